@@ -1,0 +1,35 @@
+# The two commands of the README. Both install what is missing first.
+BUILD_DIR ?= build
+ASAN_DIR  ?= build-asan
+JOBS      ?= $(shell nproc)
+CMAKE_FLAGS ?=
+
+.PHONY: run test setup build build-asan test-fast bench fuzz clean
+
+setup:
+	bash scripts/setup.sh
+
+build: setup
+	cmake -S . -B $(BUILD_DIR) -G Ninja $(CMAKE_FLAGS)
+	cmake --build $(BUILD_DIR) -j $(JOBS)
+
+build-asan: setup
+	cmake -S . -B $(ASAN_DIR) -G Ninja -DTOVRIN_SANITIZE=ON -DTOVRIN_BUILD_APP=OFF -DCMAKE_BUILD_TYPE=Debug $(CMAKE_FLAGS)
+	cmake --build $(ASAN_DIR) -j $(JOBS)
+
+# Starts the application once it is built; until then, builds the library.
+run: build
+	@if [ -x $(BUILD_DIR)/host/Tovrin ]; then $(BUILD_DIR)/host/Tovrin; \
+	else echo "The application is not part of this build yet; the library is built in $(BUILD_DIR)."; fi
+
+# Every test: the normal build, then the library's tests under ASan and UBSan.
+test: build build-asan
+	cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
+	cd $(ASAN_DIR) && ASAN_OPTIONS=detect_leaks=1 ctest --output-on-failure -j $(JOBS)
+
+# The normal build's tests only, for a quick round while working.
+test-fast: build
+	cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
+
+clean:
+	rm -rf $(BUILD_DIR) $(ASAN_DIR)

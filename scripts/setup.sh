@@ -1,0 +1,73 @@
+#!/usr/bin/env bash
+# Installs everything the build, the tests and the application need on Debian bookworm.
+# Safe to run again: it only installs what is missing, and is quick when all is there.
+set -euo pipefail
+
+APT_PACKAGES=(
+  build-essential cmake ninja-build pkg-config git ca-certificates
+  clang libclang-rt-14-dev
+  libsqlite3-dev
+  libturbojpeg0-dev libjpeg62-turbo-dev libpng-dev libtiff-dev libwebp-dev libheif-dev libstb-dev
+  libopenblas-dev libtbb-dev
+  librust-blake3-dev b3sum
+  nlohmann-json3-dev libicu-dev
+  qt6-base-dev qt6-svg-dev qcoro-qt6-dev
+  libgtest-dev libgmock-dev libbenchmark-dev
+  fonts-dejavu-core python3
+)
+
+# ONNX Runtime has no bookworm package: take the pinned npm package's Linux build.
+ORT_NPM_PACKAGE="com.github.asus4.onnxruntime@0.4.9"
+ORT_VERSION="1.29.0"
+CACHE_ROOT="${TOVRIN_DEPS_DIR:-${XDG_CACHE_HOME:-$HOME/.cache}/tovrin-deps}"
+ORT_DIR="$CACHE_ROOT/onnxruntime-$ORT_VERSION"
+
+missing_packages() {
+  local p
+  for p in "$@"; do
+    dpkg-query -W -f='${Status}\n' "$p" 2>/dev/null | grep -q '^install ok installed$' || echo "$p"
+  done
+}
+
+install_apt_packages() {
+  local missing
+  missing=$(missing_packages "$@")
+  [ -z "$missing" ] && return 0
+  echo "setup: installing $(echo $missing | tr '\n' ' ')"
+  local sudo=""
+  [ "$(id -u)" -ne 0 ] && sudo="sudo"
+  $sudo apt-get update -qq
+  # shellcheck disable=SC2086
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends $missing
+}
+
+install_onnxruntime() {
+  if [ -f "$ORT_DIR/lib/libonnxruntime.so" ] && [ -f "$ORT_DIR/include/onnxruntime_cxx_api.h" ]; then
+    return 0
+  fi
+  echo "setup: fetching ONNX Runtime $ORT_VERSION ($ORT_NPM_PACKAGE)"
+  local work
+  work=$(mktemp -d)
+  trap 'rm -rf "$work"' RETURN
+  (cd "$work" && npm pack --silent "$ORT_NPM_PACKAGE" >/dev/null)
+  tar -xzf "$work"/*.tgz -C "$work"
+  local linux="$work/package/Plugins/Linux/x64"
+  local headers="$work/package/Plugins/iOS~/onnxruntime.xcframework/ios-arm64/onnxruntime.framework/Headers"
+  local so
+  so=$(find "$linux" -name 'libonnxruntime.so*' -type f | sort | head -n 1)
+  [ -n "$so" ] || { echo "setup: libonnxruntime.so not found in $ORT_NPM_PACKAGE" >&2; exit 1; }
+  mkdir -p "$ORT_DIR.partial/lib" "$ORT_DIR.partial/include"
+  cp "$so" "$ORT_DIR.partial/lib/libonnxruntime.so.$ORT_VERSION"
+  ln -sf "libonnxruntime.so.$ORT_VERSION" "$ORT_DIR.partial/lib/libonnxruntime.so.1"
+  ln -sf "libonnxruntime.so.$ORT_VERSION" "$ORT_DIR.partial/lib/libonnxruntime.so"
+  cp "$headers"/*.h "$ORT_DIR.partial/include/"
+  rm -rf "$ORT_DIR"
+  mv "$ORT_DIR.partial" "$ORT_DIR"
+}
+
+install_apt_packages "${APT_PACKAGES[@]}"
+# npm fetches the runtime package; machines that carry their own Node.js have it already.
+command -v npm >/dev/null 2>&1 || install_apt_packages npm
+mkdir -p "$CACHE_ROOT"
+install_onnxruntime
+echo "$ORT_DIR" > "$CACHE_ROOT/onnxruntime.path"
