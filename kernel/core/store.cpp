@@ -1,0 +1,316 @@
+#include "core/store.h"
+
+#include <bit>
+#include <cstring>
+
+#include "core/sqlite_statement.h"
+#include "core/utf8.h"
+
+namespace tovrin {
+namespace {
+
+constexpr const char* kSchema =
+    "PRAGMA journal_mode = WAL;"
+    "CREATE TABLE IF NOT EXISTS photos ("
+    " id INTEGER PRIMARY KEY,"
+    " path TEXT NOT NULL UNIQUE,"
+    " file_size INTEGER NOT NULL,"
+    " modified_unix INTEGER NOT NULL,"
+    " content_hash TEXT,"
+    " pixel_hash TEXT,"
+    " embedding BLOB,"
+    " timestamp_unix INTEGER,"
+    " gps_lat REAL,"
+    " gps_lon REAL,"
+    " blur_variance REAL,"
+    " is_unusable INTEGER,"
+    " is_screenshot INTEGER,"
+    " keeper_score REAL,"
+    " group_id INTEGER,"
+    " user_decision TEXT"
+    ");"
+    "CREATE INDEX IF NOT EXISTS idx_photos_group ON photos(group_id);"
+    "CREATE INDEX IF NOT EXISTS idx_photos_pixel_hash ON photos(pixel_hash);"
+    "CREATE TABLE IF NOT EXISTS groups ("
+    " id INTEGER PRIMARY KEY,"
+    " kind TEXT NOT NULL"
+    ");";
+
+// Databases created before visual_features existed gain it here; on every
+// later open the column exists and the statement fails, which is expected.
+constexpr const char* kMigration = "ALTER TABLE photos ADD COLUMN visual_features BLOB";
+
+constexpr const char* kSelectPhotos =
+    "SELECT id, path, file_size, modified_unix, content_hash, pixel_hash, timestamp_unix, gps_lat, "
+    "gps_lon, blur_variance, is_unusable, is_screenshot, keeper_score, group_id, user_decision, "
+    "visual_features FROM photos ORDER BY id";
+
+constexpr const char* kUpsert =
+    "INSERT INTO photos (path, file_size, modified_unix, content_hash, pixel_hash, embedding, "
+    "timestamp_unix, gps_lat, gps_lon, blur_variance, is_unusable, is_screenshot, keeper_score, "
+    "visual_features) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14) "
+    "ON CONFLICT(path) DO UPDATE SET file_size=excluded.file_size, "
+    "modified_unix=excluded.modified_unix, content_hash=excluded.content_hash, "
+    "pixel_hash=excluded.pixel_hash, embedding=excluded.embedding, "
+    "timestamp_unix=excluded.timestamp_unix, gps_lat=excluded.gps_lat, gps_lon=excluded.gps_lon, "
+    "blur_variance=excluded.blur_variance, is_unusable=excluded.is_unusable, "
+    "is_screenshot=excluded.is_screenshot, keeper_score=excluded.keeper_score, "
+    "visual_features=excluded.visual_features, group_id=NULL";
+
+// ---- Reading columns with the store's type rules ----
+
+const char* type_name(int sqlite_type) {
+  switch (sqlite_type) {
+    case SQLITE_INTEGER: return "Integer";
+    case SQLITE_FLOAT: return "Real";
+    case SQLITE_TEXT: return "Text";
+    case SQLITE_BLOB: return "Blob";
+    default: return "Null";
+  }
+}
+
+StoreError column_type_error(sqlite3_stmt* row, int index) {
+  std::string name = sqlite3_column_name(row, index);
+  return StoreError{SQLITE_MISMATCH, std::string("Invalid column type ") +
+                                         type_name(sqlite3_column_type(row, index)) +
+                                         " at index: " + std::to_string(index) + ", name: " + name};
+}
+
+// A reader gives false when the stored type does not fit the field.
+bool read(sqlite3_stmt* row, int i, int64_t& out) {
+  if (sqlite3_column_type(row, i) != SQLITE_INTEGER) return false;
+  out = sqlite3_column_int64(row, i);
+  return true;
+}
+
+bool read(sqlite3_stmt* row, int i, double& out) {
+  int type = sqlite3_column_type(row, i);
+  if (type != SQLITE_FLOAT && type != SQLITE_INTEGER) return false;
+  out = sqlite3_column_double(row, i);
+  return true;
+}
+
+bool read(sqlite3_stmt* row, int i, bool& out) {
+  int64_t value = 0;
+  if (!read(row, i, value)) return false;
+  out = value != 0;
+  return true;
+}
+
+bool read(sqlite3_stmt* row, int i, std::string& out) {
+  if (sqlite3_column_type(row, i) != SQLITE_TEXT) return false;
+  const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(row, i));
+  std::string value(text ? text : "", size_t(sqlite3_column_bytes(row, i)));
+  if (!is_valid_utf8(value)) return false;
+  out = std::move(value);
+  return true;
+}
+
+bool read(sqlite3_stmt* row, int i, std::vector<uint8_t>& out) {
+  if (sqlite3_column_type(row, i) != SQLITE_BLOB) return false;
+  const auto* bytes = static_cast<const uint8_t*>(sqlite3_column_blob(row, i));
+  out.assign(bytes, bytes + sqlite3_column_bytes(row, i));
+  return true;
+}
+
+template <typename T>
+bool read(sqlite3_stmt* row, int i, std::optional<T>& out) {
+  if (sqlite3_column_type(row, i) == SQLITE_NULL) {
+    out.reset();
+    return true;
+  }
+  T value{};
+  if (!read(row, i, value)) return false;
+  out = std::move(value);
+  return true;
+}
+
+std::vector<uint8_t> embedding_bytes(const std::vector<float>& values) {
+  std::vector<uint8_t> bytes(values.size() * 4);
+  for (size_t i = 0; i < values.size(); ++i) {
+    uint32_t bits = std::bit_cast<uint32_t>(values[i]);
+    for (int b = 0; b < 4; ++b) bytes[4 * i + b] = uint8_t(bits >> (8 * b));
+  }
+  return bytes;
+}
+
+}  // namespace
+
+// ---- Store ----
+
+StoreResult<Store> Store::open(const std::filesystem::path& path) {
+  sqlite3* db = nullptr;
+  const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX;
+  int rc = sqlite3_open_v2(path.c_str(), &db, flags, nullptr);
+  if (rc != SQLITE_OK) {
+    StoreError error = store_error(db, rc);
+    sqlite3_close(db);
+    return Err{std::move(error)};
+  }
+  Store store(db);
+  sqlite3_extended_result_codes(db, 1);
+  sqlite3_busy_timeout(db, 5000);
+  if (auto schema = exec(db, kSchema); !schema) return Err{schema.error()};
+  (void)exec(db, kMigration);
+  return store;
+}
+
+Store::Store(Store&& other) noexcept : db_(other.db_) { other.db_ = nullptr; }
+
+Store& Store::operator=(Store&& other) noexcept {
+  if (this != &other) {
+    sqlite3_close_v2(db_);
+    db_ = other.db_;
+    other.db_ = nullptr;
+  }
+  return *this;
+}
+
+Store::~Store() { sqlite3_close_v2(db_); }
+
+StoreResult<std::vector<PhotoRow>> Store::all_photos() const { return all_photos_on(db_); }
+
+StoreResult<std::vector<PhotoRow>> Store::all_photos_on(sqlite3* connection) {
+  auto stmt = Statement::prepare(connection, kSelectPhotos);
+  if (!stmt) return Err{stmt.error()};
+  std::vector<PhotoRow> rows;
+  for (;;) {
+    int rc = stmt->step();
+    if (rc == SQLITE_DONE) return rows;
+    if (rc != SQLITE_ROW) return Err{store_error(connection, rc)};
+    auto row = row_to_photo(stmt->get());
+    if (!row) return Err{row.error()};
+    rows.push_back(std::move(*row));
+  }
+}
+
+StoreResult<PhotoRow> Store::row_to_photo(sqlite3_stmt* row) {
+  PhotoRow photo;
+  bool ok[16] = {
+      read(row, 0, photo.id),
+      read(row, 1, photo.path),
+      read(row, 2, photo.file_size),
+      read(row, 3, photo.modified_unix),
+      read(row, 4, photo.content_hash),
+      read(row, 5, photo.pixel_hash),
+      read(row, 6, photo.timestamp_unix),
+      read(row, 7, photo.gps_lat),
+      read(row, 8, photo.gps_lon),
+      read(row, 9, photo.blur_variance),
+      read(row, 10, photo.is_unusable),
+      read(row, 11, photo.is_screenshot),
+      read(row, 12, photo.keeper_score),
+      read(row, 13, photo.group_id),
+      read(row, 14, photo.user_decision),
+      read(row, 15, photo.visual_features),
+  };
+  for (int i = 0; i < 16; ++i) {
+    if (!ok[i]) return Err{column_type_error(row, i)};
+  }
+  return photo;
+}
+
+StoreResult<int64_t> Store::count_kept() const {
+  auto stmt = Statement::prepare(db_, "SELECT COUNT(*) FROM photos WHERE user_decision = 'keep'");
+  if (!stmt) return Err{stmt.error()};
+  if (int rc = stmt->step(); rc != SQLITE_ROW) return Err{store_error(db_, rc)};
+  return int64_t(sqlite3_column_int64(stmt->get(), 0));
+}
+
+Status<StoreError> Store::set_decision(int64_t photo_id, const std::optional<std::string>& decision) {
+  auto stmt = Statement::prepare(db_, "UPDATE photos SET user_decision = ?1 WHERE id = ?2");
+  if (!stmt) return Err{stmt.error()};
+  stmt->bind(1, decision);
+  stmt->bind(2, photo_id);
+  return stmt->run();
+}
+
+StoreResult<int64_t> Store::clear_kept_decisions() {
+  auto stmt = Statement::prepare(db_, "UPDATE photos SET user_decision = NULL WHERE user_decision = 'keep'");
+  if (!stmt) return Err{stmt.error()};
+  if (auto done = stmt->run(); !done) return Err{done.error()};
+  return int64_t(sqlite3_changes64(db_));
+}
+
+StoreResult<bool> Store::clear_delete_decision_for_path(const std::string& path) {
+  auto stmt = Statement::prepare(
+      db_, "UPDATE photos SET user_decision = NULL WHERE path = ?1 AND user_decision = 'delete'");
+  if (!stmt) return Err{stmt.error()};
+  stmt->bind(1, path);
+  if (auto done = stmt->run(); !done) return Err{done.error()};
+  return sqlite3_changes64(db_) > 0;
+}
+
+StoreResult<int64_t> Store::upsert_photo_on(sqlite3* connection, const PhotoUpsert& photo) {
+  {
+    auto stmt = Statement::prepare(connection, kUpsert);
+    if (!stmt) return Err{stmt.error()};
+    stmt->bind(1, photo.path);
+    stmt->bind(2, photo.file_size);
+    stmt->bind(3, photo.modified_unix);
+    stmt->bind(4, photo.content_hash);
+    stmt->bind(5, photo.pixel_hash);
+    std::optional<std::vector<uint8_t>> embedding;
+    if (photo.embedding) embedding = embedding_bytes(*photo.embedding);
+    stmt->bind(6, embedding);
+    stmt->bind(7, photo.timestamp_unix);
+    stmt->bind(8, photo.gps_lat);
+    stmt->bind(9, photo.gps_lon);
+    stmt->bind(10, photo.blur_variance);
+    stmt->bind(11, photo.is_unusable);
+    stmt->bind(12, photo.is_screenshot);
+    stmt->bind(13, photo.keeper_score);
+    stmt->bind(14, photo.visual_features);
+    if (auto done = stmt->run(); !done) return Err{done.error()};
+  }
+  // Read the id back by path: after an update the last inserted row id is not this row's.
+  auto query = Statement::prepare(connection, "SELECT id FROM photos WHERE path = ?1");
+  if (!query) return Err{query.error()};
+  query->bind(1, photo.path);
+  int rc = query->step();
+  if (rc == SQLITE_DONE) return Err{StoreError{SQLITE_NOTFOUND, "Query returned no rows"}};
+  if (rc != SQLITE_ROW) return Err{store_error(connection, rc)};
+  return int64_t(sqlite3_column_int64(query->get(), 0));
+}
+
+StoreResult<StoreTxn> Store::begin() {
+  if (auto begun = exec(db_, "BEGIN DEFERRED"); !begun) return Err{begun.error()};
+  return StoreTxn(db_);
+}
+
+// ---- StoreTxn ----
+
+StoreTxn::StoreTxn(StoreTxn&& other) noexcept : db_(other.db_) { other.db_ = nullptr; }
+
+StoreTxn::~StoreTxn() {
+  if (db_) (void)exec(db_, "ROLLBACK");
+}
+
+StoreResult<int64_t> StoreTxn::create_group(const std::string& kind) {
+  auto stmt = Statement::prepare(db_, "INSERT INTO groups (kind) VALUES (?1)");
+  if (!stmt) return Err{stmt.error()};
+  stmt->bind(1, kind);
+  if (auto done = stmt->run(); !done) return Err{done.error()};
+  return int64_t(sqlite3_last_insert_rowid(db_));
+}
+
+Status<StoreError> StoreTxn::set_group(int64_t photo_id, std::optional<int64_t> group_id) {
+  auto stmt = Statement::prepare(db_, "UPDATE photos SET group_id = ?1 WHERE id = ?2");
+  if (!stmt) return Err{stmt.error()};
+  stmt->bind(1, group_id);
+  stmt->bind(2, photo_id);
+  return stmt->run();
+}
+
+Status<StoreError> StoreTxn::commit() {
+  sqlite3* db = db_;
+  auto committed = exec(db, "COMMIT");
+  if (committed) {
+    db_ = nullptr;
+    return Ok{};
+  }
+  // A failed COMMIT leaves the transaction open: roll it back (the destructor does).
+  return Err{committed.error()};
+}
+
+}  // namespace tovrin

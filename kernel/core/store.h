@@ -1,0 +1,142 @@
+// The index store: the SQLite database "index.db" that remembers every photo
+// ever analysed, the groups scans created and the user's decisions.
+//
+// Every operation returns its result or the database error; none aborts. A
+// Store is one connection, used by one thread at a time; open one per call.
+#pragma once
+
+#include <sqlite3.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/result.h"
+
+namespace tovrin {
+
+// A database failure: the SQLite result code (extended codes on) and its text.
+struct StoreError {
+  int code = 0;
+  std::string message;
+
+  std::string display() const { return message; }
+};
+
+template <typename T>
+using StoreResult = Result<T, StoreError>;
+
+// One row of "photos" as read back (the embedding column is never read).
+struct PhotoRow {
+  int64_t id = 0;
+  std::string path;
+  int64_t file_size = 0;
+  int64_t modified_unix = 0;
+  std::optional<std::string> content_hash;
+  std::optional<std::string> pixel_hash;
+  std::optional<int64_t> timestamp_unix;
+  std::optional<double> gps_lat;
+  std::optional<double> gps_lon;
+  std::optional<double> blur_variance;
+  std::optional<bool> is_unusable;
+  std::optional<bool> is_screenshot;
+  std::optional<double> keeper_score;
+  std::optional<int64_t> group_id;
+  std::optional<std::string> user_decision;
+  std::optional<std::vector<uint8_t>> visual_features;
+
+  bool operator==(const PhotoRow&) const = default;
+};
+
+// The analysed values of one photo, as the upsert writes them.
+struct PhotoUpsert {
+  std::string path;
+  int64_t file_size = 0;
+  int64_t modified_unix = 0;
+  std::optional<std::string> content_hash;
+  std::optional<std::string> pixel_hash;
+  std::optional<std::vector<float>> embedding;
+  std::optional<int64_t> timestamp_unix;
+  std::optional<double> gps_lat;
+  std::optional<double> gps_lon;
+  std::optional<double> blur_variance;
+  std::optional<bool> is_unusable;
+  std::optional<bool> is_screenshot;
+  std::optional<double> keeper_score;
+  std::optional<std::vector<uint8_t>> visual_features;
+};
+
+class StoreTxn;
+
+class Store {
+ public:
+  // Opens or creates the database at `path` and brings its schema up to date
+  // (write-ahead log, busy timeout 5,000 ms). Fails when the file cannot be
+  // opened or is not a database.
+  static StoreResult<Store> open(const std::filesystem::path& path);
+
+  Store(Store&& other) noexcept;
+  Store& operator=(Store&& other) noexcept;
+  Store(const Store&) = delete;
+  Store& operator=(const Store&) = delete;
+  ~Store();
+
+  // Every row of "photos", ascending by id. The first unreadable row fails the call.
+  StoreResult<std::vector<PhotoRow>> all_photos() const;
+  static StoreResult<std::vector<PhotoRow>> all_photos_on(sqlite3* connection);
+
+  // Reads the sixteen selected columns of the statement's current row.
+  static StoreResult<PhotoRow> row_to_photo(sqlite3_stmt* row);
+
+  // Number of photos marked 'keep'.
+  StoreResult<int64_t> count_kept() const;
+  // Stores the decision text unchanged (NULL when absent); an unknown id is no error.
+  Status<StoreError> set_decision(int64_t photo_id, const std::optional<std::string>& decision);
+  // Clears every 'keep' decision; returns how many rows changed.
+  StoreResult<int64_t> clear_kept_decisions();
+  // Clears the decision of `path` when it is 'delete'; true when a row changed.
+  StoreResult<bool> clear_delete_decision_for_path(const std::string& path);
+
+  // Inserts the photo, or updates the row of its path keeping its id and
+  // decision and clearing its group. Returns the photo id.
+  static StoreResult<int64_t> upsert_photo_on(sqlite3* connection, const PhotoUpsert& photo);
+
+  // Begins a deferred transaction. The StoreTxn rolls it back when dropped
+  // without a successful commit.
+  StoreResult<StoreTxn> begin();
+
+  sqlite3* connection() const { return db_; }
+
+ private:
+  explicit Store(sqlite3* db) : db_(db) {}
+  sqlite3* db_ = nullptr;
+};
+
+// A transaction begun on a Store's connection; lives no longer than the Store.
+class StoreTxn {
+ public:
+  StoreTxn(StoreTxn&& other) noexcept;
+  StoreTxn& operator=(StoreTxn&&) = delete;
+  StoreTxn(const StoreTxn&) = delete;
+  StoreTxn& operator=(const StoreTxn&) = delete;
+  ~StoreTxn();  // rolls back unless committed
+
+  StoreResult<std::vector<PhotoRow>> all_photos() const { return Store::all_photos_on(db_); }
+  StoreResult<int64_t> upsert_photo(const PhotoUpsert& photo) { return Store::upsert_photo_on(db_, photo); }
+  // Inserts a group of the given kind ('exact_duplicate' or 'similar'); returns its id.
+  StoreResult<int64_t> create_group(const std::string& kind);
+  // Sets (or clears, when absent) the group of a photo.
+  Status<StoreError> set_group(int64_t photo_id, std::optional<int64_t> group_id);
+
+  // Commits. When COMMIT fails the transaction is rolled back and the error returned.
+  Status<StoreError> commit();
+
+ private:
+  friend class Store;
+  explicit StoreTxn(sqlite3* db) : db_(db) {}
+  sqlite3* db_ = nullptr;  // null once committed or rolled back
+};
+
+}  // namespace tovrin
