@@ -1,0 +1,256 @@
+#include "core/store.h"
+
+#include <gtest/gtest.h>
+
+#include "core/sqlite_statement.h"
+#include "support/temp_dir.h"
+
+namespace tovrin {
+namespace {
+
+using testing::TempDir;
+
+Store open_store(const std::filesystem::path& path) {
+  auto store = Store::open(path);
+  EXPECT_TRUE(store.ok()) << (store.ok() ? "" : store.error().message);
+  return std::move(store).value();
+}
+
+PhotoUpsert full_photo(const std::string& path) {
+  PhotoUpsert p;
+  p.path = path;
+  p.file_size = 1234567890123;
+  p.modified_unix = -5;
+  p.content_hash = "content";
+  p.pixel_hash = std::string(64, 'a');
+  p.embedding = std::vector<float>{1.0f, -2.5f};
+  p.timestamp_unix = 1700000000;
+  p.gps_lat = -33.5;
+  p.gps_lon = 151.25;
+  p.blur_variance = 123.5;
+  p.is_unusable = true;
+  p.is_screenshot = false;
+  p.keeper_score = 0.75;
+  p.visual_features = std::vector<uint8_t>{0xE1, 0, 1, 2};
+  return p;
+}
+
+int64_t query_int(Store& store, const char* sql) {
+  auto stmt = Statement::prepare(store.connection(), sql);
+  EXPECT_TRUE(stmt.ok());
+  EXPECT_EQ(stmt->step(), SQLITE_ROW);
+  return sqlite3_column_int64(stmt->get(), 0);
+}
+
+TEST(Store, RoundTripsEveryColumn) {
+  TempDir dir;
+  Store store = open_store(dir / "index.db");
+  PhotoUpsert written = full_photo("/photos/\xC3\xA9t\xC3\xA9.jpg");
+  auto id = Store::upsert_photo_on(store.connection(), written);
+  ASSERT_TRUE(id.ok());
+
+  auto rows = store.all_photos();
+  ASSERT_TRUE(rows.ok());
+  ASSERT_EQ(rows->size(), 1u);
+  const PhotoRow& row = rows->front();
+  EXPECT_EQ(row.id, *id);
+  EXPECT_EQ(row.path, written.path);
+  EXPECT_EQ(row.file_size, written.file_size);
+  EXPECT_EQ(row.modified_unix, written.modified_unix);
+  EXPECT_EQ(row.content_hash, written.content_hash);
+  EXPECT_EQ(row.pixel_hash, written.pixel_hash);
+  EXPECT_EQ(row.timestamp_unix, written.timestamp_unix);
+  EXPECT_EQ(row.gps_lat, written.gps_lat);
+  EXPECT_EQ(row.gps_lon, written.gps_lon);
+  EXPECT_EQ(row.blur_variance, written.blur_variance);
+  EXPECT_EQ(row.is_unusable, written.is_unusable);
+  EXPECT_EQ(row.is_screenshot, written.is_screenshot);
+  EXPECT_EQ(row.keeper_score, written.keeper_score);
+  EXPECT_EQ(row.group_id, std::nullopt);
+  EXPECT_EQ(row.user_decision, std::nullopt);
+  EXPECT_EQ(row.visual_features, written.visual_features);
+  // The embedding is written as 4 little-endian bytes per float and never read back.
+  EXPECT_EQ(query_int(store, "SELECT length(embedding) FROM photos"), 8);
+  EXPECT_EQ(query_int(store, "SELECT hex(embedding) = '0000803F000020C0' FROM photos"), 1);
+}
+
+TEST(Store, AbsentValuesAreNull) {
+  TempDir dir;
+  Store store = open_store(dir / "index.db");
+  PhotoUpsert bare;
+  bare.path = "/a.jpg";
+  ASSERT_TRUE(Store::upsert_photo_on(store.connection(), bare).ok());
+  auto rows = store.all_photos();
+  ASSERT_TRUE(rows.ok());
+  PhotoRow expected;
+  expected.id = rows->front().id;
+  expected.path = "/a.jpg";
+  EXPECT_EQ(rows->front(), expected);
+  EXPECT_EQ(query_int(store, "SELECT embedding IS NULL FROM photos"), 1);
+}
+
+TEST(Store, UpsertKeepsIdAndDecisionAndClearsGroup) {
+  TempDir dir;
+  Store store = open_store(dir / "index.db");
+  auto first = Store::upsert_photo_on(store.connection(), full_photo("/p/1.jpg"));
+  auto other = Store::upsert_photo_on(store.connection(), full_photo("/p/2.jpg"));
+  ASSERT_TRUE(first.ok() && other.ok());
+  ASSERT_TRUE(store.set_decision(*first, "delete").ok());
+  {
+    auto txn = store.begin();
+    ASSERT_TRUE(txn.ok());
+    auto group = txn->create_group("similar");
+    ASSERT_TRUE(group.ok());
+    ASSERT_TRUE(txn->set_group(*first, *group).ok());
+    ASSERT_TRUE(txn->commit().ok());
+  }
+
+  PhotoUpsert changed;
+  changed.path = "/p/1.jpg";
+  changed.file_size = 1;
+  changed.modified_unix = 2;
+  auto again = Store::upsert_photo_on(store.connection(), changed);
+  ASSERT_TRUE(again.ok());
+  EXPECT_EQ(*again, *first);
+
+  auto rows = store.all_photos();
+  ASSERT_TRUE(rows.ok());
+  ASSERT_EQ(rows->size(), 2u);
+  const PhotoRow& row = rows->front();
+  EXPECT_EQ(row.id, *first);
+  EXPECT_EQ(row.user_decision, "delete");
+  EXPECT_EQ(row.group_id, std::nullopt);
+  EXPECT_EQ(row.file_size, 1);
+  EXPECT_EQ(row.pixel_hash, std::nullopt);  // replaced by the absent new value
+  EXPECT_LT(rows->at(0).id, rows->at(1).id);
+}
+
+TEST(Store, DecisionsAndCounts) {
+  TempDir dir;
+  Store store = open_store(dir / "index.db");
+  EXPECT_EQ(*store.count_kept(), 0);
+  EXPECT_EQ(*store.clear_kept_decisions(), 0);
+  int64_t a = *Store::upsert_photo_on(store.connection(), full_photo("/a"));
+  int64_t b = *Store::upsert_photo_on(store.connection(), full_photo("/b"));
+  int64_t c = *Store::upsert_photo_on(store.connection(), full_photo("/c"));
+  ASSERT_TRUE(store.set_decision(a, "keep").ok());
+  ASSERT_TRUE(store.set_decision(b, "keep").ok());
+  ASSERT_TRUE(store.set_decision(c, "delete").ok());
+  EXPECT_TRUE(store.set_decision(9999, "keep").ok());  // unknown id: no error, no change
+  EXPECT_EQ(*store.count_kept(), 2);
+
+  EXPECT_FALSE(*store.clear_delete_decision_for_path("/a"));        // 'keep' stays
+  EXPECT_FALSE(*store.clear_delete_decision_for_path("/missing"));
+  EXPECT_TRUE(*store.clear_delete_decision_for_path("/c"));
+  EXPECT_EQ(*store.clear_kept_decisions(), 2);
+  EXPECT_EQ(*store.count_kept(), 0);
+
+  ASSERT_TRUE(store.set_decision(a, "whatever").ok());  // stored unchanged, unchecked
+  ASSERT_TRUE(store.set_decision(b, std::nullopt).ok());
+  auto rows = store.all_photos();
+  EXPECT_EQ(rows->at(0).user_decision, "whatever");
+  EXPECT_EQ(rows->at(1).user_decision, std::nullopt);
+}
+
+TEST(Store, DroppedTransactionRollsBack) {
+  TempDir dir;
+  Store store = open_store(dir / "index.db");
+  int64_t kept = *Store::upsert_photo_on(store.connection(), full_photo("/kept"));
+  {
+    auto txn = store.begin();
+    ASSERT_TRUE(txn.ok());
+    ASSERT_TRUE(txn->upsert_photo(full_photo("/new")).ok());
+    auto group = txn->create_group("exact_duplicate");
+    ASSERT_TRUE(group.ok());
+    ASSERT_TRUE(txn->set_group(kept, *group).ok());
+    EXPECT_EQ(txn->all_photos()->size(), 2u);  // sees its own writes
+  }
+  auto rows = store.all_photos();
+  ASSERT_EQ(rows->size(), 1u);
+  EXPECT_EQ(rows->front().group_id, std::nullopt);
+  EXPECT_EQ(query_int(store, "SELECT COUNT(*) FROM groups"), 0);
+}
+
+TEST(Store, OldDatabaseGainsVisualFeatures) {
+  TempDir dir;
+  const auto path = dir / "index.db";
+  {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db,
+                           "CREATE TABLE photos (id INTEGER PRIMARY KEY, path TEXT NOT NULL UNIQUE,"
+                           " file_size INTEGER NOT NULL, modified_unix INTEGER NOT NULL, content_hash TEXT,"
+                           " pixel_hash TEXT, embedding BLOB, timestamp_unix INTEGER, gps_lat REAL,"
+                           " gps_lon REAL, blur_variance REAL, is_unusable INTEGER, is_screenshot INTEGER,"
+                           " keeper_score REAL, group_id INTEGER, user_decision TEXT);"
+                           "INSERT INTO photos (path, file_size, modified_unix, user_decision)"
+                           " VALUES ('/old.jpg', 3, 4, 'keep');",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+  }
+  for (int open = 0; open < 2; ++open) {  // the second open finds everything in place
+    Store store = open_store(path);
+    auto rows = store.all_photos();
+    ASSERT_TRUE(rows.ok()) << rows.error().message;
+    ASSERT_EQ(rows->size(), 1u);
+    EXPECT_EQ(rows->front().user_decision, "keep");
+    EXPECT_EQ(rows->front().visual_features, std::nullopt);
+    EXPECT_EQ(query_int(store, "SELECT COUNT(*) FROM pragma_table_info('photos') WHERE name = 'visual_features'"), 1);
+    EXPECT_EQ(query_int(store, "SELECT COUNT(*) FROM sqlite_master WHERE type = 'index' AND name LIKE 'idx_photos_%'"), 2);
+  }
+}
+
+TEST(Store, UsesWriteAheadLog) {
+  TempDir dir;
+  Store store = open_store(dir / "index.db");
+  auto stmt = Statement::prepare(store.connection(), "PRAGMA journal_mode");
+  ASSERT_EQ(stmt->step(), SQLITE_ROW);
+  EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(stmt->get(), 0)), "wal");
+}
+
+TEST(Store, TypeRulesOfRowReading) {
+  struct Case {
+    const char* update;
+    const char* error;  // nullptr: the row reads
+  };
+  const Case cases[] = {
+      {"is_screenshot = 5", nullptr},
+      {"gps_lat = 7", nullptr},  // an integer where a real is expected
+      {"file_size = 'big'", "Invalid column type Text at index: 2, name: file_size"},
+      {"timestamp_unix = 1.5", "Invalid column type Real at index: 6, name: timestamp_unix"},
+      {"user_decision = x'00'", "Invalid column type Blob at index: 14, name: user_decision"},
+      {"visual_features = 'text'", "Invalid column type Text at index: 15, name: visual_features"},
+      {"path = CAST(x'ff' AS TEXT)", "Invalid column type Text at index: 1, name: path"},
+      {"is_unusable = 0.5", "Invalid column type Real at index: 10, name: is_unusable"},
+  };
+  for (const Case& c : cases) {
+    TempDir dir;
+    Store store = open_store(dir / "index.db");
+    ASSERT_TRUE(Store::upsert_photo_on(store.connection(), full_photo("/x")).ok());
+    ASSERT_TRUE(exec(store.connection(), (std::string("UPDATE photos SET ") + c.update).c_str()).ok());
+    auto rows = store.all_photos();
+    if (c.error == nullptr) {
+      EXPECT_TRUE(rows.ok()) << c.update;
+    } else {
+      ASSERT_FALSE(rows.ok()) << c.update;
+      EXPECT_EQ(rows.error().message, c.error);
+    }
+  }
+  TempDir dir;
+  Store store = open_store(dir / "index.db");
+  ASSERT_TRUE(Store::upsert_photo_on(store.connection(), full_photo("/x")).ok());
+  ASSERT_TRUE(exec(store.connection(), "UPDATE photos SET is_screenshot = 5").ok());
+  EXPECT_EQ(store.all_photos()->front().is_screenshot, true);
+}
+
+TEST(Store, OpenFailsOnAFileThatIsNotADatabase) {
+  TempDir dir;
+  testing::write_file(dir / "index.db", std::string(4096, 'z'));
+  auto store = Store::open(dir / "index.db");
+  ASSERT_FALSE(store.ok());
+  EXPECT_EQ(store.error().code, SQLITE_NOTADB);
+}
+
+}  // namespace
+}  // namespace tovrin
