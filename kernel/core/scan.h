@@ -1,0 +1,48 @@
+// The photo walk: lists the photo files under one scan root.
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace tovrin::scan {
+
+// One photo file found by the walk.
+struct FileRecord {
+  std::filesystem::path path;  // the root joined with the names below it
+  std::string extension;       // UTF-8 (lossy), lower-cased
+  // Present only when the file's metadata could not be read; then modified is
+  // the epoch, size 0 and is_dataless false.
+  std::optional<std::string> error;
+  std::chrono::system_clock::time_point modified{};
+  uint64_t size = 0;
+  bool is_raw = false;
+  bool is_dataless = false;  // cloud placeholders do not exist on Linux: always false
+};
+
+// The seven format switches, in the order of the scan options.
+struct FormatSwitches {
+  bool jpeg = true;
+  bool png = true;
+  bool heic = true;
+  bool tiff = true;
+  bool webp = true;
+  bool bmp = true;
+  bool raw = true;
+};
+
+// Every photo file below `root` (depth-first, folders in listing order), or
+// only its direct entries when `include_subfolders` is false. Links below the
+// root are neither taken nor entered; a root that is a link is resolved.
+// Photo-library bundles, trash folders and the library's own data folder are
+// not entered. Never fails: what cannot be read is left out.
+std::vector<FileRecord> iter_photos(const std::filesystem::path& root, bool include_subfolders,
+                                    const FormatSwitches& formats);
+
+// The path's extension is one of the photo-library bundle extensions (ASCII case ignored).
+bool is_photo_library_bundle(const std::filesystem::path& path);
+
+}  // namespace tovrin::scan
