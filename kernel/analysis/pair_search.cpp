@@ -1,0 +1,181 @@
+#include "analysis/pair_search.h"
+
+#include <cblas.h>
+#include <tbb/blocked_range.h>
+#include <tbb/parallel_for.h>
+
+#include <algorithm>
+#include <cassert>
+#include <cmath>
+#include <limits>
+#include <mutex>
+
+#include "analysis/features.h"
+
+namespace tovrin::cluster {
+namespace {
+
+// Rows of one unit of parallel work, and columns of one matrix product inside it.
+constexpr size_t BLOCK_ROWS = 64;
+constexpr size_t TILE_COLUMNS = 512;
+
+// The estimate may differ from the exact similarity by rounding only, which the
+// tolerance covers as long as no product overflows and no partial sum drowns in
+// underflow. Rows whose norm lies outside this range (or that hold a NaN or an
+// infinity) are therefore never pruned: their pairs are all computed exactly.
+constexpr double ESTIMABLE_NORM_MIN = 0x1p-40;
+constexpr double ESTIMABLE_NORM_MAX = 0x1p40;
+
+using NeighbourLists = std::vector<std::vector<Neighbour>>;
+
+// We parallelise across blocks ourselves; a threaded BLAS would oversubscribe.
+void use_single_threaded_blas() {
+  static std::once_flag once;
+  std::call_once(once, [] { openblas_set_num_threads(1); });
+}
+
+float similarity_of(const ClusterPoint& a, const ClusterPoint& b) {
+  return embedding::cosine_similarity(*a.embedding, *b.embedding);
+}
+
+// The embeddings of the rows packed into one row-major matrix, with the
+// scaled norms that bound the estimate's error.
+struct PackedRows {
+  size_t dim = 0;
+  std::vector<uint32_t> positions;  // point position of each row, ascending
+  std::vector<float> matrix;        // rows x dim; zero for rows that are not estimable
+  std::vector<float> norms;         // |row| * 1.001
+  std::vector<uint8_t> estimable;
+
+  size_t rows() const { return positions.size(); }
+};
+
+PackedRows pack_rows(std::span<const ClusterPoint> points, size_t dim) {
+  PackedRows packed;
+  packed.dim = dim;
+  for (size_t i = 0; i < points.size(); ++i) {
+    if (points[i].embedding) packed.positions.push_back(uint32_t(i));
+  }
+  const size_t rows = packed.rows();
+  packed.matrix.resize(rows * dim);
+  packed.norms.resize(rows);
+  packed.estimable.resize(rows);
+  tbb::parallel_for(tbb::blocked_range<size_t>(0, rows), [&](const tbb::blocked_range<size_t>& range) {
+    for (size_t r = range.begin(); r != range.end(); ++r) {
+      const std::vector<float>& values = *points[packed.positions[r]].embedding;
+      double sum = 0.0;
+      for (float v : values) sum += double(v) * double(v);
+      const double norm = std::sqrt(sum);
+      packed.norms[r] = float(norm * 1.001);
+      const bool estimable = norm >= ESTIMABLE_NORM_MIN && norm <= ESTIMABLE_NORM_MAX;
+      packed.estimable[r] = estimable;
+      if (estimable) std::copy(values.begin(), values.end(), packed.matrix.begin() + r * dim);
+    }
+  });
+  return packed;
+}
+
+// One block of rows against every later row, tile by tile: estimate the dot
+// products as one matrix product, then compute exactly only what the
+// estimate cannot rule out.
+void search_block(std::span<const ClusterPoint> points, const PackedRows& packed, float threshold,
+                  float eps, size_t first_row, NeighbourLists& lists) {
+  const size_t rows = packed.rows();
+  const size_t last_row = std::min(first_row + BLOCK_ROWS, rows);
+  const size_t block_rows = last_row - first_row;
+  const size_t dim = packed.dim;
+  std::vector<float> tile(block_rows * TILE_COLUMNS);
+  for (size_t first_col = first_row; first_col < rows; first_col += TILE_COLUMNS) {
+    const size_t cols = std::min(TILE_COLUMNS, rows - first_col);
+    cblas_sgemm(CblasRowMajor, CblasNoTrans, CblasTrans, int(block_rows), int(cols), int(dim), 1.0f,
+                &packed.matrix[first_row * dim], int(dim), &packed.matrix[first_col * dim], int(dim), 0.0f,
+                tile.data(), int(cols));
+    for (size_t r = first_row; r < last_row; ++r) {
+      const double row_margin = double(eps) * double(packed.norms[r]);
+      const ClusterPoint& row_point = points[packed.positions[r]];
+      std::vector<Neighbour>& list = lists[packed.positions[r]];
+      const float* estimates = &tile[(r - first_row) * cols];
+      for (size_t c = std::max(first_col, r + 1); c < first_col + cols; ++c) {
+        if (packed.estimable[r] && packed.estimable[c]) {
+          const double bound = double(threshold) - row_margin * double(packed.norms[c]);
+          if (!(double(estimates[c - first_col]) >= bound)) continue;  // also drops NaN
+        }
+        const float s = similarity_of(row_point, points[packed.positions[c]]);
+        if (s >= threshold) list.push_back({packed.positions[c], s});
+      }
+    }
+  }
+}
+
+}  // namespace
+
+CandidatePairs::CandidatePairs(const std::vector<std::vector<Neighbour>>& lists) {
+  list_begin_.reserve(lists.size() + 1);
+  size_t total = 0;
+  for (const auto& list : lists) {
+    list_begin_.push_back(total);
+    total += list.size();
+  }
+  list_begin_.push_back(total);
+  entries_.reserve(total);
+  for (const auto& list : lists) entries_.insert(entries_.end(), list.begin(), list.end());
+}
+
+std::span<const Neighbour> CandidatePairs::neighbours(size_t i) const {
+  return std::span<const Neighbour>(entries_).subspan(list_begin_[i], list_begin_[i + 1] - list_begin_[i]);
+}
+
+std::optional<float> CandidatePairs::similarity(size_t lower, size_t higher) const {
+  if (lower >= size()) return std::nullopt;
+  std::span<const Neighbour> list = neighbours(lower);
+  auto it = std::lower_bound(list.begin(), list.end(), higher,
+                             [](const Neighbour& n, size_t position) { return n.position < position; });
+  if (it == list.end() || it->position != higher) return std::nullopt;
+  return it->similarity;
+}
+
+CandidatePairs pairs_all(std::span<const ClusterPoint> points, float threshold) {
+  assert(points.size() <= std::numeric_limits<uint32_t>::max());
+  NeighbourLists lists(points.size());
+  tbb::parallel_for(tbb::blocked_range<size_t>(0, points.size(), 1), [&](const tbb::blocked_range<size_t>& range) {
+    for (size_t i = range.begin(); i != range.end(); ++i) {
+      if (!points[i].embedding) continue;
+      for (size_t j = i + 1; j < points.size(); ++j) {
+        if (!points[j].embedding) continue;
+        const float s = similarity_of(points[i], points[j]);
+        if (s >= threshold) lists[i].push_back({uint32_t(j), s});
+      }
+    }
+  });
+  return CandidatePairs(lists);
+}
+
+CandidatePairs pairs_at_or_above(std::span<const ClusterPoint> points, float threshold) {
+  assert(points.size() <= std::numeric_limits<uint32_t>::max());
+  NeighbourLists lists(points.size());
+  auto first = std::find_if(points.begin(), points.end(), [](const ClusterPoint& p) { return p.embedding; });
+  if (first == points.end()) return CandidatePairs(lists);
+  use_single_threaded_blas();
+  const PackedRows packed = pack_rows(points, first->embedding->size());
+  // The tolerance, as a fraction of the norms' product: 0.001 for 1280 values.
+  const float eps = float(packed.dim) * (0.001f / 1280.0f);
+  const size_t blocks = (packed.rows() + BLOCK_ROWS - 1) / BLOCK_ROWS;
+  tbb::parallel_for(tbb::blocked_range<size_t>(0, blocks, 1), [&](const tbb::blocked_range<size_t>& range) {
+    for (size_t b = range.begin(); b != range.end(); ++b)
+      search_block(points, packed, threshold, eps, b * BLOCK_ROWS, lists);
+  });
+  return CandidatePairs(lists);
+}
+
+CandidatePairs find_candidate_pairs(std::span<const ClusterPoint> points, float threshold) {
+  auto first = std::find_if(points.begin(), points.end(), [](const ClusterPoint& p) { return p.embedding; });
+  if (first == points.end()) return CandidatePairs(NeighbourLists(points.size()));
+  const size_t dim = first->embedding->size();
+  const bool same_length = std::all_of(points.begin(), points.end(), [dim](const ClusterPoint& p) {
+    return !p.embedding || p.embedding->size() == dim;
+  });
+  if (dim == 0 || !same_length) return pairs_all(points, threshold);
+  return pairs_at_or_above(points, threshold);
+}
+
+}  // namespace tovrin::cluster

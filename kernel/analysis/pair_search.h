@@ -1,0 +1,58 @@
+// The similar-pair search: every pair of embeddings whose similarity reaches a
+// threshold. It is the quadratic step of grouping, so it runs on the task pool,
+// and, when every embedding has the same length, estimates all dot products as
+// blocked matrix products and computes exactly only the pairs that survive.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <vector>
+
+#include "analysis/cluster.h"
+
+namespace tovrin::cluster {
+
+// One candidate pair seen from its lower position: the higher position and the
+// exact similarity (embedding::cosine_similarity).
+struct Neighbour {
+  uint32_t position = 0;
+  float similarity = 0.0f;
+
+  bool operator==(const Neighbour&) const = default;
+};
+
+// Every candidate pair (i < j, both with an embedding, similarity >= threshold),
+// as one neighbour list per position, each ascending by the higher position.
+class CandidatePairs {
+ public:
+  CandidatePairs() = default;
+  // Takes one list per position, each already ascending.
+  explicit CandidatePairs(const std::vector<std::vector<Neighbour>>& lists);
+
+  size_t size() const { return list_begin_.empty() ? 0 : list_begin_.size() - 1; }
+  size_t pair_count() const { return entries_.size(); }
+  // The neighbour list of position i (i < size()).
+  std::span<const Neighbour> neighbours(size_t i) const;
+  // The similarity of the candidate pair (lower, higher), or nothing when it is no candidate.
+  std::optional<float> similarity(size_t lower, size_t higher) const;
+
+  bool operator==(const CandidatePairs&) const = default;
+
+ private:
+  std::vector<size_t> list_begin_;  // size() + 1 offsets into entries_
+  std::vector<Neighbour> entries_;
+};
+
+// Chooses the search: the pruned one when every embedding has the same
+// non-zero length, the plain one otherwise. Both give the same pairs.
+CandidatePairs find_candidate_pairs(std::span<const ClusterPoint> points, float threshold);
+
+// The plain search: every pair computed exactly. Any embedding lengths.
+CandidatePairs pairs_all(std::span<const ClusterPoint> points, float threshold);
+
+// The pruned search. Precondition: every present embedding has the same length > 0.
+CandidatePairs pairs_at_or_above(std::span<const ClusterPoint> points, float threshold);
+
+}  // namespace tovrin::cluster

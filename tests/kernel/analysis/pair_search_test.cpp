@@ -1,0 +1,147 @@
+#include "analysis/pair_search.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <memory>
+
+#include "grouping_fixtures.h"
+
+namespace tovrin::cluster {
+namespace {
+
+using testing::jittered;
+using testing::random_unit;
+
+// Embeddings and their borrowed views.
+struct PointSet {
+  std::vector<std::unique_ptr<std::vector<float>>> storage;
+  std::vector<ClusterPoint> points;
+
+  void add(std::optional<std::vector<float>> embedding) {
+    ClusterPoint p;
+    if (embedding) {
+      storage.push_back(std::make_unique<std::vector<float>>(std::move(*embedding)));
+      p.embedding = storage.back().get();
+    }
+    points.push_back(p);
+  }
+};
+
+// Clustered embeddings: tight families around random centres, as a collection
+// of bursts and look-alikes gives, some photos without an embedding.
+PointSet clustered(size_t count, size_t dim, uint32_t seed) {
+  std::mt19937 rng(seed);
+  std::uniform_real_distribution<float> spread(0.05f, 0.9f);
+  PointSet set;
+  std::vector<float> centre = random_unit(rng, dim);
+  float family_spread = spread(rng);
+  for (size_t i = 0; i < count; ++i) {
+    if (rng() % 7 == 0) {
+      centre = random_unit(rng, dim);
+      family_spread = spread(rng);
+    }
+    if (rng() % 23 == 0) {
+      set.add(std::nullopt);
+    } else {
+      set.add(jittered(centre, family_spread, rng));
+    }
+  }
+  return set;
+}
+
+// Thresholds that sit exactly on computed similarities (and one ulp around
+// them), so that the estimate's tolerance is what decides.
+std::vector<float> near_thresholds(const PointSet& set, uint32_t seed) {
+  std::mt19937 rng(seed);
+  std::vector<float> thresholds = {0.82f, 0.5f, -1.0f};
+  const auto& p = set.points;
+  for (int k = 0; k < 4; ++k) {
+    size_t i = rng() % p.size(), j = rng() % p.size();
+    if (i == j || !p[i].embedding || !p[j].embedding) continue;
+    const float s = embedding::cosine_similarity(*p[i].embedding, *p[j].embedding);
+    thresholds.push_back(s);
+    thresholds.push_back(std::nextafter(s, 2.0f));
+    thresholds.push_back(std::nextafter(s, -2.0f));
+  }
+  return thresholds;
+}
+
+void expect_same_pairs(const PointSet& set, uint32_t seed) {
+  for (float t : near_thresholds(set, seed)) {
+    const CandidatePairs plain = pairs_all(set.points, t);
+    const CandidatePairs pruned = pairs_at_or_above(set.points, t);
+    EXPECT_EQ(pruned, plain) << "threshold " << t << ": " << pruned.pair_count() << " vs " << plain.pair_count();
+  }
+}
+
+TEST(PairSearch, PrunedFindsExactlyThePlainCandidates) {
+  // Sizes that cross the 64-row blocks and the column tiles.
+  expect_same_pairs(clustered(700, 24, 1), 11);
+  expect_same_pairs(clustered(150, EMBEDDING_DIM, 2), 12);
+  expect_same_pairs(clustered(130, 1, 3), 13);
+  expect_same_pairs(clustered(90, 9, 4), 14);
+}
+
+TEST(PairSearch, PrunedHandlesDegenerateEmbeddings) {
+  std::mt19937 rng(5);
+  PointSet set;
+  const float inf = std::numeric_limits<float>::infinity();
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  std::vector<float> base = random_unit(rng, 16);
+  auto scaled = [&](float f) {
+    std::vector<float> v = base;
+    for (float& x : v) x *= f;
+    return v;
+  };
+  set.add(base);
+  set.add(std::vector<float>(16, 0.0f));
+  set.add(scaled(1e-30f));
+  set.add(scaled(1e30f));
+  set.add(scaled(1e15f));
+  std::vector<float> with_nan = base;
+  with_nan[3] = nan;
+  set.add(with_nan);
+  std::vector<float> with_inf = base;
+  with_inf[0] = inf;
+  set.add(with_inf);
+  set.add(jittered(base, 0.1f, rng));
+  set.add(std::nullopt);
+  set.add(base);
+  for (float t : {0.82f, 0.0f, -0.0f, -inf, inf, 1e30f, -1e30f, nan}) {
+    EXPECT_EQ(pairs_at_or_above(set.points, t), pairs_all(set.points, t)) << "threshold " << t;
+  }
+}
+
+TEST(PairSearch, ChoosesThePlainSearchForMixedLengths) {
+  PointSet set;
+  set.add(std::vector<float>{1.0f, 0.0f, 0.0f});
+  set.add(std::vector<float>{1.0f, 0.0f});
+  set.add(std::vector<float>{});
+  const CandidatePairs pairs = find_candidate_pairs(set.points, 0.5f);
+  ASSERT_EQ(pairs.size(), 3u);
+  EXPECT_EQ(pairs.similarity(0, 1), std::optional<float>(1.0f));
+  EXPECT_EQ(pairs.similarity(0, 2), std::nullopt);  // similarity 0 with an empty list
+  EXPECT_EQ(pairs.pair_count(), 1u);
+}
+
+TEST(PairSearch, ListsAscendAndLookupsWork) {
+  PointSet set = clustered(200, 32, 9);
+  const CandidatePairs pairs = find_candidate_pairs(set.points, 0.3f);
+  ASSERT_GT(pairs.pair_count(), 0u);
+  for (size_t i = 0; i < pairs.size(); ++i) {
+    uint32_t previous = uint32_t(i);
+    for (const Neighbour& n : pairs.neighbours(i)) {
+      EXPECT_GT(n.position, previous);
+      previous = n.position;
+      EXPECT_EQ(pairs.similarity(i, n.position), std::optional<float>(n.similarity));
+      EXPECT_EQ(pairs.similarity(i, n.position) ,
+                embedding::cosine_similarity(*set.points[i].embedding, *set.points[n.position].embedding));
+    }
+  }
+  EXPECT_EQ(pairs.similarity(pairs.size(), 0), std::nullopt);
+}
+
+}  // namespace
+}  // namespace tovrin::cluster
