@@ -1,0 +1,12 @@
+// The content hash of the bridge's wire contract (function numbers, argument
+// lists, records). The user interface carries the same number and refuses a
+// library built with another; change it whenever that contract changes.
+#pragma once
+
+#include <cstdint>
+
+namespace tovrin::bridge {
+
+inline constexpr int32_t kContentHash = 0x2F6B7E11;
+
+}  // namespace tovrin::bridge
