@@ -1,0 +1,68 @@
+#include "core/atomic_file.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <string>
+
+#include "core/fault_point.h"
+#include "core/unique_fd.h"
+
+namespace tovrin {
+
+namespace {
+
+std::filesystem::path temporary_sibling(const std::filesystem::path& path) {
+  static std::atomic<unsigned long> counter{0};
+  std::string name = "." + path.filename().native() + ".tmp-" + std::to_string(::getpid()) + "-" +
+                     std::to_string(counter.fetch_add(1));
+  return path.parent_path() / name;
+}
+
+IoStatus write_all(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t written = ::write(fd, bytes.data(), bytes.size());
+    if (written < 0) {
+      if (errno == EINTR) continue;
+      return Err{IoError::from_errno(errno)};
+    }
+    bytes.remove_prefix(static_cast<std::size_t>(written));
+  }
+  return Ok{};
+}
+
+}  // namespace
+
+IoStatus write_new_file_durably(const std::filesystem::path& path, std::string_view bytes) {
+  UniqueFd fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
+  if (!fd.valid()) return Err{IoError::from_errno(errno)};
+  if (auto written = write_all(fd.get(), bytes); !written) return written;
+  if (::fsync(fd.get()) != 0) return Err{IoError::from_errno(errno)};
+  if (fd.close() != 0) return Err{IoError::from_errno(errno)};
+  return Ok{};
+}
+
+IoStatus write_file_atomically(const std::filesystem::path& path, std::string_view bytes) {
+  const std::filesystem::path temporary = temporary_sibling(path);
+  if (auto written = write_new_file_durably(temporary, bytes); !written) {
+    if (written.error().kind != IoErrorKind::AlreadyExists) ::unlink(temporary.c_str());
+    return written;
+  }
+  fault::reach("atomic_write.temporary_synced");
+  if (::rename(temporary.c_str(), path.c_str()) != 0) {
+    const int code = errno;
+    ::unlink(temporary.c_str());
+    return Err{IoError::from_errno(code)};
+  }
+  sync_folder(path.has_parent_path() ? path.parent_path() : std::filesystem::path("."));
+  return Ok{};
+}
+
+void sync_folder(const std::filesystem::path& folder) {
+  UniqueFd fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (fd.valid()) ::fsync(fd.get());
+}
+
+}  // namespace tovrin

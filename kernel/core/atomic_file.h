@@ -1,0 +1,27 @@
+// Replacing a file so that a crash or a full disk leaves either the old or
+// the new content, never a mix or an empty file.
+#pragma once
+
+#include <filesystem>
+#include <string_view>
+
+#include "core/io_error.h"
+
+namespace tovrin {
+
+// Writes `bytes` to a new temporary file beside `path`, flushes it to disk,
+// renames it over `path` and flushes the folder. On failure `path` is left as
+// it was and the temporary file is removed. Not safe against another writer of
+// the same path at the same time (the last rename wins).
+IoStatus write_file_atomically(const std::filesystem::path& path, std::string_view bytes);
+
+// Creates `path` exclusively (an already-exists error when anything is
+// there), writes `bytes` and flushes the file to disk. A failure after the
+// creation leaves the partial file for the caller to remove.
+IoStatus write_new_file_durably(const std::filesystem::path& path, std::string_view bytes);
+
+// Flushes a folder's entries (a rename or a new file in it) to disk. Errors
+// are ignored: some file systems cannot sync folders.
+void sync_folder(const std::filesystem::path& folder);
+
+}  // namespace tovrin

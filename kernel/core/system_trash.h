@@ -1,0 +1,58 @@
+// The system Trash of a photo's volume, after the freedesktop.org Trash
+// specification: the home trash $XDG_DATA_HOME/Trash for the volume of the
+// user's data folder, and $topdir/.Trash/$uid or $topdir/.Trash-$uid on other
+// volumes, each with the folders files/ and info/ and one .trashinfo per item.
+// The functions keep no state; every call works on the file system only.
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+#include "core/io_error.h"
+
+namespace tovrin::system_trash {
+
+// True when the volume holding `path` can have a system Trash: the path
+// exists, the volume is mounted read-write, and it is neither a network file
+// system nor FUSE. Never fails; every failure answers false. Thread-safe.
+bool volume_has_system_trash(const std::filesystem::path& path);
+
+// A place reserved in a system Trash: `info_path` (the .trashinfo describing
+// the photo) exists; `item_path` (inside files/) is free and kept for the photo.
+struct TrashSlot {
+  std::filesystem::path item_path;
+  std::filesystem::path info_path;
+};
+
+// Finds (creating it when needed) the Trash of `photo`'s volume and reserves a
+// name there for it: the photo's own file name, or "<stem>.<n><extension>"
+// when that is taken. The .trashinfo is created exclusively and flushed.
+// Returns the failure's text when no Trash can be used.
+Result<TrashSlot, std::string> reserve_slot(const std::filesystem::path& photo);
+
+// Moves `photo` into its reserved slot without replacing anything. On failure
+// the reservation is released and the failure's text returned.
+Status<std::string> move_into_slot(const std::filesystem::path& photo, const TrashSlot& slot);
+
+// Gives up a reservation whose photo was not moved: removes its .trashinfo.
+void release_slot(const TrashSlot& slot);
+
+// reserve_slot then move_into_slot: the path of the item in the Trash, or the
+// failure's text.
+Result<std::filesystem::path, std::string> move_to_system_trash(const std::filesystem::path& photo);
+
+// Puts the item at `trashed_path` back to `original_path` (a rename; no copy)
+// and removes its .trashinfo. Fails with
+//  - not found "no longer in the Trash" when the item is gone but its folder
+//    is there (its orphaned .trashinfo is removed);
+//  - not connected "the drive isn't connected" when the folder is missing too;
+//  - the errors of prepare_destination and of the rename; nothing is moved.
+IoStatus restore_from_system_trash(const std::filesystem::path& trashed_path,
+                                   const std::filesystem::path& original_path);
+
+// Makes `original_path` ready to receive a restored photo: fails with
+// already-exists "a file is already at the original location" when anything
+// is there, else creates its missing parent folders.
+IoStatus prepare_destination(const std::filesystem::path& original_path);
+
+}  // namespace tovrin::system_trash

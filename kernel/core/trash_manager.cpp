@@ -1,0 +1,212 @@
+#include "core/trash_manager.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+
+#include "core/atomic_file.h"
+#include "core/fault_point.h"
+#include "core/file_move.h"
+#include "core/path_parts.h"
+#include "core/system_trash.h"
+#include "core/trash_entry_id.h"
+#include "core/trash_manifest.h"
+#include "core/unique_fd.h"
+#include "core/utf8.h"
+
+namespace tovrin {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kManifestName = "manifest.json";
+
+IoError invalid_input(const char* text) { return IoError::custom(IoErrorKind::InvalidInput, text); }
+
+IoResult<std::string> read_whole_file(const fs::path& path) {
+  UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+  if (!fd.valid()) return Err{IoError::from_errno(errno)};
+  std::string text;
+  char buffer[65536];
+  for (;;) {
+    const ssize_t got = ::read(fd.get(), buffer, sizeof buffer);
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      return Err{IoError::from_errno(errno)};
+    }
+    if (got == 0) return text;
+    text.append(buffer, static_cast<std::size_t>(got));
+  }
+}
+
+// The folder without a trailing separator, for comparing parents.
+fs::path folder_form(const fs::path& folder) {
+  fs::path normal = folder.lexically_normal();
+  if (!normal.has_filename() && normal.has_relative_path()) normal = normal.parent_path();
+  return normal;
+}
+
+std::vector<TrashEntry>::iterator find_entry(std::vector<TrashEntry>& entries, const std::string& id) {
+  return std::find_if(entries.begin(), entries.end(), [&](const TrashEntry& e) { return e.id == id; });
+}
+
+}  // namespace
+
+TrashManager::TrashManager(fs::path trash_dir, std::vector<TrashEntry> entries, bool set_aside)
+    : trash_dir_(std::move(trash_dir)),
+      manifest_path_(trash_dir_ / kManifestName),
+      entries_(std::move(entries)),
+      set_aside_before_save_(set_aside) {}
+
+IoResult<TrashManager> TrashManager::open(fs::path trash_dir) {
+  std::error_code error;
+  fs::create_directories(trash_dir, error);
+  if (error) return Err{IoError::from_errno(error.value())};
+  auto text = read_whole_file(trash_dir / kManifestName);
+  if (!text) {
+    const bool missing = text.error().kind == IoErrorKind::NotFound;
+    return TrashManager(std::move(trash_dir), {}, /*set_aside=*/!missing);
+  }
+  auto entries = trash::parse_manifest(*text);
+  if (!entries) return TrashManager(std::move(trash_dir), {}, /*set_aside=*/true);
+  return TrashManager(std::move(trash_dir), std::move(*entries), /*set_aside=*/false);
+}
+
+IoStatus TrashManager::save() {
+  auto text = trash::render_manifest(entries_);
+  if (!text) return Err{text.error()};
+  if (set_aside_before_save_) {
+    if (auto kept = set_aside_unreadable_manifest(); !kept) return kept;
+    set_aside_before_save_ = false;
+  }
+  return write_file_atomically(manifest_path_, *text);
+}
+
+// The entries an unreadable manifest lists would be lost with it while their
+// files stay in the trash folder; keep it under a new name for a person (or a
+// later version) to recover them.
+IoStatus TrashManager::set_aside_unreadable_manifest() {
+  const fs::path aside = trash_dir_ / (std::string(kManifestName) + ".unreadable-" + trash::new_entry_id());
+  auto moved = rename_no_replace(manifest_path_, aside);
+  if (!moved && moved.error().kind != IoErrorKind::NotFound) return moved;
+  return Ok{};
+}
+
+TrashEntry TrashManager::new_entry(const fs::path& photo, fs::path trashed_path, TrashKind kind) const {
+  return TrashEntry{trash::new_entry_id(), photo, std::move(trashed_path), trash::unix_seconds_now(), kind,
+                    std::nullopt};
+}
+
+IoStatus TrashManager::append_and_save(const TrashEntry& entry) {
+  entries_.push_back(entry);
+  auto saved = save();
+  if (!saved) entries_.pop_back();
+  return saved;
+}
+
+// Takes back the entry of a move that failed. If this save fails too, the
+// manifest lists an entry whose photo is still in place: nothing is lost, and
+// removing the entry later deletes nothing of the photo.
+void TrashManager::drop_last_and_save() {
+  entries_.pop_back();
+  (void)save();
+}
+
+IoResult<TrashEntry> TrashManager::soft_delete(const fs::path& photo) {
+  if (contains_nul(photo)) return Err{invalid_input("path contains a NUL byte")};
+  const auto name = file_name_of(photo);
+  if (!name) return Err{invalid_input("path has no file name")};
+  struct stat st;
+  if (::lstat(photo.c_str(), &st) != 0) return Err{IoError::from_errno(errno)};
+  TrashEntry entry = new_entry(photo, {}, TrashKind::tovrin);
+  entry.trashed_path = trash_dir_ / (entry.id + "_" + utf8_lossy(*name));
+  if (auto saved = append_and_save(entry); !saved) return Err{saved.error()};
+  fault::reach("trash.entry_recorded");
+  if (auto moved = trash::move_file(photo, entry.trashed_path); !moved) {
+    drop_last_and_save();
+    return Err{moved.error()};
+  }
+  return entry;
+}
+
+IoResult<TrashDeleteResult> TrashManager::delete_photo(const fs::path& photo, bool prefer_system_trash) {
+  auto to_application_trash = [&](std::optional<std::string> refusal) -> IoResult<TrashDeleteResult> {
+    auto entry = soft_delete(photo);
+    if (!entry) return Err{entry.error()};
+    return TrashDeleteResult{std::move(*entry), std::move(refusal)};
+  };
+  if (!prefer_system_trash || !system_trash::volume_has_system_trash(photo)) {
+    return to_application_trash(std::nullopt);
+  }
+  auto slot = system_trash::reserve_slot(photo);
+  if (!slot) return to_application_trash(std::move(slot).error());
+  TrashEntry entry = new_entry(photo, slot->item_path, TrashKind::system);
+  if (auto saved = append_and_save(entry); !saved) {
+    system_trash::release_slot(*slot);
+    return Err{saved.error()};
+  }
+  fault::reach("trash.entry_recorded");
+  if (auto moved = system_trash::move_into_slot(photo, *slot); !moved) {
+    drop_last_and_save();
+    return to_application_trash(std::move(moved).error());
+  }
+  return TrashDeleteResult{std::move(entry), std::nullopt};
+}
+
+IoStatus TrashManager::restore(const std::string& id) {
+  auto found = find_entry(entries_, id);
+  if (found == entries_.end()) return Ok{};
+  if (found->kind == TrashKind::system) {
+    auto restored = system_trash::restore_from_system_trash(found->trashed_path, found->original_path);
+    if (!restored && restored.error().kind != IoErrorKind::NotFound) return restored;
+    entries_.erase(found);
+    auto saved = save();
+    if (!saved) return saved;
+    return restored;
+  }
+  if (auto prepared = system_trash::prepare_destination(found->original_path); !prepared) return prepared;
+  if (auto moved = trash::move_file(found->trashed_path, found->original_path); !moved) return moved;
+  entries_.erase(found);
+  return save();
+}
+
+IoStatus TrashManager::remove_entries(const std::vector<std::string>& ids) {
+  std::vector<TrashEntry> kept = entries_;
+  std::vector<TrashEntry> forgotten;
+  for (const std::string& id : ids) {
+    auto found = find_entry(kept, id);
+    if (found == kept.end()) continue;
+    forgotten.push_back(std::move(*found));
+    kept.erase(found);
+  }
+  return forget_and_delete(std::move(kept), std::move(forgotten));
+}
+
+IoStatus TrashManager::empty_trash() { return forget_and_delete({}, entries_); }
+
+// The manifest is saved before any file goes, so that a failed save leaves
+// every entry with its file, and a crash leaves at worst an unlisted file.
+IoStatus TrashManager::forget_and_delete(std::vector<TrashEntry> kept, std::vector<TrashEntry> forgotten) {
+  std::swap(entries_, kept);
+  if (auto saved = save(); !saved) {
+    std::swap(entries_, kept);
+    return saved;
+  }
+  for (const TrashEntry& entry : forgotten) delete_trashed_file(entry);
+  return Ok{};
+}
+
+// Only files directly inside the trash folder are ours to delete: a damaged or
+// edited manifest must not make the trash delete a file elsewhere.
+void TrashManager::delete_trashed_file(const TrashEntry& entry) const {
+  if (entry.kind != TrashKind::tovrin || contains_nul(entry.trashed_path)) return;
+  const fs::path file = entry.trashed_path.lexically_normal();
+  if (!file.has_filename() || folder_form(file.parent_path()) != folder_form(trash_dir_)) return;
+  ::unlink(file.c_str());
+}
+
+}  // namespace tovrin

@@ -1,0 +1,142 @@
+#include "core/trash_manifest.h"
+
+#include <cstdint>
+#include <limits>
+#include <set>
+
+#include <nlohmann/json.hpp>
+
+#include "core/utf8.h"
+
+namespace tovrin::trash {
+
+namespace {
+
+using nlohmann::json;
+using nlohmann::ordered_json;
+
+const char* kind_word(TrashKind kind) { return kind == TrashKind::system ? "system" : "tovrin"; }
+
+ordered_json entry_object(const TrashEntry& entry) {
+  ordered_json object = ordered_json::object();
+  object["id"] = entry.id;
+  object["original_path"] = entry.original_path.native();
+  object["trashed_path"] = entry.trashed_path.native();
+  object["trashed_at_unix"] = entry.trashed_at_unix;
+  object["kind"] = kind_word(entry.kind);
+  if (entry.bookmark) object["bookmark"] = *entry.bookmark;
+  return object;
+}
+
+bool texts_are_utf8(const TrashEntry& entry) {
+  return is_valid_utf8(entry.id) && is_valid_utf8(entry.original_path.native()) &&
+         is_valid_utf8(entry.trashed_path.native()) && (!entry.bookmark || is_valid_utf8(*entry.bookmark));
+}
+
+// nlohmann keeps the last of two equal keys; the manifest refuses them, so a
+// first pass over the tokens looks for repeats inside each entry object.
+class DuplicateKeyCheck : public nlohmann::json_sax<json> {
+ public:
+  bool null() override { return true; }
+  bool boolean(bool) override { return true; }
+  bool number_integer(number_integer_t) override { return true; }
+  bool number_unsigned(number_unsigned_t) override { return true; }
+  bool number_float(number_float_t, const string_t&) override { return true; }
+  bool string(string_t&) override { return true; }
+  bool binary(binary_t&) override { return true; }
+  bool start_object(std::size_t) override {
+    if (++depth_ == kEntryDepth) keys_.clear();
+    return true;
+  }
+  bool key(string_t& key) override { return depth_ != kEntryDepth || keys_.insert(key).second; }
+  bool end_object() override { --depth_; return true; }
+  bool start_array(std::size_t) override { ++depth_; return true; }
+  bool end_array() override { --depth_; return true; }
+  bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override {
+    return false;
+  }
+
+ private:
+  static constexpr int kEntryDepth = 2;  // objects directly inside the top array
+  int depth_ = 0;
+  std::set<std::string> keys_;
+};
+
+const json* find_string(const json& object, const char* key) {
+  auto found = object.find(key);
+  return found != object.end() && found->is_string() ? &*found : nullptr;
+}
+
+std::optional<int64_t> read_unix_time(const json& object) {
+  auto found = object.find("trashed_at_unix");
+  if (found == object.end() || !found->is_number_integer()) return std::nullopt;
+  if (found->is_number_unsigned()) {
+    const auto value = found->get<uint64_t>();
+    if (value > static_cast<uint64_t>(std::numeric_limits<int64_t>::max())) return std::nullopt;
+    return static_cast<int64_t>(value);
+  }
+  return found->get<int64_t>();
+}
+
+std::optional<TrashKind> read_kind(const json& object) {
+  auto found = object.find("kind");
+  if (found == object.end()) return TrashKind::tovrin;
+  if (!found->is_string()) return std::nullopt;
+  const auto& word = found->get_ref<const std::string&>();
+  if (word == "tovrin") return TrashKind::tovrin;
+  if (word == "system") return TrashKind::system;
+  return std::nullopt;
+}
+
+// nullopt: invalid; an empty optional inside: no bookmark.
+std::optional<std::optional<std::string>> read_bookmark(const json& object) {
+  auto found = object.find("bookmark");
+  if (found == object.end() || found->is_null()) return std::optional<std::string>{};
+  if (!found->is_string()) return std::nullopt;
+  return std::optional<std::string>{found->get<std::string>()};
+}
+
+std::optional<TrashEntry> read_entry(const json& object) {
+  if (!object.is_object()) return std::nullopt;
+  const json* id = find_string(object, "id");
+  const json* original = find_string(object, "original_path");
+  const json* trashed = find_string(object, "trashed_path");
+  const auto time = read_unix_time(object);
+  const auto kind = read_kind(object);
+  auto bookmark = read_bookmark(object);
+  if (!id || !original || !trashed || !time || !kind || !bookmark) return std::nullopt;
+  return TrashEntry{id->get<std::string>(), original->get<std::string>(),
+                    trashed->get<std::string>(), *time, *kind, std::move(*bookmark)};
+}
+
+}  // namespace
+
+IoResult<std::string> render_manifest(const std::vector<TrashEntry>& entries) {
+  ordered_json array = ordered_json::array();
+  for (const TrashEntry& entry : entries) {
+    if (!texts_are_utf8(entry)) {
+      return Err{IoError::custom(IoErrorKind::InvalidInput, "path contains invalid UTF-8 characters")};
+    }
+    array.push_back(entry_object(entry));
+  }
+  return array.dump(2);
+}
+
+std::optional<std::vector<TrashEntry>> parse_manifest(std::string_view text) {
+  // A byte-order mark is not JSON whitespace, though nlohmann skips it.
+  if (text.starts_with("\xEF\xBB\xBF")) return std::nullopt;
+  DuplicateKeyCheck duplicates;
+  if (!json::sax_parse(text, &duplicates)) return std::nullopt;
+  const json document = json::parse(text, nullptr, /*allow_exceptions=*/false);
+  if (!document.is_array()) return std::nullopt;
+  std::vector<TrashEntry> entries;
+  entries.reserve(document.size());
+  for (const json& item : document) {
+    auto entry = read_entry(item);
+    if (!entry) return std::nullopt;
+    entries.push_back(std::move(*entry));
+  }
+  return entries;
+}
+
+}  // namespace tovrin::trash

@@ -1,0 +1,30 @@
+// The trash manifest "manifest.json": its exact written layout and its strict
+// reader.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/io_error.h"
+#include "core/trash_entry.h"
+
+namespace tovrin::trash {
+
+// The manifest text for `entries`, in list order: a JSON array of objects with
+// the keys "id", "original_path", "trashed_path", "trashed_at_unix", "kind" and,
+// only when present, "bookmark"; two-space indentation, no final newline; an
+// empty list is "[]".
+// Fails with an invalid-input error "path contains invalid UTF-8 characters"
+// when a path is not valid UTF-8 (JSON cannot carry it).
+IoResult<std::string> render_manifest(const std::vector<TrashEntry>& entries);
+
+// The entries of a manifest text, or nullopt when the text is not exactly a
+// valid manifest: not JSON, a duplicate key in an entry, a required key
+// missing, a value of the wrong type, an unknown kind, text after the array.
+// Any JSON layout is accepted; unknown keys are skipped; a missing "kind" means
+// tovrin; a null or missing "bookmark" means none.
+std::optional<std::vector<TrashEntry>> parse_manifest(std::string_view text);
+
+}  // namespace tovrin::trash

@@ -1,0 +1,147 @@
+#include "core/trash_manifest.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "core/trash_entry_id.h"
+
+namespace tovrin::trash {
+namespace {
+
+std::vector<TrashEntry> two_entries() {
+  return {
+      TrashEntry{"0123456789ab", "/photos/IMG 1.jpg", "/data/trash/0123456789ab_IMG 1.jpg", 1700000000,
+                 TrashKind::tovrin, std::nullopt},
+      TrashEntry{"fedcba987654", "/media/cam/DSC_0001.NEF", "/media/cam/.Trash-1000/files/DSC_0001.NEF", -5,
+                 TrashKind::system, "00ff10"},
+  };
+}
+
+TEST(TrashManifest, EmptyListIsTwoBrackets) {
+  auto text = render_manifest({});
+  ASSERT_TRUE(text.ok());
+  EXPECT_EQ(*text, "[]");
+}
+
+TEST(TrashManifest, TwoEntriesHaveTheExactLayout) {
+  auto text = render_manifest(two_entries());
+  ASSERT_TRUE(text.ok());
+  EXPECT_EQ(*text,
+            "[\n"
+            "  {\n"
+            "    \"id\": \"0123456789ab\",\n"
+            "    \"original_path\": \"/photos/IMG 1.jpg\",\n"
+            "    \"trashed_path\": \"/data/trash/0123456789ab_IMG 1.jpg\",\n"
+            "    \"trashed_at_unix\": 1700000000,\n"
+            "    \"kind\": \"tovrin\"\n"
+            "  },\n"
+            "  {\n"
+            "    \"id\": \"fedcba987654\",\n"
+            "    \"original_path\": \"/media/cam/DSC_0001.NEF\",\n"
+            "    \"trashed_path\": \"/media/cam/.Trash-1000/files/DSC_0001.NEF\",\n"
+            "    \"trashed_at_unix\": -5,\n"
+            "    \"kind\": \"system\",\n"
+            "    \"bookmark\": \"00ff10\"\n"
+            "  }\n"
+            "]");
+}
+
+TEST(TrashManifest, StringsUseJsonEscapesAndKeepSlashesAndUtf8) {
+  TrashEntry entry{"a", "/p/q\"uo\\te\x01\n\xC3\xA9.jpg", "/t", 0, TrashKind::tovrin, std::nullopt};
+  auto text = render_manifest({entry});
+  ASSERT_TRUE(text.ok());
+  EXPECT_NE(text->find(R"("original_path": "/p/q\"uo\\te\u0001\n)" "\xC3\xA9" R"(.jpg")"), std::string::npos)
+      << *text;
+  EXPECT_EQ(parse_manifest(*text), std::vector<TrashEntry>{entry});
+}
+
+TEST(TrashManifest, PathThatIsNotUtf8CannotBeWritten) {
+  TrashEntry entry{"a", "/photos/\xFF.jpg", "/t", 0, TrashKind::tovrin, std::nullopt};
+  auto text = render_manifest({entry});
+  ASSERT_FALSE(text.ok());
+  EXPECT_EQ(text.error().kind, IoErrorKind::InvalidInput);
+  EXPECT_EQ(text.error().display(), "path contains invalid UTF-8 characters");
+}
+
+TEST(TrashManifest, WrittenManifestReadsBackUnchanged) {
+  auto text = render_manifest(two_entries());
+  ASSERT_TRUE(text.ok());
+  EXPECT_EQ(parse_manifest(*text), two_entries());
+  EXPECT_EQ(parse_manifest("[]"), std::vector<TrashEntry>{});
+}
+
+TEST(TrashManifest, ReaderAcceptsAnyLayoutOfTheSameContent) {
+  const auto entries = parse_manifest(
+      " [ {\"trashed_at_unix\":-9223372036854775808,\"extra\":{\"id\":1,\"id\":2},\"trashed_path\":\"/t\","
+      "\"original_path\":\"/o\",\"id\":\"x\"},\n\t{\"id\":\"y\",\"original_path\":\"/o2\","
+      "\"trashed_path\":\"\",\"trashed_at_unix\":9223372036854775807,\"kind\":\"system\","
+      "\"bookmark\":null} ] \n");
+  ASSERT_TRUE(entries.has_value());
+  ASSERT_EQ(entries->size(), 2u);
+  EXPECT_EQ((*entries)[0], (TrashEntry{"x", "/o", "/t", INT64_MIN, TrashKind::tovrin, std::nullopt}));
+  EXPECT_EQ((*entries)[1], (TrashEntry{"y", "/o2", "", INT64_MAX, TrashKind::system, std::nullopt}));
+}
+
+struct RefusedManifest {
+  const char* why;
+  const char* text;
+};
+
+class TrashManifestStrictness : public ::testing::TestWithParam<RefusedManifest> {};
+
+TEST_P(TrashManifestStrictness, ReadsAsNothing) {
+  EXPECT_EQ(parse_manifest(GetParam().text), std::nullopt) << GetParam().why;
+}
+
+#define ENTRY_WITH(fields) "[{\"id\":\"x\",\"original_path\":\"/o\",\"trashed_path\":\"/t\"" fields "}]"
+
+INSTANTIATE_TEST_SUITE_P(
+    Refusals, TrashManifestStrictness,
+    ::testing::Values(
+        RefusedManifest{"duplicate key", ENTRY_WITH(",\"trashed_at_unix\":1,\"trashed_at_unix\":2")},
+        RefusedManifest{"duplicate id", "[{\"id\":\"x\",\"id\":\"x\",\"original_path\":\"/o\","
+                                        "\"trashed_path\":\"/t\",\"trashed_at_unix\":1}]"},
+        RefusedManifest{"unknown kind", ENTRY_WITH(",\"trashed_at_unix\":1,\"kind\":\"finder\"")},
+        RefusedManifest{"kind null", ENTRY_WITH(",\"trashed_at_unix\":1,\"kind\":null")},
+        RefusedManifest{"kind in capitals", ENTRY_WITH(",\"trashed_at_unix\":1,\"kind\":\"System\"")},
+        RefusedManifest{"time missing", ENTRY_WITH("")},
+        RefusedManifest{"time with a fraction", ENTRY_WITH(",\"trashed_at_unix\":1.5")},
+        RefusedManifest{"time as a real", ENTRY_WITH(",\"trashed_at_unix\":1e3")},
+        RefusedManifest{"time as text", ENTRY_WITH(",\"trashed_at_unix\":\"1\"")},
+        RefusedManifest{"time past 64 bits", ENTRY_WITH(",\"trashed_at_unix\":9223372036854775808")},
+        RefusedManifest{"time below 64 bits", ENTRY_WITH(",\"trashed_at_unix\":-9223372036854775809")},
+        RefusedManifest{"id missing", "[{\"original_path\":\"/o\",\"trashed_path\":\"/t\",\"trashed_at_unix\":1}]"},
+        RefusedManifest{"path not text", "[{\"id\":\"x\",\"original_path\":7,\"trashed_path\":\"/t\","
+                                         "\"trashed_at_unix\":1}]"},
+        RefusedManifest{"bookmark not text", ENTRY_WITH(",\"trashed_at_unix\":1,\"bookmark\":12")},
+        RefusedManifest{"text after the array", "[] x"},
+        RefusedManifest{"second array", "[][]"},
+        RefusedManifest{"object at the top", "{}"},
+        RefusedManifest{"entry not an object", "[1]"},
+        RefusedManifest{"cut short", "[{\"id\":\"x\""},
+        RefusedManifest{"empty file", ""},
+        RefusedManifest{"byte-order mark", "\xEF\xBB\xBF[]"},
+        RefusedManifest{"invalid UTF-8 in a string", ENTRY_WITH(",\"trashed_at_unix\":1,\"note\":\"\xFF\"")}));
+
+TEST(TrashEntryId, MixesClockAndCounterIntoTwelveDigits) {
+  EXPECT_EQ(entry_id_from(0, 0), "000000000000");
+  EXPECT_EQ(entry_id_from(1, 0), "00009e3779b1");
+  EXPECT_EQ(entry_id_from(1, 1), "00009e3779b2");
+  EXPECT_EQ(entry_id_from(uint64_t{1} << 40, 0), "b10000000000");  // wraps, keeps the low 48 bits
+  EXPECT_EQ(entry_id_from(0, UINT64_MAX), "ffffffffffff");
+}
+
+TEST(TrashEntryId, NewIdsAreLowerHexAndDistinct) {
+  std::set<std::string> seen;
+  for (int i = 0; i < 1000; ++i) {
+    const std::string id = new_entry_id();
+    ASSERT_EQ(id.size(), 12u);
+    ASSERT_EQ(id.find_first_not_of("0123456789abcdef"), std::string::npos) << id;
+    seen.insert(id);
+  }
+  EXPECT_EQ(seen.size(), 1000u);
+}
+
+}  // namespace
+}  // namespace tovrin::trash
