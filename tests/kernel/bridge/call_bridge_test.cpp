@@ -1,0 +1,205 @@
+// The call bridge seen from the host side: entries, buffers, reply frames,
+// decision functions, contract violations and the shutdown of the host.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "bridge/content_hash.h"
+#include "bridge/records.h"
+#include "core/store.h"
+#include "support/bridge_fixture.h"
+
+namespace tovrin::testing {
+namespace {
+
+using bridge::ScanOptionsDto;
+using bridge::ScanRootDto;
+
+class CallBridgeTest : public BridgeTest {
+ protected:
+  // Adds a photo row to the test's index and returns its id.
+  int64_t seed_photo(const std::string& path) {
+    std::filesystem::create_directories(library_dir());
+    auto store = Store::open(index_path());
+    EXPECT_TRUE(store.ok());
+    PhotoUpsert photo;
+    photo.path = path;
+    auto id = Store::upsert_photo_on(store->connection(), photo);
+    EXPECT_TRUE(id.ok());
+    return id.ok() ? id.value() : 0;
+  }
+
+  std::optional<std::string> stored_decision(int64_t id) {
+    auto rows = Store::open(index_path())->all_photos();
+    for (const PhotoRow& row : rows.value()) {
+      if (row.id == id) return row.user_decision;
+    }
+    ADD_FAILURE() << "no row " << id;
+    return std::nullopt;
+  }
+
+  int64_t count_kept() {
+    const ReceivedFrame reply = host().call(kCountKeptPhotos);
+    EXPECT_EQ(reply.action, kSuccess);
+    return reply.decode<int64_t>();
+  }
+};
+
+TEST_F(CallBridgeTest, ContentHashIsTheBuiltOne) {
+  EXPECT_EQ(host().entries().content_hash(), bridge::kContentHash);
+}
+
+TEST_F(CallBridgeTest, ArgumentBuffersAreZeroFilledAndKeepTheirBytesWhenResized) {
+  const BridgeEntries& lib = host().entries();
+  EXPECT_EQ(lib.bytes_new(0), nullptr);
+  uint8_t* buffer = lib.bytes_new(16);
+  for (int i = 0; i < 16; ++i) ASSERT_EQ(buffer[i], 0) << i;
+  buffer[3] = 7;
+  buffer = lib.bytes_resize(buffer, 16, 4096);
+  EXPECT_EQ(buffer[3], 7);
+  for (int i = 16; i < 4096; ++i) ASSERT_EQ(buffer[i], 0) << i;
+  buffer = lib.bytes_resize(buffer, 4096, 4);
+  EXPECT_EQ(buffer[3], 7);
+  lib.bytes_free(buffer, 4);
+  lib.bytes_free(nullptr, 0);
+  lib.free_sync_reply(nullptr, 0);
+  lib.deliver_callback_output();
+}
+
+TEST_F(CallBridgeTest, DecisionsAreStoredCountedAndReset) {
+  const int64_t first = seed_photo("/photos/a.jpg");
+  const int64_t second = seed_photo("/photos/b.jpg");
+
+  ReceivedFrame reply = host().call(kSetDecision, encode_arguments(first, std::optional<std::string>("keep")));
+  EXPECT_EQ(reply.action, kSuccess);
+  EXPECT_TRUE(reply.payload.empty());
+  host().call(kSetDecision, encode_arguments(second, std::optional<std::string>("keep")));
+  EXPECT_EQ(count_kept(), 2);
+
+  // Any text is stored unchanged; an unknown id changes nothing and is no failure.
+  EXPECT_EQ(host().call(kSetDecision, encode_arguments(second, std::optional<std::string>("maybe"))).action,
+            kSuccess);
+  EXPECT_EQ(host().call(kSetDecision, encode_arguments(int64_t{999}, std::optional<std::string>("keep"))).action,
+            kSuccess);
+  EXPECT_EQ(stored_decision(second), "maybe");
+  EXPECT_EQ(count_kept(), 1);
+
+  reply = host().call(kResetKeptPhotos);
+  EXPECT_EQ(reply.action, kSuccess);
+  EXPECT_EQ(reply.decode<int64_t>(), 1);
+  EXPECT_EQ(count_kept(), 0);
+  EXPECT_EQ(host().call(kResetKeptPhotos).decode<int64_t>(), 0);
+  EXPECT_EQ(stored_decision(first), std::nullopt);
+  EXPECT_EQ(stored_decision(second), "maybe");
+}
+
+TEST_F(CallBridgeTest, AnAbsentDecisionIsNineBytesAndClearsTheMark) {
+  const int64_t id = seed_photo("/photos/a.jpg");
+  host().call(kSetDecision, encode_arguments(id, std::optional<std::string>("delete")));
+
+  Bytes arguments(9, 0);
+  std::memcpy(arguments.data(), &id, 8);  // the id, little-endian, then 00: no decision
+  EXPECT_EQ(host().call(kSetDecision, arguments).action, kSuccess);
+  EXPECT_EQ(stored_decision(id), std::nullopt);
+}
+
+TEST_F(CallBridgeTest, AnIndexThatCannotBeOpenedGivesFailureFrames) {
+  std::filesystem::create_directories(index_path());  // a folder where the database should be
+  struct Case {
+    int32_t function;
+    Bytes arguments;
+  };
+  const Case cases[] = {
+      {kCountKeptPhotos, {}},
+      {kResetKeptPhotos, {}},
+      {kSetDecision, encode_arguments(int64_t{1}, std::optional<std::string>())},
+  };
+  for (const Case& c : cases) {
+    const ReceivedFrame reply = host().call(c.function, c.arguments);
+    EXPECT_EQ(reply.action, kFailure) << c.function;
+    EXPECT_TRUE(reply.text().starts_with("failed to open index database: ")) << reply.text();
+  }
+}
+
+TEST_F(CallBridgeTest, CallsOnSeveralPortsEachGetTheirOwnReply) {
+  seed_photo("/photos/a.jpg");
+  std::vector<int64_t> ports;
+  for (int i = 0; i < 24; ++i) {
+    ports.push_back(host().open_port());
+    host().dispatch(kCountKeptPhotos, ports.back(), {});
+  }
+  for (int64_t port : ports) {
+    const std::optional<ReceivedFrame> reply = host().next_frame(port);
+    ASSERT_TRUE(reply.has_value());
+    EXPECT_EQ(reply->action, kSuccess);
+    EXPECT_EQ(reply->decode<int64_t>(), 0);
+    EXPECT_TRUE(host().stays_quiet(port, std::chrono::milliseconds(0)));
+  }
+}
+
+TEST_F(CallBridgeTest, AReplyToAClosedPortIsDroppedAndLaterCallsStillWork) {
+  const int64_t port = host().open_port();
+  host().close_port(port);
+  host().dispatch(kCountKeptPhotos, port, {});
+  EXPECT_TRUE(host().stays_quiet(port));
+  EXPECT_EQ(count_kept(), 0);
+}
+
+TEST_F(CallBridgeTest, AfterTheLastHostRuntimeShutsDownEveryPostIsDropped) {
+  EXPECT_EXIT(
+      {
+        BridgeHost& bridge = host();
+        const KernelShutdownFn shutdown = bridge.entries().create_shutdown_callback();
+        shutdown();  // the host's own runtime is still counted: posting goes on
+        const int64_t port = bridge.open_port();
+        bridge.dispatch(kCountKeptPhotos, port, {});
+        if (!bridge.next_frame(port).has_value()) std::exit(1);
+        shutdown();  // stands in for the host's own runtime, the last one
+        bridge.dispatch(kCountKeptPhotos, port, {});
+        std::exit(bridge.stays_quiet(port) ? 0 : 2);
+      },
+      ::testing::ExitedWithCode(0), "");
+}
+
+// Calls that break the contract of the C entries end the process.
+TEST_F(CallBridgeTest, ContractViolationsEndTheProcess) {
+  struct Case {
+    const char* name;
+    int32_t function;
+    Bytes arguments;
+    const char* message;
+  };
+  Bytes bad_text = encode_arguments(std::string("ab"));
+  bad_text[4] = 0xC3;  // a lead byte followed by an ASCII byte
+  Bytes bad_preference = encode_arguments(std::vector<int64_t>{}, std::vector<ScanRootDto>{}, ScanOptionsDto{});
+  bad_preference[8 + 74] = 4;
+  const Case cases[] = {
+      {"function 0", 0, {}, "no API function 0"},
+      {"function 15", 15, {}, "no API function 15"},
+      {"the synchronous one", kSystemTrashAvailable, encode_arguments(std::string("/")), "only be called synchronously"},
+      {"an extra byte", kCountKeptPhotos, {0}, "the used length is 1"},
+      {"a short id", kSetDecision, {1, 2, 3}, "unexpected end"},
+      {"a negative count", kRemoveTrashEntries, {0xFF, 0xFF, 0xFF, 0xFF}, "negative count"},
+      {"invalid UTF-8", kInitAppDataDir, bad_text, "invalid UTF-8"},
+      {"a preference of 4", kReclusterPhotos, bad_preference, "Invalid variant for RawJpgPreferenceDto: 4"},
+      {"a sink that is no number", kScanLibrary,
+       encode_arguments(std::vector<ScanRootDto>{}, ScanOptionsDto{}, std::string("12x")), "not a decimal port"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_DEATH(host().dispatch(c.function, host().open_port(), c.arguments), c.message);
+  }
+  EXPECT_DEATH(host().call_sync(kCountKeptPhotos, {}), "cannot be called synchronously");
+  EXPECT_DEATH(host().entries().bytes_new(-1), "buffer length is negative");
+}
+
+TEST_F(CallBridgeTest, ASynchronousCallThatCannotDecodeAnswersAFailure) {
+  const Bytes frame = host().call_sync(kSystemTrashAvailable, {0xFF, 0xFF, 0xFF, 0x7F});
+  ASSERT_FALSE(frame.empty());
+  EXPECT_EQ(frame[0], kFailure);
+}
+
+}  // namespace
+}  // namespace tovrin::testing

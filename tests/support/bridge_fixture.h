@@ -1,0 +1,56 @@
+// Fixture of the bridge tests: a fresh data root per test (through
+// XDG_DATA_HOME, which the library reads on every call) and the process's
+// bridge host.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "support/bridge_host.h"
+#include "support/temp_dir.h"
+
+namespace tovrin::testing {
+
+// Function numbers of the bridge.
+enum ApiNumber : int32_t {
+  kCountKeptPhotos = 1,
+  kEmptyTrash = 2,
+  kExtractRawPreviewBytes = 3,
+  kInitAppDataDir = 4,
+  kListTrash = 5,
+  kPermanentlyDeleteOffDrivePhoto = 6,
+  kReclusterPhotos = 7,
+  kRemoveTrashEntries = 8,
+  kResetKeptPhotos = 9,
+  kRestoreFromTrash = 10,
+  kScanLibrary = 11,
+  kSetDecision = 12,
+  kSystemTrashAvailable = 13,
+  kTrashPhoto = 14,
+};
+
+inline constexpr uint8_t kSuccess = 0;
+inline constexpr uint8_t kError = 1;
+inline constexpr uint8_t kStreamClosed = 2;
+inline constexpr uint8_t kFailure = 3;
+
+class BridgeTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    setenv("XDG_DATA_HOME", (data_home_ / "data").c_str(), 1);
+    // Death tests re-run the program; "threadsafe" keeps the worker threads
+    // of this process out of the child.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+  }
+
+  BridgeHost& host() { return BridgeHost::instance(); }
+  // The library's data folder of this test.
+  std::filesystem::path library_dir() const { return data_home_ / "data" / "tovrin" / "Tovrin"; }
+  std::filesystem::path index_path() const { return library_dir() / "index.db"; }
+
+  TempDir data_home_;
+};
+
+}  // namespace tovrin::testing
