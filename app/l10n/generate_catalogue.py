@@ -154,8 +154,9 @@ def parse_template(text):
 
 def check_form(where, message, locale, text, form, problems):
     """Checks one text of a message; returns its pieces."""
+    label = "the text" if form is None else f"form {form!r}"
     if not isinstance(text, str):
-        problems.add(where, f"form {form!r} is not a text")
+        problems.add(where, f"{label} is not a text")
         return []
     try:
         pieces = parse_template(text)
@@ -181,7 +182,7 @@ def check_form(where, message, locale, text, form, problems):
     for number, arg in enumerate(message.args, start=1):
         shown_always = arg["kind"] in ("text", "int")
         if shown_always and number not in used and locale not in arg.get("omittedIn", []):
-            problems.add(where, f"form {form!r} leaves out argument {number} ({arg['name']})")
+            problems.add(where, f"{label} leaves out argument {number} ({arg['name']})")
     if form == "one":
         count = message.selector("count")
         if count not in used:

@@ -60,6 +60,7 @@ Locale parseLocale(std::string_view text) {
     const auto end = text.find_first_of("-_");
     const std::string_view subtag = text.substr(0, end);
     text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
+    if (!first && subtag.size() == 1) break;  // extensions and private use follow a singleton
     if (first) {
       locale.language = lower(subtag);
       first = false;
