@@ -1,0 +1,134 @@
+// Kills a child process at every step of trashing and restoring a photo and
+// checks that the photo is always either in place or in a trash with its
+// entry: no order of steps may lose a photo.
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <functional>
+
+#include <gtest/gtest.h>
+
+#include "core/fault_point.h"
+#include "core/trash_manager.h"
+#include "support/temp_dir.h"
+#include "trash_test_support.h"
+
+namespace tovrin {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::read_file;
+using testing::write_file;
+
+const char* const kPoints[] = {"atomic_write.temporary_synced", "trash.entry_recorded",
+                               "move_file.chunk_copied", "move_file.copy_durable"};
+constexpr int kOccurrencesTried = 3;
+
+// The child's kill switch; set before fork, read only in the child.
+std::string_view g_kill_point;
+int g_passes_left = 0;
+
+void kill_at_point(std::string_view point) {
+  if (point == g_kill_point && g_passes_left-- == 0) ::raise(SIGKILL);
+}
+
+// Runs `body` in a child that dies by SIGKILL at the given occurrence of
+// `point`. True when it died there, false when it ran to the end.
+bool killed_at(const std::function<void()>& body, std::string_view point, int occurrence) {
+  g_kill_point = point;
+  g_passes_left = occurrence;
+  const pid_t child = ::fork();
+  if (child == 0) {
+    fault::set_hook_for_testing(kill_at_point);
+    body();
+    ::_exit(0);
+  }
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  EXPECT_TRUE(WIFSIGNALED(status) || (WIFEXITED(status) && WEXITSTATUS(status) == 0));
+  return WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+}
+
+std::string photo_bytes() {
+  std::string bytes(3 << 20, '\0');  // several copy chunks across volumes
+  for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>(i * 7 % 253);
+  return bytes;
+}
+
+// In place, or listed in the manifest with its file in the trash.
+void expect_not_lost(const fs::path& trash_dir, const fs::path& photo, const std::string& bytes,
+                     const std::string& where) {
+  if (read_file(photo) == bytes) return;
+  auto trash = TrashManager::open(trash_dir);
+  ASSERT_TRUE(trash.ok());
+  for (const TrashEntry& entry : trash->entries()) {
+    if (entry.original_path == photo && read_file(entry.trashed_path) == bytes) return;
+  }
+  ADD_FAILURE() << "photo lost when killed " << where;
+}
+
+enum class Route { application_trash, system_trash, restore };
+
+class TrashFaultTest : public ::testing::Test {
+ protected:
+  // Kills every step of `route` for a photo in `photo_folder`; returns how
+  // many runs were killed.
+  int kill_every_step(Route route, const fs::path& photo_folder) {
+    const std::string bytes = photo_bytes();
+    int kills = 0;
+    for (const char* point : kPoints) {
+      for (int occurrence = 0; occurrence < kOccurrencesTried; ++occurrence) {
+        const std::string run = std::to_string(runs_++);
+        const fs::path trash_dir = root_ / run / "trash";
+        const fs::path photo = photo_folder / run / "a.jpg";
+        write_file(photo, bytes);
+        std::string entry_id;
+        if (route == Route::restore) {
+          auto trashed = TrashManager::open(trash_dir)->soft_delete(photo);
+          if (!trashed.ok()) {
+            ADD_FAILURE() << trashed.error().display();
+            return kills;
+          }
+          entry_id = trashed->id;
+        }
+        const bool killed = killed_at(
+            [&] {
+              auto trash = TrashManager::open(trash_dir);
+              if (route == Route::restore) (void)trash->restore(entry_id);
+              else (void)trash->delete_photo(photo, route == Route::system_trash);
+            },
+            point, occurrence);
+        kills += killed;
+        expect_not_lost(trash_dir, photo, bytes, std::string("at ") + point + " #" + std::to_string(occurrence));
+      }
+    }
+    return kills;
+  }
+
+  testing::TempDir root_;
+  testing::ScopedEnv home_{"HOME", (root_ / "home").native()};
+  testing::ScopedEnv data_home_{"XDG_DATA_HOME", (root_ / "xdg").native()};
+  int runs_ = 0;
+};
+
+TEST_F(TrashFaultTest, KillingAnApplicationTrashMoveLosesNothing) {
+  EXPECT_GE(kill_every_step(Route::application_trash, root_ / "photos"), 2);
+}
+
+TEST_F(TrashFaultTest, KillingASystemTrashMoveLosesNothing) {
+  EXPECT_GE(kill_every_step(Route::system_trash, root_ / "photos"), 2);
+}
+
+TEST_F(TrashFaultTest, KillingARestoreLosesNothing) {
+  EXPECT_GE(kill_every_step(Route::restore, root_ / "photos"), 1);
+}
+
+TEST_F(TrashFaultTest, KillingAMoveAcrossVolumesLosesNothing) {
+  TOVRIN_TMPFS_OR_SKIP(volume, root_ / "volume", 64 << 20);
+  EXPECT_GE(kill_every_step(Route::application_trash, volume->path()), 6);
+  EXPECT_GE(kill_every_step(Route::restore, volume->path()), 4);
+}
+
+}  // namespace
+}  // namespace tovrin

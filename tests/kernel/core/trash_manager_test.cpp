@@ -1,0 +1,323 @@
+#include "core/trash_manager.h"
+
+#include <gtest/gtest.h>
+
+#include "core/trash_manifest.h"
+#include "core/trash_permanent_delete.h"
+#include "support/temp_dir.h"
+#include "trash_test_support.h"
+
+namespace tovrin {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::exists_no_follow;
+using testing::read_file;
+using testing::write_file;
+
+// A trash folder, a photo folder and a private home: the user's real trash
+// and data folder are never touched.
+class TrashManagerTest : public ::testing::Test {
+ protected:
+  TrashManager open_trash() {
+    auto trash = TrashManager::open(trash_dir_);
+    EXPECT_TRUE(trash.ok());
+    return std::move(trash).value();
+  }
+  fs::path photo(const std::string& name, const std::string& contents = "pixels") {
+    write_file(photos_ / name, contents);
+    return photos_ / name;
+  }
+  std::vector<TrashEntry> saved_entries() { return open_trash().entries(); }
+
+  testing::TempDir root_;
+  testing::ScopedEnv home_{"HOME", (root_ / "home").native()};
+  testing::ScopedEnv data_home_{"XDG_DATA_HOME", (root_ / "home/.local/share").native()};
+  fs::path trash_dir_ = root_ / "data/Tovrin/trash";
+  fs::path photos_ = root_ / "photos";
+};
+
+TEST_F(TrashManagerTest, OpeningMakesTheFolderAndReadsNoManifestAsEmpty) {
+  TrashManager trash = open_trash();
+  EXPECT_TRUE(fs::is_directory(trash_dir_));
+  EXPECT_TRUE(trash.entries().empty());
+  EXPECT_EQ(trash.manifest_path(), trash_dir_ / "manifest.json");
+  EXPECT_FALSE(fs::exists(trash.manifest_path()));
+}
+
+TEST_F(TrashManagerTest, OpeningFailsWhenTheFolderCannotBeMade) {
+  write_file(root_ / "data/Tovrin", "a file in the way");
+  auto trash = TrashManager::open(trash_dir_);
+  ASSERT_FALSE(trash.ok());
+}
+
+TEST_F(TrashManagerTest, SoftDeleteStoresTheFileUnderItsIdAndName) {
+  TrashManager trash = open_trash();
+  const fs::path original = photo("IMG 1.jpg", "photo bytes");
+  auto entry = trash.soft_delete(original);
+  ASSERT_TRUE(entry.ok()) << entry.error().display();
+
+  EXPECT_EQ(entry->trashed_path, trash_dir_ / (entry->id + "_IMG 1.jpg"));
+  EXPECT_EQ(entry->original_path, original);
+  EXPECT_EQ(entry->kind, TrashKind::tovrin);
+  EXPECT_FALSE(entry->bookmark.has_value());
+  EXPECT_GT(entry->trashed_at_unix, 1700000000);
+  EXPECT_FALSE(exists_no_follow(original));
+  EXPECT_EQ(read_file(entry->trashed_path), "photo bytes");
+  EXPECT_EQ(saved_entries(), std::vector<TrashEntry>{*entry});
+}
+
+TEST_F(TrashManagerTest, SoftDeleteRefusalsMoveNothing) {
+  const fs::path not_utf8 = photo("\xFF\xFE.jpg");
+  struct Case {
+    fs::path path;
+    std::string error;
+  } cases[] = {
+      {"/", "path has no file name"},
+      {photos_ / "..", "path has no file name"},
+      {not_utf8, "path contains invalid UTF-8 characters"},
+      {photos_ / "missing.jpg", "No such file or directory (os error 2)"},
+  };
+  for (const Case& c : cases) {
+    TrashManager trash = open_trash();
+    auto entry = trash.soft_delete(c.path);
+    ASSERT_FALSE(entry.ok()) << c.path;
+    EXPECT_EQ(entry.error().display(), c.error) << c.path;
+  }
+  EXPECT_EQ(read_file(not_utf8), "pixels");
+  EXPECT_TRUE(saved_entries().empty());
+  EXPECT_TRUE(fs::is_empty(trash_dir_)) << "nothing moved, nothing written";
+}
+
+TEST_F(TrashManagerTest, PreferringNoSystemTrashUsesTheApplicationTrash) {
+  TrashManager trash = open_trash();
+  auto result = trash.delete_photo(photo("a.jpg"), false);
+  ASSERT_TRUE(result.ok());
+  EXPECT_EQ(result->entry.kind, TrashKind::tovrin);
+  EXPECT_FALSE(result->system_trash_error.has_value());
+}
+
+TEST_F(TrashManagerTest, PreferringTheSystemTrashUsesTheHomeTrash) {
+  TrashManager trash = open_trash();
+  const fs::path original = photo("a.jpg");
+  auto result = trash.delete_photo(original, true);
+  ASSERT_TRUE(result.ok()) << result.error().display();
+  EXPECT_EQ(result->entry.kind, TrashKind::system);
+  EXPECT_FALSE(result->system_trash_error.has_value());
+  EXPECT_EQ(result->entry.trashed_path, root_ / "home/.local/share/Trash/files/a.jpg");
+  EXPECT_EQ(read_file(result->entry.trashed_path), "pixels");
+  EXPECT_TRUE(fs::exists(root_ / "home/.local/share/Trash/info/a.jpg.trashinfo"));
+  EXPECT_EQ(saved_entries(), std::vector<TrashEntry>{result->entry});
+
+  ASSERT_TRUE(open_trash().restore(result->entry.id).ok());
+  EXPECT_EQ(read_file(original), "pixels");
+  EXPECT_FALSE(fs::exists(root_ / "home/.local/share/Trash/info/a.jpg.trashinfo"));
+  EXPECT_TRUE(saved_entries().empty());
+}
+
+TEST_F(TrashManagerTest, RefusingSystemTrashFallsBackWithItsText) {
+  write_file(root_ / "home/.local/share/Trash", "not a folder");
+  TrashManager trash = open_trash();
+  auto result = trash.delete_photo(photo("a.jpg"), true);
+  ASSERT_TRUE(result.ok());
+  EXPECT_EQ(result->entry.kind, TrashKind::tovrin);
+  ASSERT_TRUE(result->system_trash_error.has_value());
+  EXPECT_NE(result->system_trash_error->find("no usable trash"), std::string::npos);
+  EXPECT_TRUE(fs::exists(result->entry.trashed_path));
+}
+
+TEST_F(TrashManagerTest, RestorePutsThePhotoBackAndRecreatesItsFolder) {
+  const fs::path original = photo("album/a.jpg", "photo");
+  auto entry = open_trash().soft_delete(original);
+  ASSERT_TRUE(entry.ok());
+  fs::remove_all(photos_ / "album");
+
+  ASSERT_TRUE(open_trash().restore(entry->id).ok());
+  EXPECT_EQ(read_file(original), "photo");
+  EXPECT_FALSE(exists_no_follow(entry->trashed_path));
+  EXPECT_TRUE(saved_entries().empty());
+}
+
+TEST_F(TrashManagerTest, RestoreOfAnUnknownIdChangesNothing) {
+  TrashManager trash = open_trash();
+  EXPECT_TRUE(trash.restore("000000000000").ok());
+  EXPECT_FALSE(fs::exists(trash.manifest_path())) << "not even written";
+}
+
+TEST_F(TrashManagerTest, RestoreOntoAnOccupiedPlaceKeepsBothFilesAndTheEntry) {
+  const fs::path original = photo("a.jpg", "old");
+  auto entry = open_trash().soft_delete(original);
+  ASSERT_TRUE(entry.ok());
+  write_file(original, "new");
+
+  auto restored = open_trash().restore(entry->id);
+  ASSERT_FALSE(restored.ok());
+  EXPECT_EQ(restored.error().kind, IoErrorKind::AlreadyExists);
+  EXPECT_EQ(restored.error().display(), "a file is already at the original location");
+  EXPECT_EQ(read_file(original), "new");
+  EXPECT_EQ(read_file(entry->trashed_path), "old");
+  EXPECT_EQ(saved_entries(), std::vector<TrashEntry>{*entry});
+}
+
+TEST_F(TrashManagerTest, RestoreOfAFileDeletedByHandIsNotFoundAndKeepsTheEntry) {
+  auto entry = open_trash().soft_delete(photo("a.jpg"));
+  ASSERT_TRUE(entry.ok());
+  fs::remove(entry->trashed_path);
+  auto restored = open_trash().restore(entry->id);
+  ASSERT_FALSE(restored.ok());
+  EXPECT_EQ(restored.error().kind, IoErrorKind::NotFound);
+  EXPECT_EQ(saved_entries(), std::vector<TrashEntry>{*entry});
+}
+
+TEST_F(TrashManagerTest, SystemEntryOutcomes) {
+  auto gone = open_trash().delete_photo(photo("gone.jpg"), true);
+  auto away = open_trash().delete_photo(photo("away.jpg"), true);
+  ASSERT_TRUE(gone.ok() && away.ok());
+  ASSERT_EQ(gone->entry.kind, TrashKind::system);
+  fs::remove(gone->entry.trashed_path);  // the user emptied the Trash
+
+  // A Trash folder on a drive that is no longer mounted.
+  TrashManager trash = open_trash();
+  std::vector<TrashEntry> entries = trash.entries();
+  entries[1].trashed_path = "/media/unplugged/.Trash-0/files/away.jpg";
+  write_file(trash.manifest_path(), *trash::render_manifest(entries));
+
+  auto not_found = open_trash().restore(gone->entry.id);
+  ASSERT_FALSE(not_found.ok());
+  EXPECT_EQ(not_found.error().kind, IoErrorKind::NotFound);
+  EXPECT_EQ(not_found.error().display(), "no longer in the Trash");
+  EXPECT_EQ(saved_entries(), std::vector<TrashEntry>{entries[1]}) << "the gone entry is forgotten";
+
+  auto not_connected = open_trash().restore(entries[1].id);
+  ASSERT_FALSE(not_connected.ok());
+  EXPECT_EQ(not_connected.error().kind, IoErrorKind::NotConnected);
+  EXPECT_EQ(not_connected.error().display(), "the drive isn't connected");
+  EXPECT_EQ(saved_entries(), std::vector<TrashEntry>{entries[1]}) << "kept";
+}
+
+TEST_F(TrashManagerTest, RemovingEntriesDeletesOnlyApplicationTrashFiles) {
+  auto kept = open_trash().soft_delete(photo("kept.jpg"));
+  auto removed = open_trash().soft_delete(photo("removed.jpg"));
+  auto system = open_trash().delete_photo(photo("system.jpg"), true);
+  ASSERT_TRUE(kept.ok() && removed.ok() && system.ok());
+
+  ASSERT_TRUE(open_trash().remove_entries({removed->id, "unknown", system->entry.id}).ok());
+  EXPECT_FALSE(exists_no_follow(removed->trashed_path));
+  EXPECT_TRUE(fs::exists(system->entry.trashed_path)) << "stays in the system Trash";
+  EXPECT_TRUE(fs::exists(kept->trashed_path));
+  EXPECT_EQ(saved_entries(), std::vector<TrashEntry>{*kept});
+
+  TrashManager trash = open_trash();
+  fs::remove(trash.manifest_path());
+  ASSERT_TRUE(trash.remove_entries({}).ok());
+  EXPECT_EQ(saved_entries(), std::vector<TrashEntry>{*kept}) << "rewritten with the same entries";
+}
+
+TEST_F(TrashManagerTest, RemovingNeverDeletesAFileOutsideTheTrashFolder) {
+  const fs::path elsewhere = photo("precious.jpg");
+  TrashEntry forged{"0123456789ab", "/x.jpg", elsewhere, 0, TrashKind::tovrin, std::nullopt};
+  TrashEntry sneaky = forged;
+  sneaky.trashed_path = trash_dir_ / ".." / ".." / ".." / "photos" / "precious.jpg";
+  open_trash();
+  write_file(trash_dir_ / "manifest.json", *trash::render_manifest({forged, sneaky}));
+  ASSERT_TRUE(open_trash().empty_trash().ok());
+  EXPECT_EQ(read_file(elsewhere), "pixels");
+}
+
+TEST_F(TrashManagerTest, EmptyingDeletesEveryApplicationTrashFile) {
+  auto a = open_trash().soft_delete(photo("a.jpg"));
+  auto b = open_trash().soft_delete(photo("b.jpg"));
+  ASSERT_TRUE(a.ok() && b.ok());
+  ASSERT_TRUE(open_trash().empty_trash().ok());
+  EXPECT_FALSE(exists_no_follow(a->trashed_path));
+  EXPECT_FALSE(exists_no_follow(b->trashed_path));
+  EXPECT_EQ(read_file(trash_dir_ / "manifest.json"), "[]");
+}
+
+TEST_F(TrashManagerTest, AnUnreadableManifestIsKeptAsideNotOverwritten) {
+  open_trash();
+  const std::string damaged = "[{\"id\":\"abc\", \"original_path\": \"/lost.jpg\"";
+  write_file(trash_dir_ / "manifest.json", damaged);
+  write_file(trash_dir_ / "abc_lost.jpg", "an earlier photo");
+
+  TrashManager trash = open_trash();
+  EXPECT_TRUE(trash.entries().empty());
+  ASSERT_TRUE(trash.empty_trash().ok());
+  auto entry = trash.soft_delete(photo("a.jpg"));
+  ASSERT_TRUE(entry.ok());
+
+  EXPECT_EQ(saved_entries(), std::vector<TrashEntry>{*entry});
+  EXPECT_EQ(read_file(trash_dir_ / "abc_lost.jpg"), "an earlier photo");
+  std::vector<fs::path> aside;
+  for (const auto& item : fs::directory_iterator(trash_dir_)) {
+    if (item.path().filename().native().starts_with("manifest.json.unreadable-")) aside.push_back(item.path());
+  }
+  ASSERT_EQ(aside.size(), 1u);
+  EXPECT_EQ(read_file(aside[0]), damaged);
+}
+
+TEST_F(TrashManagerTest, AFullTrashVolumeRefusesBeforeAnythingMoves) {
+  TOVRIN_TMPFS_OR_SKIP(volume, root_ / "volume", 64 << 10);
+  trash_dir_ = volume->path() / "trash";
+  TrashManager trash = open_trash();
+  ASSERT_TRUE(trash.save().ok());
+  write_file(volume->path() / "filler", std::string(60 << 10, 'f'));
+
+  const fs::path original = photo("a.jpg", std::string(32 << 10, 'p'));
+  auto entry = trash.soft_delete(original);
+  ASSERT_FALSE(entry.ok());
+  EXPECT_EQ(read_file(original), std::string(32 << 10, 'p'));
+  EXPECT_EQ(read_file(trash.manifest_path()), "[]");
+}
+
+TEST_F(TrashManagerTest, MovesFromAnotherVolumeKeepTheModificationTime) {
+  TOVRIN_TMPFS_OR_SKIP(volume, root_ / "volume", 1 << 20);
+  const fs::path original = volume->path() / "a.jpg";
+  write_file(original, "photo");
+  const auto when = fs::last_write_time(original) - std::chrono::hours(24 * 400);
+  fs::last_write_time(original, when);
+
+  auto entry = open_trash().soft_delete(original);
+  ASSERT_TRUE(entry.ok()) << entry.error().display();
+  EXPECT_EQ(fs::last_write_time(entry->trashed_path), when);
+  ASSERT_TRUE(open_trash().restore(entry->id).ok());
+  EXPECT_EQ(fs::last_write_time(original), when);
+  EXPECT_EQ(read_file(original), "photo");
+}
+
+class PermanentDeleteTest : public TrashManagerTest {};
+
+TEST_F(PermanentDeleteTest, RefusesWhatIsNotARegularFileOffTheVolume) {
+  open_trash();
+  fs::create_directories(photos_ / "folder");
+  const fs::path same_volume = photo("a.jpg");
+  fs::create_symlink(same_volume, photos_ / "link.jpg");
+  struct Case {
+    fs::path path, trash;
+    std::string error;
+  } cases[] = {
+      {photos_ / "folder", trash_dir_, "not a regular file"},
+      {photos_ / "link.jpg", trash_dir_, "not a regular file"},
+      {same_volume, trash_dir_, "on the same drive as the trash: move it to the trash instead"},
+      {same_volume, root_ / "no/trash/yet", "on the same drive as the trash: move it to the trash instead"},
+      {photos_ / "missing.jpg", trash_dir_, "No such file or directory (os error 2)"},
+  };
+  for (const Case& c : cases) {
+    auto deleted = trash::permanently_delete_off_volume(c.path, c.trash);
+    ASSERT_FALSE(deleted.ok()) << c.path;
+    EXPECT_EQ(deleted.error().display(), c.error) << c.path;
+  }
+  EXPECT_EQ(read_file(same_volume), "pixels");
+  EXPECT_FALSE(fs::exists(root_ / "no/trash/yet")) << "the trash folder is not created";
+}
+
+TEST_F(PermanentDeleteTest, DeletesAPhotoOnAnotherVolume) {
+  TOVRIN_TMPFS_OR_SKIP(volume, root_ / "volume", 1 << 20);
+  open_trash();
+  write_file(volume->path() / "a.jpg", "photo");
+  ASSERT_TRUE(trash::permanently_delete_off_volume(volume->path() / "a.jpg", trash_dir_).ok());
+  EXPECT_FALSE(exists_no_follow(volume->path() / "a.jpg"));
+}
+
+}  // namespace
+}  // namespace tovrin
