@@ -16,7 +16,7 @@ namespace tovrin::cluster {
 namespace {
 
 // Rows of one unit of parallel work, and columns of one matrix product inside it.
-constexpr size_t BLOCK_ROWS = 64;
+constexpr size_t BLOCK_ROWS = 256;
 constexpr size_t TILE_COLUMNS = 512;
 
 // The estimate may differ from the exact similarity by rounding only, which the
@@ -44,8 +44,9 @@ struct PackedRows {
   size_t dim = 0;
   std::vector<uint32_t> positions;  // point position of each row, ascending
   std::vector<float> matrix;        // rows x dim; zero for rows that are not estimable
-  std::vector<float> norms;         // |row| * 1.001
+  std::vector<float> norms;         // |row| * 1.001; 0 for rows that are not estimable
   std::vector<uint8_t> estimable;
+  std::vector<size_t> not_estimable;  // the rows that are not, ascending
 
   size_t rows() const { return positions.size(); }
 };
@@ -66,13 +67,26 @@ PackedRows pack_rows(std::span<const ClusterPoint> points, size_t dim) {
       double sum = 0.0;
       for (float v : values) sum += double(v) * double(v);
       const double norm = std::sqrt(sum);
-      packed.norms[r] = float(norm * 1.001);
       const bool estimable = norm >= ESTIMABLE_NORM_MIN && norm <= ESTIMABLE_NORM_MAX;
       packed.estimable[r] = estimable;
+      packed.norms[r] = estimable ? float(norm * 1.001) : 0.0f;  // a bound is never taken from the others
       if (estimable) std::copy(values.begin(), values.end(), packed.matrix.begin() + r * dim);
     }
   });
+  for (size_t r = 0; r < rows; ++r) {
+    if (!packed.estimable[r]) packed.not_estimable.push_back(r);
+  }
   return packed;
+}
+
+// The lowest estimate that row r may have with any estimable column whose
+// scaled norm is at most `max_norm`, rounded down to a float: estimates below
+// it are ruled out without looking at the column's own norm.
+float row_floor(float threshold, double row_margin, float max_norm) {
+  const double floor = double(threshold) - row_margin * double(max_norm);
+  float f = float(floor);
+  if (double(f) > floor) f = std::nextafter(f, -std::numeric_limits<float>::infinity());
+  return f;
 }
 
 // One block of rows against every later row, tile by tile: estimate the dot
@@ -86,23 +100,44 @@ void search_block(std::span<const ClusterPoint> points, const PackedRows& packed
   const size_t dim = packed.dim;
   std::vector<float> tile(block_rows * TILE_COLUMNS);
   for (size_t first_col = first_row; first_col < rows; first_col += TILE_COLUMNS) {
-    const size_t cols = std::min(TILE_COLUMNS, rows - first_col);
+    const size_t end_col = std::min(first_col + TILE_COLUMNS, rows);
+    const size_t cols = end_col - first_col;
     cblas_sgemm(CblasRowMajor, CblasNoTrans, CblasTrans, int(block_rows), int(cols), int(dim), 1.0f,
                 &packed.matrix[first_row * dim], int(dim), &packed.matrix[first_col * dim], int(dim), 0.0f,
                 tile.data(), int(cols));
+    const float max_norm = *std::max_element(&packed.norms[first_col], &packed.norms[first_col] + cols);
+    auto exceptions_begin = std::lower_bound(packed.not_estimable.begin(), packed.not_estimable.end(), first_col);
+    auto exceptions_end = std::lower_bound(exceptions_begin, packed.not_estimable.end(), end_col);
     for (size_t r = first_row; r < last_row; ++r) {
-      const double row_margin = double(eps) * double(packed.norms[r]);
       const ClusterPoint& row_point = points[packed.positions[r]];
       std::vector<Neighbour>& list = lists[packed.positions[r]];
-      const float* estimates = &tile[(r - first_row) * cols];
-      for (size_t c = std::max(first_col, r + 1); c < first_col + cols; ++c) {
-        if (packed.estimable[r] && packed.estimable[c]) {
-          const double bound = double(threshold) - row_margin * double(packed.norms[c]);
-          if (!(double(estimates[c - first_col]) >= bound)) continue;  // also drops NaN
-        }
+      const auto consider = [&](size_t c) {
         const float s = similarity_of(row_point, points[packed.positions[c]]);
         if (s >= threshold) list.push_back({packed.positions[c], s});
+      };
+      const size_t start = std::max(first_col, r + 1);
+      if (!packed.estimable[r]) {
+        for (size_t c = start; c < end_col; ++c) consider(c);
+        continue;
       }
+      const size_t found_before = list.size();
+      const double row_margin = double(eps) * double(packed.norms[r]);
+      const float floor = row_floor(threshold, row_margin, max_norm);
+      const float* estimates = &tile[(r - first_row) * cols];
+      for (size_t c = start; c < end_col; ++c) {
+        const float a = estimates[c - first_col];
+        if (!(a >= floor)) continue;          // the common case; also drops NaN
+        if (!packed.estimable[c]) continue;  // handled below
+        const double bound = double(threshold) - row_margin * double(packed.norms[c]);
+        if (double(a) >= bound) consider(c);
+      }
+      // Columns that are not estimable: their estimate means nothing.
+      if (exceptions_begin == exceptions_end) continue;
+      for (auto it = exceptions_begin; it != exceptions_end; ++it) {
+        if (*it >= start) consider(*it);
+      }
+      std::sort(list.begin() + ptrdiff_t(found_before), list.end(),
+                [](const Neighbour& a, const Neighbour& b) { return a.position < b.position; });
     }
   }
 }

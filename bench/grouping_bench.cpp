@@ -1,0 +1,145 @@
+// Similar-shot grouping of a whole collection: 10,000 / 50,000 / 100,000
+// synthetic embeddings clustered like real collections (bursts and look-alike
+// families with capture times, many single shots), reporting the seconds of
+// build_similar_groups and the peak memory it adds on top of the photos.
+//
+// Run: build/bench/grouping_bench [--benchmark_filter=...]
+#include <benchmark/benchmark.h>
+#include <tbb/parallel_for.h>
+
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <map>
+#include <random>
+#include <string>
+
+#include "analysis/pipeline.h"
+
+namespace tovrin {
+namespace {
+
+// Resident memory figures of this process, in MiB, from /proc/self/status.
+double status_mib(const std::string& key) {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line)) {
+    if (line.rfind(key + ":", 0) == 0) return std::stod(line.substr(key.size() + 1)) / 1024.0;
+  }
+  return 0.0;
+}
+
+// Resets the peak resident size to the current one (Linux 4.0 and later).
+void reset_peak_rss() {
+  std::ofstream clear_refs("/proc/self/clear_refs");
+  clear_refs << "5";
+}
+
+struct Family {
+  size_t size;
+  float spread;  // noise scale: 0.2 gives similarity about 0.98, 0.6 about 0.86
+  int64_t first_capture;
+  int64_t step_secs;
+};
+
+// The family layout of a collection: two thirds of the photos single shots,
+// the rest in bursts and look-alike families of 2 to 14.
+std::vector<Family> family_layout(size_t photos, std::mt19937_64& rng) {
+  std::vector<Family> families;
+  std::uniform_int_distribution<size_t> family_size(2, 14);
+  std::uniform_real_distribution<float> spread(0.2f, 0.7f);
+  std::uniform_int_distribution<int64_t> step(1, 120);
+  int64_t clock = 1'500'000'000;
+  size_t placed = 0;
+  while (placed < photos) {
+    size_t size = rng() % 3 == 0 ? family_size(rng) : 1;
+    size = std::min(size, photos - placed);
+    families.push_back({size, spread(rng), clock, step(rng)});
+    clock += int64_t(size) * 200 + int64_t(rng() % 5000);
+    placed += size;
+  }
+  return families;
+}
+
+// A unit vector near `centre` (or anywhere when it is empty), drawn from a
+// per-photo seed so that the photos can be made in parallel. A shared positive
+// offset makes unrelated photos about 0.3 similar, as pooled image features are.
+std::vector<float> photo_embedding(const std::vector<float>& centre, float spread, uint64_t seed) {
+  std::mt19937_64 rng(seed);
+  std::normal_distribution<float> normal(0.0f, 1.0f / std::sqrt(float(EMBEDDING_DIM)));
+  std::vector<float> v(EMBEDDING_DIM);
+  double sum = 0;
+  for (size_t i = 0; i < v.size(); ++i) {
+    v[i] = centre.empty() ? normal(rng) + 0.018f : centre[i] + spread * normal(rng);
+    sum += double(v[i]) * v[i];
+  }
+  for (float& x : v) x = float(x / std::sqrt(sum));
+  return v;
+}
+
+std::vector<AnalyzedPhoto> synthetic_collection(size_t count) {
+  std::mt19937_64 rng(count);
+  const std::vector<Family> families = family_layout(count, rng);
+  std::vector<size_t> first_photo(families.size());
+  for (size_t f = 1; f < families.size(); ++f) first_photo[f] = first_photo[f - 1] + families[f - 1].size;
+  std::vector<AnalyzedPhoto> photos(count);
+  tbb::parallel_for(size_t(0), families.size(), [&](size_t f) {
+    const Family& family = families[f];
+    const std::vector<float> centre = photo_embedding({}, 0.0f, f * 7919 + 1);
+    for (size_t k = 0; k < family.size; ++k) {
+      const size_t i = first_photo[f] + k;
+      AnalyzedPhoto& photo = photos[i];
+      photo.index = i;
+      photo.path = "/photos/IMG_" + std::to_string(i) + ".JPG";
+      PhotoMetadata metadata;
+      metadata.capture_time = family.first_capture + int64_t(k) * family.step_secs;
+      metadata.filename_index = int64_t(i);
+      photo.metadata = metadata;
+      photo.features = Features{
+          {family.size == 1 ? centre : photo_embedding(centre, family.spread, (uint64_t(i) << 20) ^ 0x9E37)}};
+    }
+  });
+  return photos;
+}
+
+const std::vector<AnalyzedPhoto>& collection(size_t count) {
+  static std::map<size_t, std::vector<AnalyzedPhoto>> made;
+  auto it = made.find(count);
+  if (it == made.end()) it = made.emplace(count, synthetic_collection(count)).first;
+  return it->second;
+}
+
+void BM_BuildSimilarGroups(benchmark::State& state) {
+  const std::vector<AnalyzedPhoto>& photos = collection(size_t(state.range(0)));
+  const PipelineConfig config;
+  size_t groups = 0;
+  size_t grouped = 0;
+  double baseline = 0;
+  double peak = 0;
+  for (auto _ : state) {
+    baseline = status_mib("VmRSS");
+    reset_peak_rss();
+    const std::vector<SimilarGroup> result = pipeline::build_similar_groups(photos, config);
+    peak = status_mib("VmHWM");
+    groups = result.size();
+    grouped = 0;
+    for (const SimilarGroup& g : result) grouped += g.members.size();
+  }
+  state.counters["groups"] = double(groups);
+  state.counters["grouped_photos"] = double(grouped);
+  state.counters["peak_rss_MiB"] = peak;
+  state.counters["added_MiB"] = peak - baseline;
+}
+
+BENCHMARK(BM_BuildSimilarGroups)
+    ->Arg(10'000)
+    ->Arg(50'000)
+    ->Arg(100'000)
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond)
+    ->UseRealTime();
+
+}  // namespace
+}  // namespace tovrin
+
+BENCHMARK_MAIN();
