@@ -1,0 +1,128 @@
+#include "bridge/trash_api.h"
+
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <optional>
+
+#include "bridge/api_index.h"
+#include "bridge/internal_failure.h"
+#include "bridge/panic_diag.h"
+#include "core/path_parts.h"
+#include "core/store.h"
+#include "core/system_trash.h"
+#include "core/thumbnail_cache.h"
+#include "core/trash_manager.h"
+#include "core/trash_permanent_delete.h"
+#include "core/utf8.h"
+
+namespace tovrin::api {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+fs::path trash_dir_in(const fs::path& data_dir) { return data_dir / "trash"; }
+
+TrashManager open_trash(const fs::path& data_dir) {
+  auto trash = TrashManager::open(trash_dir_in(data_dir));
+  if (!trash.ok()) bridge::abort_call("failed to open trash dir", trash.error().describe());
+  return std::move(trash).value();
+}
+
+std::string text_of(const fs::path& path) { return utf8_lossy(path.native()); }
+
+// The thumbnail the analysis wrote for this photo version, found by the
+// trashed file's size and modification time, which both trashes preserve.
+std::optional<std::string> thumbnail_of(const fs::path& thumbnails_dir, const TrashEntry& entry) {
+  struct stat trashed;
+  if (contains_nul(entry.trashed_path) || ::stat(entry.trashed_path.c_str(), &trashed) != 0 ||
+      trashed.st_mtim.tv_sec < 0) {
+    return std::nullopt;
+  }
+  const fs::path thumbnail =
+      thumbnail_cache::cache_path_for(thumbnails_dir, entry.original_path, trashed.st_size, trashed.st_mtim.tv_sec);
+  struct stat found;
+  if (::stat(thumbnail.c_str(), &found) != 0 || found.st_size == 0) return std::nullopt;
+  return text_of(thumbnail);
+}
+
+// A failure here must not change the restore's outcome: the photo is back.
+void clear_delete_mark(const fs::path& data_dir, const std::string& original_path) {
+  auto store = Store::open(data_dir / "index.db");
+  if (store.ok()) (void)store->clear_delete_decision_for_path(original_path);
+}
+
+std::optional<std::string> original_path_of(const TrashManager& trash, const std::string& entry_id) {
+  for (const TrashEntry& entry : trash.entries()) {
+    if (entry.id == entry_id) return text_of(entry.original_path);
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::vector<bridge::TrashEntryDto> list_trash() {
+  const fs::path data_dir = library_data_dir();
+  const TrashManager trash = open_trash(data_dir);
+  const fs::path thumbnails_dir = data_dir / "thumbnails";
+  std::vector<bridge::TrashEntryDto> listed;
+  listed.reserve(trash.entries().size());
+  for (const TrashEntry& entry : trash.entries()) {
+    listed.push_back(bridge::TrashEntryDto{entry.id, text_of(entry.original_path), text_of(entry.trashed_path),
+                                           entry.trashed_at_unix, thumbnail_of(thumbnails_dir, entry),
+                                           entry.kind == TrashKind::system});
+  }
+  return listed;
+}
+
+Result<bridge::TrashedPhotoDto, std::string> trash_photo(const std::string& path, bool prefer_system_trash) {
+  return bridge::panic_diag::guard("trash_photo", [&]() -> Result<bridge::TrashedPhotoDto, std::string> {
+    TrashManager trash = open_trash(library_data_dir());
+    auto trashed = trash.delete_photo(path, prefer_system_trash);
+    if (!trashed.ok()) return Err{trashed.error().display()};
+    return bridge::TrashedPhotoDto{trashed->entry.id, trashed->entry.kind == TrashKind::system,
+                                   trashed->system_trash_error};
+  });
+}
+
+bridge::TrashRestoreOutcome restore_from_trash(const std::string& entry_id) {
+  const fs::path data_dir = library_data_dir();
+  TrashManager trash = open_trash(data_dir);
+  const std::optional<std::string> original = original_path_of(trash, entry_id);
+  auto restored = trash.restore(entry_id);
+  auto outcome = bridge::TrashRestoreOutcome::restored;
+  if (!restored.ok()) {
+    switch (restored.error().kind) {
+      case IoErrorKind::NotFound: outcome = bridge::TrashRestoreOutcome::gone; break;
+      case IoErrorKind::NotConnected: return bridge::TrashRestoreOutcome::driveNotConnected;
+      default: bridge::abort_call("failed to restore from trash", restored.error().describe());
+    }
+  }
+  if (original) clear_delete_mark(data_dir, *original);
+  return outcome;
+}
+
+void remove_trash_entries(const std::vector<std::string>& entry_ids) {
+  TrashManager trash = open_trash(library_data_dir());
+  auto removed = trash.remove_entries(entry_ids);
+  if (!removed.ok()) bridge::abort_call("failed to remove trash entries", removed.error().describe());
+}
+
+void empty_trash() {
+  TrashManager trash = open_trash(library_data_dir());
+  auto emptied = trash.empty_trash();
+  if (!emptied.ok()) bridge::abort_call("failed to empty trash", emptied.error().describe());
+}
+
+Result<Ok, std::string> permanently_delete_off_drive_photo(const std::string& path) {
+  return bridge::panic_diag::guard("permanently_delete_off_drive_photo", [&]() -> Result<Ok, std::string> {
+    auto deleted = trash::permanently_delete_off_volume(path, trash_dir_in(library_data_dir()));
+    if (!deleted.ok()) return Err{deleted.error().display()};
+    return Ok{};
+  });
+}
+
+bool system_trash_available(const std::string& path) { return system_trash::volume_has_system_trash(path); }
+
+}  // namespace tovrin::api

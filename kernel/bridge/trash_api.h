@@ -1,0 +1,51 @@
+// The trash functions of the API: listing, filling, restoring and clearing
+// the trash, deleting a photo of another drive for good, and the system-Trash
+// test. Each call opens its own TrashManager (and, to clear a delete mark, its
+// own index connection) in the library's data folder and drops it at the end;
+// they take no lock: the user interface runs trash calls one at a time.
+// "Aborts" means the call ends with an InternalFailure (a failure reply);
+// every abort about the trash folder or manifest carries ": <kind>: <error>".
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "bridge/records.h"
+#include "core/result.h"
+
+namespace tovrin::api {
+
+// Every entry in manifest order, with the path of the photo's thumbnail when
+// one is still there for the trashed file's size and modification time.
+// Aborts with "failed to open trash dir".
+std::vector<bridge::TrashEntryDto> list_trash();
+
+// Moves the photo into the system Trash of its volume (when preferred and
+// available) or into the application trash. The error is the display text of
+// the failure (e.g. "path has no file name"); nothing is recorded then.
+// Aborts with "failed to open trash dir". Failures carry a guarded report.
+Result<bridge::TrashedPhotoDto, std::string> trash_photo(const std::string& path, bool prefer_system_trash);
+
+// Puts a trashed photo back: restored (also for an unknown id), gone (the item
+// left the trash), or driveNotConnected. For restored and gone the photo's
+// "delete" mark is cleared in the index, ignoring failures. Aborts with
+// "failed to open trash dir" or "failed to restore from trash: <kind>: <error>".
+bridge::TrashRestoreOutcome restore_from_trash(const std::string& entry_id);
+
+// Forgets the entries (deleting application-trash files; unknown ids skipped).
+// Aborts with "failed to open trash dir" or "failed to remove trash entries".
+void remove_trash_entries(const std::vector<std::string>& entry_ids);
+
+// Forgets every entry. Aborts with "failed to open trash dir" or
+// "failed to empty trash".
+void empty_trash();
+
+// Deletes a regular file for good when it lies on another drive than the
+// trash folder (which is not created here). The error is the display text,
+// e.g. "on the same drive as the trash: move it to the trash instead".
+Result<Ok, std::string> permanently_delete_off_drive_photo(const std::string& path);
+
+// True when the path's volume has a system Trash. Never fails.
+bool system_trash_available(const std::string& path);
+
+}  // namespace tovrin::api

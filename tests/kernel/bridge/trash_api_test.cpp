@@ -1,0 +1,220 @@
+#include "bridge/trash_api.h"
+
+#include <sys/stat.h>
+
+#include <gtest/gtest.h>
+
+#include "bridge/internal_failure.h"
+#include "core/store.h"
+#include "core/thumbnail_cache.h"
+#include "kernel/core/trash_test_support.h"
+#include "support/temp_dir.h"
+
+namespace tovrin::api {
+namespace {
+
+namespace fs = std::filesystem;
+using bridge::TrashRestoreOutcome;
+using testing::read_file;
+using testing::write_file;
+
+// The data root follows XDG_DATA_HOME, which every test points at its own
+// folder: the user's data folder and trash are never touched.
+class TrashApiTest : public ::testing::Test {
+ protected:
+  fs::path photo(const std::string& name, const std::string& contents = "pixels") {
+    write_file(root_ / "photos" / name, contents);
+    return root_ / "photos" / name;
+  }
+  fs::path data_dir() const { return root_ / "xdg/tovrin/Tovrin"; }
+
+  int64_t mark_for_deletion(const fs::path& path) {
+    fs::create_directories(data_dir());
+    auto store = Store::open(data_dir() / "index.db");
+    EXPECT_TRUE(store.ok());
+    auto id = Store::upsert_photo_on(store->connection(), PhotoUpsert{.path = path.native()});
+    EXPECT_TRUE(id.ok());
+    EXPECT_TRUE(store->set_decision(*id, "delete").ok());
+    return *id;
+  }
+  std::optional<std::string> decision_of(const fs::path& path) {
+    auto store = Store::open(data_dir() / "index.db");
+    auto rows = store->all_photos();
+    for (const PhotoRow& row : rows.value()) {
+      if (row.path == path.native()) return row.user_decision;
+    }
+    ADD_FAILURE() << "no row for " << path;
+    return std::nullopt;
+  }
+  std::string failure_of(const std::function<void()>& call) {
+    try {
+      call();
+    } catch (const bridge::InternalFailure& failure) {
+      return failure.message();
+    }
+    return "no failure";
+  }
+
+  testing::TempDir root_;
+  testing::ScopedEnv home_{"HOME", (root_ / "home").native()};
+  testing::ScopedEnv data_home_{"XDG_DATA_HOME", (root_ / "xdg").native()};
+};
+
+TEST_F(TrashApiTest, ListingAnEmptyTrashMakesItsFolder) {
+  EXPECT_TRUE(list_trash().empty());
+  EXPECT_TRUE(fs::is_directory(data_dir() / "trash"));
+}
+
+TEST_F(TrashApiTest, TrashedPhotosAreListedWithTheirThumbnailWhileItFits) {
+  const fs::path analysed = photo("analysed.jpg", "analysed photo");
+  const fs::path empty_thumb = photo("empty_thumb.jpg");
+  const fs::path never = photo("never.jpg");
+  auto thumbnail_for = [&](const fs::path& path) {
+    struct stat st {};
+    ::stat(path.c_str(), &st);
+    return thumbnail_cache::cache_path_for(data_dir() / "thumbnails", path, st.st_size, st.st_mtim.tv_sec);
+  };
+  const fs::path analysed_thumbnail = thumbnail_for(analysed);
+  write_file(thumbnail_for(analysed), "jpeg");
+  write_file(thumbnail_for(empty_thumb), "");
+
+  auto a = trash_photo(analysed, false);
+  auto b = trash_photo(empty_thumb, false);
+  auto c = trash_photo(never, false);
+  ASSERT_TRUE(a.ok() && b.ok() && c.ok());
+  EXPECT_FALSE(a->inSystemTrash);
+  EXPECT_FALSE(a->systemTrashError.has_value());
+
+  auto listed = list_trash();
+  ASSERT_EQ(listed.size(), 3u);
+  EXPECT_EQ(listed[0].id, a->entryId);
+  EXPECT_EQ(listed[0].originalPath, analysed.native());
+  EXPECT_EQ(listed[0].trashedPath, (data_dir() / "trash" / (a->entryId + "_analysed.jpg")).native());
+  EXPECT_GT(listed[0].trashedAtUnix, 0);
+  EXPECT_FALSE(listed[0].inSystemTrash);
+  EXPECT_EQ(listed[0].thumbnailPath, analysed_thumbnail.native()) << "size and time survive the move";
+  EXPECT_EQ(listed[1].thumbnailPath, std::nullopt) << "empty thumbnail file";
+  EXPECT_EQ(listed[2].thumbnailPath, std::nullopt) << "never analysed";
+
+  fs::remove(listed[0].trashedPath);
+  EXPECT_EQ(list_trash()[0].thumbnailPath, std::nullopt) << "trashed file deleted by hand";
+}
+
+TEST_F(TrashApiTest, TrashingErrorsAreDeclaredTexts) {
+  auto root = trash_photo("/", false);
+  ASSERT_FALSE(root.ok());
+  EXPECT_EQ(root.error(), "path has no file name");
+  auto missing = trash_photo((root_ / "missing.jpg").native(), false);
+  ASSERT_FALSE(missing.ok());
+  EXPECT_EQ(missing.error(), "No such file or directory (os error 2)");
+  EXPECT_TRUE(list_trash().empty());
+}
+
+TEST_F(TrashApiTest, PreferringTheSystemTrashUsesIt) {
+  auto trashed = trash_photo(photo("a.jpg"), true);
+  ASSERT_TRUE(trashed.ok()) << trashed.error();
+  EXPECT_TRUE(trashed->inSystemTrash);
+  EXPECT_FALSE(trashed->systemTrashError.has_value());
+  auto listed = list_trash();
+  ASSERT_EQ(listed.size(), 1u);
+  EXPECT_TRUE(listed[0].inSystemTrash);
+  EXPECT_EQ(listed[0].trashedPath, (root_ / "xdg/Trash/files/a.jpg").native());
+}
+
+TEST_F(TrashApiTest, RestoreOutcomesAndTheDeleteMark) {
+  const fs::path restored_photo = photo("restored.jpg");
+  const fs::path gone_photo = photo("gone.jpg");
+  mark_for_deletion(restored_photo);
+  mark_for_deletion(gone_photo);
+  auto restored = trash_photo(restored_photo, false);
+  auto gone = trash_photo(gone_photo, true);
+  ASSERT_TRUE(restored.ok() && gone.ok());
+
+  EXPECT_EQ(restore_from_trash("ffffffffffff"), TrashRestoreOutcome::restored) << "unknown id";
+  EXPECT_EQ(decision_of(restored_photo), "delete");
+
+  EXPECT_EQ(restore_from_trash(restored->entryId), TrashRestoreOutcome::restored);
+  EXPECT_EQ(read_file(restored_photo), "pixels");
+  EXPECT_EQ(decision_of(restored_photo), std::nullopt);
+
+  fs::remove(root_ / "xdg/Trash/files/gone.jpg");  // the user emptied the Trash
+  EXPECT_EQ(restore_from_trash(gone->entryId), TrashRestoreOutcome::gone);
+  EXPECT_EQ(decision_of(gone_photo), std::nullopt);
+  EXPECT_TRUE(list_trash().empty());
+}
+
+TEST_F(TrashApiTest, AnUnmountedDriveKeepsTheEntryAndTheMark) {
+  const fs::path original = photo("away.jpg");
+  mark_for_deletion(original);
+  auto trashed = trash_photo(original, true);
+  ASSERT_TRUE(trashed.ok());
+  // The Trash folder vanishes as it does when its drive is unplugged.
+  fs::rename(root_ / "xdg/Trash", root_ / "unplugged");
+  EXPECT_EQ(restore_from_trash(trashed->entryId), TrashRestoreOutcome::driveNotConnected);
+  EXPECT_EQ(decision_of(original), "delete");
+  EXPECT_EQ(list_trash().size(), 1u);
+}
+
+TEST_F(TrashApiTest, AnOccupiedOriginalPlaceAbortsTheRestore) {
+  const fs::path original = photo("a.jpg");
+  auto trashed = trash_photo(original, false);
+  ASSERT_TRUE(trashed.ok());
+  write_file(original, "another photo");
+  EXPECT_EQ(failure_of([&] { restore_from_trash(trashed->entryId); }),
+            "failed to restore from trash: AlreadyExists: a file is already at the original location");
+  EXPECT_EQ(list_trash().size(), 1u);
+}
+
+TEST_F(TrashApiTest, RemovingAndEmpting) {
+  auto a = trash_photo(photo("a.jpg"), false);
+  auto b = trash_photo(photo("b.jpg"), false);
+  ASSERT_TRUE(a.ok() && b.ok());
+  remove_trash_entries({a->entryId, "unknown"});
+  auto listed = list_trash();
+  ASSERT_EQ(listed.size(), 1u);
+  EXPECT_EQ(listed[0].id, b->entryId);
+  empty_trash();
+  EXPECT_TRUE(list_trash().empty());
+  EXPECT_FALSE(fs::exists(listed[0].trashedPath));
+}
+
+TEST_F(TrashApiTest, AnUnusableTrashFolderAbortsEveryTrashCall) {
+  write_file(data_dir() / "trash", "a file where the folder belongs");
+  EXPECT_EQ(failure_of([] { list_trash(); }), "failed to open trash dir: Other: Not a directory (os error 20)");
+  EXPECT_EQ(failure_of([] { empty_trash(); }), failure_of([] { list_trash(); }));
+  EXPECT_EQ(failure_of([] { remove_trash_entries({}); }), failure_of([] { list_trash(); }));
+  EXPECT_EQ(failure_of([] { restore_from_trash("x"); }), failure_of([] { list_trash(); }));
+  const std::string guarded = failure_of([&] { (void)trash_photo(photo("a.jpg"), false); });
+  EXPECT_NE(guarded.find("`trash_photo`"), std::string::npos) << guarded;
+  EXPECT_NE(guarded.find("failed to open trash dir: "), std::string::npos) << guarded;
+}
+
+TEST_F(TrashApiTest, PermanentDeletionRefusesPhotosOnTheTrashVolume) {
+  const fs::path original = photo("a.jpg");
+  const std::string refusal = "on the same drive as the trash: move it to the trash instead";
+  auto before = permanently_delete_off_drive_photo(original);  // the trash folder does not exist yet
+  ASSERT_FALSE(before.ok());
+  EXPECT_EQ(before.error(), refusal);
+  EXPECT_FALSE(fs::exists(data_dir() / "trash"));
+  list_trash();
+  auto same_volume = permanently_delete_off_drive_photo(original);
+  ASSERT_FALSE(same_volume.ok());
+  EXPECT_EQ(same_volume.error(), refusal);
+  EXPECT_EQ(read_file(original), "pixels");
+}
+
+TEST_F(TrashApiTest, PermanentDeletionOfAPhotoOnAnotherDrive) {
+  TOVRIN_TMPFS_OR_SKIP(drive, root_ / "drive", 1 << 20);
+  write_file(drive->path() / "a.jpg", "x");
+  list_trash();
+  EXPECT_TRUE(permanently_delete_off_drive_photo(drive->path() / "a.jpg").ok());
+  EXPECT_FALSE(fs::exists(drive->path() / "a.jpg"));
+}
+
+TEST_F(TrashApiTest, SystemTrashAvailability) {
+  EXPECT_TRUE(system_trash_available(photo("a.jpg")));
+  EXPECT_FALSE(system_trash_available((root_ / "missing").native()));
+}
+
+}  // namespace
+}  // namespace tovrin::api
