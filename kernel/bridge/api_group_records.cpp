@@ -1,0 +1,123 @@
+#include "bridge/api_group_records.h"
+
+#include <sys/stat.h>
+
+#include "analysis/group_similarity.h"
+#include "analysis/keeper.h"
+#include "bridge/internal_failure.h"
+#include "core/thumbnail_cache.h"
+#include "core/utf8.h"
+
+namespace tovrin::api {
+namespace {
+
+constexpr std::string_view kExactDuplicate = "exact_duplicate";
+
+// The thumbnail's path text when a non-empty file is there.
+std::optional<std::string> existing_thumbnail(const std::filesystem::path& thumbnails_dir,
+                                              const PhotoRow& row) {
+  const std::filesystem::path thumbnail = thumbnail_cache::cache_path_for(
+      thumbnails_dir, std::filesystem::path(row.path), row.file_size, row.modified_unix);
+  struct stat status {};
+  if (::stat(thumbnail.c_str(), &status) != 0 || status.st_size == 0) return std::nullopt;
+  return path_text(thumbnail);
+}
+
+// Appends the record of `photo` when its path has a row.
+void append_record(std::vector<bridge::PhotoDto>& list, const AnalyzedPhoto& photo, bool is_keeper,
+                   const RowMap& rows, const std::filesystem::path& thumbnails_dir) {
+  const auto row = rows.find(path_text(photo.path));
+  if (row != rows.end()) list.push_back(photo_dto_from_row(row->second, is_keeper, thumbnails_dir));
+}
+
+}  // namespace
+
+std::string path_text(const std::filesystem::path& path) { return utf8_lossy(path.native()); }
+
+RowMap make_row_map(std::vector<PhotoRow> rows) {
+  RowMap map;
+  map.reserve(rows.size());
+  for (PhotoRow& row : rows) {
+    std::string key = row.path;
+    map.insert_or_assign(std::move(key), std::move(row));
+  }
+  return map;
+}
+
+bridge::GroupDto build_group_dto(GroupBuild& build, std::string_view kind, bool is_burst,
+                                 std::span<const size_t> members) {
+  auto group_id = build.txn.create_group(std::string(kind));
+  if (!group_id.ok()) bridge::abort_call("failed to create group", group_id.error().display());
+
+  const PipelineConfig& config = build.config;
+  const uint32_t keep_count =
+      keeper::keep_count_for_group(kind, members.size(), config.keep_count_small,
+                                   config.keep_count_medium, config.keep_count_large);
+  const std::vector<size_t> keeper_list = keeper::select_diverse_keepers(
+      build.photos, members, keep_count, config.raw_jpg_preference, config.root_lower_priority);
+  const std::unordered_set<size_t> keepers(keeper_list.begin(), keeper_list.end());
+
+  bridge::GroupDto group;
+  group.id = group_id.value();
+  group.kind = std::string(kind);
+  group.isBurst = is_burst;
+  group.photos.reserve(members.size());
+  for (const size_t member : members) {
+    (void)build.txn.set_group(build.photo_ids[member], group.id);
+    append_record(group.photos, build.photos[member], keepers.contains(member), build.rows,
+                  build.thumbnails_dir);
+  }
+  if (kind == kExactDuplicate) {
+    group.similarity = 1.0;
+  } else if (const auto similarity = pipeline::average_pairwise_similarity(build.photos, members)) {
+    group.similarity = static_cast<double>(*similarity);
+  }
+  return group;
+}
+
+bridge::PhotoDto photo_dto_from_row(const PhotoRow& row, bool is_keeper,
+                                    const std::filesystem::path& thumbnails_dir) {
+  bridge::PhotoDto photo;
+  photo.id = row.id;
+  photo.path = row.path;
+  photo.fileSize = row.file_size;
+  photo.blurVariance = row.blur_variance.value_or(0.0);
+  photo.isUnusable = row.is_unusable.value_or(false);
+  photo.isScreenshot = row.is_screenshot.value_or(false);
+  photo.keeperScore = row.keeper_score.value_or(0.0);
+  photo.isKeeper = is_keeper;
+  photo.timestampUnix = row.timestamp_unix;
+  photo.thumbnailPath = existing_thumbnail(thumbnails_dir, row);
+  photo.userDecision = row.user_decision;
+  return photo;
+}
+
+UngroupedLists list_ungrouped(std::span<const AnalyzedPhoto> photos,
+                              const std::unordered_set<size_t>& grouped,
+                              std::span<const size_t> screenshots,
+                              std::span<const size_t> low_quality, const RowMap& rows,
+                              const std::filesystem::path& thumbnails_dir) {
+  UngroupedLists lists;
+  std::vector<size_t> lone_screenshots;
+  for (const size_t index : screenshots) {
+    if (!grouped.contains(index)) lone_screenshots.push_back(index);
+  }
+  const std::unordered_set<size_t> screenshot_set(screenshots.begin(), screenshots.end());
+  for (const size_t index : pipeline::order_screenshots_by_similarity(photos, lone_screenshots)) {
+    append_record(lists.screenshots, photos[index], false, rows, thumbnails_dir);
+  }
+  for (const size_t index : low_quality) {
+    if (grouped.contains(index) || screenshot_set.contains(index)) continue;
+    append_record(lists.unusable, photos[index], false, rows, thumbnails_dir);
+  }
+  const std::unordered_set<size_t> low_quality_set(low_quality.begin(), low_quality.end());
+  for (size_t index = 0; index < photos.size(); ++index) {
+    if (grouped.contains(index) || screenshot_set.contains(index) || low_quality_set.contains(index)) {
+      continue;
+    }
+    append_record(lists.ungrouped, photos[index], false, rows, thumbnails_dir);
+  }
+  return lists;
+}
+
+}  // namespace tovrin::api
