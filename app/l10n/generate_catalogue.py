@@ -486,6 +486,11 @@ def write_if_changed(path, text):
 def generate(schema_path, locales_dir, out_dir):
     problems = Problems()
     schema, messages = read_schema(schema_path, problems)
+    for field in ("locales", "reference", "variants", "groups"):
+        if field not in schema:
+            problems.add(schema_path, f"missing field {field!r}")
+    if problems.items:  # the locale files cannot be checked against a faulty schema
+        raise CatalogueError("\n".join(problems.items))
     locales = schema["locales"]
     present = sorted(f[:-5] for f in os.listdir(locales_dir) if f.endswith(".json"))
     for locale in sorted(set(locales) ^ set(present)):
@@ -527,6 +532,10 @@ def main():
         pending = generate(options.schema, options.locales, options.out)
     except CatalogueError as e:
         print(f"message catalogue: {e}", file=sys.stderr)
+        return 1
+    except (AttributeError, KeyError, TypeError) as e:
+        print(f"message catalogue: a file does not have the expected shape ({type(e).__name__}: {e})",
+              file=sys.stderr)
         return 1
     for locale, count in pending.items():
         print(f"message catalogue: {locale}: {count} keys not translated yet, English text used")
