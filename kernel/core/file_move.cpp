@@ -22,14 +22,20 @@ IoError last_os_error() { return IoError::from_errno(errno); }
 bool lacks_noreplace_rename(int code) { return code == EINVAL || code == ENOSYS || code == ENOTSUP; }
 bool lacks_hard_links(int code) { return code == EPERM || code == ENOTSUP || code == EMLINK; }
 
-IoStatus link_then_unlink(const std::filesystem::path& from, const std::filesystem::path& to) {
-  if (::link(from.c_str(), to.c_str()) != 0) return Err{last_os_error()};
+// Ends a move whose new name `to` exists already: deletes `from`, or, when
+// that fails, takes `to` away again so the file stays in exactly one place.
+IoStatus remove_source_or_undo(const std::filesystem::path& from, const std::filesystem::path& to) {
   if (::unlink(from.c_str()) != 0) {
     const int code = errno;
     ::unlink(to.c_str());
     return Err{IoError::from_errno(code)};
   }
   return Ok{};
+}
+
+IoStatus link_then_unlink(const std::filesystem::path& from, const std::filesystem::path& to) {
+  if (::link(from.c_str(), to.c_str()) != 0) return Err{last_os_error()};
+  return remove_source_or_undo(from, to);
 }
 
 // Last resort for file systems with neither RENAME_NOREPLACE nor hard links:
@@ -110,12 +116,7 @@ IoStatus move_across_volumes(const std::filesystem::path& from, const std::files
   }
   sync_folder(to.parent_path().empty() ? std::filesystem::path(".") : to.parent_path());
   fault::reach("move_file.copy_durable");
-  if (::unlink(from.c_str()) != 0) {
-    const int code = errno;
-    ::unlink(to.c_str());
-    return Err{IoError::from_errno(code)};
-  }
-  return Ok{};
+  return remove_source_or_undo(from, to);
 }
 
 IoStatus refuse_nul(const std::filesystem::path& from, const std::filesystem::path& to) {
