@@ -1,0 +1,91 @@
+// The HEIC/HEIF road through libheif. libheif applies the file's own rotation
+// and mirroring (irot/imir) while decoding, so no EXIF orientation is applied
+// on top: doing so would turn an image twice.
+#include <libheif/heif.h>
+
+#include <cstring>
+#include <memory>
+
+#include "analysis/decode_limits.h"
+#include "analysis/decode_roads.h"
+#include "analysis/exif.h"
+#include "analysis/heif_file.h"
+#include "analysis/heif_properties.h"
+#include "analysis/tiff_ifd_reader.h"
+#include "core/utf8.h"
+
+namespace tovrin::decode {
+namespace {
+
+struct ImageRelease { void operator()(heif_image* image) const { heif_image_release(image); } };
+using HeifImage = std::unique_ptr<heif_image, ImageRelease>;
+
+DecodeError other(std::string message) { return DecodeError::other(std::move(message)); }
+
+PhotoMetadata metadata_of(const heif::PrimaryImage& primary, uint32_t width, uint32_t height,
+                          const std::string& file_name) {
+  const auto tiff = heif::exif_tiff_bytes(primary);
+  const auto fields =
+      tiff ? exif::read_tiff_fields(exif::SpanSource(*tiff), 0, tiff->size()) : std::nullopt;
+  return heif_properties::metadata_from_exif(fields ? &*fields : nullptr, width, height, file_name);
+}
+
+// The decoded planes as one Rgba8 image, every alpha byte 255.
+Result<Image, DecodeError> copy_pixels(const heif_image* decoded) {
+  int stride = 0;
+  const uint8_t* plane = heif_image_get_plane_readonly(decoded, heif_channel_interleaved, &stride);
+  const int width = heif_image_get_width(decoded, heif_channel_interleaved);
+  const int height = heif_image_get_height(decoded, heif_channel_interleaved);
+  if (plane == nullptr || width <= 0 || height <= 0 || stride < 4 * width) {
+    return Err{other("libheif returned a pixel buffer of the wrong size")};
+  }
+  Image image;
+  image.width = static_cast<uint32_t>(width);
+  image.height = static_cast<uint32_t>(height);
+  image.layout = PixelLayout::Rgba8;
+  image.pixels.resize(image.row_bytes() * image.height);
+  for (uint32_t y = 0; y < image.height; ++y) {
+    uint8_t* row = image.pixels.data() + y * image.row_bytes();
+    std::memcpy(row, plane + size_t(y) * stride, image.row_bytes());
+    for (uint32_t x = 0; x < image.width; ++x) row[4 * x + 3] = 255;
+  }
+  return image;
+}
+
+}  // namespace
+
+Result<DecodedImage, DecodeError> decode_heif_file(const std::filesystem::path& path) {
+  if (!heif::has_hevc_decoder()) return Err{DecodeError::heic_codec_missing()};
+  const std::string file_name = exif::file_name_text(path);
+  auto primary = heif::open_primary(path);
+  if (!primary) {
+    return Err{other("libheif could not open " + utf8_lossy(path.native()) + ": " +
+                     primary.error())};
+  }
+  const heif_image_handle* handle = primary->handle.get();
+  // The metadata keeps the size as stored, before rotation.
+  const int stored_width = heif_image_handle_get_ispe_width(handle);
+  const int stored_height = heif_image_handle_get_ispe_height(handle);
+  if (stored_width <= 0 || stored_height <= 0) {
+    return Err{other("libheif returned a zero-sized image")};
+  }
+  if (auto too_big = decode_limits::check_image_size(uint32_t(stored_width),
+                                                     uint32_t(stored_height), 4)) {
+    return Err{other(*too_big)};
+  }
+  PhotoMetadata metadata =
+      metadata_of(*primary, uint32_t(stored_width), uint32_t(stored_height), file_name);
+
+  heif_image* raw_decoded = nullptr;
+  const heif_error error = heif_decode_image(handle, &raw_decoded, heif_colorspace_RGB,
+                                             heif_chroma_interleaved_RGBA, nullptr);
+  HeifImage decoded(raw_decoded);
+  if (error.code != heif_error_Ok) {
+    return Err{other(std::string("libheif could not decode the primary image: ") + error.message)};
+  }
+  auto image = copy_pixels(decoded.get());
+  if (!image) return Err{std::move(image).error()};
+  return DecodedImage{std::move(image).value(), std::move(metadata)};
+}
+
+}  // namespace tovrin::decode

@@ -1,0 +1,63 @@
+// The library road: the decoder is chosen by the file's extension (not by its
+// content), the orientation comes from the file's EXIF.
+#include "analysis/decode_limits.h"
+#include "analysis/decode_roads.h"
+#include "analysis/exif.h"
+#include "analysis/file_bytes.h"
+#include "analysis/image_codecs.h"
+#include "analysis/orientation.h"
+
+namespace tovrin::decode {
+namespace {
+
+enum class Format { Jpeg, Png, Tiff, WebP, Bmp, Unknown };
+
+Format format_of(const std::optional<std::string>& extension) {
+  if (!extension) return Format::Unknown;
+  const std::string& e = *extension;
+  if (e == "jpg" || e == "jpeg" || e == "jpe" || e == "jfif") return Format::Jpeg;
+  if (e == "png") return Format::Png;
+  if (e == "tif" || e == "tiff") return Format::Tiff;
+  if (e == "webp") return Format::WebP;
+  if (e == "bmp" || e == "dib") return Format::Bmp;
+  return Format::Unknown;
+}
+
+std::string unknown_format_message(const std::optional<std::string>& extension) {
+  if (!extension) return "The image format could not be determined: the file name has no extension";
+  return "The file extension \"" + *extension + "\" is not a supported image format";
+}
+
+Result<Image, DecodeError> decode_in_memory(Format format, std::span<const uint8_t> bytes) {
+  switch (format) {
+    case Format::Jpeg: return codecs::decode_jpeg(bytes);
+    case Format::Png: return codecs::decode_png(bytes);
+    case Format::WebP: return codecs::decode_webp(bytes);
+    default: return codecs::decode_bmp(bytes);
+  }
+}
+
+DecodedImage oriented(Image image, uint16_t orientation) {
+  return DecodedImage{apply_orientation(std::move(image), orientation), std::nullopt};
+}
+
+}  // namespace
+
+Result<DecodedImage, DecodeError> decode_library_file(const std::filesystem::path& path) {
+  const auto extension = lower_extension(path);
+  const Format format = format_of(extension);
+  if (format == Format::Unknown) return Err{DecodeError::other(unknown_format_message(extension))};
+  if (format == Format::Tiff) {
+    auto image = codecs::decode_tiff(path);
+    if (!image) return Err{std::move(image).error()};
+    return oriented(std::move(image).value(), exif::read_orientation(path));
+  }
+  // The file is needed in memory anyway: read it once for pixels and EXIF.
+  auto file = file_bytes::read_whole(path, decode_limits::kMaxWholeFileBytes);
+  if (!file) return Err{DecodeError::other(std::move(file).error())};
+  auto image = decode_in_memory(format, *file);
+  if (!image) return Err{std::move(image).error()};
+  return oriented(std::move(image).value(), exif::read_orientation_from_bytes(*file));
+}
+
+}  // namespace tovrin::decode

@@ -1,0 +1,23 @@
+// The three roads of decode::decode_image, one file each. Internal to decode.
+#pragma once
+
+#include <filesystem>
+
+#include "analysis/decode.h"
+
+namespace tovrin::decode {
+
+// HEIC/HEIF through libheif: Rgba8 with alpha 255, libheif's own rotation and
+// mirroring applied, metadata from the primary image's Exif item.
+Result<DecodedImage, DecodeError> decode_heif_file(const std::filesystem::path& path);
+
+// RAW: the largest embedded JPEG preview that decodes, the RAW file's own
+// EXIF orientation, metadata from the file, else the preview, else the TIFF
+// blobs embedded anywhere in the file.
+Result<DecodedImage, DecodeError> decode_raw_file(const std::filesystem::path& path);
+
+// Every other file: the decoder chosen by the extension, the file's EXIF
+// orientation, no metadata.
+Result<DecodedImage, DecodeError> decode_library_file(const std::filesystem::path& path);
+
+}  // namespace tovrin::decode

@@ -1,0 +1,57 @@
+#include "analysis/file_bytes.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <algorithm>
+#include <cstring>
+
+#include "core/os_error.h"
+#include "core/unique_fd.h"
+
+namespace tovrin::file_bytes {
+namespace {
+
+std::string too_large(uint64_t max_bytes) {
+  return "file is larger than the " + std::to_string(max_bytes) + " bytes that are read whole";
+}
+
+}  // namespace
+
+Result<std::vector<uint8_t>, std::string> read_whole(const std::filesystem::path& path,
+                                                     uint64_t max_bytes) {
+  const UniqueFd file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+  if (!file.valid()) return Err{os_error_text(errno)};
+  struct stat info;
+  if (::fstat(file.get(), &info) != 0) return Err{os_error_text(errno)};
+  if (S_ISDIR(info.st_mode)) return Err{os_error_text(EISDIR)};
+  const uint64_t expected = info.st_size > 0 ? static_cast<uint64_t>(info.st_size) : 0;
+  if (expected > max_bytes) return Err{too_large(max_bytes)};
+  std::vector<uint8_t> bytes(expected);
+  size_t filled = 0;
+  // The size can change under us: read until end of file, growing within the cap.
+  for (;;) {
+    if (filled == bytes.size()) {
+      if (bytes.size() >= max_bytes) {
+        uint8_t probe;
+        const ssize_t extra = ::read(file.get(), &probe, 1);
+        if (extra < 0 && errno == EINTR) continue;
+        if (extra < 0) return Err{os_error_text(errno)};
+        if (extra == 0) break;
+        return Err{too_large(max_bytes)};
+      }
+      bytes.resize(std::min<uint64_t>(max_bytes, bytes.size() + 65536));
+    }
+    const ssize_t got = ::read(file.get(), bytes.data() + filled, bytes.size() - filled);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) return Err{os_error_text(errno)};
+    if (got == 0) break;
+    filled += static_cast<size_t>(got);
+  }
+  bytes.resize(filled);
+  return bytes;
+}
+
+}  // namespace tovrin::file_bytes

@@ -1,0 +1,21 @@
+// Reading a whole file into memory, with a size cap so that an outside file
+// cannot make us allocate without bound.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "core/result.h"
+
+namespace tovrin::file_bytes {
+
+// The file's whole content. Fails with the system's error text ("... (os
+// error N)") when the file cannot be opened or read, and with a message
+// naming the cap when the file holds more than `max_bytes`. Thread-safe;
+// opens and closes its own file.
+Result<std::vector<uint8_t>, std::string> read_whole(const std::filesystem::path& path,
+                                                     uint64_t max_bytes);
+
+}  // namespace tovrin::file_bytes

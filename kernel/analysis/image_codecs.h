@@ -1,0 +1,38 @@
+// The per-format decoders behind decode::decode_image's library road and the
+// RAW preview search, and the JPEG encoder. Each decoder allocates at most
+// decode_limits::kMaxDecodedBytes for the pixels and reports every failure,
+// including truncated or corrupt data, as DecodeError::Other with the
+// library's message. All are stateless and thread-safe.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <span>
+#include <vector>
+
+#include "analysis/decode_error.h"
+#include "analysis/image.h"
+#include "core/result.h"
+
+namespace tovrin::codecs {
+
+// Grey8 or Rgb8 (CMYK is converted to Rgb8).
+Result<Image, DecodeError> decode_jpeg(std::span<const uint8_t> bytes);
+// Grey8, GreyAlpha8, Rgb8, Rgba8 or their 16-bit forms (native-endian);
+// palettes are expanded, transparency chunks become alpha.
+Result<Image, DecodeError> decode_png(std::span<const uint8_t> bytes);
+// Rgb8, or Rgba8 when the image has alpha. An animation gives its first frame.
+Result<Image, DecodeError> decode_webp(std::span<const uint8_t> bytes);
+// Rgb8, or Rgba8 when the file has alpha.
+Result<Image, DecodeError> decode_bmp(std::span<const uint8_t> bytes);
+// Rgba8, rows in stored order (the TIFF orientation tag is left to the caller).
+Result<Image, DecodeError> decode_tiff(const std::filesystem::path& path);
+
+// Decodes a JPEG, PNG, WebP or BMP buffer, recognised by its first bytes.
+Result<Image, DecodeError> decode_by_content(std::span<const uint8_t> bytes);
+
+// A baseline JPEG of a Grey8 or Rgb8 image: quality 1..100 (clamped) on the
+// standard tables, every component sampled 1 x 1, standard Huffman tables.
+Result<std::vector<uint8_t>, DecodeError> encode_jpeg(const Image& image, int quality);
+
+}  // namespace tovrin::codecs

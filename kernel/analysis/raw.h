@@ -1,0 +1,37 @@
+// Finding the preview JPEG that a camera stored inside its RAW file. RAW files
+// are never developed: the largest embedded JPEG that decodes stands for them.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <vector>
+
+#include "analysis/image.h"
+
+namespace tovrin::raw {
+
+// The embedded JPEG stream chosen as the preview of a RAW file's `bytes`: the
+// complete FF D8 FF ... FF D9 streams found by walking markers (segments are
+// skipped by their length, so JPEGs nested inside a stream's segments are not
+// taken for separate streams), tried longest first (equal lengths in file
+// order); the first that decodes wins. Returns a sub-range of `bytes` (no
+// copy), or nothing when no stream decodes. Thread-safe.
+std::optional<std::span<const uint8_t>> find_preview_bytes(std::span<const uint8_t> bytes);
+
+// The candidate streams of find_preview_bytes in file order, before any
+// decoding: each complete FF D8 FF ... FF D9 stream found by the marker walk.
+// The walk resumes after each stream found and stops once the rest of the
+// buffer is not longer than the longest stream so far.
+std::vector<std::span<const uint8_t>> find_jpeg_streams(std::span<const uint8_t> bytes);
+
+struct Preview {
+  std::span<const uint8_t> bytes;  // sub-range of the searched buffer
+  Image image;                     // the preview decoded, as stored
+};
+
+// As find_preview_bytes, also handing back the pixels that the winning decode
+// produced, so that the caller need not decode the preview a second time.
+std::optional<Preview> find_preview(std::span<const uint8_t> bytes);
+
+}  // namespace tovrin::raw

@@ -1,0 +1,105 @@
+// The embedded preview of a RAW file: a marker walk over the whole file.
+#include <algorithm>
+#include <optional>
+
+#include "analysis/image_codecs.h"
+#include "analysis/raw.h"
+
+namespace tovrin::raw {
+namespace {
+
+bool is_start_of_image(std::span<const uint8_t> b, size_t p) {
+  return p + 3 <= b.size() && b[p] == 0xFF && b[p + 1] == 0xD8 && b[p + 2] == 0xFF;
+}
+
+bool is_restart_or_tem(uint8_t marker) {
+  return marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7);
+}
+
+size_t big_endian_length(std::span<const uint8_t> b, size_t at) {
+  return (size_t(b[at]) << 8) | b[at + 1];
+}
+
+// Where a scan's entropy-coded data starting at `k` ends: the position of the
+// next marker, or (through `end`) the end of the stream when that marker is
+// end-of-image. Nothing when the data runs past the buffer.
+std::optional<size_t> skip_entropy_data(std::span<const uint8_t> b, size_t k,
+                                        std::optional<size_t>& end) {
+  const size_t n = b.size();
+  while (k < n) {
+    if (b[k] != 0xFF) { ++k; continue; }
+    if (k + 1 >= n) return std::nullopt;
+    const uint8_t next = b[k + 1];
+    if (next == 0x00 || (next >= 0xD0 && next <= 0xD7)) { k += 2; continue; }
+    if (next == 0xD9) { end = k + 2; return k; }
+    return k;
+  }
+  return std::nullopt;
+}
+
+// The end (one past FF D9) of the JPEG stream whose start-of-image is at `p`,
+// walking marker by marker; nothing when the stream is incomplete or broken.
+std::optional<size_t> stream_end(std::span<const uint8_t> b, size_t p) {
+  const size_t n = b.size();
+  size_t j = p + 2;
+  for (;;) {
+    if (j + 1 >= n || b[j] != 0xFF) return std::nullopt;
+    const uint8_t marker = b[j + 1];
+    if (marker == 0xFF) { j += 1; continue; }  // fill byte
+    if (is_restart_or_tem(marker)) { j += 2; continue; }
+    if (marker == 0xD9) return j + 2;
+    if (j + 3 >= n) return std::nullopt;
+    const size_t segment_end = j + 2 + big_endian_length(b, j + 2);
+    if (marker != 0xDA) { j = segment_end; continue; }
+    std::optional<size_t> end;
+    const auto next_marker = skip_entropy_data(b, segment_end, end);
+    if (!next_marker) return std::nullopt;
+    if (end) return end;
+    j = *next_marker;
+  }
+}
+
+}  // namespace
+
+std::vector<std::span<const uint8_t>> find_jpeg_streams(std::span<const uint8_t> bytes) {
+  std::vector<std::span<const uint8_t>> streams;
+  const size_t n = bytes.size();
+  if (n < 3) return streams;
+  size_t longest = 0;
+  size_t p = 0;
+  for (;;) {
+    if (is_start_of_image(bytes, p)) {
+      if (const auto end = stream_end(bytes, p)) {
+        streams.push_back(bytes.subspan(p, *end - p));
+        longest = std::max(longest, *end - p);
+        // Resume after the stream: JPEGs nested in its segments are not separate
+        // streams. No longer stream fits in a remainder not longer than `longest`.
+        if (n - *end < 3 || n - *end <= longest) break;
+        p = *end;
+        continue;
+      }
+    }
+    if (p + 4 > n || n - (p + 1) <= longest) break;
+    ++p;
+  }
+  return streams;
+}
+
+std::optional<Preview> find_preview(std::span<const uint8_t> bytes) {
+  auto candidates = find_jpeg_streams(bytes);
+  std::stable_sort(candidates.begin(), candidates.end(),
+                   [](const auto& a, const auto& b) { return a.size() > b.size(); });
+  for (const auto& candidate : candidates) {
+    auto decoded = codecs::decode_by_content(candidate);
+    if (decoded) return Preview{candidate, std::move(decoded).value()};
+  }
+  return std::nullopt;
+}
+
+std::optional<std::span<const uint8_t>> find_preview_bytes(std::span<const uint8_t> bytes) {
+  auto preview = find_preview(bytes);
+  if (!preview) return std::nullopt;
+  return preview->bytes;
+}
+
+}  // namespace tovrin::raw

@@ -1,0 +1,197 @@
+// Small images for the decoding tests, encoded by the tests themselves with the
+// same libraries the decoders use.
+#pragma once
+
+#include <libheif/heif.h>
+#include <png.h>
+#include <tiffio.h>
+#include <webp/encode.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "analysis/image.h"
+#include "analysis/image_codecs.h"
+
+namespace tovrin::testing {
+
+using Rgb = std::array<uint8_t, 3>;
+
+// Block colours of the pattern: far apart, so lossy coding keeps them apart.
+inline constexpr std::array<Rgb, 6> kPatternColours = {{
+    {230, 20, 20}, {20, 200, 20}, {20, 20, 230}, {240, 240, 30}, {20, 220, 220}, {10, 10, 10}}};
+inline constexpr uint32_t kBlock = 16;
+
+// A 3 x 2 grid of 16-pixel blocks in distinct colours (48 x 32): no turn or
+// mirror of it looks like another.
+inline Image pattern_image(PixelLayout layout = PixelLayout::Rgb8) {
+  const int channels = channel_count(layout);
+  Image image = Image::blank(3 * kBlock, 2 * kBlock, layout);
+  for (uint32_t y = 0; y < image.height; ++y) {
+    for (uint32_t x = 0; x < image.width; ++x) {
+      const Rgb& c = kPatternColours[(y / kBlock) * 3 + x / kBlock];
+      uint8_t* p = &image.pixels[(size_t(y) * image.width + x) * channels];
+      for (int k = 0; k < std::min(channels, 3); ++k) p[k] = c[k];
+      if (channels == 4) p[3] = 128;
+    }
+  }
+  return image;
+}
+
+// The colour at the centre of each block, row by row (an 8-bit RGB or RGBA image).
+inline std::vector<Rgb> block_colours(const Image& image) {
+  std::vector<Rgb> out;
+  const int channels = channel_count(image.layout);
+  for (uint32_t by = 0; by < image.height / kBlock; ++by) {
+    for (uint32_t bx = 0; bx < image.width / kBlock; ++bx) {
+      const size_t i = (size_t(by * kBlock + kBlock / 2) * image.width + bx * kBlock + kBlock / 2);
+      const uint8_t* p = &image.pixels[i * channels];
+      out.push_back(channels >= 3 ? Rgb{p[0], p[1], p[2]} : Rgb{p[0], p[0], p[0]});
+    }
+  }
+  return out;
+}
+
+// True when every block colour is within `tolerance` per channel.
+inline bool same_blocks(const std::vector<Rgb>& a, const std::vector<Rgb>& b, int tolerance) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    for (int c = 0; c < 3; ++c) {
+      if (std::abs(int(a[i][c]) - int(b[i][c])) > tolerance) return false;
+    }
+  }
+  return true;
+}
+
+inline std::vector<uint8_t> encode_jpeg(const Image& image, int quality = 95) {
+  return codecs::encode_jpeg(image, quality).value();
+}
+
+// PNG through libpng's simplified writer (8-bit layouts only).
+inline std::vector<uint8_t> encode_png(const Image& image) {
+  png_image png{};
+  png.version = PNG_IMAGE_VERSION;
+  png.width = image.width;
+  png.height = image.height;
+  switch (image.layout) {
+    case PixelLayout::Grey8: png.format = PNG_FORMAT_GRAY; break;
+    case PixelLayout::GreyAlpha8: png.format = PNG_FORMAT_GA; break;
+    case PixelLayout::Rgba8: png.format = PNG_FORMAT_RGBA; break;
+    default: png.format = PNG_FORMAT_RGB; break;
+  }
+  png_alloc_size_t size = 0;
+  png_image_write_to_memory(&png, nullptr, &size, 0, image.pixels.data(), 0, nullptr);
+  std::vector<uint8_t> out(size);
+  png_image_write_to_memory(&png, out.data(), &size, 0, image.pixels.data(), 0, nullptr);
+  out.resize(size);
+  return out;
+}
+
+// Lossless WebP of an Rgb8 or Rgba8 image.
+inline std::vector<uint8_t> encode_webp(const Image& image) {
+  uint8_t* data = nullptr;
+  const int stride = int(image.row_bytes());
+  const size_t size = image.layout == PixelLayout::Rgba8
+      ? WebPEncodeLosslessRGBA(image.pixels.data(), int(image.width), int(image.height), stride, &data)
+      : WebPEncodeLosslessRGB(image.pixels.data(), int(image.width), int(image.height), stride, &data);
+  std::vector<uint8_t> out(data, data + size);
+  WebPFree(data);
+  return out;
+}
+
+// A 24-bit bottom-up BMP of an Rgb8 image.
+inline std::vector<uint8_t> encode_bmp(const Image& image) {
+  const uint32_t row = (image.width * 3 + 3) & ~3u;
+  const uint32_t data_size = row * image.height;
+  std::vector<uint8_t> out;
+  auto put = [&](uint32_t v, int n) { for (int i = 0; i < n; ++i) out.push_back(uint8_t(v >> (8 * i))); };
+  out.push_back('B'); out.push_back('M');
+  put(54 + data_size, 4); put(0, 4); put(54, 4);
+  put(40, 4); put(image.width, 4); put(image.height, 4); put(1, 2); put(24, 2);
+  put(0, 4); put(data_size, 4); put(2835, 4); put(2835, 4); put(0, 4); put(0, 4);
+  for (uint32_t y = image.height; y-- > 0;) {
+    for (uint32_t x = 0; x < image.width; ++x) {
+      const uint8_t* p = &image.pixels[(size_t(y) * image.width + x) * 3];
+      out.push_back(p[2]); out.push_back(p[1]); out.push_back(p[0]);
+    }
+    for (uint32_t pad = image.width * 3; pad < row; ++pad) out.push_back(0);
+  }
+  return out;
+}
+
+struct TiffTags {
+  uint16_t orientation = 0;  // 0: no tag
+  std::string make, date_time;
+};
+
+// An uncompressed 8-bit RGB TIFF of an Rgb8 image, with optional IFD0 tags.
+inline void write_tiff(const std::filesystem::path& path, const Image& image, const TiffTags& tags = {}) {
+  TIFF* tiff = TIFFOpen(path.c_str(), "w");
+  TIFFSetField(tiff, TIFFTAG_IMAGEWIDTH, image.width);
+  TIFFSetField(tiff, TIFFTAG_IMAGELENGTH, image.height);
+  TIFFSetField(tiff, TIFFTAG_SAMPLESPERPIXEL, 3);
+  TIFFSetField(tiff, TIFFTAG_BITSPERSAMPLE, 8);
+  TIFFSetField(tiff, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_RGB);
+  TIFFSetField(tiff, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
+  TIFFSetField(tiff, TIFFTAG_ROWSPERSTRIP, image.height);
+  if (tags.orientation != 0) TIFFSetField(tiff, TIFFTAG_ORIENTATION, tags.orientation);
+  if (!tags.make.empty()) TIFFSetField(tiff, TIFFTAG_MAKE, tags.make.c_str());
+  if (!tags.date_time.empty()) TIFFSetField(tiff, TIFFTAG_DATETIME, tags.date_time.c_str());
+  for (uint32_t y = 0; y < image.height; ++y) {
+    TIFFWriteScanline(tiff, const_cast<uint8_t*>(&image.pixels[y * image.row_bytes()]), y, 0);
+  }
+  TIFFClose(tiff);
+}
+
+inline bool heic_encoder_available() {
+  return heif_have_encoder_for_format(heif_compression_HEVC) != 0;
+}
+
+// An HEVC-coded HEIF file of an Rgb8 image, with irot/imir boxes for
+// `orientation` (1 = none) and an optional Exif item.
+inline std::vector<uint8_t> encode_heic(const Image& image, int orientation = 1,
+                                        const std::vector<uint8_t>& exif_tiff = {}) {
+  heif_context* ctx = heif_context_alloc();
+  heif_encoder* encoder = nullptr;
+  heif_context_get_encoder_for_format(ctx, heif_compression_HEVC, &encoder);
+  heif_encoder_set_lossy_quality(encoder, 90);
+  heif_image* img = nullptr;
+  heif_image_create(int(image.width), int(image.height), heif_colorspace_RGB,
+                    heif_chroma_interleaved_RGB, &img);
+  heif_image_add_plane(img, heif_channel_interleaved, int(image.width), int(image.height), 8);
+  int stride = 0;
+  uint8_t* plane = heif_image_get_plane(img, heif_channel_interleaved, &stride);
+  for (uint32_t y = 0; y < image.height; ++y) {
+    std::memcpy(plane + size_t(y) * stride, &image.pixels[y * image.row_bytes()], image.row_bytes());
+  }
+  heif_encoding_options* options = heif_encoding_options_alloc();
+  options->image_orientation = heif_orientation(orientation);
+  heif_image_handle* handle = nullptr;
+  heif_context_encode_image(ctx, img, encoder, options, &handle);
+  if (!exif_tiff.empty()) {
+    heif_context_add_exif_metadata(ctx, handle, exif_tiff.data(), int(exif_tiff.size()));
+  }
+  std::vector<uint8_t> out;
+  heif_writer writer{};
+  writer.writer_api_version = 1;
+  writer.write = [](heif_context*, const void* data, size_t size, void* user) {
+    auto* bytes = static_cast<std::vector<uint8_t>*>(user);
+    bytes->insert(bytes->end(), static_cast<const uint8_t*>(data), static_cast<const uint8_t*>(data) + size);
+    return heif_error{heif_error_Ok, heif_suberror_Unspecified, ""};
+  };
+  heif_context_write(ctx, &writer, &out);
+  heif_encoding_options_free(options);
+  heif_image_handle_release(handle);
+  heif_image_release(img);
+  heif_encoder_release(encoder);
+  heif_context_free(ctx);
+  return out;
+}
+
+}  // namespace tovrin::testing

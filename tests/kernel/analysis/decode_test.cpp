@@ -1,0 +1,265 @@
+#include "analysis/decode.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "analysis/image_codecs.h"
+#include "analysis/orientation.h"
+#include "decode_fixture.h"
+#include "exif_fixture.h"
+#include "support/temp_dir.h"
+
+namespace tovrin {
+namespace {
+
+using testing::TempDir;
+
+std::filesystem::path write_bytes(const TempDir& dir, const std::string& name,
+                                  const std::vector<uint8_t>& bytes) {
+  const auto path = dir / name;
+  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
+                                              std::streamsize(bytes.size()));
+  return path;
+}
+
+std::vector<uint8_t> jpeg_with_orientation(uint16_t orientation) {
+  return testing::jpeg_with_exif(testing::encode_jpeg(testing::pattern_image()),
+                                 testing::ExifBuilder().orientation(orientation).build());
+}
+
+TEST(DecodeRoads, ChosenByExtension) {
+  EXPECT_TRUE(decode::is_raw_extension("IMG_0001.CR2"));
+  EXPECT_TRUE(decode::is_raw_extension("/a/img_0001.cr2"));
+  EXPECT_TRUE(decode::is_heic_extension("photo.HEIF"));
+  EXPECT_TRUE(decode::is_heic_extension("x.y.heic"));
+  EXPECT_FALSE(decode::is_heic_extension(".heic"));  // a leading dot is no extension
+  EXPECT_FALSE(decode::is_heic_extension("photo.heics"));
+  EXPECT_FALSE(decode::is_raw_extension("photo.jpg"));
+  EXPECT_FALSE(decode::is_heic_extension(std::string("photo.he\xFF")));
+}
+
+struct FormatCase {
+  const char* name;
+  std::vector<uint8_t> (*encode)(const Image&);
+  PixelLayout layout;
+  int tolerance;
+};
+
+TEST(DecodeLibraryRoad, DecodesEveryFormatAsStored) {
+  const Image pattern = testing::pattern_image();
+  const FormatCase cases[] = {
+      {"p.jpg", [](const Image& i) { return testing::encode_jpeg(i); }, PixelLayout::Rgb8, 12},
+      {"p.PNG", testing::encode_png, PixelLayout::Rgb8, 0},
+      {"p.webp", testing::encode_webp, PixelLayout::Rgb8, 0},
+      {"p.bmp", testing::encode_bmp, PixelLayout::Rgb8, 0},
+  };
+  TempDir dir;
+  for (const FormatCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto decoded = decode::decode_image(write_bytes(dir, c.name, c.encode(pattern)));
+    ASSERT_TRUE(decoded.ok()) << decoded.error().display();
+    EXPECT_EQ(decoded->image.layout, c.layout);
+    EXPECT_EQ(decoded->image.width, 48u);
+    EXPECT_EQ(decoded->image.height, 32u);
+    EXPECT_FALSE(decoded->metadata.has_value());
+    EXPECT_TRUE(testing::same_blocks(testing::block_colours(decoded->image),
+                                     testing::block_colours(pattern), c.tolerance));
+  }
+}
+
+TEST(DecodeLibraryRoad, KeepsAlphaAndGreyLayouts) {
+  TempDir dir;
+  auto rgba = decode::decode_image(write_bytes(dir, "a.png", testing::encode_png(testing::pattern_image(PixelLayout::Rgba8))));
+  ASSERT_TRUE(rgba.ok());
+  EXPECT_EQ(rgba->image.layout, PixelLayout::Rgba8);
+  EXPECT_EQ(rgba->image.pixels[3], 128);
+  auto grey = decode::decode_image(write_bytes(dir, "g.png", testing::encode_png(testing::pattern_image(PixelLayout::GreyAlpha8))));
+  ASSERT_TRUE(grey.ok());
+  EXPECT_EQ(grey->image.layout, PixelLayout::GreyAlpha8);
+  auto webp = decode::decode_image(write_bytes(dir, "a.webp", testing::encode_webp(testing::pattern_image(PixelLayout::Rgba8))));
+  ASSERT_TRUE(webp.ok());
+  EXPECT_EQ(webp->image.layout, PixelLayout::Rgba8);
+}
+
+TEST(DecodeLibraryRoad, TiffRowsStayInStoredOrderAndExifOrientationApplies) {
+  TempDir dir;
+  const Image pattern = testing::pattern_image();
+  for (uint16_t orientation : {1, 3, 6}) {
+    SCOPED_TRACE(orientation);
+    const auto path = dir / ("t" + std::to_string(orientation) + ".tif");
+    testing::write_tiff(path, pattern, {.orientation = orientation});
+    auto decoded = decode::decode_image(path);
+    ASSERT_TRUE(decoded.ok()) << decoded.error().display();
+    EXPECT_EQ(decoded->image.layout, PixelLayout::Rgba8);
+    const Image expected = decode::apply_orientation(pattern, orientation);
+    EXPECT_EQ(decoded->image.width, expected.width);
+    EXPECT_TRUE(testing::same_blocks(testing::block_colours(decoded->image),
+                                     testing::block_colours(expected), 0));
+  }
+}
+
+TEST(DecodeLibraryRoad, AppliesEveryJpegOrientation) {
+  TempDir dir;
+  const Image pattern = testing::pattern_image();
+  for (uint16_t orientation = 0; orientation <= 9; ++orientation) {
+    SCOPED_TRACE(orientation);
+    auto decoded = decode::decode_image(
+        write_bytes(dir, "o" + std::to_string(orientation) + ".jpg", jpeg_with_orientation(orientation)));
+    ASSERT_TRUE(decoded.ok());
+    const Image expected = decode::apply_orientation(pattern, orientation);
+    EXPECT_EQ(decoded->image.width, expected.width);
+    EXPECT_EQ(decoded->image.height, expected.height);
+    EXPECT_TRUE(testing::same_blocks(testing::block_colours(decoded->image),
+                                     testing::block_colours(expected), 12));
+  }
+}
+
+TEST(DecodeHeicRoad, AppliesEveryOrientationOnce) {
+  if (!testing::heic_encoder_available()) GTEST_SKIP() << "libheif has no HEVC encoder here";
+  TempDir dir;
+  const Image pattern = testing::pattern_image();
+  for (int orientation = 1; orientation <= 8; ++orientation) {
+    SCOPED_TRACE(orientation);
+    // The Exif item repeats the orientation, as cameras write it: it must not
+    // be applied on top of the file's own rotation.
+    const auto exif = testing::ExifBuilder().orientation(uint16_t(orientation)).build();
+    auto decoded = decode::decode_image(write_bytes(
+        dir, "h" + std::to_string(orientation) + ".heic", testing::encode_heic(pattern, orientation, exif)));
+    ASSERT_TRUE(decoded.ok()) << decoded.error().display();
+    EXPECT_EQ(decoded->image.layout, PixelLayout::Rgba8);
+    const Image expected = decode::apply_orientation(pattern, uint16_t(orientation));
+    EXPECT_EQ(decoded->image.width, expected.width);
+    EXPECT_EQ(decoded->image.height, expected.height);
+    EXPECT_TRUE(testing::same_blocks(testing::block_colours(decoded->image),
+                                     testing::block_colours(expected), 24));
+    for (size_t i = 3; i < decoded->image.pixels.size(); i += 4) ASSERT_EQ(decoded->image.pixels[i], 255);
+    // The metadata keeps the size the file declares for the stored image
+    // (libheif's own encoder declares the turned size for quarter turns, so
+    // only the others are checked here).
+    ASSERT_TRUE(decoded->metadata.has_value());
+    if (orientation <= 4) {
+      EXPECT_EQ(decoded->metadata->width, 48u);
+      EXPECT_EQ(decoded->metadata->height, 32u);
+    }
+  }
+}
+
+TEST(DecodeErrors, MissingFileAndUnknownFormats) {
+  TempDir dir;
+  for (const char* name : {"gone.jpg", "gone.cr2"}) {
+    auto missing = decode::decode_image(dir / name);
+    ASSERT_FALSE(missing.ok());
+    EXPECT_EQ(missing.error().message, "No such file or directory (os error 2)");
+  }
+  testing::write_file(dir / "x.xyz", "data");
+  testing::write_file(dir / "noext", "data");
+  for (const char* name : {"x.xyz", "noext"}) {
+    auto unknown = decode::decode_image(dir / name);
+    ASSERT_FALSE(unknown.ok());
+    EXPECT_EQ(unknown.error().kind, DecodeError::Kind::Other);
+    EXPECT_FALSE(unknown.error().message.empty());
+  }
+}
+
+TEST(DecodeErrors, ExtensionChoosesTheDecoder) {
+  TempDir dir;
+  auto png_named_jpg = decode::decode_image(write_bytes(dir, "p.jpg", testing::encode_png(testing::pattern_image())));
+  ASSERT_FALSE(png_named_jpg.ok());
+  EXPECT_EQ(png_named_jpg.error().kind, DecodeError::Kind::Other);
+  EXPECT_NE(png_named_jpg.error().message.find("JPEG"), std::string::npos) << png_named_jpg.error().message;
+}
+
+// Every format cut short or overwritten gives Other with the decoder's text.
+TEST(DecodeErrors, TruncatedAndCorruptFilesOfEveryFormat) {
+  TempDir dir;
+  const Image pattern = testing::pattern_image();
+  std::vector<std::pair<std::string, std::vector<uint8_t>>> files = {
+      {"jpg", testing::encode_jpeg(pattern)}, {"png", testing::encode_png(pattern)},
+      {"webp", testing::encode_webp(pattern)}, {"bmp", testing::encode_bmp(pattern)}};
+  testing::write_tiff(dir / "whole.tif", pattern);
+  {
+    std::ifstream in(dir / "whole.tif", std::ios::binary);
+    files.emplace_back("tif", std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {}));
+  }
+  if (testing::heic_encoder_available()) files.emplace_back("heic", testing::encode_heic(pattern));
+  files.emplace_back("cr2", testing::encode_jpeg(pattern));
+  for (const auto& [extension, bytes] : files) {
+    for (size_t keep : {size_t(0), size_t(10), bytes.size() / 2, bytes.size() - 3}) {
+      SCOPED_TRACE(extension + " cut to " + std::to_string(keep));
+      std::vector<uint8_t> cut(bytes.begin(), bytes.begin() + keep);
+      auto decoded = decode::decode_image(write_bytes(dir, "cut." + extension, cut));
+      ASSERT_FALSE(decoded.ok());
+      EXPECT_EQ(decoded.error().kind, DecodeError::Kind::Other);
+      EXPECT_FALSE(decoded.error().message.empty());
+    }
+    SCOPED_TRACE(extension + " with garbage after the header");
+    std::vector<uint8_t> corrupt = bytes;
+    for (size_t i = std::min<size_t>(16, corrupt.size()); i < corrupt.size(); ++i) corrupt[i] = uint8_t(i * 7);
+    auto decoded = decode::decode_image(write_bytes(dir, "bad." + extension, corrupt));
+    if (!decoded.ok()) {
+      EXPECT_FALSE(decoded.error().message.empty());
+    }
+  }
+}
+
+TEST(DecodeErrors, ImagesOverTheMemoryLimitAreRefused) {
+  TempDir dir;
+  std::vector<uint8_t> jpeg = testing::encode_jpeg(testing::pattern_image());
+  // Patch the frame header to 65000 x 65000 pixels.
+  for (size_t i = 2; i + 8 < jpeg.size(); ++i) {
+    if (jpeg[i] == 0xFF && jpeg[i + 1] == 0xC0) {
+      jpeg[i + 5] = 0xFD; jpeg[i + 6] = 0xE8; jpeg[i + 7] = 0xFD; jpeg[i + 8] = 0xE8;
+      break;
+    }
+  }
+  auto decoded = decode::decode_image(write_bytes(dir, "huge.jpg", jpeg));
+  ASSERT_FALSE(decoded.ok());
+  EXPECT_NE(decoded.error().message.find("decoding limit"), std::string::npos) << decoded.error().message;
+}
+
+TEST(ReencodeJpeg, ClampsQualityAndDropsAlpha) {
+  TempDir dir;
+  const Image rgba = testing::pattern_image(PixelLayout::Rgba8);
+  const auto path = write_bytes(dir, "a.png", testing::encode_png(rgba));
+  const Image rgb = testing::pattern_image(PixelLayout::Rgb8);
+  for (auto [asked, used] : {std::pair{0, 1}, std::pair{255, 100}, std::pair{92, 92}}) {
+    SCOPED_TRACE(asked);
+    auto bytes = decode::decode_and_reencode_jpeg(path, uint8_t(asked));
+    ASSERT_TRUE(bytes.ok()) << bytes.error().display();
+    EXPECT_EQ(*bytes, codecs::encode_jpeg(rgb, used).value());
+  }
+  auto back = codecs::decode_jpeg(decode::decode_and_reencode_jpeg(path, 95).value());
+  ASSERT_TRUE(back.ok());
+  EXPECT_EQ(back->layout, PixelLayout::Rgb8);
+  EXPECT_TRUE(testing::same_blocks(testing::block_colours(*back), testing::block_colours(rgb), 12));
+}
+
+TEST(ReencodeJpeg, GreyStaysGreyAndSamplingIsFull) {
+  TempDir dir;
+  const auto path = write_bytes(dir, "g.png", testing::encode_png(testing::pattern_image(PixelLayout::GreyAlpha8)));
+  auto grey = codecs::decode_jpeg(decode::decode_and_reencode_jpeg(path, 90).value());
+  ASSERT_TRUE(grey.ok());
+  EXPECT_EQ(grey->layout, PixelLayout::Grey8);
+
+  const auto rgb_path = write_bytes(dir, "c.png", testing::encode_png(testing::pattern_image()));
+  const std::vector<uint8_t> jpeg = decode::decode_and_reencode_jpeg(rgb_path, 90).value();
+  // Baseline frame (SOF0), three components each sampled 1 x 1.
+  size_t sof = 0;
+  for (size_t i = 2; i + 1 < jpeg.size() && sof == 0; ++i) {
+    if (jpeg[i] == 0xFF && jpeg[i + 1] == 0xC0) sof = i;
+  }
+  ASSERT_NE(sof, 0u);
+  ASSERT_EQ(jpeg[sof + 9], 3);
+  for (int c = 0; c < 3; ++c) EXPECT_EQ(jpeg[sof + 11 + 3 * c], 0x11) << c;
+}
+
+TEST(ReencodeJpeg, PassesDecodeErrorsOn) {
+  TempDir dir;
+  auto result = decode::decode_and_reencode_jpeg(dir / "x.nef", 92);
+  ASSERT_FALSE(result.ok());
+  EXPECT_EQ(result.error().kind, DecodeError::Kind::Other);
+}
+
+}  // namespace
+}  // namespace tovrin
