@@ -65,7 +65,9 @@ const Locale* bestMatch(const Locale& wanted) {
 std::span<const Locale> supportedLocales() { return kSupported; }
 
 Locale resolveLocale(const std::optional<Locale>& chosen, std::span<const Locale> preferred) {
-  if (chosen) return *chosen;
+  // The settings only offer supported languages; a stored value of another language (a
+  // damaged preferences file) would leave the interface without texts, so it is passed over.
+  if (chosen && AppLocalizationsDelegate().isSupported(*chosen)) return *chosen;
   for (const Locale& wanted : preferred) {
     if (const Locale* match = bestMatch(l10n::canonicalLocale(wanted))) return *match;
   }

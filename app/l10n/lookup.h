@@ -16,7 +16,8 @@ namespace tovrin {
 // the last resort): de, en, es, fr, it, ja, ko, pt, pt_BR, ru, zh, zh_Hans.
 std::span<const l10n::Locale> supportedLocales();
 
-// The locale the user interface shows: `chosen` (the settings' language) when there is one;
+// The locale the user interface shows: `chosen` (the settings' language) when there is one
+// and the catalogue serves its language;
 // otherwise the first of the system's `preferred` languages, in their order, that matches a
 // supported locale (all subtags, else language and script, else language and country, else
 // the language alone, taking the first supported locale of that language); otherwise German.

@@ -47,6 +47,12 @@ TEST(LocaleResolution, FollowsTheSystemLanguagesInOrderWithGermanAsLastResort) {
 TEST(LocaleResolution, TheSettingsChoiceWinsOverTheSystem) {
   const Locale chosen = parseLocale("ko");
   EXPECT_EQ(resolveLocale(chosen, locales({"en-US"})), chosen);
+  EXPECT_EQ(resolveLocale(parseLocale("pt-BR"), locales({"pt-PT"})), parseLocale("pt-BR"));
+}
+
+TEST(LocaleResolution, AChosenLanguageTheCatalogueLacksFallsBackToTheSystem) {
+  EXPECT_EQ(l10n::localeName(resolveLocale(parseLocale("nl"), locales({"fr-FR"}))), "fr");
+  EXPECT_EQ(l10n::localeName(resolveLocale(parseLocale("nl"), locales({}))), "de");
 }
 
 TEST(LocaleResolution, SupportedLocalesKeepTheirOrder) {
