@@ -48,7 +48,7 @@ std::string failure_text(const char* what, const IoError& error) {
 }
 
 // The path the .trashinfo records: absolute in the home trash, relative to the
-// volume's top folder elsewhere, as the Trash specification prefers.
+// volume's top folder elsewhere, as the freedesktop.org Trash standard prefers.
 IoResult<std::string> recorded_path(const fs::path& photo, const std::string& name,
                                     const TrashLocation& location) {
   std::error_code error;

@@ -1,5 +1,5 @@
 // The system Trash of a photo's volume, after the freedesktop.org Trash
-// specification: the home trash $XDG_DATA_HOME/Trash for the volume of the
+// standard: the home trash $XDG_DATA_HOME/Trash for the volume of the
 // user's data folder, and $topdir/.Trash/$uid or $topdir/.Trash-$uid on other
 // volumes, each with the folders files/ and info/ and one .trashinfo per item.
 // The functions keep no state; every call works on the file system only.

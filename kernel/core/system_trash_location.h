@@ -1,5 +1,5 @@
 // Which freedesktop.org Trash folder serves a given photo, created on demand
-// with the checks the Trash specification asks for.
+// with the checks the freedesktop.org Trash standard asks for.
 #pragma once
 
 #include <filesystem>
