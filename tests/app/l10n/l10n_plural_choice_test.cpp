@@ -3,6 +3,7 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "l10n/lookup.h"
 #include "l10n/message_text.h"
@@ -77,25 +78,28 @@ TEST(PluralSelection, ExactFormsThenTheLanguagesCategoriesThenOther) {
 
 TEST(PluralSelection, CatalogueMessagesTakeTheirForms) {
   const auto en = lookupAppLocalizations({"en", "", ""});
-  EXPECT_EQ(en->reviewScreenPendingDeleteSummary(0), "No pending deletes");
-  EXPECT_EQ(en->reviewScreenPendingDeleteSummary(1), "1 pending delete");
-  EXPECT_EQ(en->reviewScreenPendingDeleteSummary(2), "2 pending deletes");
-  EXPECT_EQ(en->scopePhotoCount(1), "1 photo");
-  EXPECT_EQ(en->scopePhotoCount(0), "0 photos");
-  EXPECT_EQ(en->scopePhotoCount(1234), "1,234 photos");
-  EXPECT_EQ(en->scanScreenScanLibraryButton(1), "Scan Library");
-  EXPECT_EQ(en->scanScreenScanLibraryButton(3), "Scan 3 Libraries");
-  EXPECT_EQ(en->reviewScreenGroupKeeperMarked(1), "Marked group keeper.");
-  EXPECT_EQ(en->reviewScreenGroupKeeperMarked(4), "Marked 4 group keepers.");
-  EXPECT_EQ(en->reviewScreenExactIdenticalBadge(1), "1 identical");
-  EXPECT_EQ(en->reviewScreenAcceptSuggestedKeeper(1), "Accept suggested keeper");
-  EXPECT_EQ(en->reviewScreenAcceptSuggestedKeeper(0), "Accept suggested keepers");
-  EXPECT_EQ(en->reviewScreenGroupHeader(3, 1), "Group 3 · 1 photo");
-  EXPECT_EQ(en->reviewScreenGroupingButton("Strict", 12), "Grouping: Strict · 12 groups");
-  EXPECT_EQ(en->trashScreenItemCountSummary(1, "2 MB"), "1 item · 2 MB");
-  EXPECT_EQ(en->offDriveNoRoomBody(2, "Card", "Tovrin", "3 GB", "1 GB", "0 B"),
-            "2 photos from Card are copied into Tovrin’s Trash on this computer, so they can be restored. That needs "
-            "3 GB, plus 1 GB to spare, and this computer has 0 B free. Nothing has been deleted.");
+  const std::pair<std::string, std::string> cases[] = {
+      {en->reviewScreenPendingDeleteSummary(0), "No pending deletes"},
+      {en->reviewScreenPendingDeleteSummary(1), "1 pending delete"},
+      {en->reviewScreenPendingDeleteSummary(2), "2 pending deletes"},
+      {en->scopePhotoCount(1), "1 photo"},
+      {en->scopePhotoCount(0), "0 photos"},
+      {en->scopePhotoCount(1234), "1,234 photos"},
+      {en->scanScreenScanLibraryButton(1), "Scan Library"},
+      {en->scanScreenScanLibraryButton(3), "Scan 3 Libraries"},
+      {en->reviewScreenGroupKeeperMarked(1), "Marked group keeper."},
+      {en->reviewScreenGroupKeeperMarked(4), "Marked 4 group keepers."},
+      {en->reviewScreenExactIdenticalBadge(1), "1 identical"},
+      {en->reviewScreenAcceptSuggestedKeeper(1), "Accept suggested keeper"},
+      {en->reviewScreenAcceptSuggestedKeeper(0), "Accept suggested keepers"},
+      {en->reviewScreenGroupHeader(3, 1), "Group 3 · 1 photo"},
+      {en->reviewScreenGroupingButton("Strict", 12), "Grouping: Strict · 12 groups"},
+      {en->trashScreenItemCountSummary(1, "2 MB"), "1 item · 2 MB"},
+      {en->offDriveNoRoomBody(2, "Card", "Tovrin", "3 GB", "1 GB", "0 B"),
+       "2 photos from Card are copied into Tovrin’s Trash on this computer, so they can be restored. That needs "
+       "3 GB, plus 1 GB to spare, and this computer has 0 B free. Nothing has been deleted."},
+  };
+  for (const auto& [actual, expected] : cases) EXPECT_EQ(actual, expected);
 }
 
 TEST(Numbers, CountsArePlainDigitsUnlessTheMessageFormatsThem) {
