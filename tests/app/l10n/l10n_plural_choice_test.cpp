@@ -114,6 +114,8 @@ TEST(Numbers, CountsArePlainDigitsUnlessTheMessageFormatsThem) {
   EXPECT_EQ(en->scanSummaryScreenPhotosCount(12345), "12345 photos");
   EXPECT_EQ(en->notificationScanFinishedBody(1234), "1,234 photos scanned. Your results are ready to review.");
   EXPECT_EQ(en->coverageYear("2023"), "Showing 2023 only");
+  // The formatted count follows the entry's own locale.
+  EXPECT_EQ(lookupAppLocalizations({"de", "", ""})->scopePhotoCount(1234).rfind("1.234", 0), 0u);
 }
 
 TEST(Choices, ExactValueThenThePartAfterTheLastDotThenOther) {
