@@ -1,0 +1,62 @@
+#include "analysis/orientation.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+namespace tovrin {
+namespace {
+
+// A 3 x 2 image whose pixels are the letters a..f (every byte of a pixel
+// holds its letter), in a layout of the given pixel size.
+Image letters(PixelLayout layout) {
+  Image image = Image::blank(3, 2, layout);
+  const int bpp = bytes_per_pixel(layout);
+  for (int i = 0; i < 6; ++i) std::memset(&image.pixels[i * bpp], 'a' + i, bpp);
+  return image;
+}
+
+// The image's pixels as letters, rows separated by "/".
+std::string spelled(const Image& image) {
+  const int bpp = bytes_per_pixel(image.layout);
+  std::string out;
+  for (uint32_t y = 0; y < image.height; ++y) {
+    if (y > 0) out += '/';
+    for (uint32_t x = 0; x < image.width; ++x) {
+      const size_t at = (size_t(y) * image.width + x) * bpp;
+      for (int k = 1; k < bpp; ++k) EXPECT_EQ(image.pixels[at + k], image.pixels[at]);
+      out += char(image.pixels[at]);
+    }
+  }
+  return out;
+}
+
+TEST(ApplyOrientation, EveryCodeOnEveryPixelSize) {
+  const std::pair<uint16_t, const char*> table[] = {
+      {1, "abc/def"}, {2, "cba/fed"}, {3, "fed/cba"}, {4, "def/abc"},
+      {5, "ad/be/cf"}, {6, "da/eb/fc"}, {7, "fc/eb/da"}, {8, "cf/be/ad"},
+      {0, "abc/def"}, {9, "abc/def"}, {65535, "abc/def"},
+  };
+  for (PixelLayout layout : {PixelLayout::Grey8, PixelLayout::GreyAlpha8, PixelLayout::Rgb8,
+                             PixelLayout::Rgba8, PixelLayout::Rgb16, PixelLayout::Rgba16,
+                             PixelLayout::Rgb32F, PixelLayout::Rgba32F}) {
+    for (const auto& [code, expected] : table) {
+      SCOPED_TRACE(std::to_string(code) + " at " + std::to_string(bytes_per_pixel(layout)) + " bytes");
+      const Image turned = decode::apply_orientation(letters(layout), code);
+      EXPECT_EQ(spelled(turned), expected);
+      EXPECT_EQ(turned.layout, layout);
+      EXPECT_EQ(turned.pixels.size(), size_t(6 * bytes_per_pixel(layout)));
+    }
+  }
+}
+
+TEST(ApplyOrientation, EmptyImagesPassThrough) {
+  Image empty = Image::blank(0, 5, PixelLayout::Rgb8);
+  const Image out = decode::apply_orientation(empty, 6);
+  EXPECT_EQ(out.width, 0u);
+  EXPECT_EQ(out.height, 5u);
+}
+
+}  // namespace
+}  // namespace tovrin
