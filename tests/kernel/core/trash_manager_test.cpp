@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/fault_point.h"
 #include "core/trash_manifest.h"
 #include "core/trash_permanent_delete.h"
 #include "support/temp_dir.h"
@@ -283,6 +284,66 @@ TEST_F(TrashManagerTest, MovesFromAnotherVolumeKeepTheModificationTime) {
   ASSERT_TRUE(open_trash().restore(entry->id).ok());
   EXPECT_EQ(fs::last_write_time(original), when);
   EXPECT_EQ(read_file(original), "photo");
+}
+
+// Plants a file wherever the photo is about to go, right after its entry was
+// recorded, so that the move itself fails.
+fs::path g_planted_folder;
+void plant_in_the_way(std::string_view point) {
+  if (point != "trash.entry_recorded") return;
+  std::vector<fs::path> destinations;
+  for (const auto& item : fs::directory_iterator(g_planted_folder)) {
+    const std::string name = item.path().filename().native();
+    if (name.ends_with(".trashinfo")) {
+      destinations.push_back(g_planted_folder / ".." / "files" / name.substr(0, name.size() - 10));
+    }
+    if (name == "manifest.json") {
+      const auto entries = trash::parse_manifest(read_file(item.path()).value_or(""));
+      for (const TrashEntry& entry : entries.value_or(std::vector<TrashEntry>{})) {
+        destinations.push_back(entry.trashed_path);
+      }
+    }
+  }
+  for (const fs::path& destination : destinations) {
+    if (!exists_no_follow(destination)) write_file(destination, "x");
+  }
+}
+
+struct PlantedHook {
+  explicit PlantedHook(fs::path folder) {
+    g_planted_folder = std::move(folder);
+    fault::set_hook_for_testing(plant_in_the_way);
+  }
+  ~PlantedHook() { fault::set_hook_for_testing(nullptr); }
+};
+
+TEST_F(TrashManagerTest, AFailedMoveTakesItsEntryBack) {
+  TrashManager trash = open_trash();
+  const fs::path original = photo("a.jpg", "photo");
+  PlantedHook hook(trash_dir_);
+  auto entry = trash.soft_delete(original);
+  ASSERT_FALSE(entry.ok());
+  EXPECT_EQ(entry.error().kind, IoErrorKind::AlreadyExists);
+  EXPECT_EQ(read_file(original), "photo");
+  EXPECT_TRUE(saved_entries().empty());
+}
+
+TEST_F(TrashManagerTest, AFailedSystemTrashMoveFallsBackWithoutItsEntry) {
+  TrashManager trash = open_trash();
+  const fs::path original = photo("a.jpg", "photo");
+  const fs::path home_trash = root_ / "home/.local/share/Trash";
+  fs::create_directories(home_trash / "info");
+  PlantedHook hook(home_trash / "info");
+  auto result = trash.delete_photo(original, true);
+  ASSERT_TRUE(result.ok()) << result.error().display();
+  EXPECT_EQ(result->entry.kind, TrashKind::tovrin);
+  ASSERT_TRUE(result->system_trash_error.has_value());
+  EXPECT_NE(result->system_trash_error->find("File exists (os error 17)"), std::string::npos)
+      << *result->system_trash_error;
+  EXPECT_EQ(read_file(result->entry.trashed_path), "photo");
+  EXPECT_EQ(saved_entries(), std::vector<TrashEntry>{result->entry});
+  EXPECT_FALSE(fs::exists(home_trash / "info/a.jpg.trashinfo")) << "reservation released";
+  EXPECT_EQ(read_file(home_trash / "files/a.jpg"), "x") << "the planted file is untouched";
 }
 
 class PermanentDeleteTest : public TrashManagerTest {};
