@@ -10,6 +10,8 @@
 
 #include "bridge/api_app_data.h"
 #include "bridge/api_decisions.h"
+#include "bridge/api_preview.h"
+#include "bridge/api_regroup.h"
 #include "bridge/internal_failure.h"
 #include "bridge/records.h"
 
@@ -24,10 +26,8 @@ void not_available(Args...) {
 }
 
 constexpr char kEmptyTrash[] = "empty_trash";
-constexpr char kExtractRawPreviewBytes[] = "extract_raw_preview_bytes";
 constexpr char kListTrash[] = "list_trash";
 constexpr char kPermanentlyDelete[] = "permanently_delete_off_drive_photo";
-constexpr char kReclusterPhotos[] = "recluster_photos";
 constexpr char kRemoveTrashEntries[] = "remove_trash_entries";
 constexpr char kRestoreFromTrash[] = "restore_from_trash";
 constexpr char kScanLibrary[] = "scan_library";
@@ -42,11 +42,11 @@ using Roots = std::vector<ScanRootDto>;
 constexpr std::array<ApiFunction, 14> kApiFunctions{{
     {"count_kept_photos", false, &bind_call<&api::count_kept_photos>},
     {kEmptyTrash, false, &bind_call<&not_available<kEmptyTrash>>},
-    {kExtractRawPreviewBytes, false, &bind_call<&not_available<kExtractRawPreviewBytes, Text>, Text>},
+    {"extract_raw_preview_bytes", false, &bind_call<&api::extract_raw_preview_bytes, Text>},
     {"init_app_data_dir", false, &bind_call<&api::init_app_data_dir, Text>},
     {kListTrash, false, &bind_call<&not_available<kListTrash>>},
     {kPermanentlyDelete, false, &bind_call<&not_available<kPermanentlyDelete, Text>, Text>},
-    {kReclusterPhotos, false, &bind_call<&not_available<kReclusterPhotos, Ids, Roots, ScanOptionsDto>, Ids, Roots, ScanOptionsDto>},
+    {"recluster_photos", false, &bind_call<&api::recluster_photos, Ids, Roots, ScanOptionsDto>},
     {kRemoveTrashEntries, false, &bind_call<&not_available<kRemoveTrashEntries, Texts>, Texts>},
     {"reset_kept_photos", false, &bind_call<&api::reset_kept_photos>},
     {kRestoreFromTrash, false, &bind_call<&not_available<kRestoreFromTrash, Text>, Text>},

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "core/store.h"
 #include "support/bridge_host.h"
 #include "support/temp_dir.h"
 
@@ -49,6 +50,30 @@ class BridgeTest : public ::testing::Test {
   // The library's data folder of this test.
   std::filesystem::path library_dir() const { return data_home_ / "data" / "tovrin" / "Tovrin"; }
   std::filesystem::path index_path() const { return library_dir() / "index.db"; }
+
+  // Adds a row to the test's index (as an earlier scan would have) and returns its id.
+  int64_t seed_photo(const PhotoUpsert& photo) {
+    std::filesystem::create_directories(library_dir());
+    auto store = Store::open(index_path());
+    EXPECT_TRUE(store.ok());
+    auto id = Store::upsert_photo_on(store->connection(), photo);
+    EXPECT_TRUE(id.ok());
+    return id.ok() ? id.value() : 0;
+  }
+  int64_t seed_photo(const std::string& path) {
+    PhotoUpsert photo;
+    photo.path = path;
+    return seed_photo(photo);
+  }
+
+  // Every row of the test's index, ascending by id.
+  std::vector<PhotoRow> index_rows() {
+    auto store = Store::open(index_path());
+    EXPECT_TRUE(store.ok());
+    auto rows = store->all_photos();
+    EXPECT_TRUE(rows.ok());
+    return rows.ok() ? rows.value() : std::vector<PhotoRow>{};
+  }
 
   TempDir data_home_;
 };

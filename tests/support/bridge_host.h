@@ -32,6 +32,7 @@ using Bytes = std::vector<uint8_t>;
 struct ReceivedFrame {
   uint8_t action = 0;
   Bytes payload;
+  uint64_t sequence = 0;  // arrival order across all ports
 
   // The payload decoded as one T that fills it exactly.
   template <typename T>
@@ -102,6 +103,12 @@ class BridgeHost {
     ports_[port].accept_left = count;
   }
 
+  // The action bytes of the frames the port refused once closed, in order.
+  std::vector<uint8_t> refused_actions(int64_t port) {
+    std::lock_guard lock(mutex_);
+    return ports_[port].refused;
+  }
+
   // The next frame received on `port`; nothing after `timeout`.
   std::optional<ReceivedFrame> next_frame(int64_t port,
                                           std::chrono::milliseconds timeout = std::chrono::seconds(60)) {
@@ -161,6 +168,7 @@ class BridgeHost {
     bool open = true;
     int accept_left = -1;  // -1: no limit
     std::deque<ReceivedFrame> frames;
+    std::vector<uint8_t> refused;  // action bytes of the frames refused after closing
   };
 
   BridgeHost() {
@@ -197,10 +205,15 @@ class BridgeHost {
     {
       std::lock_guard lock(host.mutex_);
       auto it = host.ports_.find(port);
-      if (it == host.ports_.end() || !it->second.open) return false;
+      if (it == host.ports_.end()) return false;
       Port& state = it->second;
+      if (!state.open) {
+        state.refused.push_back(len > 0 ? ptr[0] : 0xFF);
+        return false;
+      }
       ReceivedFrame frame;
       frame.action = len > 0 ? ptr[0] : 0xFF;
+      frame.sequence = ++host.arrivals_;
       if (len > 1) frame.payload.assign(ptr + 1, ptr + len);
       state.frames.push_back(std::move(frame));
       if (state.accept_left > 0 && --state.accept_left == 0) state.open = false;
@@ -218,6 +231,7 @@ class BridgeHost {
   std::condition_variable arrived_;
   std::map<int64_t, Port> ports_;
   int64_t next_port_ = 1000;
+  uint64_t arrivals_ = 0;
 };
 
 // Encodes arguments one after another, in wire order.

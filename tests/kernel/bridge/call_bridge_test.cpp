@@ -19,21 +19,8 @@ using bridge::ScanRootDto;
 
 class CallBridgeTest : public BridgeTest {
  protected:
-  // Adds a photo row to the test's index and returns its id.
-  int64_t seed_photo(const std::string& path) {
-    std::filesystem::create_directories(library_dir());
-    auto store = Store::open(index_path());
-    EXPECT_TRUE(store.ok());
-    PhotoUpsert photo;
-    photo.path = path;
-    auto id = Store::upsert_photo_on(store->connection(), photo);
-    EXPECT_TRUE(id.ok());
-    return id.ok() ? id.value() : 0;
-  }
-
   std::optional<std::string> stored_decision(int64_t id) {
-    auto rows = Store::open(index_path())->all_photos();
-    for (const PhotoRow& row : rows.value()) {
+    for (const PhotoRow& row : index_rows()) {
       if (row.id == id) return row.user_decision;
     }
     ADD_FAILURE() << "no row " << id;
