@@ -1,4 +1,4 @@
-// Small checks on paths as the trash uses them.
+// Small checks on paths as the trash uses them. Pure and thread-safe.
 #pragma once
 
 #include <filesystem>

@@ -1,5 +1,5 @@
 // The trash manifest "manifest.json": its exact written layout and its strict
-// reader.
+// reader. Both functions are pure and thread-safe.
 #pragma once
 
 #include <optional>
