@@ -1,0 +1,197 @@
+#include "analysis/scan_inventory.h"
+
+#include <sys/stat.h>
+
+#include <chrono>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+
+#include "core/scan.h"
+#include "core/store.h"
+#include "core/utf8.h"
+
+namespace tovrin::pipeline {
+namespace {
+
+// What the index knows: every stored row by path text, and the path texts the
+// user marked "keep" (empty when kept photos take part again).
+struct StoredIndex {
+  std::unordered_map<std::string, PhotoRow> rows;
+  std::unordered_set<std::string> kept;
+};
+
+StoredIndex read_stored_index(std::span<const ScanRoot> roots, bool include_kept) {
+  StoredIndex index;
+  for (const ScanRoot& root : roots) {
+    if (root.store == nullptr) continue;
+    StoreResult<std::vector<PhotoRow>> rows = root.store->all_photos();
+    if (!rows.ok()) break;  // an unreadable index is an empty one
+    for (PhotoRow& row : *rows) {
+      if (!include_kept && row.user_decision == "keep") index.kept.insert(row.path);
+      std::string path = row.path;
+      index.rows.insert_or_assign(std::move(path), std::move(row));
+    }
+    break;
+  }
+  return index;
+}
+
+// One walk record that survived the walk's own checks, with its root.
+struct WalkedFile {
+  scan::FileRecord record;
+  size_t root = 0;
+  std::string path_text;
+  bool in_scope = true;
+};
+
+struct FileIdentity {
+  dev_t device = 0;
+  ino_t inode = 0;
+  bool operator==(const FileIdentity&) const = default;
+};
+
+struct FileIdentityHash {
+  size_t operator()(const FileIdentity& id) const {
+    return std::hash<uint64_t>()(uint64_t(id.inode) * 0x9E3779B97F4A7C15ull ^ uint64_t(id.device));
+  }
+};
+
+std::optional<FileIdentity> identity_of(const std::filesystem::path& path) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) return std::nullopt;
+  return FileIdentity{st.st_dev, st.st_ino};
+}
+
+// A path compared component by component: repeated separators, "." parts
+// and a trailing separator do not matter.
+std::string comparable_path(const std::filesystem::path& path) {
+  std::string out;
+  for (const std::filesystem::path& part : path) {
+    const std::string& name = part.native();
+    if (name.empty() || (name == "." && !out.empty())) continue;
+    if (!out.empty() && out.back() != '/') out += '/';
+    out += name;
+  }
+  return out;
+}
+
+std::optional<std::unordered_set<std::string>> comparable_scope(const PipelineConfig& config) {
+  if (!config.scope) return std::nullopt;
+  std::unordered_set<std::string> scope;
+  for (const std::filesystem::path& path : *config.scope) scope.insert(comparable_path(path));
+  return scope;
+}
+
+int64_t unix_seconds(std::chrono::system_clock::time_point time) {
+  const auto since_epoch = time.time_since_epoch();
+  if (since_epoch.count() < 0) return 0;
+  return std::chrono::duration_cast<std::chrono::seconds>(since_epoch).count();
+}
+
+// Every usable record of every root, in root order and walk order.
+std::vector<WalkedFile> walk_roots(std::span<const ScanRoot> roots, const PipelineConfig& config) {
+  const scan::FormatSwitches formats{config.enable_jpeg, config.enable_png,  config.enable_heic,
+                                     config.enable_tiff, config.enable_webp, config.enable_bmp,
+                                     config.enable_raw};
+  const std::optional<std::unordered_set<std::string>> scope = comparable_scope(config);
+  std::vector<WalkedFile> files;
+  for (size_t r = 0; r < roots.size(); ++r) {
+    for (scan::FileRecord& record : scan::iter_photos(roots[r].path, config.include_subfolders, formats)) {
+      if (record.error) continue;
+      WalkedFile file{std::move(record), r, {}, true};
+      file.path_text = utf8_lossy(file.record.path.native());
+      file.in_scope = !scope || scope->contains(comparable_path(file.record.path));
+      files.push_back(std::move(file));
+    }
+  }
+  return files;
+}
+
+// Keeps one record per file identity: the first in scope, else the first.
+// Without this a file under two roots would be analysed twice and proposed
+// for deletion as a copy of itself.
+void drop_repeated_files(std::vector<WalkedFile>& files) {
+  std::unordered_map<FileIdentity, size_t, FileIdentityHash> chosen;
+  std::vector<bool> keep(files.size(), true);
+  for (size_t i = 0; i < files.size(); ++i) {
+    const std::optional<FileIdentity> id = identity_of(files[i].record.path);
+    if (!id) continue;  // cannot tell; the analysis will report what is wrong
+    auto [it, inserted] = chosen.try_emplace(*id, i);
+    if (inserted) continue;
+    if (!files[it->second].in_scope && files[i].in_scope) {
+      keep[it->second] = false;
+      it->second = i;
+    } else {
+      keep[i] = false;
+    }
+  }
+  size_t next = 0;
+  for (size_t i = 0; i < files.size(); ++i) {
+    if (!keep[i]) continue;
+    if (next != i) files[next] = std::move(files[i]);
+    ++next;
+  }
+  files.resize(next);
+}
+
+std::string file_name_text(const std::filesystem::path& path) {
+  return utf8_lossy(path.filename().native());
+}
+
+// The stored analysis of an unchanged file, or nothing.
+std::optional<RawAnalysis> reuse(const StoredIndex& index, const ScanRoot& root, const WalkedFile& file,
+                                 int64_t mtime, const ReconstructFn& reconstruct) {
+  if (root.store == nullptr || index.rows.empty()) return std::nullopt;
+  auto it = index.rows.find(file.path_text);
+  if (it == index.rows.end()) return std::nullopt;
+  const PhotoRow& row = it->second;
+  if (row.file_size < 0 || uint64_t(row.file_size) != file.record.size || row.modified_unix != mtime) {
+    return std::nullopt;
+  }
+  std::optional<AnalyzedFields> fields = reconstruct(row, file_name_text(file.record.path));
+  if (!fields) return std::nullopt;
+  return RawAnalysis{file.record.path, file.record.size, mtime, file.root, std::move(*fields)};
+}
+
+}  // namespace
+
+ScanInventory take_inventory(std::span<const ScanRoot> roots, const PipelineConfig& config,
+                             const ReconstructFn& reconstruct) {
+  const StoredIndex index = read_stored_index(roots, config.include_kept);
+  std::vector<WalkedFile> files = walk_roots(roots, config);
+  drop_repeated_files(files);
+  ScanInventory inventory;
+  for (WalkedFile& file : files) {
+    const int64_t mtime = unix_seconds(file.record.modified);
+    const bool kept = index.kept.contains(file.path_text);
+    const ScanRoot& root = roots[file.root];
+    if (!file.in_scope) {
+      if (file.record.is_dataless || kept) continue;
+      if (std::optional<RawAnalysis> stored = reuse(index, root, file, mtime, reconstruct)) {
+        inventory.earlier.push_back(std::move(*stored));
+      }
+      continue;
+    }
+    if (kept) {
+      ++inventory.kept_excluded;
+      continue;
+    }
+    if (file.record.is_dataless && !config.hydrate_cloud_files) {
+      ++inventory.dataless_skipped;
+      inventory.dataless_skipped_bytes += file.record.size;
+      continue;
+    }
+    std::optional<RawAnalysis> stored;
+    if (!file.record.is_dataless) stored = reuse(index, root, file, mtime, reconstruct);
+    if (stored) {
+      inventory.reused.push_back(std::move(*stored));
+    } else {
+      inventory.to_analyse.push_back({std::move(file.record.path), file.record.size, mtime, file.root});
+    }
+  }
+  return inventory;
+}
+
+}  // namespace tovrin::pipeline

@@ -1,0 +1,48 @@
+// The first half of a scan: what the index already knows and what the walk
+// finds, sorted into files to analyse, stored analyses to reuse, stored
+// analyses of files outside the scope, and the counts of what was left out.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <span>
+#include <string_view>
+#include <vector>
+
+#include "analysis/photo_analysis.h"
+#include "analysis/records.h"
+
+namespace tovrin::pipeline {
+
+// Rebuilds the stored analysis of a row (reconstruct_from_cache in a scan).
+using ReconstructFn = std::function<std::optional<AnalyzedFields>(const PhotoRow& row, std::string_view file_name)>;
+
+// A file the analysis stage has to analyse.
+struct FileToAnalyse {
+  std::filesystem::path path;
+  uint64_t size = 0;
+  int64_t mtime = 0;
+  size_t root = 0;
+};
+
+struct ScanInventory {
+  std::vector<FileToAnalyse> to_analyse;
+  std::vector<RawAnalysis> reused;   // in scope, unchanged since stored
+  std::vector<RawAnalysis> earlier;  // outside the scope, with a stored analysis
+  uint64_t kept_excluded = 0;
+  uint64_t dataless_skipped = 0;
+  uint64_t dataless_skipped_bytes = 0;
+};
+
+// Reads the stored rows once (from the first root with a store; a read error
+// counts as an empty index), walks every root in order and sorts each file.
+// A file reached more than once (nested or repeated roots, bind mounts, hard
+// links: the same device and inode) is taken once: at its first place in
+// scope, else at its first place. Stored analyses are rebuilt with
+// `reconstruct`. Runs on the calling thread.
+ScanInventory take_inventory(std::span<const ScanRoot> roots, const PipelineConfig& config,
+                             const ReconstructFn& reconstruct);
+
+}  // namespace tovrin::pipeline
