@@ -13,6 +13,7 @@
 #include "bridge/api_preview.h"
 #include "bridge/api_regroup.h"
 #include "bridge/internal_failure.h"
+#include "bridge/trash_api.h"
 #include "bridge/records.h"
 
 namespace tovrin::bridge {
@@ -25,14 +26,7 @@ void not_available(Args...) {
   abort_call(std::string(Name) + " is not available in this build");
 }
 
-constexpr char kEmptyTrash[] = "empty_trash";
-constexpr char kListTrash[] = "list_trash";
-constexpr char kPermanentlyDelete[] = "permanently_delete_off_drive_photo";
-constexpr char kRemoveTrashEntries[] = "remove_trash_entries";
-constexpr char kRestoreFromTrash[] = "restore_from_trash";
 constexpr char kScanLibrary[] = "scan_library";
-constexpr char kSystemTrashAvailable[] = "system_trash_available";
-constexpr char kTrashPhoto[] = "trash_photo";
 
 using Text = std::string;
 using Ids = std::vector<int64_t>;
@@ -41,19 +35,19 @@ using Roots = std::vector<ScanRootDto>;
 
 constexpr std::array<ApiFunction, 14> kApiFunctions{{
     {"count_kept_photos", false, &bind_call<&api::count_kept_photos>},
-    {kEmptyTrash, false, &bind_call<&not_available<kEmptyTrash>>},
+    {"empty_trash", false, &bind_call<&api::empty_trash>},
     {"extract_raw_preview_bytes", false, &bind_call<&api::extract_raw_preview_bytes, Text>},
     {"init_app_data_dir", false, &bind_call<&api::init_app_data_dir, Text>},
-    {kListTrash, false, &bind_call<&not_available<kListTrash>>},
-    {kPermanentlyDelete, false, &bind_call<&not_available<kPermanentlyDelete, Text>, Text>},
+    {"list_trash", false, &bind_call<&api::list_trash>},
+    {"permanently_delete_off_drive_photo", false, &bind_call<&api::permanently_delete_off_drive_photo, Text>},
     {"recluster_photos", false, &bind_call<&api::recluster_photos, Ids, Roots, ScanOptionsDto>},
-    {kRemoveTrashEntries, false, &bind_call<&not_available<kRemoveTrashEntries, Texts>, Texts>},
+    {"remove_trash_entries", false, &bind_call<&api::remove_trash_entries, Texts>},
     {"reset_kept_photos", false, &bind_call<&api::reset_kept_photos>},
-    {kRestoreFromTrash, false, &bind_call<&not_available<kRestoreFromTrash, Text>, Text>},
+    {"restore_from_trash", false, &bind_call<&api::restore_from_trash, Text>},
     {kScanLibrary, false, &bind_call<&not_available<kScanLibrary, Roots, ScanOptionsDto, ScanEventSink>, Roots, ScanOptionsDto, ScanEventSink>},
     {"set_decision", false, &bind_call<&api::set_decision, int64_t, std::optional<Text>>},
-    {kSystemTrashAvailable, true, &bind_call<&not_available<kSystemTrashAvailable, Text>, Text>},
-    {kTrashPhoto, false, &bind_call<&not_available<kTrashPhoto, Text, bool>, Text, bool>},
+    {"system_trash_available", true, &bind_call<&api::system_trash_available, Text>},
+    {"trash_photo", false, &bind_call<&api::trash_photo, Text, bool>},
 }};
 
 }  // namespace

@@ -182,6 +182,14 @@ TEST_F(CallBridgeTest, ContractViolationsEndTheProcess) {
   EXPECT_DEATH(host().entries().bytes_new(-1), "buffer length is negative");
 }
 
+TEST_F(CallBridgeTest, TheSystemTrashTestAnswersOnTheCallersThread) {
+  // A local, writable volume has a system Trash; a path that does not exist has none.
+  EXPECT_EQ(host().call_sync(kSystemTrashAvailable, encode_arguments(data_home_.path().string())),
+            (Bytes{kSuccess, 1}));
+  EXPECT_EQ(host().call_sync(kSystemTrashAvailable, encode_arguments((data_home_ / "none/x.jpg").string())),
+            (Bytes{kSuccess, 0}));
+}
+
 TEST_F(CallBridgeTest, ASynchronousCallThatCannotDecodeAnswersAFailure) {
   const Bytes frame = host().call_sync(kSystemTrashAvailable, {0xFF, 0xFF, 0xFF, 0x7F});
   ASSERT_FALSE(frame.empty());
