@@ -134,6 +134,21 @@ TEST_F(CallBridgeTest, AReplyToAClosedPortIsDroppedAndLaterCallsStillWork) {
   EXPECT_EQ(count_kept(), 0);
 }
 
+TEST_F(CallBridgeTest, TheFirstDataRootSetIsTheOneUsed) {
+  // The root is process-wide and set once, so this runs in a process of its own.
+  EXPECT_EXIT(
+      {
+        BridgeHost& bridge = host();
+        const std::filesystem::path first = data_home_ / "first";
+        if (bridge.call(kInitAppDataDir, encode_arguments(first.string())).action != kSuccess) std::exit(1);
+        bridge.call(kInitAppDataDir, encode_arguments((data_home_ / "second").string()));
+        if (bridge.call(kCountKeptPhotos).action != kSuccess) std::exit(2);
+        const bool used_first = std::filesystem::exists(first / "Tovrin" / "index.db");
+        std::exit(used_first && !std::filesystem::exists(data_home_ / "second") ? 0 : 3);
+      },
+      ::testing::ExitedWithCode(0), "");
+}
+
 TEST_F(CallBridgeTest, AfterTheLastHostRuntimeShutsDownEveryPostIsDropped) {
   EXPECT_EXIT(
       {
