@@ -16,14 +16,16 @@
 #include <sstream>
 #include <thread>
 
-#include "core/hex.h"
 #include "core/store.h"
 #include "grouping_fixtures.h"
+#include "stored_results.h"
 #include "support/temp_dir.h"
 
 namespace tovrin::pipeline {
 namespace {
 
+using testing::set_decision;
+using testing::store_results;
 using testing::TempDir;
 using testing::write_file;
 
@@ -122,34 +124,6 @@ struct ProgressLog {
 };
 
 const CancelFn never = [] { return false; };
-
-// Stores the photos of a result as the scan API does, so the next scan can reuse them.
-void store_results(Store& store, const PipelineResult& result) {
-  StoreTxn txn = store.begin().value();
-  for (const AnalyzedPhoto& photo : result.photos) {
-    PhotoUpsert row;
-    row.path = photo.path.string();
-    row.file_size = int64_t(photo.size);
-    row.modified_unix = photo.mtime;
-    row.pixel_hash = to_hex(*photo.pixel_hash);
-    row.visual_features = photo.features->to_bytes();
-    row.blur_variance = photo.sharpness;
-    row.keeper_score = photo.adjusted_quality;
-    row.is_unusable = photo.low_quality;
-    row.is_screenshot = photo.is_screenshot;
-    ASSERT_TRUE(txn.upsert_photo(row).ok());
-  }
-  ASSERT_TRUE(txn.commit().ok());
-}
-
-void set_decision(Store& store, const std::filesystem::path& path, const std::string& decision) {
-  const std::vector<PhotoRow> rows = store.all_photos().value();
-  for (const PhotoRow& row : rows) {
-    if (row.path == path.string()) {
-      ASSERT_TRUE(store.set_decision(row.id, decision).ok());
-    }
-  }
-}
 
 std::set<std::string> file_names(const PipelineResult& result) {
   std::set<std::string> names;
