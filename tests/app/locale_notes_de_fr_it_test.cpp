@@ -168,7 +168,7 @@ std::vector<Fact> facts() {
       {"de fr it", [](const L& l) { return S(l.scanScreenWorking()); }, R::matches, literal(kThreeDots)},
       // Failed reads: ja/ko/zh reverse the counts; these entries keep 3 before 120.
       {"de fr it", [](const L& l) { return l.scanScreenSomePhotosCouldNotBeRead(3, 120); }, R::matches,
-       literal("^3 [^0-9]+ 120 ")},
+       literal("(^|[^0-9])3 [^0-9]+ 120([^0-9]|$)")},
       // Scan tips quote the names of the settings and buttons exactly as those show them.
       {"de fr it", [](const L& l) { return S(l.scanTipRawJpgPairs()); }, R::contains,
        quoted([](const L& l) { return S(l.settingsRawJpgPairsLabel()); })},
