@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -29,10 +30,11 @@ struct Text {
   std::optional<Args> args = std::nullopt;
 };
 
-enum class Relation { is, isNot, startsWith, endsWith, contains, containsOnce, precedes };
+enum class Relation { is, isNot, startsWith, endsWith, contains, containsOnce, precedes, quotes };
 
 // `text` stands in `relation` to `other`: a literal, or the text of another message. For
-// `precedes`, the literal `other` must occur before `later`.
+// `precedes`, the literal `other` must occur before `later`; `quotes` wants `other` inside
+// straight double quotes.
 struct Note {
   Text text;
   Relation relation;
@@ -80,6 +82,7 @@ bool holds(const std::string& text, Relation relation, const std::string& other,
     case Relation::endsWith: return text.ends_with(other);
     case Relation::contains: return text.find(other) != std::string::npos;
     case Relation::containsOnce: return occurrences(text, other) == 1;
+    case Relation::quotes: return text.find('"' + other + '"') != std::string::npos;
     case Relation::precedes: {
       const auto first = text.find(other);
       return first != std::string::npos && text.find(later, first + other.size()) != std::string::npos;
@@ -115,6 +118,28 @@ std::vector<Note> ptBrOverrideNotes() {
   for (const std::string& key : kPtBrOverrides) {
     const bool same = std::find(kPtBrSameAsPt.begin(), kPtBrSameAsPt.end(), key) != kPtBrSameAsPt.end();
     notes.push_back({{"pt_BR", key}, same ? Relation::is : Relation::isNot, Text{"pt", key}});
+  }
+  return notes;
+}
+
+// A tip that names a setting or button quotes that control's own text, so renaming the
+// control cannot leave the tip behind.
+std::vector<Note> tipQuoteNotes() {
+  const std::pair<const char*, const char*> tips[] = {
+      {"scanTipRawJpgPairs", "settingsRawJpgPairsLabel"},
+      {"scanTipKeepCountPerSize", "settingsKeepCountTitle"},
+      {"scanTipBurstsTab", "settingsBurstsTabTitle"},
+      {"scanTipShowPreviouslyKept", "settingsShowPreviouslyKeptTitle"},
+      {"scanTipIncludeSubfolders", "settingsIncludeSubfoldersTitle"},
+      {"scanTipCompareAcrossFolders", "settingsCompareAcrossFoldersTitle"},
+      {"scanTipAutoEmptyTrash", "settingsAutoEmptyTrashLabel"},
+      {"scanTipReplayTour", "settingsReplayTourTitle"},
+      {"scanTipResetKeptPhotos", "settingsResetKeptPhotosTitle"},
+      {"scanTipKeepOnlyThis", "swipeReviewKeepOnlyThis"},
+  };
+  std::vector<Note> notes;
+  for (const char* locale : {"es", "pt", "ru"}) {
+    for (const auto& [tip, control] : tips) notes.push_back({{locale, tip}, Relation::quotes, Text{locale, control}});
   }
   return notes;
 }
@@ -266,6 +291,7 @@ std::vector<Note> notes() {
       {{"pt_BR", "notificationScanFinishedBody", n(1234)}, R::startsWith, "1.234 fotos "},
   };
   for (Note& note : ptBrOverrideNotes()) all.push_back(std::move(note));
+  for (Note& note : tipQuoteNotes()) all.push_back(std::move(note));
   return all;
 }
 
