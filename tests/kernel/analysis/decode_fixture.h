@@ -1,5 +1,5 @@
 // Small images for the decoding tests, encoded by the tests themselves with the
-// same libraries the decoders use.
+// same libraries the decoders use (JPEG through support/image_files.h).
 #pragma once
 
 #include <libheif/heif.h>
@@ -17,7 +17,8 @@
 #include <vector>
 
 #include "analysis/image.h"
-#include "analysis/image_codecs.h"
+#include "support/image_files.h"
+#include "support/temp_dir.h"
 
 namespace tovrin::testing {
 
@@ -69,8 +70,11 @@ inline bool same_blocks(const std::vector<Rgb>& a, const std::vector<Rgb>& b, in
   return true;
 }
 
-inline std::vector<uint8_t> encode_jpeg(const Image& image, int quality = 95) {
-  return codecs::encode_jpeg(image, quality).value();
+// `bytes` written to `name` in `dir`; returns the file's path.
+inline std::filesystem::path saved(const TempDir& dir, const std::string& name,
+                                   const std::vector<uint8_t>& bytes) {
+  write_bytes(dir / name, bytes);
+  return dir / name;
 }
 
 // PNG through libpng's simplified writer (8-bit layouts only).
@@ -90,6 +94,32 @@ inline std::vector<uint8_t> encode_png(const Image& image) {
   std::vector<uint8_t> out(size);
   png_image_write_to_memory(&png, out.data(), &size, 0, image.pixels.data(), 0, nullptr);
   out.resize(size);
+  return out;
+}
+
+// A 16-bit grey PNG (big-endian samples, as PNG stores them) of `values`.
+inline std::vector<uint8_t> encode_png_grey16(uint32_t width, uint32_t height,
+                                              const std::vector<uint16_t>& values) {
+  std::vector<uint8_t> out;
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png_create_info_struct(png);
+  png_set_write_fn(png, &out, [](png_structp p, png_bytep data, png_size_t n) {
+    auto* bytes = static_cast<std::vector<uint8_t>*>(png_get_io_ptr(p));
+    bytes->insert(bytes->end(), data, data + n);
+  }, nullptr);
+  png_set_IHDR(png, info, width, height, 16, PNG_COLOR_TYPE_GRAY, PNG_INTERLACE_NONE,
+               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  png_write_info(png, info);
+  std::vector<uint8_t> row(width * 2);
+  for (uint32_t y = 0; y < height; ++y) {
+    for (uint32_t x = 0; x < width; ++x) {
+      row[2 * x] = uint8_t(values[y * width + x] >> 8);
+      row[2 * x + 1] = uint8_t(values[y * width + x]);
+    }
+    png_write_row(png, row.data());
+  }
+  png_write_end(png, nullptr);
+  png_destroy_write_struct(&png, &info);
   return out;
 }
 
@@ -130,8 +160,8 @@ struct TiffTags {
   std::string make, date_time;
 };
 
-// An uncompressed 8-bit RGB TIFF of an Rgb8 image, with optional IFD0 tags.
-inline void write_tiff(const std::filesystem::path& path, const Image& image, const TiffTags& tags = {}) {
+// An uncompressed 8-bit RGB TIFF of an Rgb8 image, with IFD0 tags.
+inline void write_tiff_with_tags(const std::filesystem::path& path, const Image& image, const TiffTags& tags) {
   TIFF* tiff = TIFFOpen(path.c_str(), "w");
   TIFFSetField(tiff, TIFFTAG_IMAGEWIDTH, image.width);
   TIFFSetField(tiff, TIFFTAG_IMAGELENGTH, image.height);

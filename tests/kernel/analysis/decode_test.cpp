@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <fstream>
 
 #include "analysis/image_codecs.h"
@@ -14,14 +15,6 @@ namespace tovrin {
 namespace {
 
 using testing::TempDir;
-
-std::filesystem::path write_bytes(const TempDir& dir, const std::string& name,
-                                  const std::vector<uint8_t>& bytes) {
-  const auto path = dir / name;
-  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                              std::streamsize(bytes.size()));
-  return path;
-}
 
 std::vector<uint8_t> jpeg_with_orientation(uint16_t orientation) {
   return testing::jpeg_with_exif(testing::encode_jpeg(testing::pattern_image()),
@@ -57,7 +50,7 @@ TEST(DecodeLibraryRoad, DecodesEveryFormatAsStored) {
   TempDir dir;
   for (const FormatCase& c : cases) {
     SCOPED_TRACE(c.name);
-    auto decoded = decode::decode_image(write_bytes(dir, c.name, c.encode(pattern)));
+    auto decoded = decode::decode_image(testing::saved(dir, c.name, c.encode(pattern)));
     ASSERT_TRUE(decoded.ok()) << decoded.error().display();
     EXPECT_EQ(decoded->image.layout, c.layout);
     EXPECT_EQ(decoded->image.width, 48u);
@@ -70,16 +63,27 @@ TEST(DecodeLibraryRoad, DecodesEveryFormatAsStored) {
 
 TEST(DecodeLibraryRoad, KeepsAlphaAndGreyLayouts) {
   TempDir dir;
-  auto rgba = decode::decode_image(write_bytes(dir, "a.png", testing::encode_png(testing::pattern_image(PixelLayout::Rgba8))));
+  auto rgba = decode::decode_image(testing::saved(dir, "a.png", testing::encode_png(testing::pattern_image(PixelLayout::Rgba8))));
   ASSERT_TRUE(rgba.ok());
   EXPECT_EQ(rgba->image.layout, PixelLayout::Rgba8);
   EXPECT_EQ(rgba->image.pixels[3], 128);
-  auto grey = decode::decode_image(write_bytes(dir, "g.png", testing::encode_png(testing::pattern_image(PixelLayout::GreyAlpha8))));
+  auto grey = decode::decode_image(testing::saved(dir, "g.png", testing::encode_png(testing::pattern_image(PixelLayout::GreyAlpha8))));
   ASSERT_TRUE(grey.ok());
   EXPECT_EQ(grey->image.layout, PixelLayout::GreyAlpha8);
-  auto webp = decode::decode_image(write_bytes(dir, "a.webp", testing::encode_webp(testing::pattern_image(PixelLayout::Rgba8))));
+  auto webp = decode::decode_image(testing::saved(dir, "a.webp", testing::encode_webp(testing::pattern_image(PixelLayout::Rgba8))));
   ASSERT_TRUE(webp.ok());
   EXPECT_EQ(webp->image.layout, PixelLayout::Rgba8);
+}
+
+TEST(DecodeLibraryRoad, SixteenBitPngComesOutInNativeOrder) {
+  TempDir dir;
+  const std::vector<uint16_t> values = {0x0102, 0xFFFE, 0x8000, 0x00FF, 0x1234, 0xABCD};
+  auto decoded = decode::decode_image(testing::saved(dir, "g16.png", testing::encode_png_grey16(3, 2, values)));
+  ASSERT_TRUE(decoded.ok()) << decoded.error().display();
+  EXPECT_EQ(decoded->image.layout, PixelLayout::Grey16);
+  std::vector<uint16_t> back(6);
+  std::memcpy(back.data(), decoded->image.pixels.data(), 12);
+  EXPECT_EQ(back, values);
 }
 
 TEST(DecodeLibraryRoad, TiffRowsStayInStoredOrderAndExifOrientationApplies) {
@@ -88,7 +92,7 @@ TEST(DecodeLibraryRoad, TiffRowsStayInStoredOrderAndExifOrientationApplies) {
   for (uint16_t orientation : {1, 3, 6}) {
     SCOPED_TRACE(orientation);
     const auto path = dir / ("t" + std::to_string(orientation) + ".tif");
-    testing::write_tiff(path, pattern, {.orientation = orientation});
+    testing::write_tiff_with_tags(path, pattern, {.orientation = orientation});
     auto decoded = decode::decode_image(path);
     ASSERT_TRUE(decoded.ok()) << decoded.error().display();
     EXPECT_EQ(decoded->image.layout, PixelLayout::Rgba8);
@@ -105,7 +109,7 @@ TEST(DecodeLibraryRoad, AppliesEveryJpegOrientation) {
   for (uint16_t orientation = 0; orientation <= 9; ++orientation) {
     SCOPED_TRACE(orientation);
     auto decoded = decode::decode_image(
-        write_bytes(dir, "o" + std::to_string(orientation) + ".jpg", jpeg_with_orientation(orientation)));
+        testing::saved(dir, "o" + std::to_string(orientation) + ".jpg", jpeg_with_orientation(orientation)));
     ASSERT_TRUE(decoded.ok());
     const Image expected = decode::apply_orientation(pattern, orientation);
     EXPECT_EQ(decoded->image.width, expected.width);
@@ -124,7 +128,7 @@ TEST(DecodeHeicRoad, AppliesEveryOrientationOnce) {
     // The Exif item repeats the orientation, as cameras write it: it must not
     // be applied on top of the file's own rotation.
     const auto exif = testing::ExifBuilder().orientation(uint16_t(orientation)).build();
-    auto decoded = decode::decode_image(write_bytes(
+    auto decoded = decode::decode_image(testing::saved(
         dir, "h" + std::to_string(orientation) + ".heic", testing::encode_heic(pattern, orientation, exif)));
     ASSERT_TRUE(decoded.ok()) << decoded.error().display();
     EXPECT_EQ(decoded->image.layout, PixelLayout::Rgba8);
@@ -164,7 +168,7 @@ TEST(DecodeErrors, MissingFileAndUnknownFormats) {
 
 TEST(DecodeErrors, ExtensionChoosesTheDecoder) {
   TempDir dir;
-  auto png_named_jpg = decode::decode_image(write_bytes(dir, "p.jpg", testing::encode_png(testing::pattern_image())));
+  auto png_named_jpg = decode::decode_image(testing::saved(dir, "p.jpg", testing::encode_png(testing::pattern_image())));
   ASSERT_FALSE(png_named_jpg.ok());
   EXPECT_EQ(png_named_jpg.error().kind, DecodeError::Kind::Other);
   EXPECT_NE(png_named_jpg.error().message.find("JPEG"), std::string::npos) << png_named_jpg.error().message;
@@ -188,7 +192,7 @@ TEST(DecodeErrors, TruncatedAndCorruptFilesOfEveryFormat) {
     for (size_t keep : {size_t(0), size_t(10), bytes.size() / 2, bytes.size() - 3}) {
       SCOPED_TRACE(extension + " cut to " + std::to_string(keep));
       std::vector<uint8_t> cut(bytes.begin(), bytes.begin() + keep);
-      auto decoded = decode::decode_image(write_bytes(dir, "cut." + extension, cut));
+      auto decoded = decode::decode_image(testing::saved(dir, "cut." + extension, cut));
       ASSERT_FALSE(decoded.ok());
       EXPECT_EQ(decoded.error().kind, DecodeError::Kind::Other);
       EXPECT_FALSE(decoded.error().message.empty());
@@ -196,7 +200,7 @@ TEST(DecodeErrors, TruncatedAndCorruptFilesOfEveryFormat) {
     SCOPED_TRACE(extension + " with garbage after the header");
     std::vector<uint8_t> corrupt = bytes;
     for (size_t i = std::min<size_t>(16, corrupt.size()); i < corrupt.size(); ++i) corrupt[i] = uint8_t(i * 7);
-    auto decoded = decode::decode_image(write_bytes(dir, "bad." + extension, corrupt));
+    auto decoded = decode::decode_image(testing::saved(dir, "bad." + extension, corrupt));
     if (!decoded.ok()) {
       EXPECT_FALSE(decoded.error().message.empty());
     }
@@ -213,7 +217,22 @@ TEST(DecodeErrors, ImagesOverTheMemoryLimitAreRefused) {
       break;
     }
   }
-  auto decoded = decode::decode_image(write_bytes(dir, "huge.jpg", jpeg));
+  auto decoded = decode::decode_image(testing::saved(dir, "huge.jpg", jpeg));
+  ASSERT_FALSE(decoded.ok());
+  EXPECT_NE(decoded.error().message.find("decoding limit"), std::string::npos) << decoded.error().message;
+}
+
+TEST(DecodeErrors, HeicOverTheMemoryLimitIsRefusedBeforeDecoding) {
+  if (!testing::heic_encoder_available()) GTEST_SKIP() << "libheif has no HEVC encoder here";
+  TempDir dir;
+  std::vector<uint8_t> heic = testing::encode_heic(testing::pattern_image());
+  // Every declared image size ("ispe" boxes) set to 20000 x 20000 pixels.
+  for (size_t i = 0; i + 16 <= heic.size(); ++i) {
+    if (std::memcmp(&heic[i], "ispe", 4) == 0) {
+      for (size_t k : {i + 8, i + 12}) { heic[k] = 0; heic[k + 1] = 0; heic[k + 2] = 0x4E; heic[k + 3] = 0x20; }
+    }
+  }
+  auto decoded = decode::decode_image(testing::saved(dir, "huge.heic", heic));
   ASSERT_FALSE(decoded.ok());
   EXPECT_NE(decoded.error().message.find("decoding limit"), std::string::npos) << decoded.error().message;
 }
@@ -221,7 +240,7 @@ TEST(DecodeErrors, ImagesOverTheMemoryLimitAreRefused) {
 TEST(ReencodeJpeg, ClampsQualityAndDropsAlpha) {
   TempDir dir;
   const Image rgba = testing::pattern_image(PixelLayout::Rgba8);
-  const auto path = write_bytes(dir, "a.png", testing::encode_png(rgba));
+  const auto path = testing::saved(dir, "a.png", testing::encode_png(rgba));
   const Image rgb = testing::pattern_image(PixelLayout::Rgb8);
   for (auto [asked, used] : {std::pair{0, 1}, std::pair{255, 100}, std::pair{92, 92}}) {
     SCOPED_TRACE(asked);
@@ -237,12 +256,12 @@ TEST(ReencodeJpeg, ClampsQualityAndDropsAlpha) {
 
 TEST(ReencodeJpeg, GreyStaysGreyAndSamplingIsFull) {
   TempDir dir;
-  const auto path = write_bytes(dir, "g.png", testing::encode_png(testing::pattern_image(PixelLayout::GreyAlpha8)));
+  const auto path = testing::saved(dir, "g.png", testing::encode_png(testing::pattern_image(PixelLayout::GreyAlpha8)));
   auto grey = codecs::decode_jpeg(decode::decode_and_reencode_jpeg(path, 90).value());
   ASSERT_TRUE(grey.ok());
   EXPECT_EQ(grey->layout, PixelLayout::Grey8);
 
-  const auto rgb_path = write_bytes(dir, "c.png", testing::encode_png(testing::pattern_image()));
+  const auto rgb_path = testing::saved(dir, "c.png", testing::encode_png(testing::pattern_image()));
   const std::vector<uint8_t> jpeg = decode::decode_and_reencode_jpeg(rgb_path, 90).value();
   // Baseline frame (SOF0), three components each sampled 1 x 1.
   size_t sof = 0;

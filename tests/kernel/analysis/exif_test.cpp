@@ -21,14 +21,6 @@ using testing::TempDir;
 
 constexpr int64_t k2023 = 1'684'332'202;  // 2023-05-17 14:03:22
 
-std::filesystem::path write_bytes(const TempDir& dir, const std::string& name,
-                                  const std::vector<uint8_t>& bytes) {
-  const auto path = dir / name;
-  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                              std::streamsize(bytes.size()));
-  return path;
-}
-
 PhotoMetadata populated_from(const std::vector<uint8_t>& tiff) {
   const auto fields = exif::read_exif(std::span<const uint8_t>(tiff));
   EXPECT_TRUE(fields.has_value());
@@ -177,7 +169,7 @@ TEST(ExtractMetadata, EveryContainer) {
   };
   for (const auto& [name, bytes] : files) {
     SCOPED_TRACE(name);
-    const PhotoMetadata m = exif::extract_metadata(write_bytes(dir, name, bytes), 640, 480);
+    const PhotoMetadata m = exif::extract_metadata(testing::saved(dir, name, bytes), 640, 480);
     EXPECT_EQ(m.capture_time, -62'169'984'000);
     EXPECT_EQ(m.make, "Maker");
     EXPECT_TRUE(m.has_camera_exif);
@@ -193,7 +185,7 @@ TEST(ExtractMetadata, EveryContainer) {
 
 TEST(ExtractMetadata, TiffWrittenByLibtiff) {
   TempDir dir;
-  testing::write_tiff(dir / "scan_12.tiff", testing::pattern_image(),
+  testing::write_tiff_with_tags(dir / "scan_12.tiff", testing::pattern_image(),
                       {.orientation = 3, .make = "Scanner Co", .date_time = "2023:05:17 14:03:22"});
   const PhotoMetadata m = exif::extract_metadata(dir / "scan_12.tiff", 1, 2);
   EXPECT_EQ(m.capture_time, k2023);
@@ -214,7 +206,7 @@ TEST(ExtractMetadata, HeifFollowsItsOwnRules) {
                         .ascii(Directory::Gps, 1, "SX\0"s).rationals(Directory::Gps, 2, dms)
                         .ascii(Directory::Gps, 3, "W\0"s).rationals(Directory::Gps, 4, dms)
                         .build();
-  const auto path = write_bytes(dir, "IMG_0042.HEIC", testing::encode_heic(testing::pattern_image(), 1, exif));
+  const auto path = testing::saved(dir, "IMG_0042.HEIC", testing::encode_heic(testing::pattern_image(), 1, exif));
   const PhotoMetadata m = exif::extract_metadata(path, 48, 32);
   EXPECT_EQ(m.capture_time, std::nullopt);  // the bad original date is not replaced
   EXPECT_EQ(m.make, "Apple ");              // taken as it is
@@ -227,7 +219,7 @@ TEST(ExtractMetadata, HeifFollowsItsOwnRules) {
   ASSERT_TRUE(decoded.ok());
   EXPECT_EQ(decoded->metadata, m);
   // A HEIF file without Exif, and a file that is not HEIF, give the default record.
-  const auto plain = write_bytes(dir, "p.heif", testing::encode_heic(testing::pattern_image()));
+  const auto plain = testing::saved(dir, "p.heif", testing::encode_heic(testing::pattern_image()));
   EXPECT_EQ(exif::extract_metadata(plain, 3, 4), exif::default_metadata("p.heif", 3, 4));
   testing::write_file(dir / "IMG_5.heic", "not heif");
   EXPECT_EQ(exif::extract_metadata(dir / "IMG_5.heic", 3, 4), exif::default_metadata("IMG_5.heic", 3, 4));

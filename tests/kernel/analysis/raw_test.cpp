@@ -21,13 +21,6 @@ using testing::ExifBuilder;
 using testing::TempDir;
 using Bytes = std::vector<uint8_t>;
 
-std::filesystem::path write_bytes(const TempDir& dir, const std::string& name, const Bytes& bytes) {
-  const auto path = dir / name;
-  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                              std::streamsize(bytes.size()));
-  return path;
-}
-
 // `jpeg` with an application segment of `marker` holding `payload` after SOI.
 Bytes with_segment(const Bytes& jpeg, uint8_t marker, const Bytes& payload) {
   Bytes out(jpeg.begin(), jpeg.begin() + 2);
@@ -127,7 +120,7 @@ TEST(RawRoad, RawOrientationWinsOverThePreviews) {
                               {thumbnail(), large_preview()});
   for (const char* name : {"IMG_0001.CR2", "img_0001.cr2"}) {
     SCOPED_TRACE(name);
-    auto decoded = decode::decode_image(write_bytes(dir, name, file));
+    auto decoded = decode::decode_image(testing::saved(dir, name, file));
     ASSERT_TRUE(decoded.ok()) << decoded.error().display();
     const Image expected = decode::apply_orientation(testing::pattern_image(), 6);
     EXPECT_EQ(decoded->image.width, expected.width);
@@ -145,7 +138,7 @@ TEST(RawRoad, RawOrientationWinsOverThePreviews) {
 TEST(RawRoad, UnknownContainerIsShownAsStoredWithThePreviewsMetadata) {
   TempDir dir;
   Bytes file = concat({Bytes{'I', 'I', 'R', 'O', 8, 0, 0, 0}, padding(30), large_preview(), padding(4)});
-  auto decoded = decode::decode_image(write_bytes(dir, "P1.ORF", file));
+  auto decoded = decode::decode_image(testing::saved(dir, "P1.ORF", file));
   ASSERT_TRUE(decoded.ok()) << decoded.error().display();
   EXPECT_TRUE(testing::same_blocks(testing::block_colours(decoded->image),
                                    testing::block_colours(testing::pattern_image()), 12));
@@ -158,7 +151,7 @@ TEST(RawRoad, EmbeddedTiffBlobsAreTheLastResort) {
   const Bytes plain_preview = testing::encode_jpeg(testing::pattern_image());
   const Bytes file = concat({Bytes{0, 0, 0, 24, 'f', 't', 'y', 'p', 'c', 'r', 'x', ' '}, padding(12),
                              blob, padding(9), plain_preview, padding(3)});
-  auto decoded = decode::decode_image(write_bytes(dir, "IMG_2.CR3", file));
+  auto decoded = decode::decode_image(testing::saved(dir, "IMG_2.CR3", file));
   ASSERT_TRUE(decoded.ok()) << decoded.error().display();
   EXPECT_EQ(decoded->metadata->model, "Blob Model");
   EXPECT_EQ(decoded->metadata->filename_index, 3);
@@ -167,18 +160,18 @@ TEST(RawRoad, EmbeddedTiffBlobsAreTheLastResort) {
 TEST(RawRoad, FailuresAreValues) {
   TempDir dir;
   for (size_t size : {0, 1, 2}) {
-    auto decoded = decode::decode_image(write_bytes(dir, "tiny.dng", Bytes(size, 0xFF)));
+    auto decoded = decode::decode_image(testing::saved(dir, "tiny.dng", Bytes(size, 0xFF)));
     ASSERT_FALSE(decoded.ok());
     EXPECT_EQ(decoded.error().message, "no usable embedded preview found in RAW file");
   }
-  auto streamless = decode::decode_image(write_bytes(dir, "x.arw", padding(5000)));
+  auto streamless = decode::decode_image(testing::saved(dir, "x.arw", padding(5000)));
   ASSERT_FALSE(streamless.ok());
   EXPECT_EQ(streamless.error().message, "no usable embedded preview found in RAW file");
 }
 
 TEST(RawRoad, ReencodesThePreviewTurned) {
   TempDir dir;
-  const auto path = write_bytes(dir, "r.pef", tiff_raw(ExifBuilder().orientation(8).build(), {large_preview()}));
+  const auto path = testing::saved(dir, "r.pef", tiff_raw(ExifBuilder().orientation(8).build(), {large_preview()}));
   auto jpeg = decode::decode_and_reencode_jpeg(path, 92);
   ASSERT_TRUE(jpeg.ok());
   auto back = codecs::decode_jpeg(*jpeg);
