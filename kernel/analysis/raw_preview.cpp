@@ -8,6 +8,24 @@
 namespace tovrin::raw {
 namespace {
 
+// Every start-of-image walks on until its stream ends or breaks, so a crafted
+// file packed with start markers could make the search quadratic in its size.
+// Real files cost about one pass; the search stops after eight passes' worth
+// of steps (keeping what it found), which bounds it for any input.
+class WalkBudget {
+ public:
+  explicit WalkBudget(size_t n) : remaining_(8 * n + (size_t(1) << 20)) {}
+  // Takes `steps`; false once the budget is spent.
+  bool take(size_t steps) {
+    remaining_ = steps >= remaining_ ? 0 : remaining_ - steps;
+    return remaining_ > 0;
+  }
+  bool spent() const { return remaining_ == 0; }
+
+ private:
+  size_t remaining_;
+};
+
 bool is_start_of_image(std::span<const uint8_t> b, size_t p) {
   return p + 3 <= b.size() && b[p] == 0xFF && b[p + 1] == 0xD8 && b[p + 2] == 0xFF;
 }
@@ -22,28 +40,32 @@ size_t big_endian_length(std::span<const uint8_t> b, size_t at) {
 
 // Where a scan's entropy-coded data starting at `k` ends: the position of the
 // next marker, or (through `end`) the end of the stream when that marker is
-// end-of-image. Nothing when the data runs past the buffer.
+// end-of-image. Nothing when the data runs past the buffer or the budget is
+// spent (each byte looked at is a step).
 std::optional<size_t> skip_entropy_data(std::span<const uint8_t> b, size_t k,
-                                        std::optional<size_t>& end) {
-  const size_t n = b.size();
+                                        std::optional<size_t>& end, WalkBudget& budget) {
+  const size_t n = b.size(), start = k;
+  std::optional<size_t> marker;
   while (k < n) {
     if (b[k] != 0xFF) { ++k; continue; }
-    if (k + 1 >= n) return std::nullopt;
+    if (k + 1 >= n) break;
     const uint8_t next = b[k + 1];
     if (next == 0x00 || (next >= 0xD0 && next <= 0xD7)) { k += 2; continue; }
-    if (next == 0xD9) { end = k + 2; return k; }
-    return k;
+    if (next == 0xD9) end = k + 2;
+    marker = k;
+    break;
   }
-  return std::nullopt;
+  if (!budget.take(k - std::min(start, k))) return std::nullopt;
+  return marker;
 }
 
 // The end (one past FF D9) of the JPEG stream whose start-of-image is at `p`,
 // walking marker by marker; nothing when the stream is incomplete or broken.
-std::optional<size_t> stream_end(std::span<const uint8_t> b, size_t p) {
+std::optional<size_t> stream_end(std::span<const uint8_t> b, size_t p, WalkBudget& budget) {
   const size_t n = b.size();
   size_t j = p + 2;
   for (;;) {
-    if (j + 1 >= n || b[j] != 0xFF) return std::nullopt;
+    if (!budget.take(1) || j + 1 >= n || b[j] != 0xFF) return std::nullopt;
     const uint8_t marker = b[j + 1];
     if (marker == 0xFF) { j += 1; continue; }  // fill byte
     if (is_restart_or_tem(marker)) { j += 2; continue; }
@@ -52,7 +74,7 @@ std::optional<size_t> stream_end(std::span<const uint8_t> b, size_t p) {
     const size_t segment_end = j + 2 + big_endian_length(b, j + 2);
     if (marker != 0xDA) { j = segment_end; continue; }
     std::optional<size_t> end;
-    const auto next_marker = skip_entropy_data(b, segment_end, end);
+    const auto next_marker = skip_entropy_data(b, segment_end, end, budget);
     if (!next_marker) return std::nullopt;
     if (end) return end;
     j = *next_marker;
@@ -67,9 +89,10 @@ std::vector<std::span<const uint8_t>> find_jpeg_streams(std::span<const uint8_t>
   if (n < 3) return streams;
   size_t longest = 0;
   size_t p = 0;
+  WalkBudget budget(n);
   for (;;) {
     if (is_start_of_image(bytes, p)) {
-      if (const auto end = stream_end(bytes, p)) {
+      if (const auto end = stream_end(bytes, p, budget)) {
         streams.push_back(bytes.subspan(p, *end - p));
         longest = std::max(longest, *end - p);
         // Resume after the stream: JPEGs nested in its segments are not separate
@@ -79,7 +102,7 @@ std::vector<std::span<const uint8_t>> find_jpeg_streams(std::span<const uint8_t>
         continue;
       }
     }
-    if (p + 4 > n || n - (p + 1) <= longest) break;
+    if (budget.spent() || p + 4 > n || n - (p + 1) <= longest) break;
     ++p;
   }
   return streams;

@@ -110,6 +110,20 @@ TEST(RawPreviewSearch, NothingInTinyOrStreamlessBuffers) {
   }
 }
 
+// Start markers followed by long runs of fill bytes make every start walk most
+// of the file; the search gives up after a bounded number of steps instead of
+// taking time quadratic in the file's size.
+TEST(RawPreviewSearch, StartMarkerFloodIsBounded) {
+  Bytes flood;
+  for (int block = 0; block < 64; ++block) {
+    flood.insert(flood.end(), {0xFF, 0xD8});
+    flood.insert(flood.end(), 131070, 0xFF);
+  }
+  const Bytes file = concat({flood, padding(64), thumbnail(), padding(64)});
+  EXPECT_TRUE(raw::find_jpeg_streams(file).empty());
+  EXPECT_EQ(raw::find_jpeg_streams(concat({padding(64), thumbnail(), padding(64)})).size(), 1u);
+}
+
 TEST(RawRoad, RawOrientationWinsOverThePreviews) {
   TempDir dir;
   const Bytes file = tiff_raw(ExifBuilder()
