@@ -12,8 +12,9 @@
 namespace tovrin::file_bytes {
 
 // The file's whole content. Fails with the system's error text ("... (os
-// error N)") when the file cannot be opened or read, and with a message
-// naming the cap when the file holds more than `max_bytes`. Thread-safe;
+// error N)") when the file cannot be opened or read, with "not a regular
+// file" for devices, FIFOs and the like, and with a message naming the cap
+// when the file holds more than `max_bytes`. Thread-safe;
 // opens and closes its own file.
 Result<std::vector<uint8_t>, std::string> read_whole(const std::filesystem::path& path,
                                                      uint64_t max_bytes);

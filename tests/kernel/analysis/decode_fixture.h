@@ -135,6 +135,44 @@ inline std::vector<uint8_t> encode_webp(const Image& image) {
   return out;
 }
 
+// An animated WebP whose frames are the still, lossless WebP files `frames`
+// (all of the same size): VP8X with the animation flag, ANIM, one ANMF each.
+inline std::vector<uint8_t> animated_webp(const std::vector<std::vector<uint8_t>>& frames,
+                                          uint32_t width, uint32_t height) {
+  auto put = [](std::vector<uint8_t>& out, uint32_t v, int n) {
+    for (int i = 0; i < n; ++i) out.push_back(uint8_t(v >> (8 * i)));
+  };
+  auto chunk = [&](std::vector<uint8_t>& out, const char* tag, const std::vector<uint8_t>& data) {
+    out.insert(out.end(), tag, tag + 4);
+    put(out, uint32_t(data.size()), 4);
+    out.insert(out.end(), data.begin(), data.end());
+    if (data.size() % 2) out.push_back(0);
+  };
+  std::vector<uint8_t> body = {'W', 'E', 'B', 'P'}, vp8x, anim;
+  put(vp8x, 0x02, 4);  // animation flag, reserved bytes
+  put(vp8x, width - 1, 3);
+  put(vp8x, height - 1, 3);
+  chunk(body, "VP8X", vp8x);
+  put(anim, 0, 4);  // background colour
+  put(anim, 0, 2);  // loop forever
+  chunk(body, "ANIM", anim);
+  for (const auto& still : frames) {
+    std::vector<uint8_t> frame;
+    put(frame, 0, 3);  // x / 2
+    put(frame, 0, 3);  // y / 2
+    put(frame, width - 1, 3);
+    put(frame, height - 1, 3);
+    put(frame, 100, 3);  // duration
+    frame.push_back(0);
+    frame.insert(frame.end(), still.begin() + 12, still.end());  // the VP8L chunk
+    chunk(body, "ANMF", frame);
+  }
+  std::vector<uint8_t> out = {'R', 'I', 'F', 'F'};
+  put(out, uint32_t(body.size()), 4);
+  out.insert(out.end(), body.begin(), body.end());
+  return out;
+}
+
 // A 24-bit bottom-up BMP of an Rgb8 image.
 inline std::vector<uint8_t> encode_bmp(const Image& image) {
   const uint32_t row = (image.width * 3 + 3) & ~3u;

@@ -1,15 +1,20 @@
 #include "analysis/decode.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <atomic>
 #include <cstring>
 #include <fstream>
+#include <thread>
 
+#include "analysis/exif.h"
 #include "analysis/image_codecs.h"
 #include "analysis/orientation.h"
 #include "decode_fixture.h"
 #include "exif_fixture.h"
 #include "support/temp_dir.h"
+#include "support/test_images.h"
 
 namespace tovrin {
 namespace {
@@ -73,6 +78,50 @@ TEST(DecodeLibraryRoad, KeepsAlphaAndGreyLayouts) {
   auto webp = decode::decode_image(testing::saved(dir, "a.webp", testing::encode_webp(testing::pattern_image(PixelLayout::Rgba8))));
   ASSERT_TRUE(webp.ok());
   EXPECT_EQ(webp->image.layout, PixelLayout::Rgba8);
+}
+
+TEST(DecodeLibraryRoad, AnimatedWebpGivesItsFirstFrame) {
+  TempDir dir;
+  const Image first = testing::pattern_image();
+  const Image second = testing::flat_image(48, 32, PixelLayout::Rgb8, {9, 9, 9});
+  const auto bytes = testing::animated_webp({testing::encode_webp(first), testing::encode_webp(second)}, 48, 32);
+  auto decoded = decode::decode_image(testing::saved(dir, "anim.webp", bytes));
+  ASSERT_TRUE(decoded.ok()) << decoded.error().display();
+  EXPECT_EQ(decoded->image.width, 48u);
+  EXPECT_TRUE(testing::same_blocks(testing::block_colours(decoded->image), testing::block_colours(first), 0));
+}
+
+TEST(DecodeLibraryRoad, ManyThreadsAtOnce) {
+  TempDir dir;
+  const Image pattern = testing::pattern_image();
+  std::vector<std::filesystem::path> paths = {
+      testing::saved(dir, "a.jpg", jpeg_with_orientation(6)), testing::saved(dir, "a.png", testing::encode_png(pattern)),
+      testing::saved(dir, "a.webp", testing::encode_webp(pattern)), testing::saved(dir, "a.bmp", testing::encode_bmp(pattern)),
+      testing::saved(dir, "a.cr2", jpeg_with_orientation(3)), dir / "a.tif", dir / "broken.tif"};
+  testing::write_tiff(dir / "a.tif", pattern);
+  testing::write_file(dir / "broken.tif", "II*\0garbage");
+  if (testing::heic_encoder_available()) paths.push_back(testing::saved(dir, "a.heic", testing::encode_heic(pattern)));
+  std::vector<std::string> expected;
+  for (const auto& path : paths) {
+    auto decoded = decode::decode_image(path);
+    expected.push_back(decoded.ok() ? std::string(decoded->image.pixels.begin(), decoded->image.pixels.end())
+                                    : decoded.error().message);
+  }
+  std::atomic<int> mismatches = 0;
+  std::vector<std::thread> threads;
+  for (int t = 0; t < 8; ++t) {
+    threads.emplace_back([&, t] {
+      for (int round = 0; round < 4; ++round) {
+        const size_t i = (t + round) % paths.size();
+        auto decoded = decode::decode_image(paths[i]);
+        const std::string got = decoded.ok() ? std::string(decoded->image.pixels.begin(), decoded->image.pixels.end())
+                                             : decoded.error().message;
+        if (got != expected[i]) ++mismatches;
+      }
+    });
+  }
+  for (auto& thread : threads) thread.join();
+  EXPECT_EQ(mismatches, 0);
 }
 
 TEST(DecodeLibraryRoad, SixteenBitPngComesOutInNativeOrder) {
@@ -164,6 +213,21 @@ TEST(DecodeErrors, MissingFileAndUnknownFormats) {
     EXPECT_EQ(unknown.error().kind, DecodeError::Kind::Other);
     EXPECT_FALSE(unknown.error().message.empty());
   }
+}
+
+TEST(DecodeErrors, FifosAndFoldersAreRefusedWithoutWaiting) {
+  TempDir dir;
+  for (const char* name : {"pipe.jpg", "pipe.cr2"}) {
+    ASSERT_EQ(mkfifo((dir / name).c_str(), 0600), 0);
+    auto decoded = decode::decode_image(dir / name);
+    ASSERT_FALSE(decoded.ok());
+    EXPECT_EQ(decoded.error().message, "not a regular file");
+    EXPECT_EQ(exif::extract_metadata(dir / name, 1, 1), exif::default_metadata(name, 1, 1));
+  }
+  std::filesystem::create_directory(dir / "folder.png");
+  auto folder = decode::decode_image(dir / "folder.png");
+  ASSERT_FALSE(folder.ok());
+  EXPECT_EQ(folder.error().message, "Is a directory (os error 21)");
 }
 
 TEST(DecodeErrors, ExtensionChoosesTheDecoder) {
