@@ -48,7 +48,7 @@ void kernel_bytes_free(uint8_t* ptr, int32_t len) {
   if (len != 0) std::free(ptr);
 }
 
-void kernel_free_reply_buffer(uint8_t* ptr, int32_t) { std::free(ptr); }
+void kernel_free_reply_buffer(uint8_t* ptr, int32_t len) { bridge::release_posted_frame(ptr, len); }
 
 void kernel_deliver_callback_output(void) {}
 

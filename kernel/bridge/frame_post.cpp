@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cinttypes>
 #include <cstdio>
+#include <cstdlib>
 
 namespace tovrin::bridge {
 namespace {
@@ -30,6 +31,8 @@ void on_host_runtime_shutdown() {
 
 }  // namespace
 
+void release_posted_frame(uint8_t* frame, int32_t) { std::free(frame); }
+
 void store_post_function(KernelPostFn post) { stored_post_function().store(post); }
 
 KernelShutdownFn count_host_runtime() {
@@ -40,7 +43,7 @@ KernelShutdownFn count_host_runtime() {
 bool post_frame(int64_t port, OwnedBytes frame) {
   const KernelPostFn post = stored_post_function().load();
   const int32_t size = frame.size();
-  if (post != nullptr && post(port, frame.data(), size, &kernel_free_reply_buffer)) {
+  if (post != nullptr && post(port, frame.data(), size, &release_posted_frame)) {
     frame.release();
     return true;
   }
