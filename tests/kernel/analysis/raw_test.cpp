@@ -39,7 +39,7 @@ Bytes thumbnail() {
 // and a second JPEG rides inside one of its segments.
 Bytes large_preview() {
   Bytes jpeg = testing::encode_jpeg(testing::pattern_image());
-  jpeg = with_segment(jpeg, 0xE2, thumbnail());
+  jpeg = with_segment(jpeg, 0xE1, thumbnail());
   return testing::jpeg_with_exif(jpeg, ExifBuilder().orientation(3).ascii(Directory::Tiff, 0x010F, "PreviewMaker\0"s).build());
 }
 
