@@ -343,6 +343,20 @@ TEST_F(PipelineRun, OverlappingRootsGiveNoSelfCopies) {
   EXPECT_EQ(narrowed->photos[0].path, photos_ / "sub" / "inner.jpg");
 }
 
+TEST_F(PipelineRun, AStoredPlaceOfTheSameFileIsNoEarlierCopy) {
+  write_file(photos_ / "top.jpg", describe(1));
+  TempDir links;
+  std::filesystem::create_directory_symlink(photos_.path(), links / "linked_root");
+  store_results(store_, *scan({links / "linked_root"}));  // stored under the linked path
+  PipelineConfig scoped;
+  scoped.scope = std::set<std::filesystem::path>{photos_ / "top.jpg"};
+  std::optional<PipelineResult> result = scan({photos_.path(), links / "linked_root"}, scoped);
+  ASSERT_TRUE(result);
+  EXPECT_EQ(result->photos.size(), 1u);
+  EXPECT_EQ(result->earlier_scan_matches, 0u);
+  EXPECT_TRUE(result->exact_groups.empty());
+}
+
 TEST_F(PipelineRun, CancellingBeforeTheFirstFileAnalysesNothing) {
   for (int i = 0; i < 8; ++i) write_file(photos_ / ("p" + std::to_string(i) + ".jpg"), describe(i));
   std::vector<ScanRoot> roots = {{photos_.path(), &store_}};
