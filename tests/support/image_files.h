@@ -6,6 +6,7 @@
 #include <tiffio.h>
 #include <turbojpeg.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
@@ -74,9 +75,10 @@ inline std::vector<uint8_t> with_orientation(const std::vector<uint8_t>& jpeg, u
   const size_t length = app1.size() - 2;
   app1[2] = uint8_t(length >> 8);
   app1[3] = uint8_t(length);
-  std::vector<uint8_t> out(jpeg.begin(), jpeg.begin() + 2);
-  out.insert(out.end(), app1.begin(), app1.end());
-  out.insert(out.end(), jpeg.begin() + 2, jpeg.end());
+  std::vector<uint8_t> out(jpeg.size() + app1.size());
+  auto next = std::copy_n(jpeg.begin(), 2, out.begin());  // the start marker
+  next = std::copy(app1.begin(), app1.end(), next);
+  std::copy(jpeg.begin() + 2, jpeg.end(), next);
   return out;
 }
 
