@@ -38,9 +38,10 @@ test-fast: build
 fuzz: setup
 	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_DIR) -G Ninja -DTOVRIN_BUILD_FUZZ=ON -DTOVRIN_BUILD_APP=OFF -DTOVRIN_BUILD_BENCH=OFF $(CMAKE_FLAGS)
 	cmake --build $(FUZZ_DIR) -j $(JOBS) --target fuzz_targets
-	for target in fuzz_exif_reader fuzz_raw_preview; do \
-	  mkdir -p $(FUZZ_DIR)/corpus/$$target && \
-	  $(FUZZ_DIR)/fuzz/$$target -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 $(FUZZ_DIR)/corpus/$$target || exit 1; \
+	for target in $(FUZZ_DIR)/fuzz/fuzz_*; do \
+	  [ -x "$$target" ] || continue; \
+	  corpus=$(FUZZ_DIR)/corpus/$$(basename $$target); \
+	  mkdir -p $$corpus && $$target -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 $$corpus || exit 1; \
 	done
 
 clean:

@@ -217,18 +217,6 @@ inline void write_tiff_with_tags(const std::filesystem::path& path, const Image&
   TIFFClose(tiff);
 }
 
-}  // namespace tovrin::testing
-
-// The HEVC encoder behind libheif (x265, used only to make test files) keeps a
-// few small allocations per encoder to the end of the process; LeakSanitizer
-// is told so, keeping its report about our code. Each test program is one
-// translation unit, so this is defined once per program.
-extern "C" __attribute__((used)) const char* __lsan_default_suppressions() {
-  return "leak:x265_malloc\n";
-}
-
-namespace tovrin::testing {
-
 inline bool heic_encoder_available() {
   return heif_have_encoder_for_format(heif_compression_HEVC) != 0;
 }
