@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cstdio>
+#include <jpeglib.h>
+
 #include <atomic>
 #include <cstring>
 #include <fstream>
@@ -122,6 +125,45 @@ TEST(DecodeLibraryRoad, ManyThreadsAtOnce) {
   }
   for (auto& thread : threads) thread.join();
   EXPECT_EQ(mismatches, 0);
+}
+
+// An 8 x 8 CMYK JPEG of one colour, stored inverted as Adobe writes it.
+std::vector<uint8_t> cmyk_jpeg(std::array<uint8_t, 4> stored) {
+  jpeg_compress_struct cinfo;
+  jpeg_error_mgr errors;
+  cinfo.err = jpeg_std_error(&errors);
+  jpeg_create_compress(&cinfo);
+  unsigned char* buffer = nullptr;
+  unsigned long size = 0;
+  jpeg_mem_dest(&cinfo, &buffer, &size);
+  cinfo.image_width = 8;
+  cinfo.image_height = 8;
+  cinfo.input_components = 4;
+  cinfo.in_color_space = JCS_CMYK;
+  jpeg_set_defaults(&cinfo);
+  jpeg_set_quality(&cinfo, 100, TRUE);
+  jpeg_start_compress(&cinfo, TRUE);
+  std::vector<uint8_t> row;
+  for (int x = 0; x < 8; ++x) row.insert(row.end(), stored.begin(), stored.end());
+  while (cinfo.next_scanline < 8) {
+    JSAMPROW line = row.data();
+    jpeg_write_scanlines(&cinfo, &line, 1);
+  }
+  jpeg_finish_compress(&cinfo);
+  jpeg_destroy_compress(&cinfo);
+  std::vector<uint8_t> out(buffer, buffer + size);
+  free(buffer);
+  return out;
+}
+
+TEST(DecodeLibraryRoad, CmykJpegBecomesRgb) {
+  auto red = codecs::decode_jpeg(cmyk_jpeg({255, 0, 0, 255}));  // C 0, M 100%, Y 100%, K 0
+  ASSERT_TRUE(red.ok()) << red.error().display();
+  EXPECT_EQ(red->layout, PixelLayout::Rgb8);
+  EXPECT_TRUE(testing::same_blocks({{red->pixels[0], red->pixels[1], red->pixels[2]}}, {{255, 0, 0}}, 3));
+  auto grey = codecs::decode_jpeg(cmyk_jpeg({255, 255, 255, 128}));  // K 50%
+  ASSERT_TRUE(grey.ok());
+  EXPECT_TRUE(testing::same_blocks({{grey->pixels[0], grey->pixels[1], grey->pixels[2]}}, {{128, 128, 128}}, 3));
 }
 
 TEST(DecodeLibraryRoad, SixteenBitPngComesOutInNativeOrder) {
