@@ -29,8 +29,9 @@ using CancelFn = std::function<bool()>;
 // Progress: `on_progress` is called once on the calling thread after the walk
 // with (reused, reused + to analyse), then once per analysed file on the
 // worker that analysed it. `is_cancelled` is read before each file and once
-// after the analysis stage. A file found under several roots is handled once,
-// under the first root that reaches it (a file is identified by device and inode).
+// after the analysis stage. A file reached more than once (overlapping roots,
+// links, hard links: one device and inode) is handled once, at its first place
+// in the scope, else at its first place, so it is never a copy of itself.
 //
 // Returns the result, or nothing when the scan was cancelled. Never fails: a
 // file that cannot be analysed ends in the result's failure lists. The roots,
