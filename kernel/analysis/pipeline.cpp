@@ -2,6 +2,7 @@
 
 #include "analysis/photo_analysis.h"
 #include "analysis/pipeline_run.h"
+#include "core/scan.h"
 
 namespace tovrin::pipeline {
 
@@ -9,7 +10,8 @@ std::optional<PipelineResult> run_pipeline_cancellable(std::span<const ScanRoot>
                                                        const PipelineConfig& config,
                                                        const ProgressFn& on_progress,
                                                        const CancelFn& is_cancelled) {
-  return run_pipeline_with(roots, config, on_progress, is_cancelled, PhotoWork{analyze_one, reconstruct_from_cache});
+  return run_pipeline_with(roots, config, on_progress, is_cancelled,
+                           ScanWork{scan::iter_photos, analyze_one, reconstruct_from_cache});
 }
 
 }  // namespace tovrin::pipeline

@@ -108,8 +108,8 @@ std::vector<std::vector<size_t>> build_exact_groups(const std::vector<AnalyzedPh
 
 std::optional<PipelineResult> run_pipeline_with(std::span<const ScanRoot> roots, const PipelineConfig& config,
                                                 const ProgressFn& on_progress, const CancelFn& is_cancelled,
-                                                const PhotoWork& work) {
-  ScanInventory inventory = take_inventory(roots, config, work.reconstruct);
+                                                const ScanWork& work) {
+  ScanInventory inventory = take_inventory(roots, config, work.walk, work.reconstruct);
   const uint64_t reused = inventory.reused.size();
   on_progress(reused, reused + inventory.to_analyse.size());
   std::vector<RawAnalysis> analysed =

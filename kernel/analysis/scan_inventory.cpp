@@ -8,7 +8,6 @@
 #include <unordered_map>
 #include <unordered_set>
 
-#include "core/scan.h"
 #include "core/store.h"
 #include "core/utf8.h"
 
@@ -91,14 +90,15 @@ int64_t unix_seconds(std::chrono::system_clock::time_point time) {
 }
 
 // Every usable record of every root, in root order and walk order.
-std::vector<WalkedFile> walk_roots(std::span<const ScanRoot> roots, const PipelineConfig& config) {
+std::vector<WalkedFile> walk_roots(std::span<const ScanRoot> roots, const PipelineConfig& config,
+                                   const WalkFn& walk) {
   const scan::FormatSwitches formats{config.enable_jpeg, config.enable_png,  config.enable_heic,
                                      config.enable_tiff, config.enable_webp, config.enable_bmp,
                                      config.enable_raw};
   const std::optional<std::unordered_set<std::string>> scope = comparable_scope(config);
   std::vector<WalkedFile> files;
   for (size_t r = 0; r < roots.size(); ++r) {
-    for (scan::FileRecord& record : scan::iter_photos(roots[r].path, config.include_subfolders, formats)) {
+    for (scan::FileRecord& record : walk(roots[r].path, config.include_subfolders, formats)) {
       if (record.error) continue;
       WalkedFile file{std::move(record), r, {}, true};
       file.path_text = utf8_lossy(file.record.path.native());
@@ -157,10 +157,10 @@ std::optional<RawAnalysis> reuse(const StoredIndex& index, const ScanRoot& root,
 
 }  // namespace
 
-ScanInventory take_inventory(std::span<const ScanRoot> roots, const PipelineConfig& config,
+ScanInventory take_inventory(std::span<const ScanRoot> roots, const PipelineConfig& config, const WalkFn& walk,
                              const ReconstructFn& reconstruct) {
   const StoredIndex index = read_stored_index(roots, config.include_kept);
-  std::vector<WalkedFile> files = walk_roots(roots, config);
+  std::vector<WalkedFile> files = walk_roots(roots, config, walk);
   drop_repeated_files(files);
   ScanInventory inventory;
   for (WalkedFile& file : files) {

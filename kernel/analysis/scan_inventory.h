@@ -13,9 +13,13 @@
 
 #include "analysis/photo_analysis.h"
 #include "analysis/records.h"
+#include "core/scan.h"
 
 namespace tovrin::pipeline {
 
+// Lists the photo files of one root (scan::iter_photos in a scan).
+using WalkFn = std::function<std::vector<scan::FileRecord>(const std::filesystem::path& root, bool include_subfolders,
+                                                           const scan::FormatSwitches& formats)>;
 // Rebuilds the stored analysis of a row (reconstruct_from_cache in a scan).
 using ReconstructFn = std::function<std::optional<AnalyzedFields>(const PhotoRow& row, std::string_view file_name)>;
 
@@ -37,12 +41,13 @@ struct ScanInventory {
 };
 
 // Reads the stored rows once (from the first root with a store; a read error
-// counts as an empty index), walks every root in order and sorts each file.
+// counts as an empty index), walks every root in order with `walk` and sorts
+// each file.
 // A file reached more than once (nested or repeated roots, bind mounts, hard
 // links: the same device and inode) is taken once: at its first place in
 // scope, else at its first place. Stored analyses are rebuilt with
 // `reconstruct`. Runs on the calling thread.
-ScanInventory take_inventory(std::span<const ScanRoot> roots, const PipelineConfig& config,
+ScanInventory take_inventory(std::span<const ScanRoot> roots, const PipelineConfig& config, const WalkFn& walk,
                              const ReconstructFn& reconstruct);
 
 }  // namespace tovrin::pipeline

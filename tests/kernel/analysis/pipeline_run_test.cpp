@@ -103,8 +103,19 @@ struct FakeWork {
     return fields;
   }
 
-  PhotoWork work() {
-    return {[this](const std::filesystem::path& p, uint64_t s, int64_t m, size_t r, const PipelineConfig&) {
+  // The real walk, except that files described as "cloud" are placeholders.
+  static std::vector<scan::FileRecord> walk(const std::filesystem::path& root, bool include_subfolders,
+                                            const scan::FormatSwitches& formats) {
+    std::vector<scan::FileRecord> records = scan::iter_photos(root, include_subfolders, formats);
+    for (scan::FileRecord& record : records) {
+      record.is_dataless = read_text(record.path).find("cloud") != std::string::npos;
+    }
+    return records;
+  }
+
+  ScanWork work() {
+    return {&FakeWork::walk,
+            [this](const std::filesystem::path& p, uint64_t s, int64_t m, size_t r, const PipelineConfig&) {
               return analyze(p, s, m, r);
             },
             &FakeWork::reconstruct};
@@ -236,6 +247,45 @@ TEST_F(PipelineRun, KeptFilesAreLeftOutUnlessAskedFor) {
   result = scan({photos_.path()}, with_kept);
   EXPECT_EQ(result->kept_excluded, 0u);
   EXPECT_EQ(result->photos.size(), 3u);
+}
+
+TEST_F(PipelineRun, CloudPlaceholdersAreSkippedAndCountedUnlessHydrated) {
+  write_file(photos_ / "local.jpg", describe(1));
+  write_file(photos_ / "cloud_stored.jpg", describe(2, std::nullopt, "cloud"));
+  write_file(photos_ / "cloud_new.jpg", describe(3, std::nullopt, "cloud ..."));
+  PipelineConfig hydrate;
+  hydrate.hydrate_cloud_files = true;
+  std::optional<PipelineResult> first = scan({photos_.path()}, hydrate);
+  ASSERT_TRUE(first);
+  EXPECT_EQ(first->photos.size(), 3u);
+  EXPECT_EQ(first->dataless_skipped, 0u);
+  store_results(store_, *first);
+
+  // Skipped with their sizes, even the one whose analysis is stored.
+  progress_.calls.clear();
+  std::optional<PipelineResult> skipped = scan({photos_.path()});
+  ASSERT_TRUE(skipped);
+  EXPECT_EQ(file_names(*skipped), std::set<std::string>{"local.jpg"});
+  EXPECT_EQ(skipped->dataless_skipped, 2u);
+  EXPECT_EQ(skipped->dataless_skipped_bytes, std::filesystem::file_size(photos_ / "cloud_stored.jpg") +
+                                                 std::filesystem::file_size(photos_ / "cloud_new.jpg"));
+  EXPECT_EQ(progress_.calls, (std::vector<std::pair<uint64_t, uint64_t>>{{1, 1}}));
+
+  // Hydrated placeholders are analysed, never taken over from the index.
+  work_.calls = 0;
+  std::optional<PipelineResult> hydrated = scan({photos_.path()}, hydrate);
+  ASSERT_TRUE(hydrated);
+  EXPECT_EQ(work_.calls, 2);
+  EXPECT_EQ(hydrated->photos.size(), 3u);
+
+  // Outside the scope a placeholder is passed over, stored twin or not.
+  write_file(photos_ / "twin.jpg", describe(2));
+  PipelineConfig scoped;
+  scoped.scope = std::set<std::filesystem::path>{photos_ / "twin.jpg"};
+  std::optional<PipelineResult> narrowed = scan({photos_.path()}, scoped);
+  ASSERT_TRUE(narrowed);
+  EXPECT_EQ(narrowed->earlier_scan_matches, 0u);
+  EXPECT_EQ(narrowed->dataless_skipped, 0u);
 }
 
 TEST_F(PipelineRun, ScopeAndEarlierScanMatches) {
