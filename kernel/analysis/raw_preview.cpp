@@ -1,5 +1,6 @@
 // The embedded preview of a RAW file: a marker walk over the whole file.
 #include <algorithm>
+#include <cstring>
 #include <optional>
 
 #include "analysis/image_codecs.h"
@@ -103,7 +104,14 @@ std::vector<std::span<const uint8_t>> find_jpeg_streams(std::span<const uint8_t>
       }
     }
     if (budget.spent() || p + 4 > n || n - (p + 1) <= longest) break;
-    ++p;
+    // Only an FF byte starts a stream: go straight to the next one. The stop
+    // test only gets stricter as p grows, so testing it at the byte before that
+    // FF is the same as testing it at every byte skipped.
+    const void* next_ff = std::memchr(bytes.data() + p + 1, 0xFF, n - p - 1);
+    if (next_ff == nullptr) break;
+    const size_t next = size_t(static_cast<const uint8_t*>(next_ff) - bytes.data());
+    if (next + 3 > n || n - next <= longest) break;
+    p = next;
   }
   return streams;
 }
