@@ -88,8 +88,10 @@ std::shared_ptr<Network> load_network(std::span<const uint8_t> onnx_bytes) {
 std::shared_ptr<Network> model() {
   // A function-local static: the first caller loads, concurrent first callers
   // wait, and an exception leaves it unset so that a later call tries again.
-  static const std::shared_ptr<Network> network = load_network(embedded_model_bytes());
-  return network;
+  // Deliberately never destroyed: workers may still be running the network
+  // while the process exits and static objects are torn down.
+  static const auto* const network = new std::shared_ptr<Network>(load_network(embedded_model_bytes()));
+  return *network;
 }
 
 std::vector<float> input_tensor_from_image(const Image& image) {

@@ -62,10 +62,9 @@ AxisWeights triangle_weights(uint32_t source_size, uint32_t target_size) {
   return axis;
 }
 
-// The vertical pass carries almost all of the resize cost. Products and sums
-// must round exactly alike on every machine, so the file is compiled without
+// The vertical pass carries most of the resize cost. Products and sums must
+// round exactly alike on every machine, so the file is compiled without
 // multiply-add contraction and the vector paths keep the plain order.
-#define TOVRIN_VECTOR_CLONES __attribute__((target_clones("avx2", "default")))
 
 // 8-bit rows, one stretch of samples: the sum over every tap in tap order,
 // starting from 0.
@@ -155,7 +154,7 @@ void vertical_row_u8(const uint8_t* first_row, size_t row_samples, const float* 
 // Deeper samples (rare: 16-bit and float images) run over stretches of the
 // row that stay in the first-level cache while every tap row is added.
 template <typename T>
-TOVRIN_VECTOR_CLONES void add_row(float* __restrict acc, const T* __restrict src, size_t n, float w) {
+__attribute__((target_clones("avx2", "default"))) void add_row(float* __restrict acc, const T* __restrict src, size_t n, float w) {
   for (size_t k = 0; k < n; ++k) acc[k] += float(src[k]) * w;
 }
 
@@ -200,40 +199,64 @@ struct SampleRange<float> {
   static constexpr float max = 1.0f;
 };
 
+// Clamps to the sample range and rounds integer samples to nearest, halves
+// up (as std::round does for these non-negative values, without a libm call:
+// the fraction of a float below 2^23 is exact).
 template <typename T>
 T to_sample(float value) {
   const float clamped = std::clamp(value, 0.0f, SampleRange<T>::max);
   if constexpr (std::is_same_v<T, float>) {
     return clamped;
   } else {
-    return T(std::round(clamped));
+    const int whole = int(clamped);
+    return T(whole + (clamped - float(whole) >= 0.5f ? 1 : 0));
   }
 }
 
-// Output rows handled together by the horizontal pass: their sums are
-// independent, so several of them keep the adders busy (each sum alone is a
-// chain of dependent additions).
-constexpr uint32_t kRowsAtOnce = 4;
+// Output rows handled together by the horizontal pass. Their sums are
+// independent, so they are computed side by side: the vertical results are
+// interleaved (sample k of row r at k * kRowsAtOnce + r), and every tap then
+// updates the kRowsAtOnce sums of a channel with one vector operation.
+constexpr uint32_t kRowsAtOnce = 8;
 
-// `rows` output rows of the horizontal pass over rows of the vertical pass
-// (each row_samples floats apart in `filtered`).
-template <typename T, int C, uint32_t Rows>
-// (Vectorising across the channels only adds shuffles to the dependent sums.)
-__attribute__((optimize("no-tree-slp-vectorize"))) void horizontal_rows(const float* filtered, size_t row_samples, const AxisWeights& axis, T* out,
-                     size_t out_row_samples) {
+void interleave_rows(const float* filtered, size_t row_samples, float* interleaved) {
+  for (size_t k = 0; k < row_samples; ++k) {
+    for (uint32_t r = 0; r < kRowsAtOnce; ++r) interleaved[k * kRowsAtOnce + r] = filtered[r * row_samples + k];
+  }
+}
+
+// kRowsAtOnce output rows of the horizontal pass over interleaved vertical results.
+template <typename T, int C>
+__attribute__((target_clones("avx2", "default"))) void horizontal_interleaved(
+    const float* interleaved, const AxisWeights& axis, T* out, size_t out_row_samples) {
+  for (size_t x = 0; x < axis.taps.size(); ++x) {
+    const Taps& taps = axis.taps[x];
+    const float* w = &axis.weights[taps.offset];
+    const float* px = interleaved + size_t(taps.first) * C * kRowsAtOnce;
+    float sum[C][kRowsAtOnce] = {};
+    for (uint32_t i = 0; i < taps.count; ++i, px += C * kRowsAtOnce) {
+      for (int c = 0; c < C; ++c) {
+        for (uint32_t r = 0; r < kRowsAtOnce; ++r) sum[c][r] += px[c * kRowsAtOnce + r] * w[i];
+      }
+    }
+    for (uint32_t r = 0; r < kRowsAtOnce; ++r) {
+      for (int c = 0; c < C; ++c) out[r * out_row_samples + x * C + c] = to_sample<T>(sum[c][r]);
+    }
+  }
+}
+
+// One output row of the horizontal pass over one row of vertical results.
+template <typename T, int C>
+void horizontal_row(const float* filtered, const AxisWeights& axis, T* out) {
   for (size_t x = 0; x < axis.taps.size(); ++x) {
     const Taps& taps = axis.taps[x];
     const float* w = &axis.weights[taps.offset];
     const float* px = filtered + size_t(taps.first) * C;
-    float sum[Rows][C] = {};
+    float sum[C] = {};
     for (uint32_t i = 0; i < taps.count; ++i) {
-      for (uint32_t r = 0; r < Rows; ++r) {
-        for (int c = 0; c < C; ++c) sum[r][c] += px[r * row_samples + size_t(i) * C + c] * w[i];
-      }
+      for (int c = 0; c < C; ++c) sum[c] += px[size_t(i) * C + c] * w[i];
     }
-    for (uint32_t r = 0; r < Rows; ++r) {
-      for (int c = 0; c < C; ++c) out[r * out_row_samples + x * C + c] = to_sample<T>(sum[r][c]);
-    }
+    for (int c = 0; c < C; ++c) out[x * C + c] = to_sample<T>(sum[c]);
   }
 }
 
@@ -248,8 +271,8 @@ void triangle_resample(const Image& image, Image& out) {
   // Vertically filtered rows go straight through the horizontal pass, a few
   // at a time, so the intermediate image is never held whole.
   std::vector<float> filtered(row_samples * kRowsAtOnce);
-  uint32_t y = 0;
-  for (; y < out.height; y += kRowsAtOnce) {
+  std::vector<float> interleaved(row_samples * kRowsAtOnce);
+  for (uint32_t y = 0; y < out.height; y += kRowsAtOnce) {
     const uint32_t count = std::min(kRowsAtOnce, out.height - y);
     for (uint32_t r = 0; r < count; ++r) {
       const Taps& taps = rows.taps[y + r];
@@ -257,11 +280,11 @@ void triangle_resample(const Image& image, Image& out) {
     }
     T* out_rows = target + size_t(y) * out_row_samples;
     if (count == kRowsAtOnce) {
-      horizontal_rows<T, C, kRowsAtOnce>(filtered.data(), row_samples, columns, out_rows, out_row_samples);
+      interleave_rows(filtered.data(), row_samples, interleaved.data());
+      horizontal_interleaved<T, C>(interleaved.data(), columns, out_rows, out_row_samples);
     } else {
       for (uint32_t r = 0; r < count; ++r) {
-        horizontal_rows<T, C, 1>(&filtered[r * row_samples], row_samples, columns,
-                                 out_rows + r * out_row_samples, out_row_samples);
+        horizontal_row<T, C>(&filtered[r * row_samples], columns, out_rows + r * out_row_samples);
       }
     }
   }
