@@ -38,45 +38,59 @@ float similarity_of(const ClusterPoint& a, const ClusterPoint& b) {
   return embedding::cosine_similarity(*a.embedding, *b.embedding);
 }
 
-// The embeddings of the rows packed into one row-major matrix, with the
-// scaled norms that bound the estimate's error.
-struct PackedRows {
+// The rows of the pruned search: the points that have an embedding, with the
+// scaled norms that bound the estimate's error. Their embeddings are copied
+// into matrix form only a tile at a time, so the search never holds a second
+// copy of the collection's embeddings.
+struct SearchRows {
+  std::span<const ClusterPoint> points;
   size_t dim = 0;
   std::vector<uint32_t> positions;  // point position of each row, ascending
-  std::vector<float> matrix;        // rows x dim; zero for rows that are not estimable
   std::vector<float> norms;         // |row| * 1.001; 0 for rows that are not estimable
   std::vector<uint8_t> estimable;
   std::vector<size_t> not_estimable;  // the rows that are not, ascending
 
-  size_t rows() const { return positions.size(); }
+  size_t size() const { return positions.size(); }
+  const std::vector<float>& embedding(size_t row) const { return *points[positions[row]].embedding; }
 };
 
-PackedRows pack_rows(std::span<const ClusterPoint> points, size_t dim) {
-  PackedRows packed;
-  packed.dim = dim;
+SearchRows index_rows(std::span<const ClusterPoint> points, size_t dim) {
+  SearchRows rows;
+  rows.points = points;
+  rows.dim = dim;
   for (size_t i = 0; i < points.size(); ++i) {
-    if (points[i].embedding) packed.positions.push_back(uint32_t(i));
+    if (points[i].embedding) rows.positions.push_back(uint32_t(i));
   }
-  const size_t rows = packed.rows();
-  packed.matrix.resize(rows * dim);
-  packed.norms.resize(rows);
-  packed.estimable.resize(rows);
-  tbb::parallel_for(tbb::blocked_range<size_t>(0, rows), [&](const tbb::blocked_range<size_t>& range) {
+  rows.norms.resize(rows.size());
+  rows.estimable.resize(rows.size());
+  tbb::parallel_for(tbb::blocked_range<size_t>(0, rows.size()), [&](const tbb::blocked_range<size_t>& range) {
     for (size_t r = range.begin(); r != range.end(); ++r) {
-      const std::vector<float>& values = *points[packed.positions[r]].embedding;
       double sum = 0.0;
-      for (float v : values) sum += double(v) * double(v);
+      for (float v : rows.embedding(r)) sum += double(v) * double(v);
       const double norm = std::sqrt(sum);
       const bool estimable = norm >= ESTIMABLE_NORM_MIN && norm <= ESTIMABLE_NORM_MAX;
-      packed.estimable[r] = estimable;
-      packed.norms[r] = estimable ? float(norm * 1.001) : 0.0f;  // a bound is never taken from the others
-      if (estimable) std::copy(values.begin(), values.end(), packed.matrix.begin() + r * dim);
+      rows.estimable[r] = estimable;
+      rows.norms[r] = estimable ? float(norm * 1.001) : 0.0f;  // a bound is never taken from the others
     }
   });
-  for (size_t r = 0; r < rows; ++r) {
-    if (!packed.estimable[r]) packed.not_estimable.push_back(r);
+  for (size_t r = 0; r < rows.size(); ++r) {
+    if (!rows.estimable[r]) rows.not_estimable.push_back(r);
   }
-  return packed;
+  return rows;
+}
+
+// Copies rows [first, first + count) into `matrix` (row-major, count x dim);
+// rows that are not estimable become zero, so they cannot spoil the product.
+void pack(const SearchRows& rows, size_t first, size_t count, std::vector<float>& matrix) {
+  matrix.resize(count * rows.dim);
+  for (size_t k = 0; k < count; ++k) {
+    float* out = &matrix[k * rows.dim];
+    if (rows.estimable[first + k]) {
+      std::copy_n(rows.embedding(first + k).data(), rows.dim, out);
+    } else {
+      std::fill_n(out, rows.dim, 0.0f);
+    }
+  }
 }
 
 // The lowest estimate that row r may have with any estimable column whose
@@ -92,43 +106,43 @@ float row_floor(float threshold, double row_margin, float max_norm) {
 // One block of rows against every later row, tile by tile: estimate the dot
 // products as one matrix product, then compute exactly only what the
 // estimate cannot rule out.
-void search_block(std::span<const ClusterPoint> points, const PackedRows& packed, float threshold,
-                  float eps, size_t first_row, NeighbourLists& lists) {
-  const size_t rows = packed.rows();
-  const size_t last_row = std::min(first_row + BLOCK_ROWS, rows);
+void search_block(const SearchRows& rows, float threshold, float eps, size_t first_row, NeighbourLists& lists) {
+  const size_t last_row = std::min(first_row + BLOCK_ROWS, rows.size());
   const size_t block_rows = last_row - first_row;
-  const size_t dim = packed.dim;
+  const int dim = int(rows.dim);
+  std::vector<float> block_matrix;
+  std::vector<float> tile_matrix;
   std::vector<float> tile(block_rows * TILE_COLUMNS);
-  for (size_t first_col = first_row; first_col < rows; first_col += TILE_COLUMNS) {
-    const size_t end_col = std::min(first_col + TILE_COLUMNS, rows);
+  pack(rows, first_row, block_rows, block_matrix);
+  for (size_t first_col = first_row; first_col < rows.size(); first_col += TILE_COLUMNS) {
+    const size_t end_col = std::min(first_col + TILE_COLUMNS, rows.size());
     const size_t cols = end_col - first_col;
-    cblas_sgemm(CblasRowMajor, CblasNoTrans, CblasTrans, int(block_rows), int(cols), int(dim), 1.0f,
-                &packed.matrix[first_row * dim], int(dim), &packed.matrix[first_col * dim], int(dim), 0.0f,
-                tile.data(), int(cols));
-    const float max_norm = *std::max_element(&packed.norms[first_col], &packed.norms[first_col] + cols);
-    auto exceptions_begin = std::lower_bound(packed.not_estimable.begin(), packed.not_estimable.end(), first_col);
-    auto exceptions_end = std::lower_bound(exceptions_begin, packed.not_estimable.end(), end_col);
+    pack(rows, first_col, cols, tile_matrix);
+    cblas_sgemm(CblasRowMajor, CblasNoTrans, CblasTrans, int(block_rows), int(cols), dim, 1.0f,
+                block_matrix.data(), dim, tile_matrix.data(), dim, 0.0f, tile.data(), int(cols));
+    const float max_norm = *std::max_element(&rows.norms[first_col], &rows.norms[first_col] + cols);
+    auto exceptions_begin = std::lower_bound(rows.not_estimable.begin(), rows.not_estimable.end(), first_col);
+    auto exceptions_end = std::lower_bound(exceptions_begin, rows.not_estimable.end(), end_col);
     for (size_t r = first_row; r < last_row; ++r) {
-      const ClusterPoint& row_point = points[packed.positions[r]];
-      std::vector<Neighbour>& list = lists[packed.positions[r]];
+      std::vector<Neighbour>& list = lists[rows.positions[r]];
       const auto consider = [&](size_t c) {
-        const float s = similarity_of(row_point, points[packed.positions[c]]);
-        if (s >= threshold) list.push_back({packed.positions[c], s});
+        const float s = embedding::cosine_similarity(rows.embedding(r), rows.embedding(c));
+        if (s >= threshold) list.push_back({rows.positions[c], s});
       };
       const size_t start = std::max(first_col, r + 1);
-      if (!packed.estimable[r]) {
+      if (!rows.estimable[r]) {
         for (size_t c = start; c < end_col; ++c) consider(c);
         continue;
       }
       const size_t found_before = list.size();
-      const double row_margin = double(eps) * double(packed.norms[r]);
+      const double row_margin = double(eps) * double(rows.norms[r]);
       const float floor = row_floor(threshold, row_margin, max_norm);
       const float* estimates = &tile[(r - first_row) * cols];
       for (size_t c = start; c < end_col; ++c) {
         const float a = estimates[c - first_col];
         if (!(a >= floor)) continue;          // the common case; also drops NaN
-        if (!packed.estimable[c]) continue;  // handled below
-        const double bound = double(threshold) - row_margin * double(packed.norms[c]);
+        if (!rows.estimable[c]) continue;    // handled below
+        const double bound = double(threshold) - row_margin * double(rows.norms[c]);
         if (double(a) >= bound) consider(c);
       }
       // Columns that are not estimable: their estimate means nothing.
@@ -191,13 +205,12 @@ CandidatePairs pairs_at_or_above(std::span<const ClusterPoint> points, float thr
   auto first = std::find_if(points.begin(), points.end(), [](const ClusterPoint& p) { return p.embedding; });
   if (first == points.end()) return CandidatePairs(lists);
   use_single_threaded_blas();
-  const PackedRows packed = pack_rows(points, first->embedding->size());
+  const SearchRows rows = index_rows(points, first->embedding->size());
   // The tolerance, as a fraction of the norms' product: 0.001 for 1280 values.
-  const float eps = float(packed.dim) * (0.001f / 1280.0f);
-  const size_t blocks = (packed.rows() + BLOCK_ROWS - 1) / BLOCK_ROWS;
+  const float eps = float(rows.dim) * (0.001f / 1280.0f);
+  const size_t blocks = (rows.size() + BLOCK_ROWS - 1) / BLOCK_ROWS;
   tbb::parallel_for(tbb::blocked_range<size_t>(0, blocks, 1), [&](const tbb::blocked_range<size_t>& range) {
-    for (size_t b = range.begin(); b != range.end(); ++b)
-      search_block(points, packed, threshold, eps, b * BLOCK_ROWS, lists);
+    for (size_t b = range.begin(); b != range.end(); ++b) search_block(rows, threshold, eps, b * BLOCK_ROWS, lists);
   });
   return CandidatePairs(lists);
 }
