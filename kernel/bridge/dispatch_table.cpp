@@ -12,21 +12,12 @@
 #include "bridge/api_decisions.h"
 #include "bridge/api_preview.h"
 #include "bridge/api_regroup.h"
-#include "bridge/internal_failure.h"
-#include "bridge/trash_api.h"
+#include "bridge/api_scan.h"
 #include "bridge/records.h"
+#include "bridge/trash_api.h"
 
 namespace tovrin::bridge {
 namespace {
-
-// Stands in for a function whose module is not part of this build yet: the
-// call is answered with a failure frame naming it.
-template <const char* Name, typename... Args>
-void not_available(Args...) {
-  abort_call(std::string(Name) + " is not available in this build");
-}
-
-constexpr char kScanLibrary[] = "scan_library";
 
 using Text = std::string;
 using Ids = std::vector<int64_t>;
@@ -44,7 +35,7 @@ constexpr std::array<ApiFunction, 14> kApiFunctions{{
     {"remove_trash_entries", false, &bind_call<&api::remove_trash_entries, Texts>},
     {"reset_kept_photos", false, &bind_call<&api::reset_kept_photos>},
     {"restore_from_trash", false, &bind_call<&api::restore_from_trash, Text>},
-    {kScanLibrary, false, &bind_call<&not_available<kScanLibrary, Roots, ScanOptionsDto, ScanEventSink>, Roots, ScanOptionsDto, ScanEventSink>},
+    {"scan_library", false, &bind_call<&api::scan_library, Roots, ScanOptionsDto, ScanEventSink>},
     {"set_decision", false, &bind_call<&api::set_decision, int64_t, std::optional<Text>>},
     {"system_trash_available", true, &bind_call<&api::system_trash_available, Text>},
     {"trash_photo", false, &bind_call<&api::trash_photo, Text, bool>},

@@ -60,6 +60,16 @@ class BridgeTest : public ::testing::Test {
     EXPECT_TRUE(id.ok());
     return id.ok() ? id.value() : 0;
   }
+  // Adds the rows in one transaction.
+  void seed_photos(const std::vector<PhotoUpsert>& photos) {
+    std::filesystem::create_directories(library_dir());
+    auto store = Store::open(index_path());
+    ASSERT_TRUE(store.ok());
+    auto txn = store->begin();
+    ASSERT_TRUE(txn.ok());
+    for (const PhotoUpsert& photo : photos) ASSERT_TRUE(txn->upsert_photo(photo).ok());
+    ASSERT_TRUE(txn->commit().ok());
+  }
   int64_t seed_photo(const std::string& path) {
     PhotoUpsert photo;
     photo.path = path;

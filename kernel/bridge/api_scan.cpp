@@ -1,0 +1,156 @@
+#include "bridge/api_scan.h"
+
+#include <chrono>
+#include <filesystem>
+#include <system_error>
+#include <unordered_set>
+
+#include "analysis/pipeline.h"
+#include "bridge/api_group_records.h"
+#include "bridge/api_index.h"
+#include "bridge/api_pipeline_config.h"
+#include "bridge/internal_failure.h"
+#include "bridge/panic_diag.h"
+#include "core/hex.h"
+
+namespace tovrin::api {
+namespace {
+
+constexpr const char* kPersistFailed = "failed to persist scan results";
+
+bridge::ScanEventDto progress(const char* phase, uint64_t current = 0, uint64_t total = 0) {
+  return bridge::ScanProgressDto{phase, static_cast<int64_t>(current), static_cast<int64_t>(total)};
+}
+
+// The row the index keeps of an analysed photo.
+PhotoUpsert upsert_of(const AnalyzedPhoto& photo) {
+  PhotoUpsert row;
+  row.path = path_text(photo.path);
+  row.file_size = static_cast<int64_t>(photo.size);
+  row.modified_unix = photo.mtime;
+  if (photo.pixel_hash) row.pixel_hash = to_hex(*photo.pixel_hash);
+  if (photo.metadata) {
+    row.timestamp_unix = photo.metadata->capture_time;
+    row.gps_lat = photo.metadata->gps_lat;
+    row.gps_lon = photo.metadata->gps_lon;
+  }
+  row.blur_variance = static_cast<double>(photo.sharpness);
+  row.is_unusable = photo.low_quality;
+  row.is_screenshot = photo.is_screenshot;
+  row.keeper_score = static_cast<double>(photo.adjusted_quality);
+  if (photo.features) row.visual_features = photo.features->to_bytes();
+  return row;
+}
+
+// What the transaction of a scan leaves for the summary.
+struct PersistedScan {
+  std::vector<bridge::GroupDto> groups;
+  std::unordered_set<size_t> grouped;
+  RowMap rows;
+};
+
+// Writes every photo, creates the exact groups and then the similar groups
+// with their keepers, all in one transaction that is rolled back when the
+// call leaves without committing.
+PersistedScan persist_scan(Store& store, const PipelineResult& result, const PipelineConfig& config,
+                           const std::filesystem::path& thumbnails_dir) {
+  std::vector<int64_t> photo_ids(result.photos.size(), 0);
+  auto txn = store.begin();
+  if (!txn.ok()) bridge::abort_call(kPersistFailed, txn.error().display());
+  for (const AnalyzedPhoto& photo : result.photos) {
+    auto id = txn->upsert_photo(upsert_of(photo));
+    if (!id.ok()) bridge::abort_call("failed to upsert photo", id.error().display());
+    photo_ids[photo.index] = id.value();
+  }
+  PersistedScan persisted;
+  // A failed read leaves the map empty: the groups are still created, without records.
+  if (auto rows = txn->all_photos(); rows.ok()) persisted.rows = make_row_map(std::move(rows).value());
+
+  GroupBuild build{txn.value(), result.photos, photo_ids, persisted.rows, config, thumbnails_dir};
+  for (const std::vector<size_t>& members : result.exact_groups) {
+    persisted.groups.push_back(build_group_dto(build, "exact_duplicate", false, members));
+    persisted.grouped.insert(members.begin(), members.end());
+  }
+  for (const SimilarGroup& group : result.similar_groups) {
+    persisted.groups.push_back(build_group_dto(build, "similar", group.is_burst, group.members));
+    persisted.grouped.insert(group.members.begin(), group.members.end());
+  }
+  if (auto committed = txn->commit(); !committed.ok()) {
+    bridge::abort_call(kPersistFailed, committed.error().display());
+  }
+  return persisted;
+}
+
+// Whole seconds plus the nanoseconds as a fraction, since `start`.
+double seconds_since(std::chrono::steady_clock::time_point start) {
+  const auto elapsed = std::chrono::steady_clock::now() - start;
+  const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(elapsed);
+  const auto nanos = std::chrono::duration_cast<std::chrono::nanoseconds>(elapsed - seconds);
+  return static_cast<double>(seconds.count()) + static_cast<double>(nanos.count()) / 1e9;
+}
+
+bridge::ScanSummaryDto summarize(const PipelineResult& result, PersistedScan persisted,
+                                 const std::filesystem::path& thumbnails_dir,
+                                 std::chrono::steady_clock::time_point start) {
+  bridge::ScanSummaryDto summary;
+  UngroupedLists lists = list_ungrouped(result.photos, persisted.grouped, result.screenshots,
+                                        result.low_quality, persisted.rows, thumbnails_dir);
+  summary.totalPhotos =
+      static_cast<int64_t>(result.photos.size()) - static_cast<int64_t>(result.earlier_scan_matches);
+  summary.groups = std::move(persisted.groups);
+  summary.screenshots = std::move(lists.screenshots);
+  summary.unusable = std::move(lists.unusable);
+  summary.ungrouped = std::move(lists.ungrouped);
+  summary.decodeErrors = static_cast<int64_t>(result.failures.size());
+  for (const auto& [path, message] : result.failures) {
+    summary.decodeErrorDetails.push_back({path_text(path), message});
+  }
+  summary.heicCodecMissing = static_cast<int64_t>(result.heic_codec_missing.size());
+  summary.rawSkipped = static_cast<int64_t>(result.raw_skipped);
+  summary.previouslyKeptExcluded = static_cast<int64_t>(result.kept_excluded);
+  summary.dehydratedSkipped = static_cast<int64_t>(result.dataless_skipped);
+  summary.dehydratedSkippedBytes = static_cast<int64_t>(result.dataless_skipped_bytes);
+  summary.earlierScanMatches = static_cast<int64_t>(result.earlier_scan_matches);
+  summary.elapsedSeconds = seconds_since(start);
+  return summary;
+}
+
+void scan_library_inner(const std::vector<bridge::ScanRootDto>& roots,
+                        const bridge::ScanOptionsDto& options, const bridge::ScanEventSink& sink) {
+  const std::filesystem::path data_dir = library_data_dir();
+  const std::filesystem::path thumbnails_dir = data_dir / "thumbnails";
+  std::error_code ignored;  // without the folder the analysis only writes no thumbnails
+  std::filesystem::create_directories(thumbnails_dir, ignored);
+  const PipelineConfig config = scan_pipeline_config(options, roots, thumbnails_dir);
+  Store store = open_index_store(data_dir);
+
+  std::vector<ScanRoot> scan_roots;
+  for (const bridge::ScanRootDto& root : roots) scan_roots.push_back({root.path, &store});
+  sink.add(progress("scanning"));
+
+  std::atomic<bool> cancelled{false};
+  const auto start = std::chrono::steady_clock::now();
+  std::optional<PipelineResult> result = pipeline::run_pipeline_cancellable(
+      scan_roots, config,
+      [&](uint64_t done, uint64_t total) { post_analyzing_progress(sink, cancelled, done, total); },
+      [&] { return cancelled.load(std::memory_order_relaxed); });
+  if (!result) return;
+
+  sink.add(progress("grouping"));
+  PersistedScan persisted = persist_scan(store, *result, config, thumbnails_dir);
+  sink.add(bridge::ScanDoneDto{summarize(*result, std::move(persisted), thumbnails_dir, start)});
+}
+
+}  // namespace
+
+void post_analyzing_progress(const bridge::ScanEventSink& sink, std::atomic<bool>& cancelled,
+                             uint64_t done, uint64_t total) {
+  if (!sink.add(progress("analyzing", done, total))) cancelled.store(true, std::memory_order_relaxed);
+}
+
+void scan_library(const std::vector<bridge::ScanRootDto>& roots,
+                  const bridge::ScanOptionsDto& options, bridge::ScanEventSink sink) {
+  bridge::panic_diag::guard("scan_library", [&] { scan_library_inner(roots, options, sink); });
+}
+
+}  // namespace tovrin::api

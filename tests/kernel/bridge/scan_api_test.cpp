@@ -1,0 +1,309 @@
+// Scans through the bridge: the event stream, the summary, the index it
+// leaves, cancelling by closing the port, failures, and reuse on a rescan.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "analysis/features.h"
+#include "bridge/records.h"
+#include "core/hex.h"
+#include "support/bridge_fixture.h"
+#include "support/bridge_photo_files.h"
+#include "support/test_images.h"
+
+namespace tovrin::testing {
+namespace {
+
+using bridge::GroupDto;
+using bridge::PhotoDto;
+using bridge::ScanDoneDto;
+using bridge::ScanEventDto;
+using bridge::ScanOptionsDto;
+using bridge::ScanProgressDto;
+using bridge::ScanRootDto;
+using bridge::ScanSummaryDto;
+
+ScanOptionsDto scan_options() {
+  ScanOptionsDto options;
+  options.blurVarianceThreshold = 60.0;
+  options.tightVisualThreshold = 0.95;
+  options.looseVisualThreshold = 0.7;
+  options.moderateVisualThreshold = 0.82;
+  options.nearDuplicateVisualThreshold = 0.9;
+  options.includeSubfolders = true;
+  options.compareAcrossFolders = true;
+  options.enableJpeg = options.enablePng = options.enableHeic = options.enableTiff = true;
+  options.enableWebp = options.enableBmp = options.enableRaw = true;
+  options.keepCountSmall = options.keepCountMedium = options.keepCountLarge = 1;
+  return options;
+}
+
+// One scan as the user interface sees it.
+struct ScanRun {
+  std::vector<ScanEventDto> events;      // the success frames of the stream, in order
+  std::optional<ReceivedFrame> closing;  // the stream's close frame
+  ReceivedFrame reply;                   // the call's own reply
+  int64_t events_port = 0;
+
+  std::vector<ScanProgressDto> progress(const std::string& phase) const {
+    std::vector<ScanProgressDto> found;
+    for (const ScanEventDto& event : events) {
+      if (const auto* p = std::get_if<ScanProgressDto>(&event); p && p->phase == phase) found.push_back(*p);
+    }
+    return found;
+  }
+  std::optional<ScanSummaryDto> summary() const {
+    if (events.empty() || !std::holds_alternative<ScanDoneDto>(events.back())) return std::nullopt;
+    return std::get<ScanDoneDto>(events.back()).summary;
+  }
+};
+
+std::vector<std::string> phases_of(const ScanRun& run) {
+  std::vector<std::string> phases;
+  for (const ScanEventDto& event : run.events) {
+    const auto* p = std::get_if<ScanProgressDto>(&event);
+    const std::string phase = p ? p->phase : "done";
+    if (phases.empty() || phases.back() != phase) phases.push_back(phase);
+  }
+  return phases;
+}
+
+// Every photo record of a summary, in groups and lists.
+std::vector<PhotoDto> all_records(const ScanSummaryDto& summary) {
+  std::vector<PhotoDto> photos;
+  for (const GroupDto& group : summary.groups) photos.insert(photos.end(), group.photos.begin(), group.photos.end());
+  for (const auto* list : {&summary.screenshots, &summary.unusable, &summary.ungrouped}) {
+    photos.insert(photos.end(), list->begin(), list->end());
+  }
+  return photos;
+}
+
+class ScanApiTest : public BridgeTest {
+ protected:
+  // Runs a scan; `close_events_after` makes the events port refuse every
+  // frame after that many (the user interface cancelling).
+  ScanRun scan(const std::vector<ScanRootDto>& roots, const ScanOptionsDto& options = scan_options(),
+               int close_events_after = -1) {
+    ScanRun run;
+    run.events_port = host().open_port();
+    if (close_events_after >= 0) host().close_after(run.events_port, close_events_after);
+    const int64_t reply_port = host().open_port();
+    host().dispatch(kScanLibrary, reply_port,
+                    encode_arguments(roots, options, std::to_string(run.events_port)));
+    if (close_events_after < 0) {
+      while (auto frame = host().next_frame(run.events_port)) {
+        if (frame->action == kStreamClosed) {
+          run.closing = std::move(frame);
+          break;
+        }
+        EXPECT_EQ(frame->action, kSuccess);
+        run.events.push_back(frame->decode<ScanEventDto>());
+      }
+    }
+    auto reply = host().next_frame(reply_port);
+    if (!reply) throw std::runtime_error("scan gave no reply");
+    run.reply = std::move(*reply);
+    if (close_events_after >= 0) {
+      while (auto frame = host().next_frame(run.events_port, std::chrono::milliseconds(0))) {
+        run.events.push_back(frame->decode<ScanEventDto>());
+      }
+    }
+    return run;
+  }
+
+  std::vector<ScanRootDto> roots() const { return {{photos_.path().string(), false}}; }
+
+  TempDir photos_;
+};
+
+TEST_F(ScanApiTest, AScanStreamsItsEventsClosesTheStreamAndThenReplies) {
+  const Image scene = noise_image(96, 64, PixelLayout::Rgb8, 1);
+  write_jpeg(photos_ / "a.jpg", scene);
+  std::filesystem::create_directories(photos_ / "sub");
+  std::filesystem::copy_file(photos_ / "a.jpg", photos_ / "sub" / "copy.jpg");
+  write_jpeg(photos_ / "b.jpg", flat_image(80, 80, PixelLayout::Rgb8, {200, 40, 40}));
+  write_file(photos_ / "broken.jpg", "this is no JPEG");
+
+  const ScanRun run = scan(roots());
+  ASSERT_EQ(run.reply.action, kSuccess) << (run.reply.action == kFailure ? run.reply.text() : "");
+  EXPECT_TRUE(run.reply.payload.empty());
+  ASSERT_TRUE(run.closing.has_value());
+  EXPECT_LT(run.closing->sequence, run.reply.sequence);
+
+  EXPECT_EQ(phases_of(run), (std::vector<std::string>{"scanning", "analyzing", "grouping", "done"}));
+  EXPECT_EQ(run.progress("scanning")[0], (ScanProgressDto{"scanning", 0, 0}));
+  EXPECT_EQ(run.progress("grouping"), (std::vector<ScanProgressDto>{{"grouping", 0, 0}}));
+  const auto analyzing = run.progress("analyzing");
+  ASSERT_EQ(analyzing.size(), 5u);  // reused and total first, then one per analysed file
+  EXPECT_EQ(analyzing[0], (ScanProgressDto{"analyzing", 0, 4}));
+  std::set<int64_t> done;
+  for (size_t i = 1; i < analyzing.size(); ++i) done.insert(analyzing[i].current);
+  EXPECT_EQ(done, (std::set<int64_t>{1, 2, 3, 4}));
+
+  const auto summary = run.summary();
+  ASSERT_TRUE(summary.has_value());
+  EXPECT_EQ(summary->totalPhotos, 3);
+  EXPECT_EQ(summary->decodeErrors, 1);
+  ASSERT_EQ(summary->decodeErrorDetails.size(), 1u);
+  EXPECT_EQ(summary->decodeErrorDetails[0].path, (photos_ / "broken.jpg").string());
+  EXPECT_FALSE(summary->decodeErrorDetails[0].message.empty());
+  EXPECT_EQ(summary->earlierScanMatches, 0);
+  EXPECT_GE(summary->elapsedSeconds, 0.0);
+
+  const auto exact = std::find_if(summary->groups.begin(), summary->groups.end(),
+                                   [](const GroupDto& g) { return g.kind == "exact_duplicate"; });
+  ASSERT_NE(exact, summary->groups.end());
+  EXPECT_EQ(exact->similarity, 1.0);
+  EXPECT_FALSE(exact->isBurst);
+  ASSERT_EQ(exact->photos.size(), 2u);
+  EXPECT_EQ(std::count_if(exact->photos.begin(), exact->photos.end(), [](const PhotoDto& p) { return p.isKeeper; }), 1);
+
+  // Each analysed photo is reported exactly once, with its row id and thumbnail.
+  const std::vector<PhotoRow> rows = index_rows();
+  ASSERT_EQ(rows.size(), 3u);
+  const std::vector<PhotoDto> records = all_records(*summary);
+  ASSERT_EQ(records.size(), 3u);
+  for (const PhotoDto& photo : records) {
+    const auto row = std::find_if(rows.begin(), rows.end(), [&](const PhotoRow& r) { return r.id == photo.id; });
+    ASSERT_NE(row, rows.end());
+    EXPECT_EQ(row->path, photo.path);
+    EXPECT_EQ(photo.fileSize, std::filesystem::file_size(photo.path));
+    ASSERT_TRUE(photo.thumbnailPath.has_value()) << photo.path;
+    EXPECT_GT(std::filesystem::file_size(*photo.thumbnailPath), 0u);
+    EXPECT_EQ(photo.userDecision, std::nullopt);
+    ASSERT_TRUE(row->visual_features.has_value());
+    EXPECT_EQ(row->visual_features->size(), EMBEDDING_BLOB_SIZE);
+    ASSERT_TRUE(row->pixel_hash.has_value());
+    EXPECT_EQ(row->pixel_hash->size(), 64u);
+    if (photo.path != (photos_ / "b.jpg").string()) {
+      EXPECT_EQ(row->group_id, exact->id);
+    }
+  }
+}
+
+TEST_F(ScanApiTest, ARescanKeepsDecisionsAndLeavesKeptPhotosOut) {
+  write_jpeg(photos_ / "a.jpg", noise_image(64, 64, PixelLayout::Rgb8, 1));
+  write_jpeg(photos_ / "b.jpg", noise_image(64, 64, PixelLayout::Rgb8, 2));
+  ASSERT_EQ(scan(roots()).reply.action, kSuccess);
+  const std::vector<PhotoRow> first = index_rows();
+  ASSERT_EQ(first.size(), 2u);
+  host().call(kSetDecision, encode_arguments(first[0].id, std::optional<std::string>("keep")));
+  host().call(kSetDecision, encode_arguments(first[1].id, std::optional<std::string>("delete")));
+
+  const ScanRun rescan = scan(roots());
+  ASSERT_EQ(rescan.reply.action, kSuccess);
+  // The kept photo is left out; the other is reused, not analysed again.
+  EXPECT_EQ(rescan.progress("analyzing"), (std::vector<ScanProgressDto>{{"analyzing", 1, 1}}));
+  const auto summary = rescan.summary();
+  ASSERT_TRUE(summary.has_value());
+  EXPECT_EQ(summary->previouslyKeptExcluded, 1);
+  EXPECT_EQ(summary->totalPhotos, 1);
+  const std::vector<PhotoDto> records = all_records(*summary);
+  ASSERT_EQ(records.size(), 1u);
+  EXPECT_EQ(records[0].id, first[1].id);
+  EXPECT_EQ(records[0].userDecision, "delete");
+
+  ScanOptionsDto with_kept = scan_options();
+  with_kept.showPreviouslyKeptPhotos = true;
+  const auto all = scan(roots(), with_kept).summary();
+  ASSERT_TRUE(all.has_value());
+  EXPECT_EQ(all->previouslyKeptExcluded, 0);
+  EXPECT_EQ(all->totalPhotos, 2);
+  EXPECT_EQ(index_rows().size(), 2u);
+}
+
+TEST_F(ScanApiTest, ClosingTheEventPortCancelsTheScanWithoutTouchingTheIndex) {
+  for (uint32_t i = 0; i < 24; ++i) {
+    write_jpeg(photos_ / ("p" + std::to_string(i) + ".jpg"), noise_image(128, 96, PixelLayout::Rgb8, i + 1));
+  }
+  // The port takes "scanning" and the first "analyzing" event, then closes.
+  const ScanRun run = scan(roots(), scan_options(), 2);
+  EXPECT_EQ(run.reply.action, kSuccess);
+  EXPECT_TRUE(run.reply.payload.empty());
+  ASSERT_EQ(run.events.size(), 2u);
+  EXPECT_EQ(phases_of(run), (std::vector<std::string>{"scanning", "analyzing"}));
+  // The refused frames: some "analyzing" events, then the close frame; never a "done".
+  const std::vector<uint8_t> refused = host().refused_actions(run.events_port);
+  ASSERT_FALSE(refused.empty());
+  EXPECT_EQ(refused.back(), kStreamClosed);
+  EXPECT_EQ(std::count(refused.begin(), refused.end(), kStreamClosed), 1);
+  EXPECT_TRUE(index_rows().empty());
+}
+
+TEST_F(ScanApiTest, AScanWithoutRootsCommitsNothingAndReportsZeros) {
+  const ScanRun run = scan({});
+  ASSERT_EQ(run.reply.action, kSuccess);
+  ASSERT_EQ(run.events.size(), 4u);
+  EXPECT_EQ(run.progress("analyzing"), (std::vector<ScanProgressDto>{{"analyzing", 0, 0}}));
+  auto summary = run.summary();
+  ASSERT_TRUE(summary.has_value());
+  summary->elapsedSeconds = 0.0;
+  EXPECT_EQ(*summary, ScanSummaryDto{});
+  EXPECT_TRUE(run.closing.has_value());
+}
+
+TEST_F(ScanApiTest, AnIndexThatCannotBeOpenedEndsTheStreamWithoutEvents) {
+  write_jpeg(photos_ / "a.jpg", noise_image(32, 32, PixelLayout::Rgb8, 1));
+  std::filesystem::create_directories(index_path());
+  const ScanRun run = scan(roots());
+  EXPECT_TRUE(run.events.empty());
+  ASSERT_TRUE(run.closing.has_value());
+  ASSERT_EQ(run.reply.action, kFailure);
+  const std::string report = run.reply.text();
+  EXPECT_TRUE(report.starts_with("internal failure in `scan_library` on thread `bridge-worker-")) << report;
+  EXPECT_NE(report.find(": failed to open index database: "), std::string::npos) << report;
+}
+
+// A photo set already in the index, unchanged on disk: the files hold no image
+// at all, so any attempt to decode one would end in a decoding error.
+TEST_F(ScanApiTest, ARescanOfAThousandUnchangedPhotosDecodesNothing) {
+  constexpr size_t kPhotos = 1000;
+  std::vector<PhotoUpsert> stored;
+  for (size_t i = 0; i < kPhotos; ++i) {
+    const std::filesystem::path path = photos_ / ("IMG_" + std::to_string(1000 + i) + ".jpg");
+    write_file(path, "not an image " + std::to_string(i));
+    struct stat status {};
+    ASSERT_EQ(::stat(path.c_str(), &status), 0);
+    PhotoUpsert row;
+    row.path = path.string();
+    row.file_size = status.st_size;
+    row.modified_unix = status.st_mtim.tv_sec;
+    std::array<uint8_t, 32> hash{};
+    std::memcpy(hash.data(), &i, sizeof i);
+    row.pixel_hash = to_hex(hash);
+    EmbeddingFeatures embedding;
+    embedding.values.assign(EMBEDDING_DIM, 0.0f);
+    embedding.values[i] = 1.0f;
+    row.visual_features = embedding.to_bytes();
+    row.blur_variance = 500.0;
+    row.is_unusable = false;
+    row.is_screenshot = false;
+    row.keeper_score = 0.75;
+    stored.push_back(std::move(row));
+  }
+  seed_photos(stored);
+
+  const ScanRun run = scan(roots());
+  ASSERT_EQ(run.reply.action, kSuccess) << (run.reply.action == kFailure ? run.reply.text() : "");
+  EXPECT_EQ(run.progress("analyzing"), (std::vector<ScanProgressDto>{{"analyzing", kPhotos, kPhotos}}));
+  const auto summary = run.summary();
+  ASSERT_TRUE(summary.has_value());
+  EXPECT_EQ(summary->decodeErrors, 0);
+  EXPECT_EQ(summary->totalPhotos, int64_t(kPhotos));
+  EXPECT_TRUE(summary->groups.empty());
+  EXPECT_EQ(summary->ungrouped.size(), kPhotos);
+  const std::vector<PhotoRow> rows = index_rows();
+  ASSERT_EQ(rows.size(), kPhotos);
+  for (const PhotoRow& row : rows) {
+    EXPECT_EQ(row.keeper_score, 0.75);
+    EXPECT_EQ(row.content_hash, std::nullopt);
+  }
+}
+
+}  // namespace
+}  // namespace tovrin::testing
