@@ -28,13 +28,17 @@ std::string unknown_format_message(const std::optional<std::string>& extension) 
   return "The file extension \"" + *extension + "\" is not a supported image format";
 }
 
+// JPEG, PNG, WebP and BMP decode from memory; TIFF is read from its file.
 Result<Image, DecodeError> decode_in_memory(Format format, std::span<const uint8_t> bytes) {
   switch (format) {
     case Format::Jpeg: return codecs::decode_jpeg(bytes);
     case Format::Png: return codecs::decode_png(bytes);
     case Format::WebP: return codecs::decode_webp(bytes);
-    default: return codecs::decode_bmp(bytes);
+    case Format::Bmp: return codecs::decode_bmp(bytes);
+    case Format::Tiff:
+    case Format::Unknown: break;
   }
+  return Err{DecodeError::other("no in-memory decoder for this format")};
 }
 
 DecodedImage oriented(Image image, uint16_t orientation) {
