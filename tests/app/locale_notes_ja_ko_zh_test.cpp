@@ -336,6 +336,9 @@ std::vector<Fact> facts() {
       // in the Simplified Chinese entry; the tab value label and the undo parts.
       {"zh", [](const L& l) { return l.reviewScreenGroupingButton("<level>", 4); }, R::contains, fixed("分組")},
       {"zh_Hans", [](const L& l) { return l.reviewScreenGroupingButton("<level>", 4); }, R::contains, fixed("分组")},
+      {"zh", [](const L& l) { return l.reviewScreenGroupingButton("<level>", 4); }, R::lacks, fixed("组")},
+      {"zh_Hans", [](const L& l) { return l.reviewScreenGroupingButton("<level>", 4); }, R::lacks, fixed("組")},
+      {"zh", [](const L& l) { return str(l.trashScreenRestored()); }, R::contains, fixed("恢復")},
       {"zh_Hans", [](const L& l) { return str(l.trashScreenRestored()); }, R::contains, fixed("恢复")},
       {"zh", [](const L& l) { return l.reviewScreenSimilarTabValueLabel("<groups>", "<photos>"); }, R::equals,
        fixed("<groups> · <photos>")},
