@@ -130,6 +130,29 @@ TEST_F(RegroupApiTest, GroupsSimilarStoredPhotosAndListsTheRest) {
   EXPECT_NE(again.groups[0].id, group.id);
 }
 
+TEST_F(RegroupApiTest, ALowQualityScreenshotIsListedAsAScreenshot) {
+  seed("dark_shot.png", embedding_blob(5), 1000, /*screenshot=*/true, /*unusable=*/true);
+  seed("dark.jpg", embedding_blob(6), 1000, false, /*unusable=*/true);
+  const auto result = regroup({ids_["dark_shot.png"], ids_["dark.jpg"]}).decode<RegroupResultDto>();
+  EXPECT_EQ(paths_of(result.screenshots), (std::vector<std::string>{"/photos/dark_shot.png"}));
+  EXPECT_EQ(paths_of(result.unusable), (std::vector<std::string>{"/photos/dark.jpg"}));
+  EXPECT_TRUE(result.ungrouped.empty());
+}
+
+TEST_F(RegroupApiTest, NegativeKeepCountsStillKeepOnePhotoPerGroup) {
+  for (int i = 0; i < 6; ++i) seed("burst" + std::to_string(i) + ".jpg", embedding_blob(0, 1, 0.01f * i), 1000 + i);
+  std::vector<int64_t> ids;
+  for (const auto& [name, id] : ids_) ids.push_back(id);
+  ScanOptionsDto options = regroup_options();
+  options.keepCountSmall = options.keepCountMedium = options.keepCountLarge = -5;
+  const auto result = regroup(ids, options).decode<RegroupResultDto>();
+  ASSERT_EQ(result.groups.size(), 1u);
+  EXPECT_EQ(result.groups[0].photos.size(), 6u);
+  EXPECT_EQ(std::count_if(result.groups[0].photos.begin(), result.groups[0].photos.end(),
+                          [](const PhotoDto& p) { return p.isKeeper; }),
+            1);
+}
+
 TEST_F(RegroupApiTest, AnEmptySelectionGivesFourEmptyLists) {
   seed("a.jpg", embedding_blob(0), 1000);
   const ReceivedFrame reply = regroup({});

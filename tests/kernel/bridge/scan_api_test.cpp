@@ -259,6 +259,42 @@ TEST_F(ScanApiTest, AnIndexThatCannotBeOpenedEndsTheStreamWithoutEvents) {
   EXPECT_NE(report.find(": failed to open index database: "), std::string::npos) << report;
 }
 
+// A scan whose writes the database refuses leaves nothing of itself in the index.
+TEST_F(ScanApiTest, AScanThatCannotWriteAbortsAndRollsBack) {
+  write_jpeg(photos_ / "a.jpg", noise_image(48, 48, PixelLayout::Rgb8, 1));
+  std::filesystem::copy_file(photos_ / "a.jpg", photos_ / "b.jpg");
+  struct Case {
+    const char* trigger;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"CREATE TRIGGER refuse BEFORE INSERT ON photos WHEN NEW.path LIKE '%b.jpg' "
+       "BEGIN SELECT RAISE(ABORT, 'refused by the test'); END;",
+       ": failed to upsert photo: "},
+      {"CREATE TRIGGER refuse BEFORE INSERT ON groups BEGIN SELECT RAISE(ABORT, 'refused by the test'); END;",
+       ": failed to create group: "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.message);
+    std::filesystem::create_directories(library_dir());
+    {
+      auto store = Store::open(index_path());
+      ASSERT_TRUE(store.ok());
+      ASSERT_EQ(sqlite3_exec(store->connection(), "DROP TRIGGER IF EXISTS refuse;", nullptr, nullptr, nullptr), SQLITE_OK);
+      ASSERT_EQ(sqlite3_exec(store->connection(), c.trigger, nullptr, nullptr, nullptr), SQLITE_OK);
+    }
+    const ScanRun run = scan(roots());
+    ASSERT_EQ(run.reply.action, kFailure);
+    const std::string report = run.reply.text();
+    EXPECT_TRUE(report.starts_with("internal failure in `scan_library` on thread `")) << report;
+    EXPECT_NE(report.find(c.message), std::string::npos) << report;
+    EXPECT_NE(report.find("refused by the test"), std::string::npos) << report;
+    EXPECT_FALSE(run.summary().has_value());
+    EXPECT_TRUE(run.closing.has_value());
+    EXPECT_TRUE(index_rows().empty());
+  }
+}
+
 // A photo set already in the index, unchanged on disk: the files hold no image
 // at all, so any attempt to decode one would end in a decoding error.
 TEST_F(ScanApiTest, ARescanOfAThousandUnchangedPhotosDecodesNothing) {
