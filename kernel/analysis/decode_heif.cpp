@@ -9,9 +9,9 @@
 #include "analysis/decode_limits.h"
 #include "analysis/decode_roads.h"
 #include "analysis/exif.h"
+#include "analysis/exif_reader.h"
 #include "analysis/heif_file.h"
 #include "analysis/heif_properties.h"
-#include "analysis/tiff_ifd_reader.h"
 #include "core/utf8.h"
 
 namespace tovrin::decode {
@@ -24,9 +24,7 @@ DecodeError other(std::string message) { return DecodeError::other(std::move(mes
 
 PhotoMetadata metadata_of(const heif::PrimaryImage& primary, uint32_t width, uint32_t height,
                           const std::string& file_name) {
-  const auto tiff = heif::exif_tiff_bytes(primary);
-  const auto fields =
-      tiff ? exif::read_tiff_fields(exif::SpanSource(*tiff), 0, tiff->size()) : std::nullopt;
+  const auto fields = exif::read_exif(primary);
   return heif_properties::metadata_from_exif(fields ? &*fields : nullptr, width, height, file_name);
 }
 

@@ -3,7 +3,6 @@
 
 #include "analysis/decode.h"
 #include "analysis/exif_reader.h"
-#include "analysis/heif_file.h"
 #include "analysis/heif_properties.h"
 #include "analysis/text_trim.h"
 #include "analysis/tiff_ifd_reader.h"
@@ -118,9 +117,7 @@ PhotoMetadata extract_metadata(const std::filesystem::path& path, uint32_t width
   if (decode::is_heic_extension(path)) {
     const auto opened = heif::open_primary(path);
     if (!opened) return default_metadata(file_name, width, height);
-    const auto tiff = heif::exif_tiff_bytes(*opened);
-    const auto fields =
-        tiff ? read_tiff_fields(SpanSource(*tiff), 0, tiff->size()) : std::nullopt;
+    const auto fields = read_exif(*opened);
     return decode::heif_properties::metadata_from_exif(fields ? &*fields : nullptr, width,
                                                        height, file_name);
   }

@@ -1,17 +1,13 @@
 #include "analysis/exif_reader.h"
 
 #include "analysis/exif_container.h"
-#include "analysis/heif_file.h"
 #include "analysis/tiff_ifd_reader.h"
 
 namespace tovrin::exif {
 namespace {
 
-std::optional<ExifFields> read_heif_exif(Result<heif::PrimaryImage, std::string> opened) {
-  if (!opened) return std::nullopt;
-  const auto tiff = heif::exif_tiff_bytes(*opened);
-  if (!tiff) return std::nullopt;
-  return read_tiff_fields(SpanSource(*tiff), 0, tiff->size());
+std::optional<ExifFields> read_heif_exif(const Result<heif::PrimaryImage, std::string>& opened) {
+  return opened ? read_exif(*opened) : std::nullopt;
 }
 
 template <typename HeifInput>
@@ -35,6 +31,12 @@ std::optional<ExifFields> read_exif(const std::filesystem::path& path) {
 
 std::optional<ExifFields> read_exif(std::span<const uint8_t> bytes) {
   return read_located(SpanSource(bytes), bytes);
+}
+
+std::optional<ExifFields> read_exif(const heif::PrimaryImage& image) {
+  const auto tiff = heif::exif_tiff_bytes(image);
+  if (!tiff) return std::nullopt;
+  return read_tiff_fields(SpanSource(*tiff), 0, tiff->size());
 }
 
 std::optional<ExifFields> read_exif_without_heif(const ByteSource& source) {

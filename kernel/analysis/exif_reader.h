@@ -9,6 +9,7 @@
 
 #include "analysis/byte_source.h"
 #include "analysis/exif_fields.h"
+#include "analysis/heif_file.h"
 
 namespace tovrin::exif {
 
@@ -19,6 +20,9 @@ std::optional<ExifFields> read_exif(const std::filesystem::path& path);
 
 // The same for a buffer.
 std::optional<ExifFields> read_exif(std::span<const uint8_t> bytes);
+
+// The fields of an opened HEIF file's primary image, from its Exif item.
+std::optional<ExifFields> read_exif(const heif::PrimaryImage& image);
 
 // The fields of a source whose container is TIFF, JPEG, PNG or WebP; HEIF and
 // everything else give absent. The part of the reader that is ours alone,
