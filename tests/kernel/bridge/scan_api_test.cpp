@@ -235,6 +235,22 @@ TEST_F(ScanApiTest, ClosingTheEventPortCancelsTheScanWithoutTouchingTheIndex) {
   EXPECT_TRUE(index_rows().empty());
 }
 
+TEST_F(ScanApiTest, AScopeLimitsTheScanAndRepeatedScopePathsCountOnce) {
+  write_jpeg(photos_ / "a.jpg", noise_image(48, 48, PixelLayout::Rgb8, 1));
+  write_jpeg(photos_ / "b.jpg", noise_image(48, 48, PixelLayout::Rgb8, 2));
+  ScanOptionsDto options = scan_options();
+  options.scopePaths = {(photos_ / "a.jpg").string(), (photos_ / "a.jpg").string()};
+  const ScanRun run = scan(roots(), options);
+  ASSERT_EQ(run.reply.action, kSuccess);
+  EXPECT_EQ(run.progress("analyzing").front(), (ScanProgressDto{"analyzing", 0, 1}));
+  const auto summary = run.summary();
+  ASSERT_TRUE(summary.has_value());
+  EXPECT_EQ(summary->totalPhotos, 1);
+  const std::vector<PhotoRow> rows = index_rows();
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_EQ(rows[0].path, (photos_ / "a.jpg").string());
+}
+
 TEST_F(ScanApiTest, AScanWithoutRootsCommitsNothingAndReportsZeros) {
   const ScanRun run = scan({});
   ASSERT_EQ(run.reply.action, kSuccess);
