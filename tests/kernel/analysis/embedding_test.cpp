@@ -110,6 +110,68 @@ TEST(Embedding, NormaliseKeepsZeroAndScalesTheRest) {
   EXPECT_EQ(v, (std::vector<float>{0.6f, 0.8f}));
 }
 
+// A tiny ONNX model written by hand: one input "input" [1, 3, 224, 224] of
+// floats and the given nodes; its outputs are named by `outputs`.
+class TinyModel {
+ public:
+  TinyModel& node(const std::string& op, const std::string& input, const std::string& output) {
+    graph_ += bytes(1, bytes(1, input) + bytes(2, output) + bytes(4, op));
+    return *this;
+  }
+  std::vector<uint8_t> build(const std::vector<std::string>& outputs) const {
+    std::string graph = graph_ + bytes(2, "tiny") + bytes(11, value("input", true));
+    for (const std::string& name : outputs) graph += bytes(12, value(name, false));
+    const std::string model = varint_field(1, 7) + bytes(7, graph) + bytes(8, bytes(1, "") + varint_field(2, 12));
+    return {model.begin(), model.end()};
+  }
+
+ private:
+  static std::string varint(uint64_t v) {
+    std::string out;
+    do {
+      out += char((v & 0x7F) | (v > 0x7F ? 0x80 : 0));
+      v >>= 7;
+    } while (v);
+    return out;
+  }
+  static std::string varint_field(int number, uint64_t v) { return varint(uint64_t(number) << 3) + varint(v); }
+  static std::string bytes(int number, const std::string& payload) {
+    return varint(uint64_t(number) << 3 | 2) + varint(payload.size()) + payload;
+  }
+  // The input is a float tensor of its shape; outputs declare no type (as
+  // the trained network's pooled features do), so any node type may feed them.
+  static std::string value(const std::string& name, bool is_input) {
+    if (!is_input) return bytes(1, name);
+    std::string shape;
+    for (uint64_t d : {1, 3, 224, 224}) shape += bytes(1, varint_field(1, d));
+    return bytes(1, name) + bytes(2, bytes(1, varint_field(1, 1) + bytes(2, shape)));
+  }
+  std::string graph_;
+};
+
+TEST(Embedding, RefusesNetworksWithoutUsablePooledFeatures) {
+  const std::vector<float> input = embedding::input_tensor_from_image(noise_image(8, 8, PixelLayout::Rgb8));
+  struct Case {
+    const char* name;
+    std::vector<uint8_t> model;
+  };
+  const Case cases[] = {
+      {"one output", TinyModel().node("Identity", "input", "output").build({"output"})},
+      {"second output too long", TinyModel()
+                                     .node("Identity", "input", "output")
+                                     .node("Flatten", "input", "features")
+                                     .build({"output", "features"})},
+      {"second output not floats", TinyModel()
+                                       .node("Identity", "input", "output")
+                                       .node("Shape", "input", "features")
+                                       .build({"output", "features"})},
+  };
+  for (const Case& c : cases) {
+    std::shared_ptr<embedding::Network> network = embedding::load_network(c.model);
+    EXPECT_FALSE(embedding::run_network(*network, input).has_value()) << c.name;
+  }
+}
+
 TEST(Embedding, BytesThatAreNoNetworkFailToLoad) {
   const std::vector<uint8_t> garbage = {0x08, 0x07, 0xFF, 0xFF, 0x00, 0x12};
   try {
