@@ -269,8 +269,11 @@ def cpp_type(arg):
     return "std::int64_t" if arg["kind"] in ("int", "count") else "std::string_view"
 
 
-def signature(message, with_names=True):
-    return ", ".join(cpp_type(a) + (f" {a['name']}" if with_names else "") for a in message.args)
+def signature(message, with_names=True, definition=False):
+    # A locale may leave an argument out of its text (the product name in some titles), so
+    # definitions mark every parameter as possibly unused.
+    prefix = "[[maybe_unused]] " if definition else ""
+    return ", ".join(prefix + cpp_type(a) + (f" {a['name']}" if with_names else "") for a in message.args)
 
 
 def return_type(message):
@@ -395,7 +398,7 @@ def write_english_source(schema, messages, compiled):
            "namespace tovrin::l10n::english {"]
     for key in ordered_keys(schema):
         m = messages[key]
-        out.append(f"\n{return_type(m)} {key}({signature(m)}) {{")
+        out.append(f"\n{return_type(m)} {key}({signature(m, definition=True)}) {{")
         out.extend("  " + line for line in body_lines(m, compiled[key], '"en"'))
         out.append("}")
     out.append("\n}  // namespace tovrin::l10n::english")
@@ -432,7 +435,7 @@ def write_locale_source(schema, messages, locale, compiled, untranslated):
     untranslated = set(untranslated)
     for key in locale_keys(schema, locale):
         m = messages[key]
-        out.append(f"\n{return_type(m)} {name}::{key}({signature(m)}) const {{")
+        out.append(f"\n{return_type(m)} {name}::{key}({signature(m, definition=True)}) const {{")
         if key in untranslated or locale == schema["reference"]:
             call_args = ", ".join(a["name"] for a in m.args)
             out.append(f"  return l10n::english::{key}({call_args});")
