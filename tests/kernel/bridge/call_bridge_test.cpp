@@ -2,8 +2,11 @@
 // decision functions, contract violations and the shutdown of the host.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <optional>
+#include <set>
+#include <sstream>
 #include <string>
 
 #include "bridge/content_hash.h"
@@ -36,6 +39,27 @@ class CallBridgeTest : public BridgeTest {
 
 TEST_F(CallBridgeTest, ContentHashIsTheBuiltOne) {
   EXPECT_EQ(host().entries().content_hash(), bridge::kContentHash);
+}
+
+// The library exports its C entries and nothing else.
+TEST_F(CallBridgeTest, OnlyTheEntriesAreExported) {
+  const std::string command = "nm -D --defined-only '" + BridgeHost::library_path() + "' 2>/dev/null";
+  FILE* listing = popen(command.c_str(), "r");
+  ASSERT_NE(listing, nullptr);
+  std::set<std::string> exported;
+  char line[512];
+  while (std::fgets(line, sizeof line, listing) != nullptr) {
+    std::istringstream fields(line);
+    std::string address, kind, name;
+    if (fields >> address >> kind >> name) exported.insert(name);
+  }
+  if (pclose(listing) != 0 && exported.empty()) GTEST_SKIP() << "nm is not available";
+  const std::set<std::string> entries{
+      "kernel_bytes_free",       "kernel_bytes_new",          "kernel_bytes_resize",
+      "kernel_content_hash",     "kernel_create_shutdown_callback", "kernel_deliver_callback_output",
+      "kernel_dispatch_primary", "kernel_dispatch_sync",      "kernel_free_reply_buffer",
+      "kernel_free_sync_reply",  "kernel_init_host_api",      "kernel_store_post_message"};
+  EXPECT_EQ(exported, entries);
 }
 
 TEST_F(CallBridgeTest, ArgumentBuffersAreZeroFilledAndKeepTheirBytesWhenResized) {
