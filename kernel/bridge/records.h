@@ -1,7 +1,7 @@
 // The records exchanged with the user interface through the call bridge.
 // Plain values: each side builds its own copy. Field names and their order are
-// those of the wire format (record_codec.h encodes them field by field, in the
-// order declared here), so a new field must go where the wire has it.
+// those of the wire format; record_fields.h lists every record's fields in
+// wire order for the codec, so a new field goes into both, where the wire has it.
 #pragma once
 
 #include <cstdint>
