@@ -219,9 +219,46 @@ T to_sample(float value) {
 // updates the kRowsAtOnce sums of a channel with one vector operation.
 constexpr uint32_t kRowsAtOnce = 8;
 
-void interleave_rows(const float* filtered, size_t row_samples, float* interleaved) {
-  for (size_t k = 0; k < row_samples; ++k) {
+void interleave_plain(const float* filtered, size_t row_samples, float* interleaved, size_t begin) {
+  for (size_t k = begin; k < row_samples; ++k) {
     for (uint32_t r = 0; r < kRowsAtOnce; ++r) interleaved[k * kRowsAtOnce + r] = filtered[r * row_samples + k];
+  }
+}
+
+// The same with AVX2: blocks of 8 x 8 floats transposed in registers.
+__attribute__((target("avx2"))) void interleave_avx2(const float* filtered, size_t row_samples,
+                                                    float* interleaved) {
+  static_assert(kRowsAtOnce == 8);
+  size_t k = 0;
+  for (; k + 8 <= row_samples; k += 8) {
+    __m256 r[8];
+    for (int i = 0; i < 8; ++i) r[i] = _mm256_loadu_ps(filtered + i * row_samples + k);
+    __m256 t[8];
+    for (int i = 0; i < 8; i += 2) {
+      t[i] = _mm256_unpacklo_ps(r[i], r[i + 1]);
+      t[i + 1] = _mm256_unpackhi_ps(r[i], r[i + 1]);
+    }
+    __m256 s[8];
+    for (int half = 0; half < 8; half += 4) {
+      s[half + 0] = _mm256_shuffle_ps(t[half], t[half + 2], _MM_SHUFFLE(1, 0, 1, 0));
+      s[half + 1] = _mm256_shuffle_ps(t[half], t[half + 2], _MM_SHUFFLE(3, 2, 3, 2));
+      s[half + 2] = _mm256_shuffle_ps(t[half + 1], t[half + 3], _MM_SHUFFLE(1, 0, 1, 0));
+      s[half + 3] = _mm256_shuffle_ps(t[half + 1], t[half + 3], _MM_SHUFFLE(3, 2, 3, 2));
+    }
+    float* out = interleaved + k * kRowsAtOnce;
+    for (int j = 0; j < 4; ++j) {
+      _mm256_storeu_ps(out + j * 8, _mm256_permute2f128_ps(s[j], s[j + 4], 0x20));
+      _mm256_storeu_ps(out + (j + 4) * 8, _mm256_permute2f128_ps(s[j], s[j + 4], 0x31));
+    }
+  }
+  interleave_plain(filtered, row_samples, interleaved, k);
+}
+
+void interleave_rows(const float* filtered, size_t row_samples, float* interleaved) {
+  if (chosen_path().load(std::memory_order_relaxed) == VectorPath::Plain) {
+    interleave_plain(filtered, row_samples, interleaved, 0);
+  } else {
+    interleave_avx2(filtered, row_samples, interleaved);
   }
 }
 
