@@ -8,6 +8,7 @@
 
 #include <dlfcn.h>
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
@@ -126,22 +127,22 @@ class BridgeHost {
   }
 
   // Copies `arguments` into a buffer of the library, grown the way the user
-  // interface grows it, and returns (buffer, capacity).
-  std::pair<uint8_t*, int32_t> argument_buffer(const Bytes& arguments) {
-    int32_t capacity = 0;
+  // interface grows it (to `capacity` when larger), and returns (buffer, capacity).
+  std::pair<uint8_t*, int32_t> argument_buffer(const Bytes& arguments, size_t capacity = 0) {
+    capacity = std::max(capacity, arguments.size());
     uint8_t* buffer = entries_.bytes_new(0);
-    if (!arguments.empty()) {
-      capacity = static_cast<int32_t>(arguments.size());
-      buffer = entries_.bytes_resize(buffer, 0, capacity);
-      std::memcpy(buffer, arguments.data(), arguments.size());
+    if (capacity != 0) {
+      buffer = entries_.bytes_resize(buffer, 0, static_cast<int32_t>(capacity));
+      if (!arguments.empty()) std::memcpy(buffer, arguments.data(), arguments.size());
     }
-    return {buffer, capacity};
+    return {buffer, static_cast<int32_t>(capacity)};
   }
 
-  // Dispatches asynchronous function `function` with reply port `port`.
-  void dispatch(int32_t function, int64_t port, const Bytes& arguments) {
-    auto [buffer, capacity] = argument_buffer(arguments);
-    entries_.dispatch_primary(function, port, buffer, capacity, capacity);
+  // Dispatches asynchronous function `function` with reply port `port`; the
+  // buffer holds `arguments` and may be larger (`capacity`).
+  void dispatch(int32_t function, int64_t port, const Bytes& arguments, size_t capacity = 0) {
+    auto [buffer, allocated] = argument_buffer(arguments, capacity);
+    entries_.dispatch_primary(function, port, buffer, allocated, static_cast<int32_t>(arguments.size()));
   }
 
   // Calls asynchronous `function` on a port of its own and returns its one reply.

@@ -116,6 +116,16 @@ TEST_F(CallBridgeTest, AnAbsentDecisionIsNineBytesAndClearsTheMark) {
   EXPECT_EQ(stored_decision(id), std::nullopt);
 }
 
+TEST_F(CallBridgeTest, ABufferLargerThanItsArgumentsIsDecodedUpToTheUsedLength) {
+  const int64_t id = seed_photo("/photos/a.jpg");
+  const int64_t port = host().open_port();
+  host().dispatch(kSetDecision, port, encode_arguments(id, std::optional<std::string>("keep")), 256);
+  const std::optional<ReceivedFrame> reply = host().next_frame(port);
+  ASSERT_TRUE(reply.has_value());
+  EXPECT_EQ(reply->action, kSuccess);
+  EXPECT_EQ(count_kept(), 1);
+}
+
 TEST_F(CallBridgeTest, AnIndexThatCannotBeOpenedGivesFailureFrames) {
   std::filesystem::create_directories(index_path());  // a folder where the database should be
   struct Case {
@@ -217,6 +227,8 @@ TEST_F(CallBridgeTest, ContractViolationsEndTheProcess) {
     SCOPED_TRACE(c.name);
     EXPECT_DEATH(host().dispatch(c.function, host().open_port(), c.arguments), c.message);
   }
+  // Arguments that run past the used length, though within the buffer.
+  EXPECT_DEATH(host().dispatch(kSetDecision, host().open_port(), {1, 2, 3, 4}, 64), "the used length is 4");
   EXPECT_DEATH(host().call_sync(kCountKeptPhotos, {}), "cannot be called synchronously");
   EXPECT_DEATH(host().entries().bytes_new(-1), "buffer length is negative");
 }
