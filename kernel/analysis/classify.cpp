@@ -78,8 +78,12 @@ bool strip_is_ui_like(std::span<const RgbPixel> pixels) {
 }
 
 std::vector<RgbPixel> uniform_strip_signal(const Image& thumb, uint32_t first_row, uint32_t end_row) {
+  // A thumb smaller than required gives the rows and columns it has, never
+  // a read past its pixels.
   const uint32_t columns = std::min(THUMB_SIDE, thumb.width);
+  end_row = std::min(end_row, thumb.height);
   std::vector<RgbPixel> pixels;
+  if (first_row >= end_row || thumb.layout != PixelLayout::Rgb8) return pixels;
   pixels.reserve(size_t(end_row - first_row) * columns);
   for (uint32_t y = first_row; y < end_row; ++y) {
     const uint8_t* row = thumb.pixels.data() + size_t(y) * thumb.row_bytes();

@@ -40,8 +40,8 @@ ScreenshotSignal classify_screenshot_from_thumb(const Image& thumb, const PhotoM
 bool strip_is_ui_like(std::span<const RgbPixel> pixels);
 
 // The RGB pixels of rows first_row to end_row - 1 of the thumb, columns 0 to
-// 127, row by row, left to right. Precondition: an Rgb8 thumb of at least
-// 128 columns and end_row rows.
+// 127, row by row, left to right. Rows and columns the thumb lacks are left
+// out; a thumb that is not Rgb8 gives no pixels.
 std::vector<RgbPixel> uniform_strip_signal(const Image& thumb, uint32_t first_row, uint32_t end_row);
 
 }  // namespace classify

@@ -90,6 +90,12 @@ TEST(Screenshot, StripSignalReadsRowsInOrder) {
   EXPECT_EQ(strip[128], (RgbPixel{image.pixels[row_123], image.pixels[row_123 + 1], image.pixels[row_123 + 2]}));
   const size_t last = image.pixels.size() - 3;
   EXPECT_EQ(strip.back(), (RgbPixel{image.pixels[last], image.pixels[last + 1], image.pixels[last + 2]}));
+
+  // A thumb smaller than required is read only where it has pixels.
+  const Image small = testing::noise_image(100, 50, PixelLayout::Rgb8);
+  EXPECT_EQ(classify::uniform_strip_signal(small, 0, 6).size(), 600u);
+  EXPECT_TRUE(classify::uniform_strip_signal(small, 122, 128).empty());
+  EXPECT_FALSE(classify::classify_screenshot_from_thumb(small, PhotoMetadata{}, "a.png").is_screenshot);
 }
 
 }  // namespace

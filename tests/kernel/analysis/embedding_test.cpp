@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <thread>
 
 #include "analysis/embedded_model.h"
 #include "analysis/resize.h"
@@ -64,6 +65,20 @@ TEST(Embedding, AnyLayoutAndSizeGivesAUnitVector) {
     EXPECT_NEAR(length_of(features.values), 1.0f, 1e-4f);
     EXPECT_NEAR(embedding::cosine_similarity(features.values, features.values), 1.0f, 1e-4f);
   }
+}
+
+// Many workers embed at once with the one shared network; each run has its
+// own state, so every result equals the one computed alone.
+TEST(Embedding, ConcurrentRunsGiveTheSameResults) {
+  const Image photo = scene(200, 150, 0);
+  const EmbeddingFeatures alone = embed(photo);
+  std::vector<std::optional<EmbeddingFeatures>> results(8);
+  std::vector<std::thread> threads;
+  for (size_t i = 0; i < results.size(); ++i) {
+    threads.emplace_back([&, i] { results[i] = embedding::extract_embedding_from_image(photo); });
+  }
+  for (std::thread& t : threads) t.join();
+  for (const auto& result : results) EXPECT_EQ(result, alone);
 }
 
 TEST(Embedding, IgnoresTheCentreSquare) {
