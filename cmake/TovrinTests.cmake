@@ -9,7 +9,7 @@ function(tovrin_add_test_programs folder)
     target_compile_options(${_name} PRIVATE ${TOVRIN_WARNINGS})
     target_include_directories(${_name} PRIVATE "${CMAKE_SOURCE_DIR}/tests")
     target_link_libraries(${_name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
-    gtest_discover_tests(${_name} DISCOVERY_TIMEOUT 60
+    gtest_discover_tests(${_name} DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES
       PROPERTIES ENVIRONMENT "TOVRIN_TEST_BUILD_DIR=${CMAKE_BINARY_DIR}")
   endforeach()
 endfunction()

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
+
 #include <set>
 
 #include "core/trash_entry_id.h"
@@ -122,7 +124,13 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedManifest{"cut short", "[{\"id\":\"x\""},
         RefusedManifest{"empty file", ""},
         RefusedManifest{"byte-order mark", "\xEF\xBB\xBF[]"},
-        RefusedManifest{"invalid UTF-8 in a string", ENTRY_WITH(",\"trashed_at_unix\":1,\"note\":\"\xFF\"")}));
+        RefusedManifest{"invalid UTF-8 in a string", ENTRY_WITH(",\"trashed_at_unix\":1,\"note\":\"\xFF\"")}),
+    // Test names from the reason, so a failure names its case.
+    [](const ::testing::TestParamInfo<RefusedManifest>& info) {
+      std::string name;
+      for (const char* c = info.param.why; *c; ++c) name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
+      return name;
+    });
 
 TEST(TrashEntryId, MixesClockAndCounterIntoTwelveDigits) {
   EXPECT_EQ(entry_id_from(0, 0), "000000000000");
