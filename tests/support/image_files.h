@@ -87,8 +87,8 @@ inline void write_bytes(const std::filesystem::path& path, const std::vector<uin
   std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
 }
 
-// An 8-bit PNG (grey, grey+alpha, RGB or RGBA).
-inline void write_png(const std::filesystem::path& path, const Image& image) {
+// An 8-bit PNG (grey, grey+alpha, RGB or RGBA) through libpng's simplified writer.
+inline std::vector<uint8_t> encode_png(const Image& image) {
   png_image png{};
   png.version = PNG_IMAGE_VERSION;
   png.width = image.width;
@@ -100,10 +100,17 @@ inline void write_png(const std::filesystem::path& path, const Image& image) {
     case PixelLayout::Rgba8: png.format = PNG_FORMAT_RGBA; break;
     default: throw std::invalid_argument("no PNG form for this layout");
   }
-  if (!png_image_write_to_file(&png, path.c_str(), 0, image.pixels.data(), 0, nullptr)) {
+  png_alloc_size_t size = 0;
+  png_image_write_to_memory(&png, nullptr, &size, 0, image.pixels.data(), 0, nullptr);
+  std::vector<uint8_t> out(size);
+  if (!png_image_write_to_memory(&png, out.data(), &size, 0, image.pixels.data(), 0, nullptr)) {
     throw std::runtime_error("PNG writing failed");
   }
+  out.resize(size);
+  return out;
 }
+
+inline void write_png(const std::filesystem::path& path, const Image& image) { write_bytes(path, encode_png(image)); }
 
 // An uncompressed 8-bit TIFF (grey or RGB).
 inline void write_tiff(const std::filesystem::path& path, const Image& image) {

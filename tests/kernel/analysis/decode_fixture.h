@@ -77,26 +77,6 @@ inline std::filesystem::path saved(const TempDir& dir, const std::string& name,
   return dir / name;
 }
 
-// PNG through libpng's simplified writer (8-bit layouts only).
-inline std::vector<uint8_t> encode_png(const Image& image) {
-  png_image png{};
-  png.version = PNG_IMAGE_VERSION;
-  png.width = image.width;
-  png.height = image.height;
-  switch (image.layout) {
-    case PixelLayout::Grey8: png.format = PNG_FORMAT_GRAY; break;
-    case PixelLayout::GreyAlpha8: png.format = PNG_FORMAT_GA; break;
-    case PixelLayout::Rgba8: png.format = PNG_FORMAT_RGBA; break;
-    default: png.format = PNG_FORMAT_RGB; break;
-  }
-  png_alloc_size_t size = 0;
-  png_image_write_to_memory(&png, nullptr, &size, 0, image.pixels.data(), 0, nullptr);
-  std::vector<uint8_t> out(size);
-  png_image_write_to_memory(&png, out.data(), &size, 0, image.pixels.data(), 0, nullptr);
-  out.resize(size);
-  return out;
-}
-
 // A 16-bit grey PNG (big-endian samples, as PNG stores them) of `values`.
 inline std::vector<uint8_t> encode_png_grey16(uint32_t width, uint32_t height,
                                               const std::vector<uint16_t>& values) {
