@@ -33,8 +33,11 @@ class Statement {
   void bind(int index, const std::string& value) {
     sqlite3_bind_text(stmt_, index, value.data(), int(value.size()), SQLITE_TRANSIENT);
   }
+  // An empty list is an empty BLOB: handed a null pointer (what an empty
+  // vector's data() may be), sqlite3_bind_blob would store NULL instead.
   void bind(int index, const std::vector<uint8_t>& value) {
-    sqlite3_bind_blob(stmt_, index, value.data(), int(value.size()), SQLITE_TRANSIENT);
+    if (value.empty()) sqlite3_bind_zeroblob(stmt_, index, 0);
+    else sqlite3_bind_blob(stmt_, index, value.data(), int(value.size()), SQLITE_TRANSIENT);
   }
   template <typename T>
   void bind(int index, const std::optional<T>& value) {

@@ -89,6 +89,20 @@ TEST(Store, AbsentValuesAreNull) {
   EXPECT_EQ(query_int(store, "SELECT embedding IS NULL FROM photos"), 1);
 }
 
+TEST(Store, EmptyListsAreStoredAsEmptyNotAbsent) {
+  TempDir dir;
+  Store store = open_store(dir / "index.db");
+  PhotoUpsert photo;
+  photo.path = "/empty.jpg";
+  photo.embedding = std::vector<float>{};
+  photo.visual_features = std::vector<uint8_t>{};
+  ASSERT_TRUE(Store::upsert_photo_on(store.connection(), photo).ok());
+  EXPECT_EQ(query_int(store, "SELECT embedding IS NOT NULL AND length(embedding) = 0 FROM photos"), 1);
+  auto rows = store.all_photos();
+  ASSERT_TRUE(rows.ok());
+  EXPECT_EQ(rows->front().visual_features, std::vector<uint8_t>{});
+}
+
 TEST(Store, UpsertKeepsIdAndDecisionAndClearsGroup) {
   TempDir dir;
   Store store = open_store(dir / "index.db");
