@@ -14,6 +14,7 @@
 
 #include "core/app_data.h"
 #include "core/os_error.h"
+#include "core/path_parts.h"
 #include "core/text_case.h"
 #include "core/utf8.h"
 
@@ -88,7 +89,8 @@ class Walker {
     struct stat st;
     if (::stat(root.c_str(), &st) != 0) return {};  // a missing root yields nothing
     if (S_ISDIR(st.st_mode)) {
-      if (folder_passes(root.filename().string(), 0)) walk_folder(root.string(), 0);
+      // The root's own name, also when it is written with a trailing "/".
+      if (folder_passes(file_name_of(root).value_or(""), 0)) walk_folder(root.string(), 0);
     } else if (S_ISREG(st.st_mode)) {
       consider_file(root.string(), root.filename().string(), /*follow_links=*/true);
     }

@@ -92,6 +92,8 @@ TEST_F(ScanTest, RootsThatAreBundlesLinksFilesOrMissing) {
   EXPECT_EQ(iter_photos(t / "Vacation.PhotosLibrary", true, {}).size(), 1u);
   // A root named like a trash folder yields nothing.
   EXPECT_TRUE(iter_photos(t / ".Trash", true, {}).empty());
+  EXPECT_TRUE(iter_photos((t / ".Trash").string() + "/", true, {}).empty());
+  EXPECT_EQ(iter_photos((t / "sub").string() + "/", true, {}).size(), 2u);
   // A root that is a link to a folder is resolved.
   EXPECT_EQ(relative_paths(iter_photos(t / "linked-folder", true, {}), t / "linked-folder"),
             (std::vector<std::string>{"deep/x.jpg", "y.png"}));
