@@ -77,5 +77,33 @@ TEST(CosineSimilarity, FollowsTheBlockOrderForOddLengths) {
   EXPECT_EQ(embedding::cosine_similarity(c, b), 1.0f);
 }
 
+// Stored similarities must come out bit for bit alike, so the summation order
+// is part of the contract. Each case cancels a large value in one order and
+// loses a small one in another: 1e8 + 1 rounds back to 1e8 in 32-bit floats.
+TEST(CosineSimilarity, SumsInTheFixedOrder) {
+  struct Case {
+    const char* name;
+    std::vector<float> a;  // dotted with all ones
+    float expected;
+  };
+  auto values = [](size_t n, std::initializer_list<std::pair<size_t, float>> set) {
+    std::vector<float> v(n, 0.0f);
+    for (const auto& [i, x] : set) v[i] = x;
+    return v;
+  };
+  const Case cases[] = {
+      // Lane 0 cancels within its own running sum before lane 1 is added.
+      {"eight running sums", values(16, {{0, 1e8f}, {1, 1.0f}, {8, -1e8f}}), 1.0f},
+      // The eight sums are added left to right: (1e8 + 1) loses the 1 before -1e8.
+      {"lanes added in order", values(8, {{0, 1e8f}, {1, 1.0f}, {4, -1e8f}}), 0.0f},
+      // The leftover sum is added to the lanes' total, not folded into a lane.
+      {"leftovers added last", values(9, {{0, 1e8f}, {1, 1.0f}, {8, -1e8f}}), 0.0f},
+  };
+  for (const Case& c : cases) {
+    const std::vector<float> ones(c.a.size(), 1.0f);
+    EXPECT_EQ(embedding::cosine_similarity(c.a, ones), c.expected) << c.name;
+  }
+}
+
 }  // namespace
 }  // namespace tovrin

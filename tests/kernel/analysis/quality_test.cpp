@@ -44,6 +44,15 @@ TEST(Quality, LaplacianVarianceRepeatsTheEdges) {
   EXPECT_TRUE(thin.is_blurry);
 }
 
+// Stored sharpness values of earlier scans are reused as they are, so a new
+// scan must reach the same bits: working size, triangle resize, grey and both
+// sums in one 32-bit float each. (Accumulated in doubles the same image gives
+// about 4515.37; the float sums drift to 4516.31.)
+TEST(Quality, SharpnessOfAWorkingImageStaysFixed) {
+  const Image photo = testing::noise_image(700, 500, PixelLayout::Rgb8, 3);
+  EXPECT_EQ(quality::score_quality_from_image(photo, 60.0f).sharpness, 0x1.1a44f2p+12f);
+}
+
 TEST(Quality, ExposureAndFlatnessOfUniformImages) {
   struct Case {
     uint8_t grey;
