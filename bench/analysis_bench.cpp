@@ -73,7 +73,8 @@ const Photo& photo() {
 }
 
 void decode_stage(benchmark::State& state) {
-  for (auto _ : state) benchmark::DoNotOptimize(decode::decode_image(photo().path));
+  const Photo& made = photo();  // made outside the timing: this stage runs first
+  for (auto _ : state) benchmark::DoNotOptimize(decode::decode_image(made.path));
 }
 BENCHMARK(decode_stage)->Name("1 decode (4000x3000 JPEG)")->Unit(benchmark::kMillisecond);
 
