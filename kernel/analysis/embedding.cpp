@@ -26,11 +26,10 @@ class Network {
 
   // Every output of the graph, in graph order. Throws Ort::Exception.
   std::vector<Ort::Value> run(std::span<const float> input) {
-    static const Ort::MemoryInfo memory = Ort::MemoryInfo::CreateCpu(OrtDeviceAllocator, OrtMemTypeCPU);
     const std::array<int64_t, 4> shape{1, 3, INPUT_SIDE, INPUT_SIDE};
     // The runtime only reads its inputs; its API takes them as mutable.
-    Ort::Value tensor = Ort::Value::CreateTensor<float>(memory, const_cast<float*>(input.data()), input.size(),
-                                                        shape.data(), shape.size());
+    Ort::Value tensor = Ort::Value::CreateTensor<float>(cpu_memory_, const_cast<float*>(input.data()),
+                                                        input.size(), shape.data(), shape.size());
     const char* input_name = input_name_.c_str();
     return session_.Run(Ort::RunOptions{nullptr}, &input_name, &tensor, 1, output_name_ptrs_.data(),
                         output_name_ptrs_.size());
@@ -39,6 +38,10 @@ class Network {
  private:
   Ort::Env env_;  // outlives the session
   Ort::Session session_;
+  // Held with the network rather than in a static, so that it lives exactly
+  // as long as the network: the process's network is never torn down, and
+  // workers still running at exit must not meet a destroyed description.
+  Ort::MemoryInfo cpu_memory_ = Ort::MemoryInfo::CreateCpu(OrtDeviceAllocator, OrtMemTypeCPU);
   std::string input_name_;
   std::vector<std::string> output_names_;
   std::vector<const char*> output_name_ptrs_;
