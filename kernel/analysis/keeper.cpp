@@ -4,6 +4,8 @@
 #include <array>
 #include <cmath>
 #include <limits>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "core/text_case.h"
 #include "core/utf8.h"
@@ -78,9 +80,10 @@ std::vector<size_t> keepers_around(std::span<const AnalyzedPhoto> photos, std::s
       return {preferred_sibling(photos, members, primary, preference)};
     case RawJpgPreference::KeepBoth: {
       std::vector<size_t> keepers = {primary};
+      std::unordered_set<size_t> taken = {primary};  // exact-copy groups can be large
       for (const auto& siblings : mixed_format_sibling_groups(photos, members)) {
         for (size_t m : siblings) {
-          if (!contains(keepers, m)) keepers.push_back(m);
+          if (taken.insert(m).second) keepers.push_back(m);
         }
       }
       return keepers;
@@ -174,26 +177,28 @@ bool is_raw_path(const std::filesystem::path& path) {
 
 std::vector<std::vector<size_t>> mixed_format_sibling_groups(std::span<const AnalyzedPhoto> photos,
                                                              std::span<const size_t> members) {
-  std::vector<std::string> stems;
-  std::vector<std::vector<size_t>> groups;
+  // Exact-copy groups can be large, so stems are found through a hash map.
+  struct StemGroup {
+    std::vector<size_t> members;
+    bool any_raw = false;
+    bool any_other = false;
+  };
+  std::unordered_map<std::string, size_t> group_of_stem;
+  std::vector<StemGroup> groups;
   for (size_t m : members) {
-    const std::optional<std::string> stem = filename_stem_lower(photos[m].path);
+    std::optional<std::string> stem = filename_stem_lower(photos[m].path);
     if (!stem) continue;
-    auto it = std::find(stems.begin(), stems.end(), *stem);
-    if (it == stems.end()) {
-      stems.push_back(*stem);
-      groups.push_back({m});
-    } else {
-      groups[size_t(it - stems.begin())].push_back(m);
-    }
+    auto [it, inserted] = group_of_stem.try_emplace(std::move(*stem), groups.size());
+    if (inserted) groups.emplace_back();
+    StemGroup& group = groups[it->second];
+    group.members.push_back(m);
+    (is_raw_path(photos[m].path) ? group.any_raw : group.any_other) = true;
   }
-  std::erase_if(groups, [&](const std::vector<size_t>& group) {
-    const bool any_raw = std::any_of(group.begin(), group.end(), [&](size_t m) { return is_raw_path(photos[m].path); });
-    const bool any_other =
-        std::any_of(group.begin(), group.end(), [&](size_t m) { return !is_raw_path(photos[m].path); });
-    return !(any_raw && any_other);
-  });
-  return groups;
+  std::vector<std::vector<size_t>> mixed;
+  for (StemGroup& group : groups) {
+    if (group.any_raw && group.any_other) mixed.push_back(std::move(group.members));
+  }
+  return mixed;
 }
 
 }  // namespace tovrin::keeper
