@@ -1,5 +1,8 @@
 #include "analysis/group_similarity.h"
 
+#include <tbb/blocked_range.h>
+#include <tbb/parallel_for.h>
+
 #include <cstdint>
 
 namespace tovrin::pipeline {
@@ -7,6 +10,29 @@ namespace {
 
 float similarity(const AnalyzedPhoto& a, const AnalyzedPhoto& b) {
   return embedding::cosine_similarity(a.features->embedding.values, b.features->embedding.values);
+}
+
+// Lists shorter than this are not worth handing to the task pool.
+constexpr size_t PARALLEL_MIN_CANDIDATES = 256;
+constexpr size_t CANDIDATES_PER_TASK = 64;
+
+// The similarity of `from` to each of `candidates`, into `out`. The screenshot
+// chain computes these once per placed photo, which is quadratic in the
+// number of screenshots (tens of thousands on some phones), so long lists are
+// split over the task pool. Every value is the same exact similarity whichever
+// thread computes it, so the chain does not depend on the schedule.
+void similarities_to(const AnalyzedPhoto& from, std::span<const AnalyzedPhoto> photos,
+                     std::span<const size_t> candidates, std::vector<float>& out) {
+  out.resize(candidates.size());
+  const auto compute = [&](size_t begin, size_t end) {
+    for (size_t k = begin; k < end; ++k) out[k] = similarity(from, photos[candidates[k]]);
+  };
+  if (candidates.size() < PARALLEL_MIN_CANDIDATES) {
+    compute(0, candidates.size());
+    return;
+  }
+  tbb::parallel_for(tbb::blocked_range<size_t>(0, candidates.size(), CANDIDATES_PER_TASK),
+                    [&](const tbb::blocked_range<size_t>& range) { compute(range.begin(), range.end()); });
 }
 
 }  // namespace
@@ -41,18 +67,14 @@ std::vector<size_t> order_screenshots_by_similarity(std::span<const AnalyzedPhot
   } else {
     chain.push_back(unplaced.front());
     unplaced.erase(unplaced.begin());
+    std::vector<float> similarities;
     while (!unplaced.empty()) {
-      const AnalyzedPhoto& last = photos[chain.back()];
+      similarities_to(photos[chain.back()], photos, unplaced, similarities);
       size_t best = 0;
-      float best_similarity = similarity(last, photos[unplaced[0]]);
       for (size_t k = 1; k < unplaced.size(); ++k) {
-        const float s = similarity(last, photos[unplaced[k]]);
         // Strictly greater: ties keep the earlier photo, and so does any
         // comparison with NaN, whichever side it is on.
-        if (s > best_similarity) {
-          best = k;
-          best_similarity = s;
-        }
+        if (similarities[k] > similarities[best]) best = k;
       }
       chain.push_back(unplaced[best]);
       unplaced.erase(unplaced.begin() + ptrdiff_t(best));

@@ -20,7 +20,8 @@ std::optional<float> average_pairwise_similarity(std::span<const AnalyzedPhoto> 
 // The same indexes as a chain: starting with the first photo that has
 // features, each next one is the most similar of those not yet placed (the
 // earliest on ties or NaN); photos without features follow in input order.
-// `indexes` are valid indexes into `photos`. Pure; thread-safe.
+// `indexes` are valid indexes into `photos`. Pure; thread-safe; a long list
+// has its similarities computed on the task pool (the calling thread's arena).
 std::vector<size_t> order_screenshots_by_similarity(std::span<const AnalyzedPhoto> photos,
                                                     std::span<const size_t> indexes);
 

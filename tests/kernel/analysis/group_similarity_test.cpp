@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <limits>
+#include <random>
 
 #include "grouping_fixtures.h"
 
@@ -66,6 +68,54 @@ TEST(OrderScreenshotsBySimilarity, Cases) {
       {"from a NaN photo the first candidate stays", {7, 1, 0}, {7, 1, 0}},
   };
   for (const Case& c : cases) EXPECT_EQ(order_screenshots_by_similarity(photos, c.input), c.expected) << c.name;
+}
+
+// The chain one comparison at a time, as the rule reads.
+std::vector<size_t> chain_one_by_one(const std::vector<AnalyzedPhoto>& photos, const std::vector<size_t>& input) {
+  std::vector<size_t> rest, without;
+  for (size_t i : input) (photos[i].features ? rest : without).push_back(i);
+  std::vector<size_t> chain;
+  if (!rest.empty()) {
+    chain.push_back(rest.front());
+    rest.erase(rest.begin());
+  }
+  const auto s = [&](size_t a, size_t b) {
+    return embedding::cosine_similarity(photos[a].features->embedding.values, photos[b].features->embedding.values);
+  };
+  while (!rest.empty()) {
+    size_t best = 0;
+    float best_similarity = s(chain.back(), rest[0]);
+    for (size_t k = 1; k < rest.size(); ++k) {
+      if (s(chain.back(), rest[k]) > best_similarity) {
+        best = k;
+        best_similarity = s(chain.back(), rest[k]);
+      }
+    }
+    chain.push_back(rest[best]);
+    rest.erase(rest.begin() + ptrdiff_t(best));
+  }
+  chain.insert(chain.end(), without.begin(), without.end());
+  return chain;
+}
+
+TEST(OrderScreenshotsBySimilarity, LongListsGiveTheSameChain) {
+  // Long enough for the similarities to be computed on the task pool; few
+  // distinct embeddings, so ties are everywhere, and some NaN ones.
+  std::mt19937 rng(21);
+  std::vector<std::vector<float>> pool;
+  for (int k = 0; k < 30; ++k) pool.push_back(testing::random_unit(rng, 16));
+  pool.push_back(std::vector<float>(16, std::numeric_limits<float>::quiet_NaN()));
+  std::vector<PhotoSpec> specs;
+  for (int i = 0; i < 1500; ++i) {
+    PhotoSpec spec;
+    if (rng() % 20 != 0) spec.embedding = pool[rng() % pool.size()];
+    specs.push_back(spec);
+  }
+  const std::vector<AnalyzedPhoto> photos = make_photos(specs);
+  std::vector<size_t> input(photos.size());
+  for (size_t i = 0; i < input.size(); ++i) input[i] = i;
+  std::shuffle(input.begin(), input.end(), rng);
+  EXPECT_EQ(order_screenshots_by_similarity(photos, input), chain_one_by_one(photos, input));
 }
 
 }  // namespace
