@@ -9,7 +9,6 @@
 #include <cstring>
 
 #include "core/os_error.h"
-#include "core/unique_fd.h"
 
 namespace tovrin::file_bytes {
 namespace {
@@ -20,16 +19,23 @@ std::string too_large(uint64_t max_bytes) {
 
 }  // namespace
 
-Result<std::vector<uint8_t>, std::string> read_whole(const std::filesystem::path& path,
-                                                     uint64_t max_bytes) {
+Result<OpenedFile, std::string> open_regular(const std::filesystem::path& path) {
   // Non-blocking, so that opening a FIFO does not wait for a writer.
-  const UniqueFd file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+  UniqueFd file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
   if (!file.valid()) return Err{os_error_text(errno)};
   struct stat info;
   if (::fstat(file.get(), &info) != 0) return Err{os_error_text(errno)};
   if (S_ISDIR(info.st_mode)) return Err{os_error_text(EISDIR)};
   if (!S_ISREG(info.st_mode)) return Err{std::string("not a regular file")};
-  const uint64_t expected = info.st_size > 0 ? static_cast<uint64_t>(info.st_size) : 0;
+  return OpenedFile{std::move(file), info.st_size > 0 ? static_cast<uint64_t>(info.st_size) : 0};
+}
+
+Result<std::vector<uint8_t>, std::string> read_whole(const std::filesystem::path& path,
+                                                     uint64_t max_bytes) {
+  auto opened = open_regular(path);
+  if (!opened) return Err{std::move(opened).error()};
+  const UniqueFd file = std::move(opened->fd);
+  const uint64_t expected = opened->size;
   if (expected > max_bytes) return Err{too_large(max_bytes)};
   std::vector<uint8_t> bytes(expected);
   size_t filled = 0;

@@ -8,8 +8,21 @@
 #include <vector>
 
 #include "core/result.h"
+#include "core/unique_fd.h"
 
 namespace tovrin::file_bytes {
+
+// A file opened for reading, with its size when it was opened.
+struct OpenedFile {
+  UniqueFd fd;
+  uint64_t size = 0;
+};
+
+// Opens `path` for reading without waiting (a FIFO is not waited on) and
+// checks that it is a regular file. Fails with the system's error text ("...
+// (os error N)"), or with "not a regular file" for devices, FIFOs and the
+// like. Thread-safe; the caller owns the descriptor.
+Result<OpenedFile, std::string> open_regular(const std::filesystem::path& path);
 
 // The file's whole content. Fails with the system's error text ("... (os
 // error N)") when the file cannot be opened or read, with "not a regular

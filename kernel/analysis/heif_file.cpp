@@ -2,8 +2,12 @@
 
 #include <libheif/heif.h>
 
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstring>
 
+#include "analysis/file_bytes.h"
 
 namespace tovrin::heif {
 namespace {
@@ -26,13 +30,55 @@ std::unique_ptr<heif_context, ContextDeleter> new_context() {
   return std::unique_ptr<heif_context, ContextDeleter>(heif_context_alloc());
 }
 
-Result<PrimaryImage, std::string> primary_of(std::unique_ptr<heif_context, ContextDeleter> context) {
+Result<PrimaryImage, std::string> primary_of(std::unique_ptr<heif_context, ContextDeleter> context,
+                                             std::shared_ptr<void> source) {
   heif_image_handle* handle = nullptr;
   const heif_error error = heif_context_get_primary_image_handle(context.get(), &handle);
   if (error.code != heif_error_Ok) return Err{std::string(error.message)};
-  return PrimaryImage{std::move(context),
+  return PrimaryImage{std::move(source), std::move(context),
                       std::unique_ptr<heif_image_handle, HandleDeleter>(handle)};
 }
+
+// libheif's reader over a descriptor we opened ourselves (libheif's own file
+// reader would wait on a FIFO). Reads with pread, so the position is ours.
+struct FileReader {
+  file_bytes::OpenedFile file;
+  int64_t position = 0;
+
+  static FileReader& of(void* userdata) { return *static_cast<FileReader*>(userdata); }
+
+  static int64_t get_position(void* userdata) { return of(userdata).position; }
+
+  static int read(void* data, size_t size, void* userdata) {
+    FileReader& self = of(userdata);
+    auto* out = static_cast<uint8_t*>(data);
+    size_t done = 0;
+    while (done < size) {
+      const ssize_t got = ::pread(self.file.fd.get(), out + done, size - done,
+                                  static_cast<off_t>(self.position + int64_t(done)));
+      if (got < 0 && errno == EINTR) continue;
+      if (got <= 0) return 1;
+      done += static_cast<size_t>(got);
+    }
+    self.position += int64_t(done);
+    return 0;
+  }
+
+  static int seek(int64_t position, void* userdata) {
+    if (position < 0) return 1;
+    of(userdata).position = position;
+    return 0;
+  }
+
+  static heif_reader_grow_status wait_for_file_size(int64_t target_size, void* userdata) {
+    return target_size < 0 || uint64_t(target_size) > of(userdata).file.size
+               ? heif_reader_grow_status_size_beyond_eof
+               : heif_reader_grow_status_size_reached;
+  }
+};
+
+constexpr heif_reader kFileReader = {1, FileReader::get_position, FileReader::read,
+                                     FileReader::seek, FileReader::wait_for_file_size};
 
 }  // namespace
 
@@ -42,10 +88,14 @@ void HandleDeleter::operator()(heif_image_handle* handle) const {
 }
 
 Result<PrimaryImage, std::string> open_primary(const std::filesystem::path& path) {
+  auto opened = file_bytes::open_regular(path);
+  if (!opened) return Err{std::move(opened).error()};
+  auto reader = std::make_shared<FileReader>(FileReader{std::move(opened).value()});
   auto context = new_context();
-  const heif_error error = heif_context_read_from_file(context.get(), path.c_str(), nullptr);
+  const heif_error error =
+      heif_context_read_from_reader(context.get(), &kFileReader, reader.get(), nullptr);
   if (error.code != heif_error_Ok) return Err{std::string(error.message)};
-  return primary_of(std::move(context));
+  return primary_of(std::move(context), std::move(reader));
 }
 
 Result<PrimaryImage, std::string> open_primary(std::span<const uint8_t> bytes) {
@@ -53,7 +103,7 @@ Result<PrimaryImage, std::string> open_primary(std::span<const uint8_t> bytes) {
   const heif_error error = heif_context_read_from_memory_without_copy(
       context.get(), bytes.data(), bytes.size(), nullptr);
   if (error.code != heif_error_Ok) return Err{std::string(error.message)};
-  return primary_of(std::move(context));
+  return primary_of(std::move(context), nullptr);
 }
 
 std::optional<std::vector<uint8_t>> exif_tiff_bytes(const PrimaryImage& image) {

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "analysis/decode_limits.h"
+#include "analysis/file_bytes.h"
 #include "analysis/image_codecs.h"
 
 namespace tovrin::codecs {
@@ -31,7 +32,8 @@ int on_error(TIFF*, void* user_data, const char* module, const char* format, va_
 
 int on_warning(TIFF*, void*, const char*, const char*, va_list) { return 1; }
 
-struct TiffCloser { void operator()(TIFF* tiff) const { TIFFClose(tiff); } };
+// Frees libtiff's state without closing the descriptor, which its caller owns.
+struct TiffReleaser { void operator()(TIFF* tiff) const { TIFFCleanup(tiff); } };
 struct OptionsFree { void operator()(TIFFOpenOptions* options) const { TIFFOpenOptionsFree(options); } };
 
 DecodeError failure(const Messages& messages, const char* fallback) {
@@ -47,7 +49,12 @@ Result<Image, DecodeError> decode_tiff(const std::filesystem::path& path) {
   TIFFOpenOptionsSetWarningHandlerExtR(options.get(), on_warning, &messages);
   TIFFOpenOptionsSetMaxSingleMemAlloc(options.get(),
                                       static_cast<tmsize_t>(decode_limits::kMaxDecodedBytes));
-  std::unique_ptr<TIFF, TiffCloser> tiff(TIFFOpenExt(path.c_str(), "r", options.get()));
+  // Opened by us, so that a FIFO is refused rather than waited on; the
+  // descriptor stays ours (TiffReleaser leaves it open) and closes last.
+  auto file = file_bytes::open_regular(path);
+  if (!file) return Err{DecodeError::other(std::move(file).error())};
+  std::unique_ptr<TIFF, TiffReleaser> tiff(
+      TIFFFdOpenExt(file->fd.get(), path.c_str(), "r", options.get()));
   if (!tiff) return Err{failure(messages, "TIFF file could not be opened")};
 
   char reason[1024] = {0};

@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "analysis/exif.h"
+#include "analysis/heif_file.h"
 #include "analysis/image_codecs.h"
 #include "analysis/orientation.h"
 #include "decode_fixture.h"
@@ -259,11 +260,14 @@ TEST(DecodeErrors, MissingFileAndUnknownFormats) {
 
 TEST(DecodeErrors, FifosAndFoldersAreRefusedWithoutWaiting) {
   TempDir dir;
-  for (const char* name : {"pipe.jpg", "pipe.cr2"}) {
+  for (const char* name : {"pipe.jpg", "pipe.cr2", "pipe.tif", "pipe.heic"}) {
+    SCOPED_TRACE(name);
     ASSERT_EQ(mkfifo((dir / name).c_str(), 0600), 0);
     auto decoded = decode::decode_image(dir / name);
     ASSERT_FALSE(decoded.ok());
-    EXPECT_EQ(decoded.error().message, "not a regular file");
+    if (decode::is_heic_extension(dir / name) && !heif::has_hevc_decoder()) continue;
+    EXPECT_NE(decoded.error().message.find("not a regular file"), std::string::npos)
+        << decoded.error().message;
     EXPECT_EQ(exif::extract_metadata(dir / name, 1, 1), exif::default_metadata(name, 1, 1));
   }
   std::filesystem::create_directory(dir / "folder.png");
