@@ -260,9 +260,24 @@ def class_name(locale):
     return "AppLocalizations" + "".join(part[:1].upper() + part[1:].lower() for part in locale.split("_"))
 
 
+CPP_ESCAPES = {"\\": "\\\\", "\"": "\\\"", "\n": "\\n"}
+
+
 def cpp_string(text):
-    out = text.replace("\\", "\\\\").replace("\"", "\\\"").replace("\n", "\\n")
-    return f"\"{out}\""
+    """`text` as a C++ string literal. Control characters become octal escapes (a raw carriage
+    return would end the literal), and a "?" after a "?" is escaped so that no "??/" or "??="
+    in a text reads as a trigraph."""
+    out = []
+    for index, ch in enumerate(text):
+        if ch in CPP_ESCAPES:
+            out.append(CPP_ESCAPES[ch])
+        elif ord(ch) < 0x20 or ord(ch) == 0x7F:
+            out.append(f"\\{ord(ch):03o}")
+        elif ch == "?" and index > 0 and text[index - 1] == "?":
+            out.append("\\?")
+        else:
+            out.append(ch)
+    return "\"" + "".join(out) + "\""
 
 
 def cpp_type(arg):

@@ -23,18 +23,20 @@ namespace {
 namespace fs = std::filesystem;
 using nlohmann::json;
 
-struct GeneratorRun {
+struct ProgramRun {
   int status = -1;
   std::string output;  // stdout and stderr together
 };
 
-// Runs the generator without a shell, so fixture paths need no quoting.
-GeneratorRun runGenerator(const fs::path& dir) {
-  const fs::path log = dir / "generator.log";
-  const std::string generator = std::string(TOVRIN_L10N_DIR) + "/generate_catalogue.py";
-  const std::string schema = (dir / "schema.json").string(), locales = (dir / "locales").string(),
-                    out = (dir / "out").string();
-  std::vector<std::string> args = {TOVRIN_PYTHON, generator, "--schema", schema, "--locales", locales, "--out", out};
+std::string readFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// Runs a program without a shell, so fixture paths need no quoting; its output goes to `log`.
+ProgramRun runProgram(std::vector<std::string> args, const fs::path& log) {
   std::vector<char*> argv;
   for (std::string& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
@@ -43,18 +45,22 @@ GeneratorRun runGenerator(const fs::path& dir) {
   posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
   pid_t pid = 0;
-  GeneratorRun run;
+  ProgramRun run;
   if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0) {
     int status = 0;
     waitpid(pid, &status, 0);
     run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }
   posix_spawn_file_actions_destroy(&actions);
-  std::ifstream in(log);
-  std::stringstream text;
-  text << in.rdbuf();
-  run.output = text.str();
+  run.output = readFile(log);
   return run;
+}
+
+ProgramRun runGenerator(const fs::path& dir) {
+  const std::string generator = std::string(TOVRIN_L10N_DIR) + "/generate_catalogue.py";
+  return runProgram({TOVRIN_PYTHON, generator, "--schema", (dir / "schema.json").string(), "--locales",
+                     (dir / "locales").string(), "--out", (dir / "out").string()},
+                    dir / "generator.log");
 }
 
 // A small, valid catalogue: English, Portuguese with a Brazilian variant, Russian.
@@ -82,7 +88,7 @@ struct Fixture {
       "photoCount": {"one": "{1} фото", "few": "{1} фото", "many": "{1} фото", "other": "{1} фото"},
       "onDevice": {"mac": "на этом Mac", "other": "на этом устройстве"}}})j");
 
-  GeneratorRun generate() const {
+  ProgramRun generate() const {
     const fs::path dir = fs::path(::testing::TempDir()) /
                          ("catalogue_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     fs::remove_all(dir);
@@ -102,7 +108,7 @@ TEST(CatalogueGenerator, AcceptsAValidCatalogueAndReportsUntranslatedKeys) {
   Fixture f;
   f.ru["messages"].erase("greeting");
   f.ru["untranslated"] = {"greeting"};
-  const GeneratorRun run = f.generate();
+  const ProgramRun run = f.generate();
   EXPECT_EQ(run.status, 0) << run.output;
   EXPECT_NE(run.output.find("ru: 1 keys not translated yet"), std::string::npos) << run.output;
 }
@@ -155,10 +161,36 @@ TEST(CatalogueGenerator, RefusesFaultyCatalogues) {
   for (const Case& c : cases) {
     Fixture f;
     c.breakIt(f);
-    const GeneratorRun run = f.generate();
+    const ProgramRun run = f.generate();
     EXPECT_EQ(run.status, 1) << c.name << "\n" << run.output;
     EXPECT_NE(run.output.find(c.complaint), std::string::npos) << c.name << "\n" << run.output;
   }
+}
+
+// Texts reach the generated sources as C++ string literals. Whatever a text holds (tabs,
+// carriage returns and other control characters, "??/", backslashes, quotes), its literal
+// compiles without warnings and holds exactly that text.
+TEST(CatalogueGenerator, WritesEveryTextAsAnExactLiteral) {
+  const fs::path dir = fs::path(::testing::TempDir()) / "catalogue_literals";
+  fs::remove_all(dir);
+  fs::create_directories(dir / "locales");
+  const std::string awkward = "Tab\there\r\nnext\rline \x01\x1f\x7f what?\?/ end?\?= \\ \"q\" ’ ?\?";
+  Fixture::write(dir / "schema.json", json::parse(R"j({"locales": ["en"], "reference": "en", "variants": {},
+      "groups": [{"name": "sample", "shownBy": "the tests", "messages": {"title": {}}}]})j"));
+  Fixture::write(dir / "locales" / "en.json", json{{"messages", {{"title", awkward}}}});
+  const ProgramRun generated = runGenerator(dir);
+  ASSERT_EQ(generated.status, 0) << generated.output;
+
+  std::ofstream(dir / "main.cpp") << "#include <cstdio>\n#include \"l10n/english_messages.h\"\n"
+                                     "int main() {\n  const auto text = tovrin::l10n::english::title();\n"
+                                     "  std::fwrite(text.data(), 1, text.size(), stdout);\n}\n";
+  const std::string include = "-I" + (dir / "out").string(), appInclude = "-I" + std::string(TOVRIN_L10N_DIR) + "/..";
+  const ProgramRun compiled =
+      runProgram({TOVRIN_CXX, "-std=c++20", "-Wall", "-Wextra", "-Werror", include, appInclude, (dir / "main.cpp").string(),
+                  (dir / "out" / "l10n" / "english_messages.cpp").string(), "-o", (dir / "title").string()},
+                 dir / "compiler.log");
+  ASSERT_EQ(compiled.status, 0) << compiled.output;
+  EXPECT_EQ(runProgram({(dir / "title").string()}, dir / "title.txt").output, awkward);
 }
 
 }  // namespace
