@@ -109,6 +109,28 @@ void remove_info_of(const fs::path& trashed_path) {
   if (auto info = info_path_for(trashed_path)) ::unlink(info->c_str());
 }
 
+constexpr std::size_t kBookmarkSize = 24;  // inode, size, modification time: 8 bytes each
+
+void put_le64(std::vector<uint8_t>& out, uint64_t value) {
+  for (int byte = 0; byte < 8; ++byte) out.push_back(static_cast<uint8_t>(value >> (8 * byte)));
+}
+
+std::vector<uint8_t> bookmark_of(const struct stat& st) {
+  std::vector<uint8_t> bookmark;
+  bookmark.reserve(kBookmarkSize);
+  put_le64(bookmark, static_cast<uint64_t>(st.st_ino));
+  put_le64(bookmark, static_cast<uint64_t>(st.st_size));
+  put_le64(bookmark, static_cast<uint64_t>(st.st_mtim.tv_sec));
+  return bookmark;
+}
+
+// True when a usable bookmark names another file than the one at `item`.
+bool names_another_file(const std::optional<std::vector<uint8_t>>& bookmark, const fs::path& item) {
+  if (!bookmark || bookmark->size() != kBookmarkSize) return false;
+  struct stat st;
+  return ::lstat(item.c_str(), &st) == 0 && bookmark_of(st) != *bookmark;
+}
+
 }  // namespace
 
 bool volume_has_system_trash(const fs::path& path) {
@@ -150,14 +172,23 @@ Result<fs::path, std::string> move_to_system_trash(const fs::path& photo) {
   return slot->item_path;
 }
 
-IoStatus restore_from_system_trash(const fs::path& trashed_path, const fs::path& original_path) {
+std::optional<std::vector<uint8_t>> make_bookmark(const fs::path& photo) {
+  struct stat st;
+  if (contains_nul(photo) || ::lstat(photo.c_str(), &st) != 0) return std::nullopt;
+  return bookmark_of(st);
+}
+
+IoStatus restore_from_system_trash(const fs::path& trashed_path, const std::optional<std::vector<uint8_t>>& bookmark,
+                                   const fs::path& original_path) {
+  const IoError gone = IoError::custom(IoErrorKind::NotFound, "no longer in the Trash");
   if (!exists_following_links(trashed_path)) {
     if (!is_folder(trashed_path.parent_path())) {
       return Err{IoError::custom(IoErrorKind::NotConnected, "the drive isn't connected")};
     }
     remove_info_of(trashed_path);
-    return Err{IoError::custom(IoErrorKind::NotFound, "no longer in the Trash")};
+    return Err{gone};
   }
+  if (names_another_file(bookmark, trashed_path)) return Err{gone};
   if (auto prepared = prepare_destination(original_path); !prepared) return prepared;
   if (auto moved = rename_no_replace(trashed_path, original_path); !moved) return moved;
   remove_info_of(trashed_path);

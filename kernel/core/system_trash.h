@@ -5,8 +5,11 @@
 // The functions keep no state; every call works on the file system only.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "core/io_error.h"
 
@@ -41,13 +44,23 @@ void release_slot(const TrashSlot& slot);
 // failure's text.
 Result<std::filesystem::path, std::string> move_to_system_trash(const std::filesystem::path& photo);
 
+// What tells a trashed photo apart from another file that later takes its
+// name in the Trash (after the user emptied it): the inode number, size and
+// modification time, which the move into the Trash keeps. Nothing when the
+// photo cannot be read. Kept with the trash entry as its bookmark.
+std::optional<std::vector<uint8_t>> make_bookmark(const std::filesystem::path& photo);
+
 // Puts the item at `trashed_path` back to `original_path` (a rename; no copy)
-// and removes its .trashinfo. Fails with
+// and removes its .trashinfo. A `bookmark` of make_bookmark that does not
+// match the item there means the photo has left the Trash; a bookmark of
+// another form is not used. Fails with
 //  - not found "no longer in the Trash" when the item is gone but its folder
-//    is there (its orphaned .trashinfo is removed);
+//    is there (its orphaned .trashinfo is removed), or when another file took
+//    its name (which is left as it is, with its .trashinfo);
 //  - not connected "the drive isn't connected" when the folder is missing too;
 //  - the errors of prepare_destination and of the rename; nothing is moved.
 IoStatus restore_from_system_trash(const std::filesystem::path& trashed_path,
+                                   const std::optional<std::vector<uint8_t>>& bookmark,
                                    const std::filesystem::path& original_path);
 
 // Makes `original_path` ready to receive a restored photo: fails with

@@ -10,6 +10,7 @@
 #include "core/atomic_file.h"
 #include "core/fault_point.h"
 #include "core/file_move.h"
+#include "core/hex.h"
 #include "core/path_parts.h"
 #include "core/system_trash.h"
 #include "core/trash_entry_id.h"
@@ -48,6 +49,27 @@ fs::path folder_form(const fs::path& folder) {
   fs::path normal = folder.lexically_normal();
   if (!normal.has_filename() && normal.has_relative_path()) normal = normal.parent_path();
   return normal;
+}
+
+// The bookmark text of an entry back as bytes: pairs of hexadecimal digits
+// (either case); nothing when absent, of odd length or not hexadecimal.
+std::optional<std::vector<uint8_t>> bookmark_bytes(const std::optional<std::string>& text) {
+  if (!text || text->size() % 2 != 0) return std::nullopt;
+  auto digit = [](char c) -> int {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+  };
+  std::vector<uint8_t> bytes;
+  bytes.reserve(text->size() / 2);
+  for (std::size_t i = 0; i < text->size(); i += 2) {
+    const int high = digit((*text)[i]);
+    const int low = digit((*text)[i + 1]);
+    if (high < 0 || low < 0) return std::nullopt;
+    bytes.push_back(static_cast<uint8_t>(high * 16 + low));
+  }
+  return bytes;
 }
 
 std::vector<TrashEntry>::iterator find_entry(std::vector<TrashEntry>& entries, const std::string& id) {
@@ -145,6 +167,7 @@ IoResult<TrashDeleteResult> TrashManager::delete_photo(const fs::path& photo, bo
   auto slot = system_trash::reserve_slot(photo);
   if (!slot) return to_application_trash(std::move(slot).error());
   TrashEntry entry = new_entry(photo, slot->item_path, TrashKind::system);
+  if (auto bookmark = system_trash::make_bookmark(photo)) entry.bookmark = to_hex(*bookmark);
   if (auto saved = append_and_save(entry); !saved) {
     system_trash::release_slot(*slot);
     return Err{saved.error()};
@@ -161,7 +184,8 @@ IoStatus TrashManager::restore(const std::string& id) {
   auto found = find_entry(entries_, id);
   if (found == entries_.end()) return Ok{};
   if (found->kind == TrashKind::system) {
-    auto restored = system_trash::restore_from_system_trash(found->trashed_path, found->original_path);
+    auto restored = system_trash::restore_from_system_trash(found->trashed_path, bookmark_bytes(found->bookmark),
+                                                           found->original_path);
     if (!restored && restored.error().kind != IoErrorKind::NotFound) return restored;
     entries_.erase(found);
     auto saved = save();

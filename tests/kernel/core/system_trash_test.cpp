@@ -48,7 +48,7 @@ TEST_F(SystemTrashTest, RoundTripThroughTheHomeTrash) {
   EXPECT_EQ(info->size(), expected_start.size() + 20) << "date and newline";
   EXPECT_EQ(fs::status(home_trash() / "files").permissions(), fs::perms::owner_all);
 
-  ASSERT_TRUE(restore_from_system_trash(*trashed, original).ok());
+  ASSERT_TRUE(restore_from_system_trash(*trashed, std::nullopt, original).ok());
   EXPECT_EQ(read_file(original), "photo");
   EXPECT_FALSE(exists_no_follow(*trashed));
   EXPECT_FALSE(exists_no_follow(home_trash() / "info/IMG 1.jpg.trashinfo"));
@@ -71,8 +71,8 @@ TEST_F(SystemTrashTest, NameClashesGetNumberedNames) {
   EXPECT_FALSE(fs::exists(home_trash() / "info/IMG 1.3.jpg.trashinfo")) << "reservation given back";
   EXPECT_EQ(read_file(home_trash() / "files/IMG 1.3.jpg"), "an item without .trashinfo");
 
-  ASSERT_TRUE(restore_from_system_trash(*two, second).ok());
-  ASSERT_TRUE(restore_from_system_trash(*one, first).ok());
+  ASSERT_TRUE(restore_from_system_trash(*two, std::nullopt, second).ok());
+  ASSERT_TRUE(restore_from_system_trash(*one, std::nullopt, first).ok());
   EXPECT_EQ(read_file(first), "first");
   EXPECT_EQ(read_file(second), "second");
 }
@@ -83,7 +83,7 @@ TEST_F(SystemTrashTest, RestoreFailures) {
   ASSERT_TRUE(trashed.ok());
 
   write_file(original, "new");
-  auto occupied = restore_from_system_trash(*trashed, original);
+  auto occupied = restore_from_system_trash(*trashed, std::nullopt, original);
   ASSERT_FALSE(occupied.ok());
   EXPECT_EQ(occupied.error().kind, IoErrorKind::AlreadyExists);
   EXPECT_EQ(read_file(original), "new");
@@ -91,16 +91,16 @@ TEST_F(SystemTrashTest, RestoreFailures) {
 
   fs::remove(original);
   fs::remove_all(root_ / "photos");
-  ASSERT_TRUE(restore_from_system_trash(*trashed, original).ok()) << "folder recreated";
+  ASSERT_TRUE(restore_from_system_trash(*trashed, std::nullopt, original).ok()) << "folder recreated";
   EXPECT_EQ(read_file(original), "old");
 
-  auto gone = restore_from_system_trash(*trashed, original);
+  auto gone = restore_from_system_trash(*trashed, std::nullopt, original);
   ASSERT_FALSE(gone.ok());
   EXPECT_EQ(gone.error().kind, IoErrorKind::NotFound);
   EXPECT_EQ(gone.error().display(), "no longer in the Trash");
 
   for (const fs::path& unplugged : {fs::path("/media/none/.Trash-0/files/a.jpg"), fs::path()}) {
-    auto away = restore_from_system_trash(unplugged, root_ / "x.jpg");
+    auto away = restore_from_system_trash(unplugged, std::nullopt, root_ / "x.jpg");
     ASSERT_FALSE(away.ok());
     EXPECT_EQ(away.error().kind, IoErrorKind::NotConnected);
     EXPECT_EQ(away.error().display(), "the drive isn't connected");
@@ -111,7 +111,7 @@ TEST_F(SystemTrashTest, AGoneItemTakesItsOrphanedInfoAlong) {
   auto trashed = move_to_system_trash(photo("a.jpg"));
   ASSERT_TRUE(trashed.ok());
   fs::remove(*trashed);
-  EXPECT_FALSE(restore_from_system_trash(*trashed, root_ / "a.jpg").ok());
+  EXPECT_FALSE(restore_from_system_trash(*trashed, std::nullopt, root_ / "a.jpg").ok());
   EXPECT_FALSE(exists_no_follow(home_trash() / "info/a.jpg.trashinfo"));
 }
 
@@ -156,7 +156,7 @@ TEST_F(SystemTrashTest, OtherVolumesUseATrashAtTheirTop) {
   write_file(volume->path() / "c.jpg", "c");
   EXPECT_EQ(*move_to_system_trash(volume->path() / "c.jpg"), volume->path() / ".Trash" / uid() / "files/c.jpg");
 
-  ASSERT_TRUE(restore_from_system_trash(*trashed, volume->path() / "photos/a.jpg").ok());
+  ASSERT_TRUE(restore_from_system_trash(*trashed, std::nullopt, volume->path() / "photos/a.jpg").ok());
   EXPECT_EQ(read_file(volume->path() / "photos/a.jpg"), "a");
 }
 

@@ -196,6 +196,50 @@ TEST_F(TrashManagerTest, SystemEntryOutcomes) {
   EXPECT_EQ(saved_entries(), std::vector<TrashEntry>{entries[1]}) << "kept";
 }
 
+// After the user emptied the Trash, another file trashed under the same name
+// (by a file manager) takes the item's place; restoring the old entry must
+// not carry that file off to the photo's old place.
+TEST_F(TrashManagerTest, AnotherItemUnderTheTrashedNameIsNotRestored) {
+  const fs::path original = photo("a.jpg", "mine");
+  auto ours = open_trash().delete_photo(original, true);
+  ASSERT_TRUE(ours.ok());
+  ASSERT_EQ(ours->entry.kind, TrashKind::system);
+  const fs::path item = ours->entry.trashed_path;
+  const fs::path info = root_ / "home/.local/share/Trash/info/a.jpg.trashinfo";
+  fs::remove(item);
+  fs::remove(info);
+  write_file(root_ / "elsewhere/a.jpg", "theirs, a longer file");
+  fs::rename(root_ / "elsewhere/a.jpg", item);
+  write_file(info, "[Trash Info]\nPath=/elsewhere/a.jpg\nDeletionDate=2026-01-01T00:00:00\n");
+
+  auto restored = open_trash().restore(ours->entry.id);
+  ASSERT_FALSE(restored.ok());
+  EXPECT_EQ(restored.error().kind, IoErrorKind::NotFound);
+  EXPECT_EQ(restored.error().display(), "no longer in the Trash");
+  EXPECT_FALSE(exists_no_follow(original));
+  EXPECT_EQ(read_file(item), "theirs, a longer file");
+  EXPECT_TRUE(exists_no_follow(info)) << "the other item keeps its .trashinfo";
+  EXPECT_TRUE(saved_entries().empty());
+}
+
+// Entries whose bookmark is missing or unreadable restore whatever is at the
+// stored place, as before bookmarks were kept.
+TEST_F(TrashManagerTest, SystemEntriesWithoutAUsableBookmarkRestoreByPath) {
+  for (const char* bookmark : std::initializer_list<const char*>{"", "abc", "zz", nullptr}) {
+    const fs::path original = photo("b.jpg", "mine");
+    auto ours = open_trash().delete_photo(original, true);
+    ASSERT_TRUE(ours.ok());
+    ASSERT_TRUE(ours->entry.bookmark.has_value()) << "system entries carry a bookmark";
+    TrashManager trash = open_trash();
+    std::vector<TrashEntry> entries = trash.entries();
+    if (bookmark) entries.back().bookmark = bookmark;
+    else entries.back().bookmark.reset();
+    write_file(trash.manifest_path(), *trash::render_manifest(entries));
+    ASSERT_TRUE(open_trash().restore(ours->entry.id).ok()) << (bookmark ? bookmark : "none");
+    EXPECT_EQ(read_file(original), "mine");
+  }
+}
+
 TEST_F(TrashManagerTest, RemovingEntriesDeletesOnlyApplicationTrashFiles) {
   auto kept = open_trash().soft_delete(photo("kept.jpg"));
   auto removed = open_trash().soft_delete(photo("removed.jpg"));
