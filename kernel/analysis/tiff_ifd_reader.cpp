@@ -1,5 +1,6 @@
 #include "analysis/tiff_ifd_reader.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 
@@ -13,6 +14,10 @@ constexpr uint64_t kMaxValueBytes = 65536;
 // All kept values of one read together; beyond it values are dropped too.
 constexpr uint64_t kMaxTotalValueBytes = 1 << 20;
 constexpr size_t kEntryBytes = 12;
+// Entries read from one directory. Real directories hold a few hundred at
+// most; the 65,535 a count can claim would make every one of the many TIFF
+// headers a RAW file may be searched for cost a large parse.
+constexpr uint32_t kMaxEntriesPerDirectory = 1024;
 
 // Bytes per value of a TIFF type, 0 for unknown types.
 uint64_t unit_size(uint16_t type) {
@@ -35,7 +40,7 @@ class Reader {
   bool read_directory(uint64_t offset, Directory directory, ExifFields& out) {
     std::array<uint8_t, 2> count_bytes;
     if (!read(offset, count_bytes)) return false;
-    const uint16_t count = u16(count_bytes.data());
+    const uint32_t count = std::min<uint32_t>(u16(count_bytes.data()), kMaxEntriesPerDirectory);
     std::array<uint8_t, kEntryBytes> entry;
     for (uint32_t i = 0; i < count; ++i) {
       // A directory cut short by the end of the range keeps the entries before.

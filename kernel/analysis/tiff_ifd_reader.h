@@ -1,7 +1,8 @@
 // Our bounded TIFF/IFD reader: reads the primary image's directories (IFD0,
 // the Exif directory and the GPS directory it points to) of a TIFF structure.
-// It follows only those two pointers, keeps at most a fixed budget of value
-// bytes and never reads outside the given range, so any input is safe.
+// It follows only those two pointers, reads at most the first 1,024 entries of
+// each directory, keeps at most a fixed budget of value bytes and never reads
+// outside the given range, so any input is safe and cheap.
 #pragma once
 
 #include <cstdint>

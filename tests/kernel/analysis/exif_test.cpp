@@ -291,5 +291,18 @@ TEST(ExifReader, SurvivesBrokenStructures) {
   EXPECT_EQ(m.make, "Maker");
 }
 
+// A directory claiming tens of thousands of entries is read only as far as its
+// first 1,024, which is what keeps the search of a RAW file for TIFF headers
+// cheap however many of them point at such a directory.
+TEST(ExifReader, ReadsTheFirst1024EntriesOfADirectory) {
+  ExifBuilder builder;
+  for (uint16_t i = 0; i < 1023; ++i) builder.shorts(Directory::Tiff, uint16_t(0xC000 + i), {0});
+  builder.ascii(Directory::Tiff, 0x010F, "In\0"s).ascii(Directory::Tiff, 0x0110, "Out\0"s);
+  for (uint16_t i = 0; i < 100; ++i) builder.shorts(Directory::Tiff, uint16_t(0xD000 + i), {0});
+  const PhotoMetadata m = populated(builder);
+  EXPECT_EQ(m.make, "In");
+  EXPECT_EQ(m.model, std::nullopt);
+}
+
 }  // namespace
 }  // namespace tovrin
