@@ -22,9 +22,10 @@ std::optional<std::span<const uint8_t>> find_preview_bytes(std::span<const uint8
 // The candidate streams of find_preview_bytes in file order, before any
 // decoding: each complete FF D8 FF ... FF D9 stream found by the marker walk.
 // The walk resumes after each stream found and stops once the rest of the
-// buffer is not longer than the longest stream so far, or after about eight
-// passes over the buffer's worth of steps (which no camera file needs; it
-// bounds the time a crafted file full of start markers can take).
+// buffer is not longer than the longest stream so far, after about eight
+// passes over the buffer's worth of steps, or once 4,096 streams are found
+// (no camera file needs either; they bound the time and memory a crafted file
+// full of start markers or tiny streams can take).
 std::vector<std::span<const uint8_t>> find_jpeg_streams(std::span<const uint8_t> bytes);
 
 struct Preview {

@@ -27,6 +27,11 @@ class WalkBudget {
   size_t remaining_;
 };
 
+// Camera files hold a few previews, or a few thousand tiles of lossless JPEG
+// at most; a file packed with tiny complete streams (FF D8 FF D9 is one) would
+// otherwise make a list four times its size and a decode attempt for each.
+constexpr size_t kMaxStreams = 4096;
+
 bool is_start_of_image(std::span<const uint8_t> b, size_t p) {
   return p + 3 <= b.size() && b[p] == 0xFF && b[p + 1] == 0xD8 && b[p + 2] == 0xFF;
 }
@@ -95,6 +100,7 @@ std::vector<std::span<const uint8_t>> find_jpeg_streams(std::span<const uint8_t>
     if (is_start_of_image(bytes, p)) {
       if (const auto end = stream_end(bytes, p, budget)) {
         streams.push_back(bytes.subspan(p, *end - p));
+        if (streams.size() == kMaxStreams) break;
         longest = std::max(longest, *end - p);
         // Resume after the stream: JPEGs nested in its segments are not separate
         // streams. No longer stream fits in a remainder not longer than `longest`.

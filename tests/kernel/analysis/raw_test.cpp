@@ -124,6 +124,18 @@ TEST(RawPreviewSearch, StartMarkerFloodIsBounded) {
   EXPECT_EQ(raw::find_jpeg_streams(concat({padding(64), thumbnail(), padding(64)})).size(), 1u);
 }
 
+// FF D8 FF D9 is a complete (undecodable) stream of four bytes: a file packed
+// with them yields a bounded list, whose entries each cost a decode attempt.
+TEST(RawPreviewSearch, TinyStreamFloodIsBounded) {
+  Bytes flood;
+  for (int i = 0; i < 100'000; ++i) flood.insert(flood.end(), {0xFF, 0xD8, 0xFF, 0xD9});
+  EXPECT_EQ(raw::find_jpeg_streams(flood).size(), 4096u);
+  EXPECT_FALSE(raw::find_preview_bytes(flood).has_value());
+  // A preview among the first streams is still found.
+  const Bytes file = concat({Bytes(flood.begin(), flood.begin() + 400), thumbnail(), flood});
+  EXPECT_EQ(raw::find_preview_bytes(file)->size(), thumbnail().size());
+}
+
 TEST(RawRoad, RawOrientationWinsOverThePreviews) {
   TempDir dir;
   const Bytes file = tiff_raw(ExifBuilder()
