@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <future>
+
 #include "core/sqlite_statement.h"
 #include "support/temp_dir.h"
 
@@ -183,6 +186,27 @@ TEST(Store, DroppedTransactionRollsBack) {
   ASSERT_EQ(rows->size(), 1u);
   EXPECT_EQ(rows->front().group_id, std::nullopt);
   EXPECT_EQ(query_int(store, "SELECT COUNT(*) FROM groups"), 0);
+}
+
+// Two API calls may write at once: the second waits for the first one's
+// transaction instead of failing with a busy error.
+TEST(Store, AWriterWaitsForAnotherWritersTransaction) {
+  TempDir dir;
+  Store first = open_store(dir / "index.db");
+  int64_t id = *Store::upsert_photo_on(first.connection(), full_photo("/a"));
+  auto txn = first.begin();
+  ASSERT_TRUE(txn.ok());
+  ASSERT_TRUE(txn->upsert_photo(full_photo("/b")).ok());  // holds the write lock from here
+
+  auto second_write = std::async(std::launch::async, [&] {
+    Store second = open_store(dir / "index.db");
+    return second.set_decision(id, "keep");
+  });
+  EXPECT_EQ(second_write.wait_for(std::chrono::milliseconds(200)), std::future_status::timeout);
+  ASSERT_TRUE(txn->commit().ok());
+  auto written = second_write.get();
+  EXPECT_TRUE(written.ok()) << (written.ok() ? "" : written.error().message);
+  EXPECT_EQ(*first.count_kept(), 1);
 }
 
 TEST(Store, OldDatabaseGainsVisualFeatures) {
