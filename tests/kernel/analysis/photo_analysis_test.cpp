@@ -9,6 +9,8 @@
 #include <turbojpeg.h>
 #include <unistd.h>
 
+#include <map>
+
 #include "analysis/decode.h"
 #include "analysis/hash.h"
 #include "analysis/quality.h"
@@ -86,6 +88,32 @@ TEST(ThumbnailSize, FitsInside320WithTheAspectKept) {
   const Image decoded = testing::decode_jpeg(*big);
   EXPECT_EQ(decoded.width, 320u);
   EXPECT_EQ(decoded.height, 240u);
+}
+
+// The quantisation tables of a JPEG by table id, entries in stream order.
+std::map<int, std::vector<int>> quantisation_tables(const std::vector<uint8_t>& jpeg) {
+  std::map<int, std::vector<int>> tables;
+  for (size_t i = 2; i + 4 <= jpeg.size() && jpeg[i] == 0xFF && jpeg[i + 1] != 0xDA;) {
+    const size_t end = i + 2 + (size_t(jpeg[i + 2]) << 8 | jpeg[i + 3]);
+    for (size_t t = i + 4; jpeg[i + 1] == 0xDB && t + 65 <= end; t += 65) {
+      tables[jpeg[t] & 0x0F].assign(jpeg.begin() + long(t) + 1, jpeg.begin() + long(t) + 65);
+    }
+    i = end;
+  }
+  return tables;
+}
+
+// Quality 80: the standard tables scaled to 40 %, (q * 40 + 50) / 100. The
+// first entries in zig-zag order are 16, 11, 12 (luminance) and 17, 18, 18
+// (chrominance) in the standard tables.
+TEST(ThumbnailQuality, IsTheStandardTablesScaledToFortyPercent) {
+  const std::optional<std::vector<uint8_t>> jpeg =
+      thumbnail_writer::render_thumbnail(testing::noise_image(64, 48, PixelLayout::Rgb8));
+  ASSERT_TRUE(jpeg.has_value());
+  const std::map<int, std::vector<int>> tables = quantisation_tables(*jpeg);
+  ASSERT_EQ(tables.size(), 2u);
+  EXPECT_EQ(std::vector<int>(tables.at(0).begin(), tables.at(0).begin() + 3), (std::vector<int>{6, 4, 5}));
+  EXPECT_EQ(std::vector<int>(tables.at(1).begin(), tables.at(1).begin() + 3), (std::vector<int>{7, 7, 7}));
 }
 
 TEST_F(PhotoAnalysis, WritesAThumbnailOfTheRightSizeAndColours) {
