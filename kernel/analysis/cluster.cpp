@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <bit>
-#include <limits>
 
 #include "analysis/pair_search.h"
 
@@ -28,19 +27,32 @@ uint64_t time_gap(int64_t a, int64_t b) {
 
 bool gap_within(uint64_t gap, int64_t limit) { return limit >= 0 && gap <= uint64_t(limit); }
 
-// Edges in the walk order (lower position, then higher), sorted by similarity,
-// highest first; the stable sort keeps the walk order among equal similarities.
-std::vector<Edge> sorted_edges(std::span<const ClusterPoint> points, const CandidatePairs& pairs,
-                               const PipelineConfig& config, bool allow_cross_root) {
+// Whether the pair can ever link two photos: within one root unless
+// cross-root grouping is allowed, and passing the pair test. Only such pairs
+// are kept from the search. The others need not be stored: as an edge they
+// are skipped, and in the complete-linkage test a stored pair that fails the
+// pair test refuses a merge exactly as a missing one does, while cross-root
+// pairs are never looked up when no cluster spans two roots. This keeps the
+// pair lists near the number of real links even when a low threshold makes
+// most pairs of a large collection similar enough.
+PairFilter linkable_pairs(std::span<const ClusterPoint> points, const PipelineConfig& config,
+                          bool allow_cross_root) {
+  return [points, &config, allow_cross_root](size_t i, size_t j, float similarity) {
+    const ClusterPoint& a = points[i];
+    const ClusterPoint& b = points[j];
+    if (!allow_cross_root && a.root != b.root) return false;
+    return pair_passes(similarity, a.capture_time, b.capture_time, config);
+  };
+}
+
+// The edges: every kept pair in the walk order (lower position, then higher),
+// sorted by similarity, highest first; the stable sort keeps the walk order
+// among equal similarities.
+std::vector<Edge> sorted_edges(const CandidatePairs& pairs) {
   std::vector<Edge> edges;
+  edges.reserve(pairs.pair_count());
   for (size_t i = 0; i < pairs.size(); ++i) {
-    for (const Neighbour& n : pairs.neighbours(i)) {
-      const ClusterPoint& a = points[i];
-      const ClusterPoint& b = points[n.position];
-      if (!allow_cross_root && a.root != b.root) continue;
-      if (!pair_passes(n.similarity, a.capture_time, b.capture_time, config)) continue;
-      edges.push_back({uint32_t(i), n.position, n.similarity});
-    }
+    for (const Neighbour& n : pairs.neighbours(i)) edges.push_back({uint32_t(i), n.position, n.similarity});
   }
   std::stable_sort(edges.begin(), edges.end(), [](const Edge& x, const Edge& y) {
     return total_order_key(x.similarity) > total_order_key(y.similarity);
@@ -50,11 +62,12 @@ std::vector<Edge> sorted_edges(std::span<const ClusterPoint> points, const Candi
 
 // Greedy complete linkage: clusters keyed by id (the position of their first
 // member); two clusters merge only when every cross pair passes the pair test.
+// Clusters are small (max_group_size), so that test is a few lookups.
 class Linkage {
  public:
-  Linkage(std::span<const ClusterPoint> points, const CandidatePairs& pairs, const PipelineConfig& config)
-      : points_(points), pairs_(pairs), config_(config), cluster_of_(points.size()), members_(points.size()) {
-    for (size_t k = 0; k < points.size(); ++k) {
+  Linkage(const CandidatePairs& pairs, const PipelineConfig& config)
+      : pairs_(pairs), config_(config), cluster_of_(pairs.size()), members_(pairs.size()) {
+    for (size_t k = 0; k < pairs.size(); ++k) {
       cluster_of_[k] = uint32_t(k);
       members_[k] = {k};
     }
@@ -80,21 +93,19 @@ class Linkage {
   }
 
  private:
-  // Every pair across the two clusters passes; a pair that is no candidate
-  // counts as similarity minus infinity. Roots need no test: without the
-  // cross-root flag no edge, hence no cluster, spans two roots.
+  // Every pair across the two clusters passes the pair test. The search kept
+  // exactly the pairs that pass (a missing pair counts as similarity minus
+  // infinity, which never passes), so this is a lookup. Roots need no test:
+  // without the cross-root flag no edge, hence no cluster, spans two roots.
   bool fully_linked(const Cluster& a, const Cluster& b) const {
     for (size_t x : a) {
       for (size_t y : b) {
-        const float s = pairs_.similarity(std::min(x, y), std::max(x, y))
-                            .value_or(-std::numeric_limits<float>::infinity());
-        if (!pair_passes(s, points_[x].capture_time, points_[y].capture_time, config_)) return false;
+        if (!pairs_.similarity(std::min(x, y), std::max(x, y))) return false;
       }
     }
     return true;
   }
 
-  std::span<const ClusterPoint> points_;
   const CandidatePairs& pairs_;
   const PipelineConfig& config_;
   std::vector<uint32_t> cluster_of_;
@@ -115,9 +126,10 @@ bool pair_passes(float similarity, std::optional<int64_t> time_a, std::optional<
 
 std::vector<Cluster> cluster_points(std::span<const ClusterPoint> points, const PipelineConfig& config,
                                     bool allow_cross_root) {
-  const CandidatePairs pairs = find_candidate_pairs(points, config.similarity_threshold);
-  Linkage linkage(points, pairs, config);
-  for (const Edge& edge : sorted_edges(points, pairs, config, allow_cross_root)) linkage.take(edge);
+  const CandidatePairs pairs =
+      find_candidate_pairs(points, config.similarity_threshold, linkable_pairs(points, config, allow_cross_root));
+  Linkage linkage(pairs, config);
+  for (const Edge& edge : sorted_edges(pairs)) linkage.take(edge);
   return std::move(linkage).clusters();
 }
 

@@ -34,6 +34,10 @@ void use_single_threaded_blas() {
   std::call_once(once, [] { openblas_set_num_threads(1); });
 }
 
+bool kept(const PairFilter& keep, size_t lower, size_t higher, float similarity) {
+  return !keep || keep(lower, higher, similarity);
+}
+
 float similarity_of(const ClusterPoint& a, const ClusterPoint& b) {
   return embedding::cosine_similarity(*a.embedding, *b.embedding);
 }
@@ -106,7 +110,8 @@ float row_floor(float threshold, double row_margin, float max_norm) {
 // One block of rows against every later row, tile by tile: estimate the dot
 // products as one matrix product, then compute exactly only what the
 // estimate cannot rule out.
-void search_block(const SearchRows& rows, float threshold, float eps, size_t first_row, NeighbourLists& lists) {
+void search_block(const SearchRows& rows, float threshold, float eps, const PairFilter& keep, size_t first_row,
+                  NeighbourLists& lists) {
   const size_t last_row = std::min(first_row + BLOCK_ROWS, rows.size());
   const size_t block_rows = last_row - first_row;
   const int dim = int(rows.dim);
@@ -127,7 +132,9 @@ void search_block(const SearchRows& rows, float threshold, float eps, size_t fir
       std::vector<Neighbour>& list = lists[rows.positions[r]];
       const auto consider = [&](size_t c) {
         const float s = embedding::cosine_similarity(rows.embedding(r), rows.embedding(c));
-        if (s >= threshold) list.push_back({rows.positions[c], s});
+        if (s >= threshold && kept(keep, rows.positions[r], rows.positions[c], s)) {
+          list.push_back({rows.positions[c], s});
+        }
       };
       const size_t start = std::max(first_col, r + 1);
       if (!rows.estimable[r]) {
@@ -183,7 +190,7 @@ std::optional<float> CandidatePairs::similarity(size_t lower, size_t higher) con
   return it->similarity;
 }
 
-CandidatePairs pairs_all(std::span<const ClusterPoint> points, float threshold) {
+CandidatePairs pairs_all(std::span<const ClusterPoint> points, float threshold, const PairFilter& keep) {
   assert(points.size() <= std::numeric_limits<uint32_t>::max());
   NeighbourLists lists(points.size());
   tbb::parallel_for(tbb::blocked_range<size_t>(0, points.size(), 1), [&](const tbb::blocked_range<size_t>& range) {
@@ -192,14 +199,14 @@ CandidatePairs pairs_all(std::span<const ClusterPoint> points, float threshold) 
       for (size_t j = i + 1; j < points.size(); ++j) {
         if (!points[j].embedding) continue;
         const float s = similarity_of(points[i], points[j]);
-        if (s >= threshold) lists[i].push_back({uint32_t(j), s});
+        if (s >= threshold && kept(keep, i, j, s)) lists[i].push_back({uint32_t(j), s});
       }
     }
   });
   return CandidatePairs(lists);
 }
 
-CandidatePairs pairs_at_or_above(std::span<const ClusterPoint> points, float threshold) {
+CandidatePairs pairs_at_or_above(std::span<const ClusterPoint> points, float threshold, const PairFilter& keep) {
   assert(points.size() <= std::numeric_limits<uint32_t>::max());
   NeighbourLists lists(points.size());
   auto first = std::find_if(points.begin(), points.end(), [](const ClusterPoint& p) { return p.embedding; });
@@ -210,20 +217,20 @@ CandidatePairs pairs_at_or_above(std::span<const ClusterPoint> points, float thr
   const float eps = float(rows.dim) * (0.001f / 1280.0f);
   const size_t blocks = (rows.size() + BLOCK_ROWS - 1) / BLOCK_ROWS;
   tbb::parallel_for(tbb::blocked_range<size_t>(0, blocks, 1), [&](const tbb::blocked_range<size_t>& range) {
-    for (size_t b = range.begin(); b != range.end(); ++b) search_block(rows, threshold, eps, b * BLOCK_ROWS, lists);
+    for (size_t b = range.begin(); b != range.end(); ++b) search_block(rows, threshold, eps, keep, b * BLOCK_ROWS, lists);
   });
   return CandidatePairs(lists);
 }
 
-CandidatePairs find_candidate_pairs(std::span<const ClusterPoint> points, float threshold) {
+CandidatePairs find_candidate_pairs(std::span<const ClusterPoint> points, float threshold, const PairFilter& keep) {
   auto first = std::find_if(points.begin(), points.end(), [](const ClusterPoint& p) { return p.embedding; });
   if (first == points.end()) return CandidatePairs(NeighbourLists(points.size()));
   const size_t dim = first->embedding->size();
   const bool same_length = std::all_of(points.begin(), points.end(), [dim](const ClusterPoint& p) {
     return !p.embedding || p.embedding->size() == dim;
   });
-  if (dim == 0 || !same_length) return pairs_all(points, threshold);
-  return pairs_at_or_above(points, threshold);
+  if (dim == 0 || !same_length) return pairs_all(points, threshold, keep);
+  return pairs_at_or_above(points, threshold, keep);
 }
 
 }  // namespace tovrin::cluster

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
 #include <vector>
@@ -23,8 +24,9 @@ struct Neighbour {
   bool operator==(const Neighbour&) const = default;
 };
 
-// Every candidate pair (i < j, both with an embedding, similarity >= threshold),
-// as one neighbour list per position, each ascending by the higher position.
+// Every candidate pair (i < j, both with an embedding, similarity >= threshold)
+// that the search's filter kept, as one neighbour list per position, each
+// ascending by the higher position.
 class CandidatePairs {
  public:
   CandidatePairs() = default;
@@ -45,14 +47,22 @@ class CandidatePairs {
   std::vector<Neighbour> entries_;
 };
 
+// Which candidate pairs (lower position, higher position, similarity) a
+// search keeps; empty keeps them all. Called from several threads at once.
+// Dropping the pairs a caller can never use keeps the lists small when a low
+// threshold makes most pairs of a large collection candidates.
+using PairFilter = std::function<bool(size_t lower, size_t higher, float similarity)>;
+
 // Chooses the search: the pruned one when every embedding has the same
 // non-zero length, the plain one otherwise. Both give the same pairs.
-CandidatePairs find_candidate_pairs(std::span<const ClusterPoint> points, float threshold);
+CandidatePairs find_candidate_pairs(std::span<const ClusterPoint> points, float threshold,
+                                    const PairFilter& keep = {});
 
 // The plain search: every pair computed exactly. Any embedding lengths.
-CandidatePairs pairs_all(std::span<const ClusterPoint> points, float threshold);
+CandidatePairs pairs_all(std::span<const ClusterPoint> points, float threshold, const PairFilter& keep = {});
 
 // The pruned search. Precondition: every present embedding has the same length > 0.
-CandidatePairs pairs_at_or_above(std::span<const ClusterPoint> points, float threshold);
+CandidatePairs pairs_at_or_above(std::span<const ClusterPoint> points, float threshold,
+                                 const PairFilter& keep = {});
 
 }  // namespace tovrin::cluster

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <limits>
+#include <map>
+#include <random>
 
 #include "grouping_fixtures.h"
 
@@ -122,6 +124,80 @@ TEST(BuildHybridEmbeddingClusters, CompleteLinkageChecksTimeOfEveryCrossPair) {
   EXPECT_EQ(canonical(build_hybrid_embedding_clusters(items, config, true)), std::vector<Cluster>({{0, 1}}));
   config.max_time_gap_secs = 1600;
   EXPECT_EQ(canonical(build_hybrid_embedding_clusters(items, config, true)), std::vector<Cluster>({{0, 1, 2}}));
+}
+
+// Clustering as the rules read, every candidate pair stored: the plain
+// search, the pair test on each edge and on each cross pair of a merge.
+std::vector<Cluster> cluster_as_written(const std::vector<EmbeddingClusterItem>& items, const PipelineConfig& config,
+                                        bool cross_root) {
+  struct E {
+    size_t a, b;
+    float s;
+  };
+  std::map<std::pair<size_t, size_t>, float> candidates;
+  std::vector<E> edges;
+  const auto time = [&](size_t k) { return items[k].metadata->capture_time; };
+  for (size_t i = 0; i < items.size(); ++i) {
+    for (size_t j = i + 1; j < items.size(); ++j) {
+      if (!items[i].embedding || !items[j].embedding) continue;
+      const float s = embedding::cosine_similarity(*items[i].embedding, *items[j].embedding);
+      if (!(s >= config.similarity_threshold)) continue;
+      candidates[{i, j}] = s;
+      if ((cross_root || items[i].root == items[j].root) && pair_passes(s, time(i), time(j), config)) {
+        edges.push_back({i, j, s});
+      }
+    }
+  }
+  std::stable_sort(edges.begin(), edges.end(), [](const E& x, const E& y) { return x.s > y.s; });
+  std::vector<size_t> cluster_of(items.size());
+  std::vector<Cluster> members(items.size());
+  for (size_t k = 0; k < items.size(); ++k) cluster_of[k] = k, members[k] = {k};
+  for (const E& e : edges) {
+    const size_t a = cluster_of[e.a], b = cluster_of[e.b];
+    if (a == b || members[a].size() + members[b].size() > config.max_group_size) continue;
+    bool linked = true;
+    for (size_t x : members[a]) {
+      for (size_t y : members[b]) {
+        auto it = candidates.find({std::min(x, y), std::max(x, y)});
+        const float s = it == candidates.end() ? -std::numeric_limits<float>::infinity() : it->second;
+        linked = linked && pair_passes(s, time(x), time(y), config);
+      }
+    }
+    if (!linked) continue;
+    for (size_t y : members[b]) cluster_of[y] = a;
+    members[a].insert(members[a].end(), members[b].begin(), members[b].end());
+    members[b].clear();
+  }
+  std::erase_if(members, [](const Cluster& c) { return c.size() < 2; });
+  return members;
+}
+
+TEST(BuildHybridEmbeddingClusters, SameClustersAsTheRulesRead) {
+  // Families of look-alikes with and without capture times, in three roots:
+  // many candidate pairs fail the time limits or cross roots.
+  std::mt19937 rng(17);
+  std::vector<EmbeddingClusterItem> items;
+  std::vector<float> centre = testing::random_unit(rng, 32);
+  for (size_t i = 0; i < 400; ++i) {
+    if (rng() % 6 == 0) centre = testing::random_unit(rng, 32);
+    PhotoMetadata metadata;
+    if (rng() % 4 != 0) metadata.capture_time = int64_t(rng() % 4000);
+    std::optional<std::vector<float>> embedding;
+    if (rng() % 30 != 0) embedding = testing::jittered(centre, 0.15f + float(rng() % 50) / 100.0f, rng);
+    items.push_back({metadata, embedding, i, size_t(rng() % 3)});
+  }
+  for (float threshold : {0.5f, 0.82f}) {
+    for (uint32_t cap : {3u, 10u}) {
+      for (bool cross_root : {true, false}) {
+        PipelineConfig config;
+        config.similarity_threshold = threshold;
+        config.max_group_size = cap;
+        EXPECT_EQ(canonical(build_hybrid_embedding_clusters(items, config, cross_root)),
+                  canonical(cluster_as_written(items, config, cross_root)))
+            << "threshold " << threshold << ", cap " << cap << ", cross-root " << cross_root;
+      }
+    }
+  }
 }
 
 TEST(PairPasses, Rules) {

@@ -68,11 +68,30 @@ std::vector<float> near_thresholds(const PointSet& set, uint32_t seed) {
   return thresholds;
 }
 
+// Keeps about two pairs in three, by position and similarity.
+bool some_pairs(size_t lower, size_t higher, float similarity) {
+  return (lower + higher) % 3 != 0 || similarity > 0.9f;
+}
+
+// The pairs of `all` that `keep` accepts.
+CandidatePairs filtered(const CandidatePairs& all, const PairFilter& keep) {
+  std::vector<std::vector<Neighbour>> lists(all.size());
+  for (size_t i = 0; i < all.size(); ++i) {
+    for (const Neighbour& n : all.neighbours(i)) {
+      if (keep(i, n.position, n.similarity)) lists[i].push_back(n);
+    }
+  }
+  return CandidatePairs(lists);
+}
+
 void expect_same_pairs(const PointSet& set, uint32_t seed) {
   for (float t : near_thresholds(set, seed)) {
     const CandidatePairs plain = pairs_all(set.points, t);
     const CandidatePairs pruned = pairs_at_or_above(set.points, t);
     EXPECT_EQ(pruned, plain) << "threshold " << t << ": " << pruned.pair_count() << " vs " << plain.pair_count();
+    const CandidatePairs expected = filtered(plain, some_pairs);
+    EXPECT_EQ(pairs_all(set.points, t, some_pairs), expected) << "plain, filtered, threshold " << t;
+    EXPECT_EQ(pairs_at_or_above(set.points, t, some_pairs), expected) << "pruned, filtered, threshold " << t;
   }
 }
 
