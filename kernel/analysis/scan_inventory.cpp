@@ -1,13 +1,12 @@
 #include "analysis/scan_inventory.h"
 
-#include <sys/stat.h>
-
 #include <chrono>
 #include <optional>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
 
+#include "analysis/file_identity.h"
 #include "core/store.h"
 #include "core/utf8.h"
 
@@ -44,24 +43,6 @@ struct WalkedFile {
   std::string path_text;
   bool in_scope = true;
 };
-
-struct FileIdentity {
-  dev_t device = 0;
-  ino_t inode = 0;
-  bool operator==(const FileIdentity&) const = default;
-};
-
-struct FileIdentityHash {
-  size_t operator()(const FileIdentity& id) const {
-    return std::hash<uint64_t>()(uint64_t(id.inode) * 0x9E3779B97F4A7C15ull ^ uint64_t(id.device));
-  }
-};
-
-std::optional<FileIdentity> identity_of(const std::filesystem::path& path) {
-  struct stat st {};
-  if (::stat(path.c_str(), &st) != 0) return std::nullopt;
-  return FileIdentity{st.st_dev, st.st_ino};
-}
 
 // A path compared component by component: repeated separators, "." parts
 // and a trailing separator do not matter.
@@ -116,7 +97,7 @@ void drop_repeated_files(std::vector<WalkedFile>& files) {
   std::unordered_map<FileIdentity, size_t, FileIdentityHash> chosen;
   std::vector<bool> keep(files.size(), true);
   for (size_t i = 0; i < files.size(); ++i) {
-    const std::optional<FileIdentity> id = identity_of(files[i].record.path);
+    const std::optional<FileIdentity> id = file_identity(files[i].record.path);
     if (!id) continue;  // cannot tell; the analysis will report what is wrong
     auto [it, inserted] = chosen.try_emplace(*id, i);
     if (inserted) continue;
