@@ -15,6 +15,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "support/temp_dir.h"
+
 extern char** environ;
 
 namespace tovrin {
@@ -89,9 +91,8 @@ struct Fixture {
       "onDevice": {"mac": "на этом Mac", "other": "на этом устройстве"}}})j");
 
   ProgramRun generate() const {
-    const fs::path dir = fs::path(::testing::TempDir()) /
-                         ("catalogue_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    fs::remove_all(dir);
+    const testing::TempDir temp;
+    const fs::path& dir = temp.path();
     fs::create_directories(dir / "locales");
     write(dir / "schema.json", schema);
     write(dir / "locales" / "en.json", en);
@@ -171,8 +172,8 @@ TEST(CatalogueGenerator, RefusesFaultyCatalogues) {
 // carriage returns and other control characters, "??/", backslashes, quotes), its literal
 // compiles without warnings and holds exactly that text.
 TEST(CatalogueGenerator, WritesEveryTextAsAnExactLiteral) {
-  const fs::path dir = fs::path(::testing::TempDir()) / "catalogue_literals";
-  fs::remove_all(dir);
+  const testing::TempDir temp;
+  const fs::path& dir = temp.path();
   fs::create_directories(dir / "locales");
   const std::string awkward = "Tab\there\r\nnext\rline \x01\x1f\x7f what?\?/ end?\?= \\ \"q\" ’ ?\?";
   Fixture::write(dir / "schema.json", json::parse(R"j({"locales": ["en"], "reference": "en", "variants": {},
