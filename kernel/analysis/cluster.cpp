@@ -45,17 +45,21 @@ PairFilter linkable_pairs(std::span<const ClusterPoint> points, const PipelineCo
   };
 }
 
-// The edges: every kept pair in the walk order (lower position, then higher),
-// sorted by similarity, highest first; the stable sort keeps the walk order
-// among equal similarities.
+// The edges: every kept pair, sorted by similarity, highest first, and among
+// equal similarities in the walk order (lower position, then higher). That is
+// a stable sort of the walk order; comparing the positions too gives the same
+// order with an in-place sort, without a stable sort's buffer of half the edges.
 std::vector<Edge> sorted_edges(const CandidatePairs& pairs) {
   std::vector<Edge> edges;
   edges.reserve(pairs.pair_count());
   for (size_t i = 0; i < pairs.size(); ++i) {
     for (const Neighbour& n : pairs.neighbours(i)) edges.push_back({uint32_t(i), n.position, n.similarity});
   }
-  std::stable_sort(edges.begin(), edges.end(), [](const Edge& x, const Edge& y) {
-    return total_order_key(x.similarity) > total_order_key(y.similarity);
+  std::sort(edges.begin(), edges.end(), [](const Edge& x, const Edge& y) {
+    const int32_t kx = total_order_key(x.similarity);
+    const int32_t ky = total_order_key(y.similarity);
+    if (kx != ky) return kx > ky;
+    return x.a != y.a ? x.a < y.a : x.b < y.b;
   });
   return edges;
 }
