@@ -347,6 +347,14 @@ TEST(DecodeErrors, HeicOverTheMemoryLimitIsRefusedBeforeDecoding) {
   EXPECT_NE(decoded.error().message.find("decoding limit"), std::string::npos) << decoded.error().message;
 }
 
+// The 64 values of the first quantisation table of a baseline JPEG.
+std::vector<uint8_t> first_quant_table(const std::vector<uint8_t>& jpeg) {
+  for (size_t i = 2; i + 5 + 64 <= jpeg.size(); ++i) {
+    if (jpeg[i] == 0xFF && jpeg[i + 1] == 0xDB) return {jpeg.begin() + i + 5, jpeg.begin() + i + 5 + 64};
+  }
+  return {};
+}
+
 TEST(ReencodeJpeg, ClampsQualityAndDropsAlpha) {
   TempDir dir;
   const Image rgba = testing::pattern_image(PixelLayout::Rgba8);
@@ -358,6 +366,12 @@ TEST(ReencodeJpeg, ClampsQualityAndDropsAlpha) {
     ASSERT_TRUE(bytes.ok()) << bytes.error().display();
     EXPECT_EQ(*bytes, codecs::encode_jpeg(rgb, used).value());
   }
+  // Quality 1 scales every standard table value to 5000 % (clamped to the
+  // baseline's 255); quality 100 scales them to 0 % (clamped to 1).
+  EXPECT_EQ(first_quant_table(decode::decode_and_reencode_jpeg(path, 0).value()),
+            std::vector<uint8_t>(64, 255));
+  EXPECT_EQ(first_quant_table(decode::decode_and_reencode_jpeg(path, 255).value()),
+            std::vector<uint8_t>(64, 1));
   auto back = codecs::decode_jpeg(decode::decode_and_reencode_jpeg(path, 95).value());
   ASSERT_TRUE(back.ok());
   EXPECT_EQ(back->layout, PixelLayout::Rgb8);
