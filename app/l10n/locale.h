@@ -17,8 +17,8 @@ struct Locale {
 // Reads a locale text in BCP 47 ("zh-Hans-CN", "pt-BR") or POSIX form ("de_DE.UTF-8",
 // "sr_RS@latin"): the first subtag is the language, a four-letter subtag the script, a
 // two-letter or three-digit subtag the country; other subtags, the encoding and the modifier
-// are dropped, as is everything from an extension singleton ("-u-", "-x-") on. Letter case is normalised ("PT-br" -> pt, BR). An empty text gives an empty
-// language.
+// are dropped, as is everything from an extension singleton ("-u-", "-x-") on. Letter case
+// is normalised ("PT-br" -> pt, BR). An empty text gives an empty language.
 Locale parseLocale(std::string_view text);
 
 // The locale with deprecated language and country codes replaced by their current ones

@@ -187,8 +187,9 @@ TEST(CatalogueGenerator, WritesEveryTextAsAnExactLiteral) {
                                      "  std::fwrite(text.data(), 1, text.size(), stdout);\n}\n";
   const std::string include = "-I" + (dir / "out").string(), appInclude = "-I" + std::string(TOVRIN_L10N_DIR) + "/..";
   const ProgramRun compiled =
-      runProgram({TOVRIN_CXX, "-std=c++20", "-Wall", "-Wextra", "-Werror", include, appInclude, (dir / "main.cpp").string(),
-                  (dir / "out" / "l10n" / "english_messages.cpp").string(), "-o", (dir / "title").string()},
+      runProgram({TOVRIN_CXX, "-std=c++20", "-Wall", "-Wextra", "-Werror", include, appInclude,
+                  (dir / "main.cpp").string(), (dir / "out" / "l10n" / "english_messages.cpp").string(), "-o",
+                  (dir / "title").string()},
                  dir / "compiler.log");
   ASSERT_EQ(compiled.status, 0) << compiled.output;
   EXPECT_EQ(runProgram({(dir / "title").string()}, dir / "title.txt").output, awkward);
