@@ -1,12 +1,12 @@
 #include "analysis/byte_source.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+
+#include "analysis/file_bytes.h"
 
 namespace tovrin::exif {
 namespace {
@@ -24,24 +24,16 @@ bool SpanSource::read(uint64_t offset, std::span<uint8_t> out) const {
 }
 
 std::unique_ptr<FileSource> FileSource::open(const std::filesystem::path& path) {
-  // Non-blocking, so that opening a FIFO does not wait for a writer.
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  if (fd < 0) return nullptr;
-  struct stat info;
-  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-    ::close(fd);
-    return nullptr;
-  }
-  return std::unique_ptr<FileSource>(new FileSource(fd, static_cast<uint64_t>(info.st_size)));
+  auto opened = file_bytes::open_regular(path);
+  if (!opened) return nullptr;
+  return std::unique_ptr<FileSource>(new FileSource(std::move(opened->fd), opened->size));
 }
-
-FileSource::~FileSource() { ::close(fd_); }
 
 bool FileSource::fill(uint64_t offset) const {
   buffer_offset_ = offset;
   buffer_length_ = 0;
   while (buffer_length_ < kBufferBytes) {
-    const ssize_t got = ::pread(fd_, buffer_ + buffer_length_, kBufferBytes - buffer_length_,
+    const ssize_t got = ::pread(fd_.get(), buffer_ + buffer_length_, kBufferBytes - buffer_length_,
                                 static_cast<off_t>(offset + buffer_length_));
     if (got < 0 && errno == EINTR) continue;
     if (got < 0) return false;

@@ -8,6 +8,8 @@
 #include <memory>
 #include <span>
 
+#include "core/unique_fd.h"
+
 namespace tovrin::exif {
 
 class ByteSource {
@@ -37,19 +39,16 @@ class FileSource final : public ByteSource {
  public:
   // The opened file, or nullptr when it cannot be opened or is not a regular file.
   static std::unique_ptr<FileSource> open(const std::filesystem::path& path);
-  ~FileSource() override;
-  FileSource(const FileSource&) = delete;
-  FileSource& operator=(const FileSource&) = delete;
 
   uint64_t size() const override { return size_; }
   bool read(uint64_t offset, std::span<uint8_t> out) const override;
 
  private:
-  FileSource(int fd, uint64_t size) : fd_(fd), size_(size) {}
+  FileSource(UniqueFd fd, uint64_t size) : fd_(std::move(fd)), size_(size) {}
   bool fill(uint64_t offset) const;
 
   static constexpr size_t kBufferBytes = 8192;
-  int fd_;
+  UniqueFd fd_;
   uint64_t size_;
   mutable uint8_t buffer_[kBufferBytes];
   mutable uint64_t buffer_offset_ = 0;
