@@ -1,7 +1,8 @@
 // Similar-shot grouping of a whole collection: 10,000 / 50,000 / 100,000
 // synthetic embeddings clustered like real collections (bursts and look-alike
 // families with capture times, many single shots), reporting the seconds of
-// build_similar_groups and the peak memory it adds on top of the photos.
+// build_similar_groups and the peak memory it adds on top of the photos; and
+// the screenshot order of 2,000 / 10,000 screenshots.
 //
 // Run: build/bench/grouping_bench [--benchmark_filter=...]
 #include <benchmark/benchmark.h>
@@ -14,6 +15,7 @@
 #include <random>
 #include <string>
 
+#include "analysis/group_similarity.h"
 #include "analysis/pipeline.h"
 
 namespace tovrin {
@@ -138,6 +140,19 @@ BENCHMARK(BM_BuildSimilarGroups)
     ->Iterations(1)
     ->Unit(benchmark::kSecond)
     ->UseRealTime();
+
+// The screenshot order of a scan or a regrouping: a chain that looks at every
+// not yet placed screenshot from each placed one, so quadratic in their number.
+void BM_OrderScreenshots(benchmark::State& state) {
+  const std::vector<AnalyzedPhoto>& photos = collection(size_t(state.range(0)));
+  std::vector<size_t> screenshots(photos.size());
+  for (size_t i = 0; i < screenshots.size(); ++i) screenshots[i] = i;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(pipeline::order_screenshots_by_similarity(photos, screenshots));
+  }
+}
+
+BENCHMARK(BM_OrderScreenshots)->Arg(2'000)->Arg(10'000)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
 }  // namespace
 }  // namespace tovrin
