@@ -1,4 +1,4 @@
-# Tests of the user interface library. Included by tests/CMakeLists.txt when the app is built.
+# Tests of the user interface library. Included by tests/CMakeLists.txt when app/ is configured.
 find_package(Python3 3.9 REQUIRED COMPONENTS Interpreter)
 
 tovrin_add_test_programs("${CMAKE_CURRENT_LIST_DIR}" LIBS app_l10n nlohmann_json::nlohmann_json)
