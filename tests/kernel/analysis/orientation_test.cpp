@@ -51,6 +51,46 @@ TEST(ApplyOrientation, EveryCodeOnEveryPixelSize) {
   }
 }
 
+// The pixel of `src` that lands at (x, y) of the result, straight from the
+// table: turns are clockwise, mirrors come after the turn.
+uint8_t reference_at(const Image& src, uint16_t code, uint32_t x, uint32_t y) {
+  const uint32_t w = src.width, h = src.height;
+  uint32_t sx = x, sy = y;
+  switch (code) {
+    case 2: sx = w - 1 - x; break;
+    case 3: sx = w - 1 - x; sy = h - 1 - y; break;
+    case 4: sy = h - 1 - y; break;
+    case 5: sx = y; sy = x; break;                       // 90°, then mirrored
+    case 6: sx = y; sy = h - 1 - x; break;               // 90°
+    case 7: sx = w - 1 - y; sy = h - 1 - x; break;       // 270°, then mirrored
+    case 8: sx = w - 1 - y; sy = x; break;               // 270°
+    default: break;
+  }
+  return src.pixels[size_t(sy) * w + sx];
+}
+
+// Sizes that cross the tiles the quarter turns work in, and their edges.
+TEST(ApplyOrientation, LargeImagesMatchTheTable) {
+  for (auto [w, h] : {std::pair{131u, 67u}, std::pair{64u, 129u}, std::pair{1u, 200u}}) {
+    Image src = Image::blank(w, h, PixelLayout::Grey8);
+    for (size_t i = 0; i < src.pixels.size(); ++i) src.pixels[i] = uint8_t(i * 131 + i / 7);
+    for (uint16_t code = 1; code <= 8; ++code) {
+      SCOPED_TRACE(std::to_string(w) + " x " + std::to_string(h) + " code " + std::to_string(code));
+      const Image out = decode::apply_orientation(src, code);
+      const bool swaps = code >= 5;
+      ASSERT_EQ(out.width, swaps ? h : w);
+      ASSERT_EQ(out.height, swaps ? w : h);
+      size_t wrong = 0;
+      for (uint32_t y = 0; y < out.height; ++y) {
+        for (uint32_t x = 0; x < out.width; ++x) {
+          wrong += out.pixels[size_t(y) * out.width + x] != reference_at(src, code, x, y);
+        }
+      }
+      EXPECT_EQ(wrong, 0u);
+    }
+  }
+}
+
 TEST(ApplyOrientation, EmptyImagesPassThrough) {
   Image empty = Image::blank(0, 5, PixelLayout::Rgb8);
   const Image out = decode::apply_orientation(empty, 6);
