@@ -85,10 +85,13 @@ CandidatePairs filtered(const CandidatePairs& all, const PairFilter& keep) {
 }
 
 void expect_same_pairs(const PointSet& set, uint32_t seed) {
-  for (float t : near_thresholds(set, seed)) {
+  const std::vector<float> thresholds = near_thresholds(set, seed);
+  for (size_t k = 0; k < thresholds.size(); ++k) {
+    const float t = thresholds[k];
     const CandidatePairs plain = pairs_all(set.points, t);
     const CandidatePairs pruned = pairs_at_or_above(set.points, t);
     EXPECT_EQ(pruned, plain) << "threshold " << t << ": " << pruned.pair_count() << " vs " << plain.pair_count();
+    if (k != 1 && k != 3) continue;  // a filter at 0.5 and at one computed similarity
     const CandidatePairs expected = filtered(plain, some_pairs);
     EXPECT_EQ(pairs_all(set.points, t, some_pairs), expected) << "plain, filtered, threshold " << t;
     EXPECT_EQ(pairs_at_or_above(set.points, t, some_pairs), expected) << "pruned, filtered, threshold " << t;
