@@ -64,7 +64,8 @@ bool write_thumbnail_if_missing(const Image& image, const std::filesystem::path&
   const std::optional<std::vector<uint8_t>> jpeg = render_thumbnail(image);
   if (!jpeg) return false;
   const std::string_view bytes(reinterpret_cast<const char*>(jpeg->data()), jpeg->size());
-  return write_file_atomically(path, bytes).ok();
+  // A thumbnail lost in a crash is simply written at the next scan.
+  return write_file_atomically(path, bytes, Durability::ContentOnly).ok();
 }
 
 }  // namespace tovrin::thumbnail_writer

@@ -44,7 +44,8 @@ IoStatus write_new_file_durably(const std::filesystem::path& path, std::string_v
   return Ok{};
 }
 
-IoStatus write_file_atomically(const std::filesystem::path& path, std::string_view bytes) {
+IoStatus write_file_atomically(const std::filesystem::path& path, std::string_view bytes,
+                               Durability durability) {
   const std::filesystem::path temporary = temporary_sibling(path);
   if (auto written = write_new_file_durably(temporary, bytes); !written) {
     if (written.error().kind != IoErrorKind::AlreadyExists) ::unlink(temporary.c_str());
@@ -56,7 +57,8 @@ IoStatus write_file_atomically(const std::filesystem::path& path, std::string_vi
     ::unlink(temporary.c_str());
     return Err{IoError::from_errno(code)};
   }
-  sync_folder(path.has_parent_path() ? path.parent_path() : std::filesystem::path("."));
+  if (durability == Durability::Durable)
+    sync_folder(path.has_parent_path() ? path.parent_path() : std::filesystem::path("."));
   return Ok{};
 }
 

@@ -9,11 +9,23 @@
 
 namespace tovrin {
 
+// Whether a replacement must survive a crash right after it returns.
+enum class Durability {
+  // The folder is flushed too: the new name is on disk when the call returns.
+  Durable,
+  // The folder is not flushed: after a crash the file may still be missing, but
+  // it is never there with partial content. For files that are simply written
+  // again when missing (thumbnails), where a folder flush per file costs more
+  // than the file itself.
+  ContentOnly,
+};
+
 // Writes `bytes` to a new temporary file beside `path`, flushes it to disk,
-// renames it over `path` and flushes the folder. On failure `path` is left as
-// it was and the temporary file is removed. Not safe against another writer of
-// the same path at the same time (the last rename wins).
-IoStatus write_file_atomically(const std::filesystem::path& path, std::string_view bytes);
+// renames it over `path` and (when durable) flushes the folder. On failure
+// `path` is left as it was and the temporary file is removed. Not safe against
+// another writer of the same path at the same time (the last rename wins).
+IoStatus write_file_atomically(const std::filesystem::path& path, std::string_view bytes,
+                               Durability durability = Durability::Durable);
 
 // Creates `path` exclusively (an already-exists error when anything is
 // there), writes `bytes` and flushes the file to disk. A failure after the
