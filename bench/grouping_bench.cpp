@@ -1,7 +1,8 @@
 // Similar-shot grouping of a whole collection: 10,000 / 50,000 / 100,000
 // synthetic embeddings clustered like real collections (bursts and look-alike
 // families with capture times, many single shots), reporting the seconds of
-// build_similar_groups and the peak memory it adds on top of the photos; and
+// build_similar_groups and the peak memory it adds on top of the photos; the
+// same at the highest sensitivity on a collection of one kind of scene; and
 // the screenshot order of 2,000 / 10,000 screenshots.
 //
 // Run: build/bench/grouping_bench [--benchmark_filter=...]
@@ -63,23 +64,29 @@ std::vector<Family> family_layout(size_t photos, std::mt19937_64& rng) {
   return families;
 }
 
+// Shared positive offsets of every value: unrelated photos come out about 0.3
+// similar, as pooled image features are, or about 0.6 for a collection of
+// one kind of scene (the loose case, where most pairs reach the lowest threshold).
+constexpr float USUAL_OFFSET = 0.018f;
+constexpr float LOOSE_OFFSET = 0.0342f;
+
 // A unit vector near `centre` (or anywhere when it is empty), drawn from a
-// per-photo seed so that the photos can be made in parallel. A shared positive
-// offset makes unrelated photos about 0.3 similar, as pooled image features are.
-std::vector<float> photo_embedding(const std::vector<float>& centre, float spread, uint64_t seed) {
+// per-photo seed so that the photos can be made in parallel.
+std::vector<float> photo_embedding(const std::vector<float>& centre, float spread, uint64_t seed,
+                                   float offset = USUAL_OFFSET) {
   std::mt19937_64 rng(seed);
   std::normal_distribution<float> normal(0.0f, 1.0f / std::sqrt(float(EMBEDDING_DIM)));
   std::vector<float> v(EMBEDDING_DIM);
   double sum = 0;
   for (size_t i = 0; i < v.size(); ++i) {
-    v[i] = centre.empty() ? normal(rng) + 0.018f : centre[i] + spread * normal(rng);
+    v[i] = centre.empty() ? normal(rng) + offset : centre[i] + spread * normal(rng);
     sum += double(v[i]) * v[i];
   }
   for (float& x : v) x = float(x / std::sqrt(sum));
   return v;
 }
 
-std::vector<AnalyzedPhoto> synthetic_collection(size_t count) {
+std::vector<AnalyzedPhoto> synthetic_collection(size_t count, float offset) {
   std::mt19937_64 rng(count);
   const std::vector<Family> families = family_layout(count, rng);
   std::vector<size_t> first_photo(families.size());
@@ -87,7 +94,7 @@ std::vector<AnalyzedPhoto> synthetic_collection(size_t count) {
   std::vector<AnalyzedPhoto> photos(count);
   tbb::parallel_for(size_t(0), families.size(), [&](size_t f) {
     const Family& family = families[f];
-    const std::vector<float> centre = photo_embedding({}, 0.0f, f * 7919 + 1);
+    const std::vector<float> centre = photo_embedding({}, 0.0f, f * 7919 + 1, offset);
     for (size_t k = 0; k < family.size; ++k) {
       const size_t i = first_photo[f] + k;
       AnalyzedPhoto& photo = photos[i];
@@ -104,16 +111,16 @@ std::vector<AnalyzedPhoto> synthetic_collection(size_t count) {
   return photos;
 }
 
-const std::vector<AnalyzedPhoto>& collection(size_t count) {
-  static std::map<size_t, std::vector<AnalyzedPhoto>> made;
-  auto it = made.find(count);
-  if (it == made.end()) it = made.emplace(count, synthetic_collection(count)).first;
+const std::vector<AnalyzedPhoto>& collection(size_t count, float offset = USUAL_OFFSET) {
+  static std::map<std::pair<size_t, float>, std::vector<AnalyzedPhoto>> made;
+  auto it = made.find({count, offset});
+  if (it == made.end()) it = made.emplace(std::make_pair(count, offset), synthetic_collection(count, offset)).first;
   return it->second;
 }
 
-void BM_BuildSimilarGroups(benchmark::State& state) {
-  const std::vector<AnalyzedPhoto>& photos = collection(size_t(state.range(0)));
-  const PipelineConfig config;
+// Times build_similar_groups and reports the groups and the memory it adds.
+void measure_grouping(benchmark::State& state, const std::vector<AnalyzedPhoto>& photos,
+                      const PipelineConfig& config) {
   size_t groups = 0;
   size_t grouped = 0;
   double baseline = 0;
@@ -133,6 +140,10 @@ void BM_BuildSimilarGroups(benchmark::State& state) {
   state.counters["added_MiB"] = peak - baseline;
 }
 
+void BM_BuildSimilarGroups(benchmark::State& state) {
+  measure_grouping(state, collection(size_t(state.range(0))), PipelineConfig{});
+}
+
 BENCHMARK(BM_BuildSimilarGroups)
     ->Arg(10'000)
     ->Arg(50'000)
@@ -140,6 +151,18 @@ BENCHMARK(BM_BuildSimilarGroups)
     ->Iterations(1)
     ->Unit(benchmark::kSecond)
     ->UseRealTime();
+
+// The highest sensitivity (thresholds 0.55 and 0.70) on a collection where
+// most pairs reach 0.55: the pairs kept must stay near the real links, not
+// grow with the square of the photos.
+void BM_BuildSimilarGroupsLoose(benchmark::State& state) {
+  PipelineConfig config;
+  config.similarity_threshold = 0.55f;
+  config.strong_similarity_threshold = 0.70f;
+  measure_grouping(state, collection(size_t(state.range(0)), LOOSE_OFFSET), config);
+}
+
+BENCHMARK(BM_BuildSimilarGroupsLoose)->Arg(10'000)->Arg(20'000)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
 // The screenshot order of a scan or a regrouping: a chain that looks at every
 // not yet placed screenshot from each placed one, so quadratic in their number.
