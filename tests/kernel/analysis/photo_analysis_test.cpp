@@ -2,9 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <fcntl.h>
-#include <linux/capability.h>
 #include <sys/stat.h>
-#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <turbojpeg.h>
 #include <unistd.h>
@@ -19,6 +17,7 @@
 #include "core/store.h"
 #include "core/thumbnail_cache.h"
 #include "support/image_files.h"
+#include "support/mode_bits.h"
 #include "support/temp_dir.h"
 #include "support/test_images.h"
 
@@ -157,23 +156,6 @@ TEST_F(PhotoAnalysis, AThumbnailFolderThatCannotBeMadeIsNoFailure) {
   EXPECT_TRUE(std::holds_alternative<AnalyzedFields>(analyse(path).result));
 }
 
-// Runs `body` in a child process that lacks the power to ignore file mode
-// bits (root keeps its identity but loses CAP_DAC_OVERRIDE) and answers
-// whether it returned true.
-bool in_child_bound_by_mode_bits(bool (*body)(const void*), const void* arg) {
-  const pid_t child = fork();
-  if (child == 0) {
-    __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
-    __user_cap_data_struct data[2] = {};
-    syscall(SYS_capget, &header, data);
-    for (int cap : {CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH}) data[0].effective &= ~(1u << cap);
-    syscall(SYS_capset, &header, data);
-    _exit(body(arg) ? 0 : 1);
-  }
-  int status = 0;
-  return child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
-
 TEST_F(PhotoAnalysis, AReadOnlyThumbnailFolderIsNoFailure) {
   const std::filesystem::path path = photo("a.png", testing::scene(64, 48, 0));
   ::chmod(thumbs_.c_str(), 0555);
@@ -181,7 +163,7 @@ TEST_F(PhotoAnalysis, AReadOnlyThumbnailFolderIsNoFailure) {
     PhotoAnalysis* test;
     std::filesystem::path path;
   } job{this, path};
-  EXPECT_TRUE(in_child_bound_by_mode_bits(
+  EXPECT_TRUE(testing::in_child_bound_by_mode_bits(
       [](const void* arg) {
         const Job& job = *static_cast<const Job*>(arg);
         // The folder must refuse (checked with the effective rights).

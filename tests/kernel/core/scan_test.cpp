@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "core/app_data.h"
+#include "support/mode_bits.h"
 #include "support/temp_dir.h"
 
 namespace tovrin::scan {
@@ -116,12 +117,19 @@ TEST_F(ScanTest, DataFolderIsSkippedWhereverItIsReached) {
 }
 
 TEST_F(ScanTest, UnreadableFolderIsLeftOut) {
-  if (geteuid() == 0) GTEST_SKIP() << "root reads every folder";
   const auto locked = dir_ / "tree" / "locked";
   write_file(locked / "z.jpg");
   std::filesystem::permissions(locked, std::filesystem::perms::none);
-  auto paths = relative_paths(iter_photos(dir_ / "tree", true, {}), dir_ / "tree");
-  EXPECT_EQ(std::count(paths.begin(), paths.end(), "locked/z.jpg"), 0);
+  const std::filesystem::path tree = dir_ / "tree";
+  EXPECT_TRUE(testing::in_child_bound_by_mode_bits(
+      [](const void* arg) {
+        const auto& tree = *static_cast<const std::filesystem::path*>(arg);
+        auto paths = relative_paths(iter_photos(tree, true, {}), tree);
+        // The readable rest is still walked; the locked folder is left out.
+        return std::count(paths.begin(), paths.end(), "locked/z.jpg") == 0 &&
+               std::count(paths.begin(), paths.end(), "sub/y.png") == 1;
+      },
+      &tree));
 }
 
 TEST(PhotoLibraryBundle, Extensions) {
