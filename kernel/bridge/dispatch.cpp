@@ -1,6 +1,7 @@
 #include "bridge/dispatch.h"
 
 #include <exception>
+#include <span>
 #include <string>
 #include <thread>
 
@@ -32,21 +33,15 @@ const ApiFunction& function_or_die(int32_t number, bool synchronous) {
   return *function;
 }
 
-// Decodes the arguments of `function`; a failure or a used length that
-// differs from what was decoded is a contract violation.
+// Decodes the arguments of `function`; a used length outside the buffer is a
+// contract violation, a decoding failure throws.
 BoundCall decode_call(const ApiFunction& function, const OwnedBytes& arguments, int32_t used) {
   if (used < 0 || used > arguments.size()) {
     contract_violation("used length " + std::to_string(used) + " outside the capacity " +
                        std::to_string(arguments.size()));
   }
-  RecordReader reader(arguments.data(), static_cast<size_t>(arguments.size()));
-  BoundCall call = function.bind(reader);
-  if (reader.position() != static_cast<size_t>(used)) {
-    abort_call("arguments of " + std::string(function.name) + " take " +
-               std::to_string(reader.position()) + " bytes, the used length is " +
-               std::to_string(used));
-  }
-  return call;
+  const std::span<const uint8_t> buffer(arguments.data(), static_cast<size_t>(arguments.size()));
+  return decode_arguments(function, buffer, static_cast<size_t>(used));
 }
 
 // The reply frame of a call: its own, or a failure frame with its failure message.

@@ -13,6 +13,7 @@
 #include "bridge/api_preview.h"
 #include "bridge/api_regroup.h"
 #include "bridge/api_scan.h"
+#include "bridge/internal_failure.h"
 #include "bridge/records.h"
 #include "bridge/trash_api.h"
 
@@ -46,6 +47,18 @@ constexpr std::array<ApiFunction, 14> kApiFunctions{{
 const ApiFunction* find_api_function(int32_t number) {
   if (number < 1 || number > static_cast<int32_t>(kApiFunctions.size())) return nullptr;
   return &kApiFunctions[static_cast<size_t>(number - 1)];
+}
+
+BoundCall decode_arguments(const ApiFunction& function, std::span<const uint8_t> buffer,
+                           size_t used) {
+  RecordReader reader(buffer);
+  BoundCall call = function.bind(reader);
+  if (reader.position() != used) {
+    abort_call("arguments of " + std::string(function.name) + " take " +
+               std::to_string(reader.position()) + " bytes, the used length is " +
+               std::to_string(used));
+  }
+  return call;
 }
 
 }  // namespace tovrin::bridge

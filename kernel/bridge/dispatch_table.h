@@ -2,7 +2,9 @@
 // numbers (1 to 14, the alphabetical order of their names).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <span>
 
 #include "bridge/call_binding.h"
 
@@ -18,5 +20,12 @@ struct ApiFunction {
 
 // The function with `number`, or null when no function has it.
 const ApiFunction* find_api_function(int32_t number);
+
+// Decodes the arguments of `function` from `buffer` (the whole argument
+// buffer, so a read may run past the used length but never past its end) and
+// returns the bound call. Throws InternalFailure when they do not decode or do
+// not take exactly `used` bytes. Both dispatchers decode through this.
+BoundCall decode_arguments(const ApiFunction& function, std::span<const uint8_t> buffer,
+                           size_t used);
 
 }  // namespace tovrin::bridge

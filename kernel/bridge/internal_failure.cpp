@@ -18,7 +18,7 @@ std::string current_thread_name() {
   return name;
 }
 
-std::string format_location(const std::source_location& where) {
+std::string format_location(const SourceLocation& where) {
   return std::string(where.file_name()) + ":" + std::to_string(where.line()) + ":" +
          std::to_string(where.column());
 }
@@ -46,7 +46,7 @@ std::string capture_backtrace() {
 
 }  // namespace
 
-InternalFailure::InternalFailure(std::string message, std::source_location where)
+InternalFailure::InternalFailure(std::string message, SourceLocation where)
     : message_(std::move(message)),
       capture_{current_thread_name(), format_location(where), capture_backtrace()} {
   std::fprintf(stderr, "thread '%s' failed at %s:\n%s\n", capture_.thread_name.c_str(),
@@ -56,11 +56,11 @@ InternalFailure::InternalFailure(std::string message, std::source_location where
 InternalFailure::InternalFailure(std::string report, FailureCapture capture)
     : message_(std::move(report)), capture_(std::move(capture)) {}
 
-void abort_call(std::string message, std::source_location where) {
+void abort_call(std::string message, SourceLocation where) {
   throw InternalFailure(std::move(message), where);
 }
 
-void abort_call(std::string_view message, std::string_view cause, std::source_location where) {
+void abort_call(std::string_view message, std::string_view cause, SourceLocation where) {
   std::string text(message);
   text += ": ";
   text += cause;

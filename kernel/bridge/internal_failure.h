@@ -5,11 +5,41 @@
 #pragma once
 
 #include <exception>
-#include <source_location>
 #include <string>
 #include <string_view>
+#include <version>
+#if defined(__cpp_lib_source_location)
+#include <source_location>
+#endif
 
 namespace tovrin::bridge {
+
+// Where a failure was raised: std::source_location where the standard library
+// offers it. Clang 14 on libstdc++ 12 (the fuzzing build) lacks the builtin
+// that needs, so there a stand-in made of the builtins clang does have records
+// the same caller's file, line and column.
+#if defined(__cpp_lib_source_location)
+using SourceLocation = std::source_location;
+#else
+class SourceLocation {
+ public:
+  static constexpr SourceLocation current(const char* file = __builtin_FILE(),
+                                          unsigned line = __builtin_LINE(),
+                                          unsigned column = __builtin_COLUMN()) noexcept {
+    return SourceLocation(file, line, column);
+  }
+  constexpr const char* file_name() const noexcept { return file_; }
+  constexpr unsigned line() const noexcept { return line_; }
+  constexpr unsigned column() const noexcept { return column_; }
+
+ private:
+  constexpr SourceLocation(const char* file, unsigned line, unsigned column)
+      : file_(file), line_(line), column_(column) {}
+  const char* file_;
+  unsigned line_;
+  unsigned column_;
+};
+#endif
 
 // Where and on which thread a failure happened, taken when it is raised.
 struct FailureCapture {
@@ -24,7 +54,7 @@ class InternalFailure : public std::exception {
   // one line naming them and the message to stderr (so a failure is visible
   // even when nobody reads the reply).
   explicit InternalFailure(std::string message,
-                           std::source_location where = std::source_location::current());
+                           SourceLocation where = SourceLocation::current());
 
   // A failure that carries an already built report and the capture of the
   // failure it reports; writes nothing to stderr.
@@ -41,11 +71,11 @@ class InternalFailure : public std::exception {
 
 // Ends the running API call with `message`. Thread-safe.
 [[noreturn]] void abort_call(std::string message,
-                             std::source_location where = std::source_location::current());
+                             SourceLocation where = SourceLocation::current());
 
 // Ends the running API call with "<message>: <cause>", the form used when a
 // database or file error stops an operation.
 [[noreturn]] void abort_call(std::string_view message, std::string_view cause,
-                             std::source_location where = std::source_location::current());
+                             SourceLocation where = SourceLocation::current());
 
 }  // namespace tovrin::bridge
