@@ -9,6 +9,9 @@ namespace tovrin::pipeline {
 std::optional<FileIdentity> file_identity(const std::filesystem::path& path) {
   struct stat st {};
   if (::stat(path.c_str(), &st) != 0) return std::nullopt;
+  // Inode 0 names no file; a file system that reports it for every file
+  // must not make all its files one.
+  if (st.st_ino == 0) return std::nullopt;
   return FileIdentity{st.st_dev, st.st_ino};
 }
 

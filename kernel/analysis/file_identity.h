@@ -29,7 +29,7 @@ struct FileIdentityHash {
 };
 
 // The identity of the file `path` names, links followed; nothing when it
-// cannot be read (gone, no permission). Thread-safe.
+// cannot be read (gone, no permission) or the file system gives no inode. Thread-safe.
 std::optional<FileIdentity> file_identity(const std::filesystem::path& path);
 
 // For each path, in order, whether an earlier path of the list names the same
