@@ -186,6 +186,40 @@ TEST_F(ScanApiTest, AScanStreamsItsEventsClosesTheStreamAndThenReplies) {
   }
 }
 
+// Every photo appears once: in its group (low-quality copies too), else as a
+// screenshot, else as unusable, else as ungrouped.
+TEST_F(ScanApiTest, TheSummaryPutsEveryPhotoInOnePlace) {
+  write_jpeg(photos_ / "Screenshot_1.jpg", flat_image(64, 64, PixelLayout::Rgb8, {128, 128, 128}));
+  write_jpeg(photos_ / "noise.jpg", noise_image(64, 64, PixelLayout::Rgb8, 7));
+  write_jpeg(photos_ / "flat.jpg", flat_image(64, 64, PixelLayout::Rgb8, {20, 90, 200}));
+  std::filesystem::copy_file(photos_ / "flat.jpg", photos_ / "flat_copy.jpg");
+  write_jpeg(photos_ / "sharp.jpg", noise_image(96, 64, PixelLayout::Rgb8, 3));
+  ScanOptionsDto options = scan_options();
+  options.blurVarianceThreshold = 1e12;  // every photo is blurry: low quality
+  options.moderateVisualThreshold = options.nearDuplicateVisualThreshold = 1.5;  // no similar groups
+
+  const auto summary = scan(roots(), options).summary();
+  ASSERT_TRUE(summary.has_value());
+  EXPECT_EQ(summary->totalPhotos, 5);
+  const auto names = [](const std::vector<PhotoDto>& photos) {
+    std::vector<std::string> found;
+    for (const PhotoDto& photo : photos) found.push_back(std::filesystem::path(photo.path).filename().string());
+    std::sort(found.begin(), found.end());
+    return found;
+  };
+  ASSERT_EQ(summary->groups.size(), 1u);
+  EXPECT_EQ(summary->groups[0].kind, "exact_duplicate");
+  EXPECT_EQ(names(summary->groups[0].photos), (std::vector<std::string>{"flat.jpg", "flat_copy.jpg"}));
+  // A low-quality screenshot outside every group is listed as a screenshot only.
+  EXPECT_EQ(names(summary->screenshots), (std::vector<std::string>{"Screenshot_1.jpg"}));
+  EXPECT_EQ(names(summary->unusable), (std::vector<std::string>{"noise.jpg", "sharp.jpg"}));
+  EXPECT_TRUE(summary->ungrouped.empty());
+  for (const PhotoDto& photo : all_records(*summary)) {
+    EXPECT_TRUE(photo.isUnusable) << photo.path;
+    EXPECT_EQ(photo.isScreenshot, photo.path.ends_with("Screenshot_1.jpg")) << photo.path;
+  }
+}
+
 TEST_F(ScanApiTest, ARescanKeepsDecisionsAndLeavesKeptPhotosOut) {
   write_jpeg(photos_ / "a.jpg", noise_image(64, 64, PixelLayout::Rgb8, 1));
   write_jpeg(photos_ / "b.jpg", noise_image(64, 64, PixelLayout::Rgb8, 2));
