@@ -41,6 +41,7 @@ struct WalkedFile {
   scan::FileRecord record;
   size_t root = 0;
   std::string path_text;
+  bool path_is_text = true;  // the path is valid UTF-8, so path_text names this file alone
   bool in_scope = true;
 };
 
@@ -81,8 +82,9 @@ std::vector<WalkedFile> walk_roots(std::span<const ScanRoot> roots, const Pipeli
   for (size_t r = 0; r < roots.size(); ++r) {
     for (scan::FileRecord& record : walk(roots[r].path, config.include_subfolders, formats)) {
       if (record.error) continue;
-      WalkedFile file{std::move(record), r, {}, true};
+      WalkedFile file{std::move(record), r, {}, true, true};
       file.path_text = utf8_lossy(file.record.path.native());
+      file.path_is_text = is_valid_utf8(file.record.path.native());
       file.in_scope = !scope || scope->contains(comparable_path(file.record.path));
       files.push_back(std::move(file));
     }
@@ -122,9 +124,13 @@ std::string file_name_text(const std::filesystem::path& path) {
 }
 
 // The stored analysis of an unchanged file, or nothing.
+// The index is keyed by path text, and names that are not UTF-8 can share one
+// text: the row of such a name may be another file's (same size and time, say
+// a burst of fixed-size RAW files), and taking it over would make two
+// different photos exact copies. Such files are always analysed.
 std::optional<RawAnalysis> reuse(const StoredIndex& index, const ScanRoot& root, const WalkedFile& file,
                                  int64_t mtime, const ReconstructFn& reconstruct) {
-  if (root.store == nullptr || index.rows.empty()) return std::nullopt;
+  if (root.store == nullptr || index.rows.empty() || !file.path_is_text) return std::nullopt;
   auto it = index.rows.find(file.path_text);
   if (it == index.rows.end()) return std::nullopt;
   const PhotoRow& row = it->second;

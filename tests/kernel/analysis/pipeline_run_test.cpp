@@ -17,6 +17,7 @@
 #include <thread>
 
 #include "core/store.h"
+#include "core/utf8.h"
 #include "grouping_fixtures.h"
 #include "stored_results.h"
 #include "support/temp_dir.h"
@@ -153,6 +154,16 @@ class PipelineRun : public ::testing::Test {
     return run_pipeline_with(roots, config, progress_.fn(), never, work_.work());
   }
 
+  // Writes p0.jpg, p1.jpg, ...: `count` photos, none like another.
+  void write_distinct_photos(int count) {
+    for (int i = 0; i < count; ++i) {
+      std::string name = "p";  // appended in place: GCC 12 misreads "p" + ... as an overlapping copy
+      name += std::to_string(i);
+      name += ".jpg";
+      write_file(photos_ / name, describe(i));
+    }
+  }
+
   TempDir data_;
   TempDir photos_;
   Store store_;
@@ -168,7 +179,7 @@ TEST_F(PipelineRun, NoRootsGiveAnEmptyResultAndOneProgressCall) {
 }
 
 TEST_F(PipelineRun, FirstScanAnalysesEverythingAndReportsEachFile) {
-  for (int i = 0; i < 20; ++i) write_file(photos_ / ("p" + std::to_string(i) + ".jpg"), describe(i));
+  write_distinct_photos(20);
   std::optional<PipelineResult> result = scan({photos_.path()});
   ASSERT_TRUE(result);
   EXPECT_EQ(work_.calls, 20);
@@ -187,7 +198,7 @@ TEST_F(PipelineRun, FirstScanAnalysesEverythingAndReportsEachFile) {
 }
 
 TEST_F(PipelineRun, SecondScanOfUnchangedFilesAnalysesNothing) {
-  for (int i = 0; i < 5; ++i) write_file(photos_ / ("p" + std::to_string(i) + ".jpg"), describe(i));
+  write_distinct_photos(5);
   write_file(photos_ / "copy.jpg", describe(0));
   std::optional<PipelineResult> first = scan({photos_.path()});
   ASSERT_TRUE(first);
@@ -407,8 +418,29 @@ TEST_F(PipelineRun, AStoredPlaceOfTheSameFileIsNoEarlierCopy) {
   EXPECT_TRUE(result->exact_groups.empty());
 }
 
+TEST_F(PipelineRun, NamesThatAreNoTextAreNeverTakenOverFromTheIndex) {
+  // Two names that are not UTF-8 read as the same text, and the index is
+  // keyed by text: its one row for both belongs to neither for sure. Taken
+  // over, it would make two different photos of one size and time exact copies.
+  const std::filesystem::path first_name = photos_ / "\xff.jpg";
+  const std::filesystem::path second_name = photos_ / "\xfe.jpg";
+  write_file(first_name, describe(1));
+  write_file(second_name, describe(2));
+  std::filesystem::last_write_time(second_name, std::filesystem::last_write_time(first_name));
+  std::optional<PipelineResult> first = scan({photos_.path()});
+  ASSERT_TRUE(first);
+  ASSERT_EQ(first->photos.size(), 2u);
+  for (AnalyzedPhoto& photo : first->photos) photo.path = utf8_lossy(photo.path.native());  // as the scan API stores
+  store_results(store_, *first);
+  work_.calls = 0;
+  std::optional<PipelineResult> second = scan({photos_.path()});
+  ASSERT_TRUE(second);
+  EXPECT_EQ(work_.calls, 2);
+  EXPECT_TRUE(second->exact_groups.empty());
+}
+
 TEST_F(PipelineRun, CancellingBeforeTheFirstFileAnalysesNothing) {
-  for (int i = 0; i < 8; ++i) write_file(photos_ / ("p" + std::to_string(i) + ".jpg"), describe(i));
+  write_distinct_photos(8);
   std::vector<ScanRoot> roots = {{photos_.path(), &store_}};
   std::optional<PipelineResult> result =
       run_pipeline_with(roots, PipelineConfig{}, progress_.fn(), [] { return true; }, work_.work());
@@ -418,7 +450,7 @@ TEST_F(PipelineRun, CancellingBeforeTheFirstFileAnalysesNothing) {
 }
 
 TEST_F(PipelineRun, CancellingWhileTheLastFilesRunGivesNoResult) {
-  for (int i = 0; i < 8; ++i) write_file(photos_ / ("p" + std::to_string(i) + ".jpg"), describe(i));
+  write_distinct_photos(8);
   std::atomic<bool> cancelled{false};
   std::atomic<int> finished{0};
   work_.on_analyse = [&](const std::filesystem::path&) {
@@ -433,7 +465,7 @@ TEST_F(PipelineRun, CancellingWhileTheLastFilesRunGivesNoResult) {
 }
 
 TEST_F(PipelineRun, ACancelDuringGroupingIsNotNoticed) {
-  for (int i = 0; i < 4; ++i) write_file(photos_ / ("p" + std::to_string(i) + ".jpg"), describe(i));
+  write_distinct_photos(4);
   std::atomic<int> reads{0};
   // Read once before each of the 4 files and once after the stage; later reads say "cancelled".
   CancelFn late = [&] { return ++reads > 5; };
@@ -445,7 +477,7 @@ TEST_F(PipelineRun, ACancelDuringGroupingIsNotNoticed) {
 }
 
 TEST_F(PipelineRun, DecodeThreadCapBoundsTheAnalysesAtOnce) {
-  for (int i = 0; i < 24; ++i) write_file(photos_ / ("p" + std::to_string(i) + ".jpg"), describe(i));
+  write_distinct_photos(24);
   work_.delay = std::chrono::milliseconds(5);
   struct Case {
     const char* value;
