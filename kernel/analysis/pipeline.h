@@ -23,8 +23,9 @@ using CancelFn = std::function<bool()>;
 // Runs a whole scan over `roots` (root index = position) with `config`:
 // reads the stored rows once (from the first root that has a store), walks
 // every root, leaves out kept files, files outside the scope and cloud
-// placeholders, reuses the stored analysis of unchanged files, analyses the
-// others in parallel, groups similar shots and exact copies.
+// placeholders, reuses the stored analysis of unchanged files (never for a
+// path that is not UTF-8: the index is keyed by path text, which such paths
+// can share), analyses the others in parallel, groups similar shots and exact copies.
 //
 // Progress: `on_progress` is called once on the calling thread after the walk
 // with (reused, reused + to analyse), then once per analysed file on the
