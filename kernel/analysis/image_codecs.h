@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -18,6 +19,10 @@ namespace tovrin::codecs {
 
 // Grey8 or Rgb8 (CMYK is converted to Rgb8).
 Result<Image, DecodeError> decode_jpeg(std::span<const uint8_t> bytes);
+// Bytes of pixels a JPEG stream's header declares (width x height x the
+// components it decodes to), read without decoding; nothing when the header
+// cannot be read, in which case decode_jpeg fails too.
+std::optional<uint64_t> jpeg_decoded_bytes(std::span<const uint8_t> bytes);
 // Grey8, GreyAlpha8, Rgb8, Rgba8 or their 16-bit forms (native-endian);
 // palettes are expanded, transparency chunks become alpha.
 Result<Image, DecodeError> decode_png(std::span<const uint8_t> bytes);

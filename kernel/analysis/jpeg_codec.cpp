@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 #include <string>
 
 #include "analysis/decode_limits.h"
@@ -85,10 +86,17 @@ class Decompressor {
     return true;
   }
 
+  // Starts decompressing (a progressive stream reads all its scans here).
+  // False on error.
+  bool start() {
+    if (setjmp(errors_.jump)) return false;
+    jpeg_start_decompress(&cinfo_);
+    return true;
+  }
+
   // Decodes every row into `pixels` (height rows of row_bytes). False on error.
   bool read_pixels(uint8_t* pixels, size_t row_bytes) {
     if (setjmp(errors_.jump)) return false;
-    jpeg_start_decompress(&cinfo_);
     while (cinfo_.output_scanline < cinfo_.output_height) {
       JSAMPROW row = pixels + cinfo_.output_scanline * row_bytes;
       jpeg_read_scanlines(&cinfo_, &row, 1);
@@ -205,6 +213,9 @@ Result<Image, DecodeError> decode_jpeg(std::span<const uint8_t> bytes) {
   if (auto too_big = decode_limits::check_image_size(width, height, components)) {
     return Err{DecodeError::other(*too_big)};
   }
+  // The pixels are allocated only once the stream has started well, so that
+  // a broken stream declaring a large frame fails without touching them.
+  if (!decoder.start()) return Err{DecodeError::other(decoder.message())};
   std::vector<uint8_t> pixels(size_t(width) * height * components);
   if (!decoder.read_pixels(pixels.data(), size_t(width) * components)) {
     return Err{DecodeError::other(decoder.message())};
@@ -212,6 +223,13 @@ Result<Image, DecodeError> decode_jpeg(std::span<const uint8_t> bytes) {
   if (components == 4) return cmyk_to_rgb(width, height, pixels);
   return Image{width, height, components == 1 ? PixelLayout::Grey8 : PixelLayout::Rgb8,
                std::move(pixels)};
+}
+
+std::optional<uint64_t> jpeg_decoded_bytes(std::span<const uint8_t> bytes) {
+  Decompressor decoder(bytes);
+  if (!decoder.read_header()) return std::nullopt;
+  const jpeg_decompress_struct& info = decoder.info();
+  return uint64_t(info.output_width) * info.output_height * uint64_t(info.output_components);
 }
 
 Result<std::vector<uint8_t>, DecodeError> encode_jpeg(const Image& image, int quality) {

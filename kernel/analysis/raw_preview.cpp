@@ -126,7 +126,17 @@ std::optional<Preview> find_preview(std::span<const uint8_t> bytes) {
   auto candidates = find_jpeg_streams(bytes);
   std::stable_sort(candidates.begin(), candidates.end(),
                    [](const auto& a, const auto& b) { return a.size() > b.size(); });
+  // A stream of a few hundred bytes can declare a frame of hundreds of
+  // megabytes and fail only after decoding it; the pixels all attempts
+  // declare are therefore budgeted, and a candidate that would overdraw the
+  // budget is passed over.
+  uint64_t budget = kMaxPreviewAttemptBytes;
   for (const auto& candidate : candidates) {
+    // Every candidate starts with FF D8 FF: a header that does not read is a
+    // stream that does not decode.
+    const auto declared = codecs::jpeg_decoded_bytes(candidate);
+    if (!declared || *declared > budget) continue;
+    budget -= *declared;
     auto decoded = codecs::decode_by_content(candidate);
     if (decoded) return Preview{candidate, std::move(decoded).value()};
   }

@@ -64,6 +64,26 @@ Bytes concat(std::initializer_list<Bytes> parts) {
 
 Bytes padding(size_t n) { return Bytes(n, 0x5A); }
 
+// A stream declaring a width x height grey frame and holding no scan data, an
+// application segment of `pad` bytes after its start making it longer. Marked
+// progressive it fails as soon as decoding starts; else it decodes (to flat
+// grey).
+Bytes declared_frame(uint16_t width, uint16_t height, bool progressive, size_t pad) {
+  const Bytes jpeg = testing::encode_jpeg(testing::flat_image(8, 8, PixelLayout::Grey8, {128}));
+  size_t sof = 0, sos = 0;
+  for (size_t i = 2; i + 3 < jpeg.size() && sos == 0; ++i) {
+    if (jpeg[i] != 0xFF) continue;
+    if (jpeg[i + 1] == 0xC0) sof = i;
+    if (jpeg[i + 1] == 0xDA) sos = i;
+  }
+  Bytes out(jpeg.begin(), jpeg.begin() + sos + 2 + ((jpeg[sos + 2] << 8) | jpeg[sos + 3]));
+  out[sof + 1] = progressive ? 0xC2 : 0xC0;
+  out[sof + 5] = uint8_t(height >> 8); out[sof + 6] = uint8_t(height);
+  out[sof + 7] = uint8_t(width >> 8); out[sof + 8] = uint8_t(width);
+  out.insert(out.end(), {0xFF, 0xD9});
+  return with_segment(out, 0xEF, padding(pad));
+}
+
 // A TIFF-based RAW: the camera's IFD0 first, then its previews.
 Bytes tiff_raw(const Bytes& exif, std::initializer_list<Bytes> previews) {
   Bytes out = exif;
@@ -134,6 +154,25 @@ TEST(RawPreviewSearch, TinyStreamFloodIsBounded) {
   // A preview among the first streams is still found.
   const Bytes file = concat({Bytes(flood.begin(), flood.begin() + 400), thumbnail(), flood});
   EXPECT_EQ(raw::find_preview_bytes(file)->size(), thumbnail().size());
+}
+
+// A few hundred bytes can declare a frame of half a gigabyte: the pixels that
+// all attempts declare are budgeted, so a file of such streams cannot keep the
+// search decoding for minutes.
+TEST(RawPreviewSearch, AttemptsShareAPixelBudget) {
+  const Bytes bomb = declared_frame(23170, 23170, true, 3000);  // just under one image's limit
+  const Bytes medium = declared_frame(4000, 4000, false, 1500);
+  const Bytes small = thumbnail();
+  ASSERT_GT(medium.size(), small.size());
+  EXPECT_FALSE(raw::find_preview(bomb).has_value());
+  EXPECT_EQ(raw::find_preview(medium)->image.width, 4000u);  // a preview on its own
+  // Two failed attempts leave less than the medium stream declares; it is
+  // passed over, and the small one, which still fits, is taken.
+  const Bytes file = concat({small, medium, bomb, bomb, padding(bomb.size() + 1)});
+  ASSERT_EQ(raw::find_jpeg_streams(file).size(), 4u);
+  const auto preview = raw::find_preview_bytes(file);
+  ASSERT_TRUE(preview.has_value());
+  EXPECT_EQ(preview->size(), small.size());
 }
 
 TEST(RawRoad, RawOrientationWinsOverThePreviews) {
