@@ -1,5 +1,6 @@
 // Decoding costs: orientation of a camera-sized image, JPEG decoding, the RAW
-// preview search over a large file, and the EXIF reader.
+// preview search over a large file, and the EXIF reader; the last two also on
+// files crafted to make them work as hard as their bounds allow.
 #include <benchmark/benchmark.h>
 
 #include <vector>
@@ -56,6 +57,53 @@ void BM_FindRawPreview(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(raw::find_preview_bytes(file).has_value());
 }
 BENCHMARK(BM_FindRawPreview)->Unit(benchmark::kMillisecond);
+
+// A crafted file: 4,096 streams of a few hundred bytes, each declaring a
+// 13000 x 13000 grey frame, holding no scan data and failing only once every
+// row is out (a second frame header ends its scan). The shared pixel budget
+// of the attempts bounds the search.
+void BM_FindRawPreviewCrafted(benchmark::State& state) {
+  const auto grey = codecs::encode_jpeg(Image::blank(8, 8, PixelLayout::Grey8), 90).value();
+  size_t sof = 0, sos = 0;
+  for (size_t i = 2; i + 3 < grey.size() && sos == 0; ++i) {
+    if (grey[i] == 0xFF && grey[i + 1] == 0xC0) sof = i;
+    if (grey[i] == 0xFF && grey[i + 1] == 0xDA) sos = i;
+  }
+  std::vector<uint8_t> stream(grey.begin(), grey.begin() + sos + 2 + ((grey[sos + 2] << 8) | grey[sos + 3]));
+  for (size_t k : {sof + 5, sof + 7}) { stream[k] = 13000 >> 8; stream[k + 1] = 13000 & 0xFF; }
+  const size_t sof_length = 2 + ((grey[sof + 2] << 8) | grey[sof + 3]);
+  stream.insert(stream.end(), stream.begin() + sof, stream.begin() + sof + sof_length);
+  stream.insert(stream.end(), {0xFF, 0xD9});
+  std::vector<uint8_t> file;
+  for (int i = 0; i < 4097; ++i) file.insert(file.end(), stream.begin(), stream.end());
+  for (auto _ : state) benchmark::DoNotOptimize(raw::find_preview_bytes(file).has_value());
+}
+BENCHMARK(BM_FindRawPreviewCrafted)->Unit(benchmark::kMillisecond);
+
+// A crafted file: 256 TIFF headers whose first directories are one directory
+// claiming 65,535 entries.
+void BM_EmbeddedTiffSearchCrafted(benchmark::State& state) {
+  const size_t headers = 256, directory = 8 * headers;
+  std::vector<uint8_t> file(directory + 2 + 12 * 65535 + 4, 0);
+  for (size_t i = 0; i < headers; ++i) {
+    const uint32_t offset = uint32_t(directory - 8 * i);
+    const uint8_t header[8] = {'I', 'I', 0x2A, 0, uint8_t(offset), uint8_t(offset >> 8), 0, 0};
+    std::copy(header, header + 8, file.begin() + 8 * i);
+  }
+  file[directory] = 0xFF;
+  file[directory + 1] = 0xFF;
+  for (size_t e = 0; e < 65535; ++e) {
+    uint8_t* entry = &file[directory + 2 + 12 * e];
+    entry[0] = uint8_t(e);
+    entry[1] = uint8_t(e >> 8);
+    entry[2] = 3;  // SHORT
+    entry[4] = 1;  // one value
+  }
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(exif::extract_metadata_from_embedded_tiff_blobs(file, 1, 1, "a.cr3"));
+  }
+}
+BENCHMARK(BM_EmbeddedTiffSearchCrafted)->Unit(benchmark::kMillisecond);
 
 void BM_EmbeddedTiffSearch(benchmark::State& state) {
   std::vector<uint8_t> file(60 << 20);
