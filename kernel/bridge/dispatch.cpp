@@ -8,6 +8,7 @@
 #include "bridge/contract_violation.h"
 #include "bridge/dispatch_table.h"
 #include "bridge/frame_post.h"
+#include "bridge/internal_failure.h"
 #include "bridge/panic_diag.h"
 #include "bridge/reply_frame.h"
 #include "bridge/worker_pool.h"
@@ -33,12 +34,13 @@ const ApiFunction& function_or_die(int32_t number, bool synchronous) {
   return *function;
 }
 
-// Decodes the arguments of `function`; a used length outside the buffer is a
-// contract violation, a decoding failure throws.
+// Decodes the arguments of `function`. A used length outside the buffer or
+// arguments that do not decode throw: the primary dispatcher ends the process
+// then, the synchronous one answers with a failure frame.
 BoundCall decode_call(const ApiFunction& function, const OwnedBytes& arguments, int32_t used) {
   if (used < 0 || used > arguments.size()) {
-    contract_violation("used length " + std::to_string(used) + " outside the capacity " +
-                       std::to_string(arguments.size()));
+    abort_call("used length " + std::to_string(used) + " outside the capacity " +
+               std::to_string(arguments.size()));
   }
   const std::span<const uint8_t> buffer(arguments.data(), static_cast<size_t>(arguments.size()));
   return decode_arguments(function, buffer, static_cast<size_t>(used));

@@ -62,7 +62,9 @@ TOVRIN_EXPORT void kernel_dispatch_primary(int32_t func, int64_t port, uint8_t* 
 
 /* Runs synchronous API function 13 on the calling thread and returns its reply
  * frame, which the caller owns and releases with kernel_free_sync_reply.
- * Takes ownership of `buf` like kernel_dispatch_primary. */
+ * Takes ownership of `buf` like kernel_dispatch_primary. Only another function
+ * number ends the process: arguments that do not decode or do not fill `used`
+ * exactly are answered with a failure frame. */
 TOVRIN_EXPORT KernelFrame kernel_dispatch_sync(int32_t func, uint8_t* buf, int32_t capacity,
                                                int32_t used);
 

@@ -229,6 +229,8 @@ TEST_F(CallBridgeTest, ContractViolationsEndTheProcess) {
   }
   // Arguments that run past the used length, though within the buffer.
   EXPECT_DEATH(host().dispatch(kSetDecision, host().open_port(), {1, 2, 3, 4}, 64), "the used length is 4");
+  EXPECT_DEATH(host().entries().dispatch_primary(kCountKeptPhotos, host().open_port(), nullptr, 0, 4),
+               "used length 4 outside the capacity 0");
   EXPECT_DEATH(host().call_sync(kCountKeptPhotos, {}), "cannot be called synchronously");
   EXPECT_DEATH(host().entries().bytes_new(-1), "buffer length is negative");
 }
@@ -241,10 +243,37 @@ TEST_F(CallBridgeTest, TheSystemTrashTestAnswersOnTheCallersThread) {
             (Bytes{kSuccess, 0}));
 }
 
+// Only a wrong function number ends the process; every other fault of a
+// synchronous call is answered with a failure frame.
 TEST_F(CallBridgeTest, ASynchronousCallThatCannotDecodeAnswersAFailure) {
-  const Bytes frame = host().call_sync(kSystemTrashAvailable, {0xFF, 0xFF, 0xFF, 0x7F});
-  ASSERT_FALSE(frame.empty());
-  EXPECT_EQ(frame[0], kFailure);
+  const Bytes path = encode_arguments(std::string("/"));
+  Bytes bad_text = encode_arguments(std::string("ab"));
+  bad_text[4] = 0xC3;  // a lead byte followed by an ASCII byte
+  struct Case {
+    const char* name;
+    Bytes arguments;
+    int32_t used;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"a text longer than the buffer", {0xFF, 0xFF, 0xFF, 0x7F}, 4, "unexpected end"},
+      {"invalid UTF-8", bad_text, int32_t(bad_text.size()), "invalid UTF-8"},
+      {"a used length short of the arguments", path, int32_t(path.size()) - 1, "the used length is 4"},
+      {"a used length past the buffer", path, int32_t(path.size()) + 8, "outside the capacity"},
+      {"a negative used length", path, -1, "outside the capacity"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto [buffer, capacity] = host().argument_buffer(c.arguments);
+    const KernelFrame frame = host().entries().dispatch_sync(kSystemTrashAvailable, buffer, capacity, c.used);
+    ReceivedFrame reply;
+    ASSERT_GT(frame.len, 0);
+    reply.action = frame.ptr[0];
+    reply.payload.assign(frame.ptr + 1, frame.ptr + frame.len);
+    host().entries().free_sync_reply(frame.ptr, frame.len);
+    EXPECT_EQ(reply.action, kFailure);
+    EXPECT_NE(reply.text().find(c.message), std::string::npos) << reply.text();
+  }
 }
 
 }  // namespace
