@@ -180,6 +180,14 @@ TEST_F(ScanApiTest, AScanStreamsItsEventsClosesTheStreamAndThenReplies) {
     EXPECT_EQ(row->visual_features->size(), EMBEDDING_BLOB_SIZE);
     ASSERT_TRUE(row->pixel_hash.has_value());
     EXPECT_EQ(row->pixel_hash->size(), 64u);
+    EXPECT_EQ(row->pixel_hash->find_first_not_of("0123456789abcdef"), std::string::npos);
+    EXPECT_EQ(row->content_hash, std::nullopt);
+    // The record shows the stored analysis.
+    EXPECT_EQ(std::optional(photo.blurVariance), row->blur_variance);
+    EXPECT_EQ(std::optional(photo.keeperScore), row->keeper_score);
+    EXPECT_EQ(std::optional(photo.isUnusable), row->is_unusable);
+    EXPECT_EQ(std::optional(photo.isScreenshot), row->is_screenshot);
+    EXPECT_EQ(photo.timestampUnix, row->timestamp_unix);
     if (photo.path != (photos_ / "b.jpg").string()) {
       EXPECT_EQ(row->group_id, exact->id);
     }
