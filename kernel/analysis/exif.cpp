@@ -1,6 +1,9 @@
 // PhotoMetadata from EXIF fields, and the readers that find those fields.
 #include "analysis/exif.h"
 
+#include <cstring>
+#include <vector>
+
 #include "analysis/decode.h"
 #include "analysis/exif_reader.h"
 #include "analysis/heif_properties.h"
@@ -75,6 +78,28 @@ void populate_coordinate(std::optional<double>& target, const ExifFields& fields
   target = degrees;
 }
 
+// The positions of the TIFF headers in `bytes`, ascending, at most `limit` of
+// them. Both headers hold the byte 2A ("MM" 00 2A, "II" 2A 00), so the search
+// jumps from one 2A byte to the next instead of testing every position.
+std::vector<size_t> tiff_header_positions(std::span<const uint8_t> bytes, size_t limit) {
+  std::vector<size_t> positions;
+  const uint8_t* data = bytes.data();
+  const size_t n = bytes.size();
+  for (size_t from = 2; positions.size() < limit && from < n;) {
+    const void* hit = std::memchr(data + from, 0x2A, n - from);
+    if (hit == nullptr) break;
+    const size_t q = size_t(static_cast<const uint8_t*>(hit) - data);
+    // A big-endian header starts three bytes before its 2A, a little-endian
+    // one two bytes before: in that order the positions stay ascending.
+    if (q >= 3 && is_tiff_header(data + q - 3)) positions.push_back(q - 3);
+    if (q + 2 <= n && positions.size() < limit && is_tiff_header(data + q - 2)) {
+      positions.push_back(q - 2);
+    }
+    from = q + 1;
+  }
+  return positions;
+}
+
 // Merges a blob's record into the result: each field from the first blob that has it.
 void merge_first_wins(PhotoMetadata& into, const PhotoMetadata& blob) {
   if (!into.capture_time) into.capture_time = blob.capture_time;
@@ -139,10 +164,7 @@ PhotoMetadata extract_metadata_from_embedded_tiff_blobs(std::span<const uint8_t>
   PhotoMetadata merged = default_metadata(file_name, width, height);
   if (bytes.size() <= 3) return merged;
   const SpanSource source(bytes);
-  size_t candidates = 0;
-  for (size_t p = 0; p + 4 <= bytes.size() && candidates < kMaxEmbeddedTiffCandidates; ++p) {
-    if (!is_tiff_header(bytes.data() + p)) continue;
-    ++candidates;
+  for (const size_t p : tiff_header_positions(bytes, kMaxEmbeddedTiffCandidates)) {
     const auto fields = read_tiff_fields(source, p, bytes.size() - p);
     if (!fields) continue;
     PhotoMetadata blob;

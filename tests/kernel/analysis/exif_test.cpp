@@ -260,6 +260,34 @@ TEST(EmbeddedTiffBlobs, FirstBlobWinsEachField) {
   EXPECT_EQ(exif::extract_metadata_from_embedded_tiff_blobs(tiny, 1, 1, "a"), exif::default_metadata("a", 1, 1));
 }
 
+// Headers are found wherever they sit: at the very start, packed among bytes
+// equal to the 2A of a header, and in both byte orders.
+TEST(EmbeddedTiffBlobs, FindsHeadersAtEveryPosition) {
+  std::vector<uint8_t> buffer = ExifBuilder(true).ascii(Directory::Tiff, 0x0110, "Big\0"s).build();
+  buffer.insert(buffer.end(), 41, 0x2A);
+  const auto little = ExifBuilder().ascii(Directory::Exif, 0x9003, "2023:05:17 14:03:22\0"s)
+                          .ascii(Directory::Tiff, 0x0110, "Little\0"s).build();
+  buffer.insert(buffer.end(), little.begin(), little.end());
+  buffer.insert(buffer.end(), {'M', 'M', 0x00, 0x2A});  // a last header with nothing after it
+  const PhotoMetadata m = exif::extract_metadata_from_embedded_tiff_blobs(buffer, 1, 1, "a");
+  EXPECT_EQ(m.model, "Big");
+  EXPECT_EQ(m.capture_time, k2023);
+}
+
+// Only the first 256 header positions are parsed, so that a file packed with
+// headers cannot keep the search busy.
+TEST(EmbeddedTiffBlobs, ParsesAtMost256Headers) {
+  const auto blob = ExifBuilder().ascii(Directory::Tiff, 0x010F, "Maker\0"s).build();
+  for (size_t junk : {size_t(255), size_t(256)}) {
+    SCOPED_TRACE(junk);
+    std::vector<uint8_t> buffer;
+    for (size_t i = 0; i < junk; ++i) buffer.insert(buffer.end(), {'I', 'I', 0x2A, 0x00, 0xFF, 0xFF, 0xFF, 0x7F});
+    buffer.insert(buffer.end(), blob.begin(), blob.end());
+    const PhotoMetadata m = exif::extract_metadata_from_embedded_tiff_blobs(buffer, 1, 1, "a");
+    EXPECT_EQ(m.make, junk < exif::kMaxEmbeddedTiffCandidates ? std::optional<std::string>("Maker") : std::nullopt);
+  }
+}
+
 // Broken structures are read as far as they go and never read out of bounds
 // (the ASan build checks the latter).
 TEST(ExifReader, SurvivesBrokenStructures) {
