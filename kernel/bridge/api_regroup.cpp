@@ -5,6 +5,7 @@
 #include "analysis/burst.h"
 #include "analysis/cluster.h"
 #include "analysis/exif.h"
+#include "analysis/file_identity.h"
 #include "bridge/api_group_records.h"
 #include "bridge/api_index.h"
 #include "bridge/api_pipeline_config.h"
@@ -65,15 +66,27 @@ AnalyzedPhoto photo_from_row(const PhotoRow& row, size_t index,
 }
 
 // The stored rows with the given ids, in stored order; none when the read fails.
+// An index written before scans made files unique by identity can hold one
+// file under two paths (a link and its target, overlapping roots): only the
+// first such row takes part, so a file is never grouped with itself.
 std::vector<PhotoRow> selected_rows(const Store& store, const std::vector<int64_t>& photo_ids) {
   auto rows = store.all_photos();
   if (!rows.ok()) return {};
   const std::unordered_set<int64_t> wanted(photo_ids.begin(), photo_ids.end());
   std::vector<PhotoRow> selected;
+  std::vector<std::filesystem::path> paths;
   for (PhotoRow& row : rows.value()) {
-    if (wanted.contains(row.id)) selected.push_back(std::move(row));
+    if (!wanted.contains(row.id)) continue;
+    paths.emplace_back(row.path);
+    selected.push_back(std::move(row));
   }
-  return selected;
+  const std::vector<bool> repeated = pipeline::repeated_files(paths);
+  std::vector<PhotoRow> unique;
+  unique.reserve(selected.size());
+  for (size_t i = 0; i < selected.size(); ++i) {
+    if (!repeated[i]) unique.push_back(std::move(selected[i]));
+  }
+  return unique;
 }
 
 // The clusters of the photos that are not screenshots, as photo indexes.

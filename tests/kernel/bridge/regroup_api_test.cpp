@@ -130,6 +130,31 @@ TEST_F(RegroupApiTest, GroupsSimilarStoredPhotosAndListsTheRest) {
   EXPECT_NE(again.groups[0].id, group.id);
 }
 
+// An index written by older scans can hold one file under two paths (here a
+// link and its target); the file must not be proposed as a copy of itself.
+TEST_F(RegroupApiTest, OneFileUnderTwoStoredPathsIsNeverGroupedWithItself) {
+  TempDir photos;
+  write_file(photos / "real.jpg", "photo bytes");
+  std::filesystem::create_symlink(photos / "real.jpg", photos / "link.jpg");
+  std::vector<int64_t> ids;
+  for (const char* name : {"real.jpg", "link.jpg"}) {
+    PhotoUpsert photo;
+    photo.path = (photos / name).string();
+    photo.file_size = 11;
+    photo.modified_unix = 1700000000;
+    photo.timestamp_unix = 1000;
+    photo.visual_features = embedding_blob(0);
+    ids.push_back(seed_photo(photo));
+  }
+  const ReceivedFrame reply =
+      host().call(kReclusterPhotos, encode_arguments(ids, std::vector<ScanRootDto>{{photos.path().string(), false}},
+                                                     regroup_options()));
+  ASSERT_EQ(reply.action, kSuccess) << (reply.action == kFailure ? reply.text() : "");
+  const auto result = reply.decode<RegroupResultDto>();
+  EXPECT_TRUE(result.groups.empty());
+  EXPECT_EQ(paths_of(result.ungrouped), (std::vector<std::string>{(photos / "real.jpg").string()}));
+}
+
 TEST_F(RegroupApiTest, ALowQualityScreenshotIsListedAsAScreenshot) {
   seed("dark_shot.png", embedding_blob(5), 1000, /*screenshot=*/true, /*unusable=*/true);
   seed("dark.jpg", embedding_blob(6), 1000, false, /*unusable=*/true);
