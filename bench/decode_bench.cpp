@@ -14,6 +14,16 @@
 namespace tovrin {
 namespace {
 
+// Bytes of a fixed pseudo-random sequence: RAW-like data without structure.
+std::vector<uint8_t> noise_bytes(size_t size, uint32_t seed) {
+  std::vector<uint8_t> bytes(size);
+  for (auto& b : bytes) {
+    seed = seed * 1664525u + 1013904223u;
+    b = uint8_t(seed >> 24);
+  }
+  return bytes;
+}
+
 Image camera_image(uint32_t width, uint32_t height) {
   Image image = Image::blank(width, height, PixelLayout::Rgb8);
   uint32_t state = 7;
@@ -44,12 +54,7 @@ BENCHMARK(BM_DecodeJpeg)->Unit(benchmark::kMillisecond);
 
 // A 60 MB file of RAW-like data with a full-size preview and a thumbnail.
 void BM_FindRawPreview(benchmark::State& state) {
-  std::vector<uint8_t> file(60 << 20);
-  uint32_t seed = 1;
-  for (auto& b : file) {
-    seed = seed * 1664525u + 1013904223u;
-    b = uint8_t(seed >> 24);
-  }
+  std::vector<uint8_t> file = noise_bytes(60 << 20, 1);
   const auto preview = codecs::encode_jpeg(camera_image(3000, 2000), 90).value();
   const auto thumb = codecs::encode_jpeg(camera_image(160, 120), 90).value();
   std::copy(thumb.begin(), thumb.end(), file.begin() + 4096);
@@ -106,12 +111,7 @@ void BM_EmbeddedTiffSearchCrafted(benchmark::State& state) {
 BENCHMARK(BM_EmbeddedTiffSearchCrafted)->Unit(benchmark::kMillisecond);
 
 void BM_EmbeddedTiffSearch(benchmark::State& state) {
-  std::vector<uint8_t> file(60 << 20);
-  uint32_t seed = 3;
-  for (auto& b : file) {
-    seed = seed * 1664525u + 1013904223u;
-    b = uint8_t(seed >> 24);
-  }
+  std::vector<uint8_t> file = noise_bytes(60 << 20, 3);
   for (auto _ : state) {
     benchmark::DoNotOptimize(exif::extract_metadata_from_embedded_tiff_blobs(file, 1, 1, "a.cr3"));
   }
