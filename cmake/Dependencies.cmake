@@ -49,3 +49,9 @@ add_library(blake3 STATIC
   ${BLAKE3_C_DIR}/blake3_avx2_x86-64_unix.S ${BLAKE3_C_DIR}/blake3_avx512_x86-64_unix.S)
 target_include_directories(blake3 SYSTEM PUBLIC ${BLAKE3_C_DIR})
 set_target_properties(blake3 PROPERTIES C_VISIBILITY_PRESET hidden)
+
+# The Qt application (app/, platform/, host/) and its tests.
+if(TOVRIN_BUILD_APP)
+  find_package(Qt6 6.4 REQUIRED COMPONENTS Core Gui Widgets Network DBus Svg Test)
+  find_package(QCoro6 REQUIRED COMPONENTS Core Network DBus)
+endif()

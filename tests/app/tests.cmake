@@ -1,11 +1,18 @@
 # Tests of the user interface library. Included by tests/CMakeLists.txt when app/ is configured.
+#
+# The catalogue's tests (the files directly in tests/app/ and those under tests/app/l10n/) need
+# no Qt and run in every build. Every other test under tests/app/ and tests/platform/ is a test
+# of App: it links libApp.so and runs offscreen through tests/support/app_test_main.cpp, which
+# creates the QApplication (see tests/support/await_task.h to await a QCoro task).
 find_package(Python3 3.9 REQUIRED COMPONENTS Interpreter)
 
-tovrin_add_test_programs("${CMAKE_CURRENT_LIST_DIR}" LIBS app_l10n nlohmann_json::nlohmann_json)
+file(GLOB _app_catalogue_tests CONFIGURE_DEPENDS "${CMAKE_CURRENT_LIST_DIR}/*_test.cpp")
+file(GLOB_RECURSE _app_l10n_tests CONFIGURE_DEPENDS "${CMAKE_CURRENT_LIST_DIR}/l10n/*_test.cpp")
+tovrin_add_test_sources(SOURCES ${_app_catalogue_tests} ${_app_l10n_tests}
+  LIBS app_l10n nlohmann_json::nlohmann_json)
 
 # The catalogue tests read the schema and locale files and run the generator on fixtures; one
 # compiles the generated sources of a fixture with the project's compiler.
-file(GLOB_RECURSE _app_l10n_tests CONFIGURE_DEPENDS "${CMAKE_CURRENT_LIST_DIR}/l10n/*_test.cpp")
 foreach(_src IN LISTS _app_l10n_tests)
   get_filename_component(_name "${_src}" NAME_WE)
   target_compile_definitions(${_name} PRIVATE
@@ -13,3 +20,23 @@ foreach(_src IN LISTS _app_l10n_tests)
     TOVRIN_PYTHON="${Python3_EXECUTABLE}"
     TOVRIN_CXX="${CMAKE_CXX_COMPILER}")
 endforeach()
+
+if(TARGET App)
+  file(GLOB_RECURSE _app_tests CONFIGURE_DEPENDS
+    "${CMAKE_CURRENT_LIST_DIR}/*_test.cpp"
+    "${CMAKE_SOURCE_DIR}/tests/platform/*_test.cpp")
+  if(_app_catalogue_tests OR _app_l10n_tests)
+    list(REMOVE_ITEM _app_tests ${_app_catalogue_tests} ${_app_l10n_tests})
+  endif()
+
+  add_library(app_test_main STATIC "${CMAKE_SOURCE_DIR}/tests/support/app_test_main.cpp")
+  target_compile_options(app_test_main PRIVATE ${TOVRIN_WARNINGS})
+  target_include_directories(app_test_main PUBLIC "${CMAKE_SOURCE_DIR}/tests")
+  target_link_libraries(app_test_main PUBLIC App Qt6::Test GTest::gtest GTest::gmock)
+
+  tovrin_add_test_sources(SOURCES ${_app_tests} LIBS App Qt6::Test MAIN app_test_main)
+  foreach(_src IN LISTS _app_tests)
+    get_filename_component(_name "${_src}" NAME_WE)
+    set_target_properties(${_name} PROPERTIES AUTOMOC ON)
+  endforeach()
+endif()
