@@ -1,7 +1,8 @@
 // Feeds arbitrary bytes to the bridge's decoders: the arguments of every API
 // function, decoded and bound exactly as the dispatchers do it, and every
 // record the bridge exchanges. Nothing may crash, abort or throw anything but
-// the InternalFailure of a refused message (the dispatchers turn that into a
+// the refusal of a message: the codec's RecordFormatError, which argument
+// decoding turns into an InternalFailure (the dispatchers turn that into a
 // contract violation or a failure reply). Whatever a record decoder accepts
 // must encode to bytes that decode and encode again to the very same bytes.
 //
@@ -61,7 +62,7 @@ void round_trip(std::span<const uint8_t> bytes, size_t) {
   try {
     RecordReader reader(bytes);
     value = RecordCodec::decode<T>(reader);
-  } catch (const InternalFailure&) {
+  } catch (const RecordFormatError&) {
     return;
   }
   const OwnedBytes encoded = encode_to_bytes(*value);

@@ -52,7 +52,13 @@ const ApiFunction* find_api_function(int32_t number) {
 BoundCall decode_arguments(const ApiFunction& function, std::span<const uint8_t> buffer,
                            size_t used) {
   RecordReader reader(buffer);
-  BoundCall call = function.bind(reader);
+  BoundCall call;
+  try {
+    call = function.bind(reader);
+  } catch (const RecordFormatError& refused) {
+    // Refused like every other broken call, with the thread, place and backtrace.
+    abort_call(refused.what());
+  }
   if (reader.position() != used) {
     abort_call("arguments of " + std::string(function.name) + " take " +
                std::to_string(reader.position()) + " bytes, the used length is " +

@@ -23,8 +23,9 @@ const ApiFunction* find_api_function(int32_t number);
 
 // Decodes the arguments of `function` from `buffer` (the whole argument
 // buffer, so a read may run past the used length but never past its end) and
-// returns the bound call. Throws InternalFailure when they do not decode or do
-// not take exactly `used` bytes. Both dispatchers decode through this.
+// returns the bound call. Throws InternalFailure when they do not decode (the
+// codec's RecordFormatError becomes one here) or do not take exactly `used`
+// bytes. Both dispatchers decode through this.
 BoundCall decode_arguments(const ApiFunction& function, std::span<const uint8_t> buffer,
                            size_t used);
 

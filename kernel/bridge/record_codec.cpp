@@ -5,7 +5,6 @@
 #include <limits>
 #include <new>
 
-#include "bridge/internal_failure.h"
 #include "core/utf8.h"
 
 static_assert(std::endian::native == std::endian::little,
@@ -36,7 +35,7 @@ void RecordWriter::put_f64(double value) { append(&value, sizeof value); }
 
 void RecordWriter::put_count(size_t count) {
   if (count > static_cast<size_t>(std::numeric_limits<int32_t>::max())) {
-    abort_call("value too long for the bridge: " + std::to_string(count));
+    throw RecordFormatError("value too long for the bridge: " + std::to_string(count));
   }
   put_i32(static_cast<int32_t>(count));
 }
@@ -59,7 +58,7 @@ void RecordWriter::put_bytes(std::span<const uint8_t> bytes) {
 
 OwnedBytes RecordWriter::take() {
   if (size_ > static_cast<size_t>(std::numeric_limits<int32_t>::max())) {
-    abort_call("message too long for the bridge: " + std::to_string(size_));
+    throw RecordFormatError("message too long for the bridge: " + std::to_string(size_));
   }
   OwnedBytes bytes(data_, static_cast<int32_t>(size_));
   data_ = nullptr;
@@ -70,9 +69,10 @@ OwnedBytes RecordWriter::take() {
 
 const uint8_t* RecordReader::take(size_t count) {
   if (count > size_ - position_) {
-    abort_call("unexpected end of bridge message: needed " + std::to_string(count) +
-               " bytes at offset " + std::to_string(position_) + ", " +
-               std::to_string(size_ - position_) + " left");
+    throw RecordFormatError("unexpected end of bridge message: needed " +
+                            std::to_string(count) + " bytes at offset " +
+                            std::to_string(position_) + ", " +
+                            std::to_string(size_ - position_) + " left");
   }
   const uint8_t* start = data_ + position_;
   position_ += count;
@@ -102,7 +102,9 @@ double RecordReader::get_f64() {
 
 size_t RecordReader::get_count() {
   const int32_t count = get_i32();
-  if (count < 0) abort_call("negative count in bridge message: " + std::to_string(count));
+  if (count < 0) {
+    throw RecordFormatError("negative count in bridge message: " + std::to_string(count));
+  }
   return static_cast<size_t>(count);
 }
 
@@ -110,7 +112,7 @@ std::string RecordReader::get_text() {
   const size_t count = get_count();
   const auto* bytes = reinterpret_cast<const char*>(take(count));
   std::string text(bytes, count);
-  if (!is_valid_utf8(text)) abort_call("invalid UTF-8 in bridge text");
+  if (!is_valid_utf8(text)) throw RecordFormatError("invalid UTF-8 in bridge text");
   return text;
 }
 
@@ -121,7 +123,8 @@ std::vector<uint8_t> RecordReader::get_bytes() {
 }
 
 void invalid_variant(const char* name, int32_t index) {
-  abort_call(std::string("Invalid variant for ") + name + ": " + std::to_string(index));
+  throw RecordFormatError(std::string("Invalid variant for ") + name + ": " +
+                          std::to_string(index));
 }
 
 }  // namespace tovrin::bridge

@@ -5,9 +5,11 @@
 // record a 32-bit tag and the chosen record; a record its fields in wire
 // order (record_fields.h).
 //
-// Decoding failures (too few bytes, a negative count, invalid UTF-8, an index
-// out of range) abort the running call with an InternalFailure; the bridge
-// decides whether that ends the process or becomes a failure reply.
+// Both sides of the bridge build on this codec: it knows nothing of either.
+// Bytes that do not decode (too few bytes, a negative count, invalid UTF-8,
+// an index out of range) and values too long for the wire throw
+// RecordFormatError; the library turns it into a failure reply or ends the
+// process, the user interface into the error of the call that received it.
 #pragma once
 
 #include <algorithm>
@@ -15,6 +17,7 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <tuple>
@@ -27,6 +30,12 @@
 #include "bridge/record_fields.h"
 
 namespace tovrin::bridge {
+
+// A message that does not follow the wire format, or a value it cannot carry.
+class RecordFormatError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
 
 // Appends wire values to a growing malloc'd buffer. Not thread-safe.
 class RecordWriter {
@@ -44,11 +53,12 @@ class RecordWriter {
   // Ill-formed UTF-8 is replaced by U+FFFD, so the receiver never sees invalid text.
   void put_text(std::string_view text);
   void put_bytes(std::span<const uint8_t> bytes);
-  // A 32-bit count; a count beyond the 32-bit range aborts the call.
+  // A 32-bit count; a count beyond the 32-bit range throws RecordFormatError.
   void put_count(size_t count);
 
   size_t size() const { return size_; }
-  // Hands the written bytes over and leaves the writer empty.
+  // Hands the written bytes over and leaves the writer empty; more than
+  // 2^31 - 1 bytes throw RecordFormatError.
   OwnedBytes take();
 
  private:
@@ -60,7 +70,8 @@ class RecordWriter {
 };
 
 // Reads wire values from a bounded buffer it does not own; every read first
-// checks that enough bytes remain. Not thread-safe.
+// checks that enough bytes remain and throws RecordFormatError when not.
+// Not thread-safe.
 class RecordReader {
  public:
   RecordReader(const uint8_t* data, size_t size) : data_(data), size_(size) {}
@@ -86,7 +97,7 @@ class RecordReader {
   size_t position_ = 0;
 };
 
-// Aborts the call with "Invalid variant for <name>: <index>".
+// Throws RecordFormatError "Invalid variant for <name>: <index>".
 [[noreturn]] void invalid_variant(const char* name, int32_t index);
 
 template <typename T>

@@ -2,6 +2,11 @@
 // Plain values: each side builds its own copy. Field names and their order are
 // those of the wire format; record_fields.h lists every record's fields in
 // wire order for the codec, so a new field goes into both, where the wire has it.
+//
+// Equality (record_equality.cpp) compares every field, lists by content, and
+// counts two floating-point values equal when they are equal numbers or both
+// NaN: a record always equals its copy, so records can key sets and maps
+// (record_hash.h gives the hash that agrees).
 #pragma once
 
 #include <cstdint>
@@ -52,7 +57,7 @@ struct ScanOptionsDto {
   bool forceHydrateCloudFiles = false;
   std::vector<std::string> scopePaths;  // empty: the whole roots
 
-  bool operator==(const ScanOptionsDto&) const = default;
+  bool operator==(const ScanOptionsDto&) const;
 };
 
 // One folder to scan.
@@ -60,7 +65,7 @@ struct ScanRootDto {
   std::string path;            // absolute folder path
   bool lowerPriority = false;  // its photos are the last choice as keepers
 
-  bool operator==(const ScanRootDto&) const = default;
+  bool operator==(const ScanRootDto&) const;
 };
 
 // One photo as the review shows it.
@@ -77,7 +82,7 @@ struct PhotoDto {
   std::optional<std::string> thumbnailPath;  // present only when the file exists
   std::optional<std::string> userDecision;   // "keep", "delete" or absent
 
-  bool operator==(const PhotoDto&) const = default;
+  bool operator==(const PhotoDto&) const;
 };
 
 // One group of exact copies or similar shots.
@@ -88,7 +93,7 @@ struct GroupDto {
   std::vector<PhotoDto> photos;
   std::optional<double> similarity;  // 1.0 for exact copies
 
-  bool operator==(const GroupDto&) const = default;
+  bool operator==(const GroupDto&) const;
 };
 
 // One file that could not be decoded.
@@ -96,7 +101,7 @@ struct DecodeErrorDetailDto {
   std::string path;
   std::string message;
 
-  bool operator==(const DecodeErrorDetailDto&) const = default;
+  bool operator==(const DecodeErrorDetailDto&) const;
 };
 
 // The outcome of a completed scan.
@@ -116,7 +121,7 @@ struct ScanSummaryDto {
   int64_t earlierScanMatches = 0;
   double elapsedSeconds = 0.0;
 
-  bool operator==(const ScanSummaryDto&) const = default;
+  bool operator==(const ScanSummaryDto&) const;
 };
 
 // Scan event, wire tag 0: progress of one phase ("scanning", "analyzing", "grouping").
@@ -125,14 +130,14 @@ struct ScanProgressDto {
   int64_t current = 0;
   int64_t total = 0;
 
-  bool operator==(const ScanProgressDto&) const = default;
+  bool operator==(const ScanProgressDto&) const;
 };
 
 // Scan event, wire tag 1: the scan completed.
 struct ScanDoneDto {
   ScanSummaryDto summary;
 
-  bool operator==(const ScanDoneDto&) const = default;
+  bool operator==(const ScanDoneDto&) const;
 };
 
 // One event of the scan stream; the variant index is the wire tag.
@@ -145,7 +150,7 @@ struct RegroupResultDto {
   std::vector<PhotoDto> unusable;
   std::vector<PhotoDto> ungrouped;
 
-  bool operator==(const RegroupResultDto&) const = default;
+  bool operator==(const RegroupResultDto&) const;
 };
 
 // One entry of the application trash or the system Trash.
@@ -157,7 +162,7 @@ struct TrashEntryDto {
   std::optional<std::string> thumbnailPath;
   bool inSystemTrash = false;
 
-  bool operator==(const TrashEntryDto&) const = default;
+  bool operator==(const TrashEntryDto&) const;
 };
 
 // The result of trashing one photo.
@@ -167,7 +172,7 @@ struct TrashedPhotoDto {
   // Why the system Trash refused, when the photo went to the application trash instead.
   std::optional<std::string> systemTrashError;
 
-  bool operator==(const TrashedPhotoDto&) const = default;
+  bool operator==(const TrashedPhotoDto&) const;
 };
 
 }  // namespace tovrin::bridge

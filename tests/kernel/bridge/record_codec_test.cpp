@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "bridge/internal_failure.h"
 #include "bridge/records.h"
 
 namespace tovrin::bridge {
@@ -167,17 +166,17 @@ TEST(RecordCodecTest, DecoderRefusesBrokenMessages) {
         (void)RecordCodec::decode<std::string>(reader);
       }
       ADD_FAILURE() << "decoded";
-    } catch (const InternalFailure& failure) {
-      EXPECT_NE(failure.message().find(c.message), std::string::npos) << failure.message();
+    } catch (const RecordFormatError& failure) {
+      EXPECT_NE(std::string(failure.what()).find(c.message), std::string::npos) << failure.what();
     }
   }
   // A huge count with few bytes is refused without reserving for it.
   const Bytes huge_count{0xFF, 0xFF, 0xFF, 0x7F, 1};
   RecordReader huge(huge_count);
-  EXPECT_THROW((void)RecordCodec::decode<std::vector<int64_t>>(huge), InternalFailure);
+  EXPECT_THROW((void)RecordCodec::decode<std::vector<int64_t>>(huge), RecordFormatError);
   const Bytes unknown_tag{2, 0, 0, 0};
   RecordReader tag(unknown_tag);
-  EXPECT_THROW((void)RecordCodec::decode<ScanEventDto>(tag), InternalFailure);
+  EXPECT_THROW((void)RecordCodec::decode<ScanEventDto>(tag), RecordFormatError);
 }
 
 }  // namespace
