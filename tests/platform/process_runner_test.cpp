@@ -4,28 +4,20 @@
 
 #include <gtest/gtest.h>
 
-#include <QFile>
 #include <QThread>
 
 #include "support/await_task.h"
+#include "support/process_alive.h"
 
 namespace tovrin::platform {
 namespace {
 
 using namespace std::chrono_literals;
 using testing::awaitTask;
+using testing::processAlive;
 
 ProcessResult run(const QString& program, const QStringList& arguments, std::chrono::milliseconds limit = 10s) {
   return awaitTask(ProcessRunner::system().run(program, arguments, limit));
-}
-
-// True while a process of that id exists and has not ended (a zombie has ended).
-bool alive(qint64 pid) {
-  QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
-  if (!stat.open(QIODevice::ReadOnly)) return false;
-  const QByteArray text = stat.readAll();
-  const qsizetype close = text.lastIndexOf(')');
-  return close > 0 && close + 2 < text.size() && text[close + 2] != 'Z' && text[close + 2] != 'X';
 }
 
 TEST(ProcessRunnerTest, ArgumentsAreNeverInterpretedByAShell) {
@@ -54,8 +46,8 @@ TEST(ProcessRunnerTest, ProgramOutlivingItsLimitIsKilledWithItsChildren) {
   bool parsed = false;
   const qint64 grandchild = result.standardOutput.trimmed().toLongLong(&parsed);
   ASSERT_TRUE(parsed) << result.standardOutput.constData();
-  for (int i = 0; i < 100 && alive(grandchild); ++i) QThread::msleep(20);
-  EXPECT_FALSE(alive(grandchild));
+  for (int i = 0; i < 100 && processAlive(grandchild); ++i) QThread::msleep(20);
+  EXPECT_FALSE(processAlive(grandchild));
 }
 
 }  // namespace

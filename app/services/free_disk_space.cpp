@@ -1,0 +1,62 @@
+#include "services/free_disk_space.h"
+
+#include <QRegularExpression>
+#include <QStringList>
+#include <chrono>
+#include <limits>
+
+namespace tovrin::app {
+
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr std::chrono::milliseconds kDfLimit = 3s;
+
+std::optional<qint64> blockCount(const QString& field) {
+  static const QRegularExpression digits(QStringLiteral("^[0-9]+$"));
+  if (!digits.match(field).hasMatch()) return std::nullopt;
+  bool ok = false;
+  const qint64 value = field.toLongLong(&ok);
+  if (!ok) return std::nullopt;
+  return value;
+}
+
+bool isCapacity(const QString& field) {
+  static const QRegularExpression capacity(QStringLiteral("^([0-9]+%|-)$"));
+  return capacity.match(field).hasMatch();
+}
+
+}  // namespace
+
+std::optional<qint64> FreeDiskSpace::parseDfOutput(const QString& output) {
+  QStringList lines = output.split(QLatin1Char('\n'));
+  lines.removeIf([](const QString& line) { return line.trimmed().isEmpty(); });
+  if (lines.size() < 2) return std::nullopt;
+  static const QRegularExpression blanks(QStringLiteral("\\s+"));
+  const QStringList fields = lines[1].trimmed().split(blanks);
+  // fields: source words..., size, used, available, capacity, mount point words...
+  // The first capacity field with three counts before it (and a source before those) and a
+  // mount point after it; a source holding blanks shifts it to the right.
+  for (qsizetype capacity = 4; capacity + 1 < fields.size(); ++capacity) {
+    if (!isCapacity(fields[capacity])) continue;
+    if (!blockCount(fields[capacity - 3]) || !blockCount(fields[capacity - 2])) continue;
+    const std::optional<qint64> available = blockCount(fields[capacity - 1]);
+    if (!available) continue;
+    if (*available > std::numeric_limits<qint64>::max() / 1024) return std::nullopt;
+    return *available * 1024;
+  }
+  return std::nullopt;
+}
+
+QCoro::Task<std::optional<qint64>> FreeDiskSpace::forPath(QString path, platform::ProcessRunner& runner) {
+  if (path.startsWith(QLatin1Char('-'))) path.prepend(QStringLiteral("./"));
+  const QString program = QStringLiteral("df");
+  const QStringList arguments{QStringLiteral("-Pk"), path};
+  QCoro::Task<platform::ProcessResult> running = runner.run(program, arguments, kDfLimit);
+  const platform::ProcessResult result = co_await running;
+  if (!result.succeeded()) co_return std::nullopt;
+  co_return parseDfOutput(QString::fromUtf8(result.standardOutput));
+}
+
+}  // namespace tovrin::app
