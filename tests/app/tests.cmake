@@ -39,4 +39,6 @@ if(TARGET App)
     get_filename_component(_name "${_src}" NAME_WE)
     set_target_properties(${_name} PROPERTIES AUTOMOC ON)
   endforeach()
+
+  include("${CMAKE_CURRENT_LIST_DIR}/kernel/fake_bridge.cmake")
 endif()
