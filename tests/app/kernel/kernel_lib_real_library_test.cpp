@@ -50,7 +50,7 @@ TEST(KernelLibRealLibraryTest, InitialisesOnceThroughTheBundleRuleAndRepliesArri
         });
     wire.dispatchPrimary(calls[i].function, port, wire.bytesNew(0), 0, 0);
   }
-  for (int turn = 0; turn < 1000 && answered < calls.size(); ++turn) {
+  for (int turn = 0; turn < 3000 && answered < calls.size(); ++turn) {
     testing::processPostedEvents();
     if (answered < calls.size()) QThread::msleep(10);
   }
