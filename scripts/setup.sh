@@ -13,7 +13,7 @@ APT_PACKAGES=(
   nlohmann-json3-dev libicu-dev
   qt6-base-dev qt6-svg-dev qcoro-qt6-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  fonts-dejavu-core python3
+  fonts-dejavu-core python3 tzdata
 )
 
 # ONNX Runtime has no bookworm package: take the pinned npm package's Linux build.
