@@ -52,6 +52,6 @@ set_target_properties(blake3 PROPERTIES C_VISIBILITY_PRESET hidden)
 
 # The Qt application (app/, platform/, host/) and its tests.
 if(TOVRIN_BUILD_APP)
-  find_package(Qt6 6.4 REQUIRED COMPONENTS Core Gui Widgets Network DBus Svg Test)
+  find_package(Qt6 6.4 REQUIRED COMPONENTS Core Concurrent Gui Widgets Network DBus Svg Test)
   find_package(QCoro6 REQUIRED COMPONENTS Core Network DBus)
 endif()

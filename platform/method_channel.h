@@ -2,7 +2,8 @@
 // that answers installs a handler, the other side invokes methods and awaits the answers.
 //
 //   MethodChannel thermal(channels::thermal::kName);
-//   const QVariant state = co_await thermal.invokeMethod(channels::thermal::kThermalState);
+//   QCoro::Task<QVariant> asking = thermal.invokeMethod(channels::thermal::kThermalState);
+//   const QVariant state = co_await asking;
 //
 // A MethodChannel is a light handle: copies name the same channel of the same registry.
 // Threads: the UI thread only.
