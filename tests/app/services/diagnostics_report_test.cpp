@@ -8,6 +8,8 @@
 #include <QTemporaryDir>
 #include <QTimeZone>
 
+#include "support/child_test_run.h"
+
 namespace tovrin::app {
 namespace {
 
@@ -127,18 +129,32 @@ TEST(DiagnosticsReportTest, ReadsLogFilesAsTheyStand) {
   EXPECT_FALSE(missing.failure.isEmpty());
 }
 
-TEST(DiagnosticsReportTest, FileNameCarriesTheLocalDateAndTime) {
+// Instants given in UTC, named in the local time of Auckland (13 hours ahead in December and
+// March): a name taken in UTC would carry another hour, and in March another day.
+TEST(DiagnosticsReportTest, FileNameCarriesTheLocalDateAndTimeInAuckland) {
+  if (!testing::isTestChild()) GTEST_SKIP() << "runs in a child in Auckland's time zone";
+  ASSERT_EQ(QTimeZone::systemTimeZone().offsetFromUtc(QDateTime(QDate(2026, 12, 31), QTime(12, 0), Qt::UTC)), 13 * 3600)
+      << "the zone Pacific/Auckland is not installed";
   const struct {
     const char* name;
     QDateTime when;
     const char* expected;
   } cases[] = {
-      {"the last minute of the year", QDateTime(QDate(2026, 12, 31), QTime(23, 59, 59), Qt::LocalTime),
+      {"23:59 on 31 December", QDateTime(QDate(2026, 12, 31), QTime(10, 59, 59), Qt::UTC),
        "tovrin-diagnostics-20261231-2359.txt"},
-      {"a morning in March", QDateTime(QDate(2027, 3, 5), QTime(9, 7), Qt::LocalTime),
+      {"09:07 on 5 March", QDateTime(QDate(2027, 3, 4), QTime(20, 7), Qt::UTC), "tovrin-diagnostics-20270305-0907.txt"},
+      {"a time already local", QDateTime(QDate(2027, 3, 5), QTime(9, 7), Qt::LocalTime),
        "tovrin-diagnostics-20270305-0907.txt"},
   };
   for (const auto& c : cases) EXPECT_EQ(diagnosticsFileName(c.when), QString::fromLatin1(c.expected)) << c.name;
+}
+
+TEST(DiagnosticsReportTest, FileNameInAuckland) {
+  const testing::ChildTestRun run = testing::runTestsInChild(
+      QStringLiteral("DiagnosticsReportTest.FileNameCarriesTheLocalDateAndTimeInAuckland"),
+      {{QStringLiteral("TZ"), QStringLiteral("Pacific/Auckland")}});
+  EXPECT_EQ(run.exitCode, 0) << run.output.toStdString();
+  EXPECT_TRUE(run.output.contains(QLatin1String("[  PASSED  ] 1 test"))) << run.output.toStdString();
 }
 
 }  // namespace
