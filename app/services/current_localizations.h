@@ -6,7 +6,7 @@
 // at call time:
 //
 //   const auto texts = currentLocalizations().catalogue();
-//   return QString::fromUtf8(texts->commonErrorGeneric());
+//   return catalogueText(texts->commonErrorGeneric());  // utils/catalogue_text.h
 #pragma once
 
 #include <QMutex>
