@@ -43,14 +43,15 @@ class KernelLibWire {
    public:
     explicit Entry(const char* name) : name_(name) {}
     Fn get(const ExternalLibrary& library) {
-      // A failed lookup throws out of call_once, which leaves the flag unset.
-      std::call_once(bound_, [&] { function_ = reinterpret_cast<Fn>(library.lookup(name_)); });
+      std::lock_guard lock(mutex_);
+      // A failed lookup throws and leaves the entry unbound, to be looked up again.
+      if (function_ == nullptr) function_ = reinterpret_cast<Fn>(library.lookup(name_));
       return function_;
     }
 
    private:
     const char* name_;
-    std::once_flag bound_;
+    std::mutex mutex_;
     Fn function_ = nullptr;
   };
 
