@@ -2,9 +2,9 @@
 # broken test never stops another's from building.
 
 # One program per source of SOURCES, linked with LIBS and with MAIN (default:
-# GoogleTest's own main).
+# GoogleTest's own main); each test runs with ARGS after its own arguments.
 function(tovrin_add_test_sources)
-  cmake_parse_arguments(ARG "" "MAIN" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "" "MAIN" "SOURCES;LIBS;ARGS" ${ARGN})
   if(NOT ARG_MAIN)
     set(ARG_MAIN GTest::gtest_main)
   endif()
@@ -14,7 +14,7 @@ function(tovrin_add_test_sources)
     target_compile_options(${_name} PRIVATE ${TOVRIN_WARNINGS})
     target_include_directories(${_name} PRIVATE "${CMAKE_SOURCE_DIR}/tests")
     target_link_libraries(${_name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock ${ARG_MAIN})
-    gtest_discover_tests(${_name} DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES
+    gtest_discover_tests(${_name} DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES EXTRA_ARGS ${ARG_ARGS}
       PROPERTIES ENVIRONMENT "TOVRIN_TEST_BUILD_DIR=${CMAKE_BINARY_DIR}")
   endforeach()
 endfunction()

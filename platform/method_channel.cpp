@@ -44,11 +44,20 @@ void MethodChannel::setMethodCallHandler(MethodCallHandler handler) const {
   registry_->setHandler(name_, std::move(handler));
 }
 
-QCoro::Task<QVariant> MethodChannel::invokeMethod(QString method, QVariant arguments) const {
+void MethodChannel::requireCodecArguments(const QString& method, const QVariant& arguments) const {
   if (!isCodecValue(arguments)) {
     throw std::invalid_argument("method channel " + name_.toStdString() + ": arguments of " + method.toStdString() +
                                 " are not codec values");
   }
+}
+
+void MethodChannel::invokeMethodWithoutReply(QString method, QVariant arguments) const {
+  requireCodecArguments(method, arguments);
+  registry_->send(name_, MethodCall{std::move(method), std::move(arguments)}, [](const MethodResult&) {});
+}
+
+QCoro::Task<QVariant> MethodChannel::invokeMethod(QString method, QVariant arguments) const {
+  requireCodecArguments(method, arguments);
   // Named locals, not temporaries, inside the co_await: g++ 12 mishandles temporaries with
   // destructors there. Copies: the channel handle may be gone when the answer arrives.
   const QString channel = name_;

@@ -33,7 +33,15 @@ class MethodChannel {
   // know the method, and std::invalid_argument, without sending, for arguments that are no codec value.
   QCoro::Task<QVariant> invokeMethod(QString method, QVariant arguments = {}) const;
 
+  // Sends `method` with `arguments` and forgets it: whatever the far side answers, an error
+  // and "not implemented" included, is dropped. For notifications such as the host's
+  // "openSettings". Throws std::invalid_argument, without sending, for arguments that are no
+  // codec value.
+  void invokeMethodWithoutReply(QString method, QVariant arguments = {}) const;
+
  private:
+  void requireCodecArguments(const QString& method, const QVariant& arguments) const;
+
   QString name_;
   MethodChannelRegistry* registry_;
 };
