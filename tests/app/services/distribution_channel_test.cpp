@@ -4,22 +4,12 @@
 #include <QMap>
 
 #include "services/distribution_channel.h"
+#include "support/fixed_environment.h"
 
 namespace tovrin::app {
 namespace {
 
-class FixedEnvironment final : public platform::Environment {
- public:
-  explicit FixedEnvironment(QMap<QString, QString> variables) : variables_(std::move(variables)) {}
-  std::optional<QString> value(const QString& name) const override {
-    const auto found = variables_.constFind(name);
-    if (found == variables_.cend()) return std::nullopt;
-    return *found;
-  }
-
- private:
-  QMap<QString, QString> variables_;
-};
+using testing::FixedEnvironment;
 
 const char* const kVariable = "APP_SANDBOX_CONTAINER_ID";
 
