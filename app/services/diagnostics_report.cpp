@@ -3,7 +3,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStringDecoder>
-#include <QTimeZone>
+#include <chrono>
+
+#include "utils/utc_timestamp.h"
 
 namespace tovrin::app {
 
@@ -31,7 +33,7 @@ void addFact(QString& report, const QString& label, const QString& value) {
 void addHeader(QString& report, const DiagnosticsReportFacts& facts) {
   addLine(report, QStringLiteral("Tovrin diagnostics report"));
   addLine(report, QString(29, QLatin1Char('=')));
-  const QString generated = facts.generatedAt.toUTC().toString(Qt::ISODateWithMs);
+  const QString generated = utcTimestamp(UtcTime(std::chrono::milliseconds(facts.generatedAt.toMSecsSinceEpoch())));
   addFact(report, QStringLiteral("Generated"), generated + QStringLiteral(" (UTC)"));
   addFact(report, QStringLiteral("App version"), facts.appVersion + QStringLiteral(" (") + facts.buildNumber + QLatin1Char(')'));
   addFact(report, QStringLiteral("Commit"), facts.commit);

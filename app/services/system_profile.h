@@ -2,21 +2,17 @@
 // its power state, read at each call.
 #pragma once
 
-#include <QList>
-#include <QString>
-#include <QVariant>
 #include <optional>
 #include <qcoro/qcorotask.h>
-#include <utility>
 
 #include "platform/method_channel_registry.h"
 #include "platform/sysfs.h"
+#include "services/log_fields.h"
 
 namespace tovrin::app {
 
-// Named values in a fixed order (the order their log line shows; QVariantMap would sort
-// them). The same type as the log's fields.
-using ProfileFields = QList<std::pair<QString, QVariant>>;
+// Named values in the order their log line shows them.
+using ProfileFields = LogFields;
 
 class SystemProfile {
  public:
