@@ -1,7 +1,7 @@
 // The main of every test program of App (tests/app/, tests/platform/): the tests run
 // offscreen inside a QApplication, with HOME and the XDG folders pointing into a fresh
 // temporary folder, so that no test ever reads or writes the real user's files. A test that
-// needs folders of its own sets these variables again.
+// needs folders of its own sets these variables again; a child run keeps its parent's.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -37,7 +37,9 @@ int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QTemporaryDir home;
   if (!home.isValid()) return EXIT_FAILURE;
-  pointHomeAt(home.path());
+  // A child run of this program (support/child_test_run.h) keeps the folders its parent
+  // test pointed it at, so that it sees what the parent wrote.
+  if (!qEnvironmentVariableIsSet("TOVRIN_TEST_CHILD")) pointHomeAt(home.path());
   ::testing::InitGoogleTest(&argc, argv);
   QApplication application(argc, argv);
   return RUN_ALL_TESTS();

@@ -1,7 +1,8 @@
 // Running some tests of the current test program again in a child process, with a changed
 // environment: for behaviour a process fixes when it starts (its time zone, the system's UI
-// languages). The child is a fresh run of the same program with `--gtest_filter`; it sees
-// TOVRIN_TEST_CHILD=1, so tests meant only for a child can skip themselves elsewhere.
+// languages, what it read from disk). The child is a fresh run of the same program with
+// `--gtest_filter`; it sees TOVRIN_TEST_CHILD=1, so tests meant only for a child can skip
+// themselves elsewhere, and it keeps the parent's HOME and XDG folders (app_test_main.cpp).
 //
 //   const ChildTestRun run = runTestsInChild("ScanDatesTest.Includes*", {{"TZ", "Pacific/Auckland"}});
 //   EXPECT_EQ(run.exitCode, 0) << run.output;

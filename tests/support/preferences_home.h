@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
@@ -33,6 +35,13 @@ class PreferencesTest : public ::testing::Test {
   // it from disk: QSettings keeps what a store wrote in a process-wide cache and skips
   // reading a file that has not changed since.
   void forceReadFromDisk() const { writePreferencesFile(fileBytes(preferencesPath()) + "\n"); }
+
+  // The preferences file's inode, 0 when it does not exist: every write of the store puts a
+  // new file in place, so an unchanged inode means nothing was written.
+  ino_t preferencesFileInode() const {
+    struct stat info {};
+    return ::stat(preferencesPath().toLocal8Bit().constData(), &info) == 0 ? info.st_ino : 0;
+  }
 
   // The bytes of a file; empty when it does not exist.
   static QByteArray fileBytes(const QString& path) {

@@ -4,8 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
-
 #include <QDateTime>
 #include <QStringList>
 #include <QThread>
@@ -20,13 +18,7 @@ namespace {
 
 using testing::awaitTask;
 
-class PreferencesStoreTest : public testing::PreferencesTest {
- protected:
-  ino_t inode() const {
-    struct stat info {};
-    return ::stat(preferencesPath().toLocal8Bit().constData(), &info) == 0 ? info.st_ino : 0;
-  }
-};
+class PreferencesStoreTest : public testing::PreferencesTest {};
 
 TEST_F(PreferencesStoreTest, ValuesKeepTheirTypesInAFreshStore) {
   const struct {
@@ -63,12 +55,12 @@ TEST_F(PreferencesStoreTest, EverySyncReplacesTheFileWhole) {
   PreferencesStore store;
   store.setValue("a", 1);
   store.sync();
-  const ino_t first = inode();
+  const ino_t first = preferencesFileInode();
   ASSERT_NE(first, ino_t(0));
   store.setValue("b", 2);
   store.sync();
   // A new file renamed over the old one, never the old one rewritten in place.
-  EXPECT_NE(inode(), first);
+  EXPECT_NE(preferencesFileInode(), first);
 }
 
 TEST_F(PreferencesStoreTest, StoresOpenAtOnceMergeTheirKeys) {
