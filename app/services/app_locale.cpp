@@ -2,14 +2,8 @@
 
 namespace tovrin::app {
 
-void AppLocaleNotifier::setValue(const std::optional<l10n::Locale>& locale) {
-  if (locale == value_) return;
-  value_ = locale;
-  emit changed();
-}
-
-AppLocaleNotifier& appLocale() {
-  static AppLocaleNotifier notifier;
+ValueNotifier<std::optional<l10n::Locale>>& appLocale() {
+  static ValueNotifier<std::optional<l10n::Locale>> notifier;
   return notifier;
 }
 

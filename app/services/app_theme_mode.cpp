@@ -2,14 +2,8 @@
 
 namespace tovrin::app {
 
-void AppThemeModeNotifier::setValue(ThemeMode mode) {
-  if (mode == value_) return;
-  value_ = mode;
-  emit changed();
-}
-
-AppThemeModeNotifier& appThemeMode() {
-  static AppThemeModeNotifier notifier;
+ValueNotifier<ThemeMode>& appThemeMode() {
+  static ValueNotifier<ThemeMode> notifier(ThemeMode::system);
   return notifier;
 }
 

@@ -10,7 +10,7 @@ namespace tovrin::app {
 
 CurrentLocalizations::CurrentLocalizations() {
   reload();
-  connect(&appLocale(), &AppLocaleNotifier::changed, this, [this] {
+  connect(&appLocale(), &ValueNotifierSignals::changed, this, [this] {
     reload();
     emit changed();
   });

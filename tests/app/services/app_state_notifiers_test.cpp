@@ -15,9 +15,9 @@ namespace tovrin::app {
 namespace {
 
 TEST(AppThemeModeTest, StartsAtSystemAndSignalsOnlyChanges) {
-  AppThemeModeNotifier& mode = appThemeMode();
+  ValueNotifier<ThemeMode>& mode = appThemeMode();
   EXPECT_EQ(mode.value(), ThemeMode::system);
-  QSignalSpy changes(&mode, &AppThemeModeNotifier::changed);
+  QSignalSpy changes(&mode, &ValueNotifierSignals::changed);
   const struct {
     ThemeMode set;
     int signalsAfter;
@@ -31,9 +31,9 @@ TEST(AppThemeModeTest, StartsAtSystemAndSignalsOnlyChanges) {
 }
 
 TEST(AppLocaleTest, StartsAtNoneAndSignalsOnlyChanges) {
-  AppLocaleNotifier& locale = appLocale();
+  auto& locale = appLocale();
   EXPECT_EQ(locale.value(), std::nullopt);
-  QSignalSpy changes(&locale, &AppLocaleNotifier::changed);
+  QSignalSpy changes(&locale, &ValueNotifierSignals::changed);
   const l10n::Locale brazil{"pt", "", "BR"};
   const l10n::Locale portugal{"pt", "", "PT"};
   const struct {
