@@ -255,6 +255,27 @@ TEST_F(PhotoLibraryChannelTest, ListingPresentsEachAssetByItsChosenResource) {
   EXPECT_EQ(listed[2].toMap().value("created").typeId(), QMetaType::LongLong);
 }
 
+TEST_F(PhotoLibraryChannelTest, LibraryFileIsReadAgainWhenItChanges) {
+  const struct {
+    const char* name;
+    QByteArray contents;  // null: no library.json
+    QVariantList listed;
+  } cases[] = {
+      {"no file", {}, {}},
+      {"not JSON", "{\"assets\": [", {}},
+      {"not an object", "[]", {}},
+      {"a size that is no whole number counts as none",
+       R"({"assets": [{"id": "F", "modified": 5, "resources": [{"type": 1, "uti": "public.tiff", "size": 1.5}]}]})",
+       {QVariantMap{{"id", "F"}, {"uti", "public.tiff"}, {"size", 0}, {"modified", 5}}}},
+  };
+  for (const auto& c : cases) {
+    QFile::remove(folder_.filePath("library.json"));
+    if (!c.contents.isNull()) writeFile(folder_.filePath("library.json"), c.contents);
+    EXPECT_EQ(call(names::kQueryPhotos), QVariant(c.listed)) << c.name;
+    EXPECT_EQ(call(names::kAuthorizationStatus), QVariant(QStringLiteral("authorized"))) << c.name;
+  }
+}
+
 TEST_F(PhotoLibraryChannelTest, ListingReplacesTheResourceCacheWhole) {
   call(names::kQueryPhotos);
   // The library changes A's photo; exports and names keep the listed resource until the next listing.

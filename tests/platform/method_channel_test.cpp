@@ -140,5 +140,25 @@ TEST_F(MethodChannelTest, ValuesWithoutCodecFormAreRefused) {
   }
 }
 
+TEST_F(MethodChannelTest, SendingWithoutReplyDeliversLaterAndDropsEveryAnswer) {
+  QStringList received;
+  channel_.setMethodCallHandler([&received](const MethodCall& call, MethodReply reply) {
+    received << call.method;
+    reply.error("ignored", "nobody listens");
+  });
+  channel_.invokeMethodWithoutReply("openSettings");
+  EXPECT_TRUE(received.isEmpty()) << "delivered inside the send";
+  testing::processPostedEvents();
+  EXPECT_EQ(received, QStringList{"openSettings"});
+
+  // No handler: "not implemented" is dropped as well.
+  MethodChannel(QStringLiteral("tovrin_app/nobody"), registry_).invokeMethodWithoutReply("openSettings");
+  testing::processPostedEvents();
+  EXPECT_THROW(channel_.invokeMethodWithoutReply("send", QVariantList{QDateTime::currentDateTimeUtc()}),
+               std::invalid_argument);
+  testing::processPostedEvents();
+  EXPECT_EQ(received, QStringList{"openSettings"});
+}
+
 }  // namespace
 }  // namespace tovrin::platform
