@@ -4,7 +4,6 @@
 extern "C" {
 extern const uint8_t tovrin_embedded_model_begin[];
 extern const uint8_t tovrin_embedded_model_end[];
-extern const uint8_t tovrin_embedded_model_is_stand_in;
 }
 
 namespace tovrin::embedding {
@@ -12,7 +11,5 @@ namespace tovrin::embedding {
 std::span<const uint8_t> embedded_model_bytes() {
   return {tovrin_embedded_model_begin, tovrin_embedded_model_end};
 }
-
-bool embedded_model_is_stand_in() { return tovrin_embedded_model_is_stand_in != 0; }
 
 }  // namespace tovrin::embedding

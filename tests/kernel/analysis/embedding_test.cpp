@@ -5,7 +5,6 @@
 #include <cmath>
 #include <thread>
 
-#include "analysis/embedded_model.h"
 #include "analysis/resize.h"
 #include "bridge/internal_failure.h"
 #include "support/image_files.h"
@@ -97,10 +96,8 @@ TEST(Embedding, BlobOfARealEmbeddingRoundTrips) {
   EXPECT_EQ(std::memcmp(back->values.data(), features.values.data(), 4 * EMBEDDING_DIM), 0);
 }
 
-// Only the trained network knows what photos show: with the stand-in of a
-// build without the network file, similarity says little and is not checked.
+// The trained network knows what photos show.
 TEST(Embedding, SeesACopyAsSimilarAndOtherScenesAsNot) {
-  if (embedding::embedded_model_is_stand_in()) GTEST_SKIP() << "built with the stand-in network";
   // Scenes made here (no photo files are needed): a meadow under a sky, red
   // and white tiles, a dark room with a lamp. The copy is half the size and
   // re-encoded as a JPEG of quality 70. (Trained network: about 0.96 for the
