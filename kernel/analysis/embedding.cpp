@@ -9,7 +9,7 @@
 #include "analysis/embedded_model.h"
 #include "analysis/pixel_convert.h"
 #include "analysis/resize.h"
-#include "bridge/internal_failure.h"
+#include "core/internal_failure.h"
 
 namespace tovrin::embedding {
 
@@ -84,7 +84,7 @@ std::shared_ptr<Network> load_network(std::span<const uint8_t> onnx_bytes) {
     Ort::Session session(env, onnx_bytes.data(), onnx_bytes.size(), options);
     return std::make_shared<Network>(std::move(env), std::move(session));
   } catch (const Ort::Exception&) {
-    bridge::abort_call(kLoadFailure);
+    throw InternalFailure(kLoadFailure);
   }
 }
 

@@ -26,7 +26,7 @@ class Network;
 
 // The process's one network, loaded at the first call; concurrent first
 // callers wait for that one load. Never released. A failed load throws the
-// library's internal failure "embedded MobileNetV2 ONNX model failed to load
+// library's InternalFailure "embedded MobileNetV2 ONNX model failed to load
 // -- this is a bundled asset and should never fail" and leaves nothing
 // loaded, so a later call tries again. Thread-safe.
 std::shared_ptr<Network> model();

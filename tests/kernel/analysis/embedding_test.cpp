@@ -6,7 +6,7 @@
 #include <thread>
 
 #include "analysis/resize.h"
-#include "bridge/internal_failure.h"
+#include "core/internal_failure.h"
 #include "support/image_files.h"
 #include "support/test_images.h"
 
@@ -189,7 +189,7 @@ TEST(Embedding, BytesThatAreNoNetworkFailToLoad) {
   try {
     embedding::load_network(garbage);
     FAIL() << "garbage loaded";
-  } catch (const bridge::InternalFailure& failure) {
+  } catch (const InternalFailure& failure) {
     EXPECT_EQ(failure.message(),
               "embedded MobileNetV2 ONNX model failed to load -- this is a bundled asset and should never fail");
   }

@@ -49,7 +49,7 @@ class TrashApiTest : public ::testing::Test {
   std::string failure_of(const std::function<void()>& call) {
     try {
       call();
-    } catch (const bridge::InternalFailure& failure) {
+    } catch (const InternalFailure& failure) {
       return failure.message();
     }
     return "no failure";
