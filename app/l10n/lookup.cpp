@@ -45,6 +45,24 @@ const Locale* firstSupported(const std::function<bool(const Locale&)>& matches) 
   return found == std::end(kSupported) ? nullptr : &*found;
 }
 
+// A Chinese locale that names no script gets the script its region writes
+// (mainland China, Singapore and Malaysia Simplified; Taiwan, Hong Kong and
+// Macao Traditional), so that a system set to zh_CN finds the Simplified entry
+// rather than the first Chinese one. Other locales stay as they are.
+Locale withScriptOfRegion(Locale locale) {
+  static constexpr std::pair<std::string_view, std::string_view> kScriptByRegion[] = {
+      {"CN", "Hans"}, {"SG", "Hans"}, {"MY", "Hans"}, {"TW", "Hant"}, {"HK", "Hant"}, {"MO", "Hant"},
+  };
+  if (locale.language != "zh" || !locale.script.empty()) return locale;
+  for (const auto& [region, script] : kScriptByRegion) {
+    if (locale.country == region) locale.script = script;
+  }
+  return locale;
+}
+
+// The form in which a locale is matched: current codes, a Chinese script filled in.
+Locale matchable(const Locale& locale) { return withScriptOfRegion(l10n::canonicalLocale(locale)); }
+
 // The best supported match for one preferred locale, or none.
 const Locale* bestMatch(const Locale& wanted) {
   const auto sameLanguage = [&](const Locale& s) { return s.language == wanted.language; };
@@ -69,13 +87,13 @@ Locale resolveLocale(const std::optional<Locale>& chosen, std::span<const Locale
   // damaged preferences file) would leave the interface without texts, so it is passed over.
   if (chosen && AppLocalizationsDelegate().isSupported(*chosen)) return *chosen;
   for (const Locale& wanted : preferred) {
-    if (const Locale* match = bestMatch(l10n::canonicalLocale(wanted))) return *match;
+    if (const Locale* match = bestMatch(matchable(wanted))) return *match;
   }
   return kSupported[0];
 }
 
 std::unique_ptr<AppLocalizations> lookupAppLocalizations(const Locale& requested) {
-  const Locale locale = l10n::canonicalLocale(requested);
+  const Locale locale = matchable(requested);
   if (locale.language == "zh" && locale.script == "Hans") return make<AppLocalizationsZhHans>();
   if (locale.language == "pt" && locale.country == "BR") return make<AppLocalizationsPtBr>();
   for (const auto& [language, create] : kByLanguage) {

@@ -21,6 +21,8 @@ std::span<const l10n::Locale> supportedLocales();
 // otherwise the first of the system's `preferred` languages, in their order, that matches a
 // supported locale (all subtags, else language and script, else language and country, else
 // the language alone, taking the first supported locale of that language); otherwise German.
+// Chinese without a script takes the script of its region first: zh_CN and zh_SG give
+// zh_Hans, zh_TW and zh_HK the Traditional zh.
 l10n::Locale resolveLocale(const std::optional<l10n::Locale>& chosen, std::span<const l10n::Locale> preferred);
 
 // Raised by `lookupAppLocalizations` for a locale whose language the catalogue lacks.
@@ -29,10 +31,11 @@ class UnsupportedLocaleError : public std::invalid_argument {
   using std::invalid_argument::invalid_argument;
 };
 
-// A new catalogue instance for `locale`, after replacing deprecated codes: zh with script
-// Hans gives `AppLocalizationsZhHans`, pt with country BR `AppLocalizationsPtBr`, otherwise the
-// class of the language (so zh_Hant and zh_TW give `AppLocalizationsZh`, pt_PT gives
-// `AppLocalizationsPt`). Throws `UnsupportedLocaleError` naming the locale for any other
+// A new catalogue instance for `locale`, after replacing deprecated codes and giving
+// Chinese without a script the script of its region (as `resolveLocale`): zh with script
+// Hans (or zh_CN, zh_SG) gives `AppLocalizationsZhHans`, pt with country BR
+// `AppLocalizationsPtBr`, otherwise the class of the language (so zh_Hant, zh_TW and zh_HK
+// give `AppLocalizationsZh`, pt_PT gives `AppLocalizationsPt`). Throws `UnsupportedLocaleError` naming the locale for any other
 // language. Thread-safe.
 std::unique_ptr<AppLocalizations> lookupAppLocalizations(const l10n::Locale& locale);
 

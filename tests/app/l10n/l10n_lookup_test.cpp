@@ -44,6 +44,23 @@ TEST(LocaleResolution, FollowsTheSystemLanguagesInOrderWithGermanAsLastResort) {
   }
 }
 
+// A Linux system names its language in POSIX form, Chinese by region alone:
+// the region decides between the Simplified and the Traditional entry.
+TEST(LocaleResolution, SystemLocalesOfChineseAndPortugueseRegionsGetTheirEntry) {
+  struct Case {
+    const char* system;
+    const char* entry;
+  };
+  const Case cases[] = {
+      {"zh_CN.UTF-8", "zh_Hans"}, {"zh_SG", "zh_Hans"}, {"zh_TW.UTF-8", "zh"}, {"zh_HK", "zh"},
+      {"zh", "zh"},               {"pt_BR.UTF-8", "pt_BR"}, {"pt_PT.UTF-8", "pt"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(l10n::localeName(resolveLocale(std::nullopt, locales({c.system}))), c.entry) << c.system;
+    EXPECT_EQ(lookupAppLocalizations(parseLocale(c.system))->localeName, c.entry) << c.system;
+  }
+}
+
 TEST(LocaleResolution, TheSettingsChoiceWinsOverTheSystem) {
   const Locale chosen = parseLocale("ko");
   EXPECT_EQ(resolveLocale(chosen, locales({"en-US"})), chosen);
@@ -73,7 +90,7 @@ TEST(LookupAppLocalizations, PicksTheEntryByScriptCountryAndLanguage) {
       {{"ko", "", "KR"}, "ko"},      {{"pt", "", "PT"}, "pt"},       {{"pt", "", "BR"}, "pt_BR"},
       {{"ru", "", ""}, "ru"},        {{"zh", "", ""}, "zh"},         {{"zh", "Hans", ""}, "zh_Hans"},
       {{"zh", "Hans", "CN"}, "zh_Hans"}, {{"zh", "Hant", ""}, "zh"}, {{"zh", "", "TW"}, "zh"},
-      {{"zh", "", "CN"}, "zh"},      {{"PT", "", "br"}, "pt_BR"},    {{"pt", "Latn", "BR"}, "pt_BR"},
+      {{"zh", "", "CN"}, "zh_Hans"}, {{"PT", "", "br"}, "pt_BR"},    {{"pt", "Latn", "BR"}, "pt_BR"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(lookupAppLocalizations(c.locale)->localeName, c.localeName) << l10n::localeName(c.locale);
