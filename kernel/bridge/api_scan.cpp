@@ -12,6 +12,8 @@
 #include "bridge/internal_failure.h"
 #include "bridge/panic_diag.h"
 #include "core/hex.h"
+#include "core/stale_temporaries.h"
+#include "core/thumbnail_cache.h"
 
 namespace tovrin::api {
 namespace {
@@ -121,6 +123,7 @@ void scan_library_inner(const std::vector<bridge::ScanRootDto>& roots,
   const std::filesystem::path thumbnails_dir = data_dir / "thumbnails";
   std::error_code ignored;  // without the folder the analysis only writes no thumbnails
   std::filesystem::create_directories(thumbnails_dir, ignored);
+  remove_stale_temporaries(thumbnails_dir, &thumbnail_cache::is_thumbnail_file_name);
   const PipelineConfig config = scan_pipeline_config(options, roots, thumbnails_dir);
   Store store = open_index_store(data_dir);
 

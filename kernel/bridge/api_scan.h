@@ -12,7 +12,8 @@
 
 namespace tovrin::api {
 
-// Scans `roots` under `options`. Events, in order: progress "scanning" (0, 0);
+// Scans `roots` under `options`, first removing the stale temporary thumbnail
+// files that interrupted writes left (remove_stale_temporaries). Events, in order: progress "scanning" (0, 0);
 // "analyzing" with the number of reused files and the total, then after every
 // analysed file; "grouping" (0, 0); done with the summary. Releasing the last
 // copy of `sink` when the call ends closes the stream.

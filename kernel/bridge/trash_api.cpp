@@ -65,6 +65,9 @@ std::optional<std::string> original_path_of(const TrashManager& trash, const std
 std::vector<bridge::TrashEntryDto> list_trash() {
   const fs::path data_dir = library_data_dir();
   const TrashManager trash = open_trash(data_dir);
+  // Listing is the first step of the trash maintenance: the moment to sweep
+  // what interrupted manifest writes left behind.
+  trash.remove_stale_temporary_files();
   const fs::path thumbnails_dir = data_dir / "thumbnails";
   std::vector<bridge::TrashEntryDto> listed;
   listed.reserve(trash.entries().size());

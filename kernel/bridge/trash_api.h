@@ -17,7 +17,8 @@ namespace tovrin::api {
 
 // Every entry in manifest order, with the path of the photo's thumbnail when
 // one is still there for the trashed file's size and modification time.
-// Aborts with "failed to open trash dir".
+// Removes the manifest's stale temporary files first (the trash maintenance
+// starts with this listing). Aborts with "failed to open trash dir".
 std::vector<bridge::TrashEntryDto> list_trash();
 
 // Moves the photo into the system Trash of its volume (when preferred and

@@ -14,11 +14,17 @@ namespace tovrin {
 
 namespace {
 
+constexpr std::string_view kTemporaryMark = ".tmp-";
+
 std::filesystem::path temporary_sibling(const std::filesystem::path& path) {
   static std::atomic<unsigned long> counter{0};
-  std::string name = "." + path.filename().native() + ".tmp-" + std::to_string(::getpid()) + "-" +
-                     std::to_string(counter.fetch_add(1));
+  std::string name = "." + path.filename().native() + std::string(kTemporaryMark) +
+                     std::to_string(::getpid()) + "-" + std::to_string(counter.fetch_add(1));
   return path.parent_path() / name;
+}
+
+bool is_decimal(std::string_view text) {
+  return !text.empty() && text.find_first_not_of("0123456789") == std::string_view::npos;
 }
 
 IoStatus write_all(int fd, std::string_view bytes) {
@@ -34,6 +40,18 @@ IoStatus write_all(int fd, std::string_view bytes) {
 }
 
 }  // namespace
+
+std::optional<std::string_view> temporary_target_name(std::string_view name) {
+  const size_t mark = name.rfind(kTemporaryMark);
+  if (name.size() < 2 || name[0] != '.' || mark == std::string_view::npos || mark < 2) return std::nullopt;
+  const std::string_view numbers = name.substr(mark + kTemporaryMark.size());
+  const size_t dash = numbers.find('-');
+  if (dash == std::string_view::npos || !is_decimal(numbers.substr(0, dash)) ||
+      !is_decimal(numbers.substr(dash + 1))) {
+    return std::nullopt;
+  }
+  return name.substr(1, mark - 1);
+}
 
 IoStatus write_new_file_durably(const std::filesystem::path& path, std::string_view bytes) {
   UniqueFd fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <string_view>
 
 #include "core/io_error.h"
@@ -26,6 +27,12 @@ enum class Durability {
 // another writer of the same path at the same time (the last rename wins).
 IoStatus write_file_atomically(const std::filesystem::path& path, std::string_view bytes,
                                Durability durability = Durability::Durable);
+
+// The name of the file that a temporary file of write_file_atomically was
+// written for, when `name` has the form of such a temporary file
+// (".<target>.tmp-<process id>-<number>"); nothing otherwise. A temporary file
+// outlives its call only when the process ends between writing and renaming.
+std::optional<std::string_view> temporary_target_name(std::string_view name);
 
 // Creates `path` exclusively (an already-exists error when anything is
 // there), writes `bytes` and flushes the file to disk. A failure after the

@@ -23,4 +23,11 @@ std::filesystem::path cache_path_for(const std::filesystem::path& thumbnails_dir
   return thumbnails_dir / (to_hex(digest) + ".jpg");
 }
 
+bool is_thumbnail_file_name(std::string_view file_name) {
+  constexpr std::string_view kExtension = ".jpg";
+  constexpr size_t kDigits = 2 * BLAKE3_OUT_LEN;
+  return file_name.size() == kDigits + kExtension.size() && file_name.ends_with(kExtension) &&
+         file_name.find_first_not_of("0123456789abcdef") == kDigits;
+}
+
 }  // namespace tovrin::thumbnail_cache

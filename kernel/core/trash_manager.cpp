@@ -12,6 +12,7 @@
 #include "core/file_move.h"
 #include "core/hex.h"
 #include "core/path_parts.h"
+#include "core/stale_temporaries.h"
 #include "core/system_trash.h"
 #include "core/trash_entry_id.h"
 #include "core/trash_manifest.h"
@@ -96,6 +97,10 @@ IoResult<TrashManager> TrashManager::open(fs::path trash_dir) {
   auto entries = trash::parse_manifest(*text);
   if (!entries) return TrashManager(std::move(trash_dir), {}, /*set_aside=*/true);
   return TrashManager(std::move(trash_dir), std::move(*entries), /*set_aside=*/false);
+}
+
+void TrashManager::remove_stale_temporary_files() const {
+  remove_stale_temporaries(trash_dir_, [](std::string_view target) { return target == kManifestName; });
 }
 
 IoStatus TrashManager::save() {

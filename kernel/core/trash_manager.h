@@ -47,6 +47,11 @@ class TrashManager {
   // The entries in manifest order.
   const std::vector<TrashEntry>& entries() const { return entries_; }
 
+  // Removes the temporary manifest files that a crash between writing and
+  // renaming left in the trash folder (remove_stale_temporaries: only those
+  // older than kStaleTemporaryAge); nothing else. Failures are ignored.
+  void remove_stale_temporary_files() const;
+
   // Writes the whole list to the manifest (atomically). Fails with
   // "path contains invalid UTF-8 characters" and writes nothing when a path
   // cannot be carried by JSON, or with the system's error.

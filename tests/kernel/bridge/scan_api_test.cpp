@@ -305,6 +305,20 @@ TEST_F(ScanApiTest, AScanWithoutRootsCommitsNothingAndReportsZeros) {
   EXPECT_TRUE(run.closing.has_value());
 }
 
+// A scan starts by sweeping what interrupted thumbnail writes left
+// (stale_temporaries_test has the rules).
+TEST_F(ScanApiTest, AScanRemovesStaleTemporaryThumbnails) {
+  const std::string thumbnail = std::string(64, 'c') + ".jpg";
+  const std::filesystem::path stale = library_dir() / "thumbnails" / ("." + thumbnail + ".tmp-7-0");
+  const std::filesystem::path fresh = library_dir() / "thumbnails" / ("." + thumbnail + ".tmp-7-1");
+  write_file(stale);
+  write_file(fresh);
+  std::filesystem::last_write_time(stale, std::filesystem::file_time_type::clock::now() - std::chrono::hours(25));
+  ASSERT_EQ(scan({}).reply.action, kSuccess);
+  EXPECT_FALSE(std::filesystem::exists(stale));
+  EXPECT_TRUE(std::filesystem::exists(fresh));
+}
+
 TEST_F(ScanApiTest, AnIndexThatCannotBeOpenedEndsTheStreamWithoutEvents) {
   write_jpeg(photos_ / "a.jpg", noise_image(32, 32, PixelLayout::Rgb8, 1));
   std::filesystem::create_directories(index_path());

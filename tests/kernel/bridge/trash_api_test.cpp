@@ -65,6 +65,19 @@ TEST_F(TrashApiTest, ListingAnEmptyTrashMakesItsFolder) {
   EXPECT_TRUE(fs::is_directory(data_dir() / "trash"));
 }
 
+// The trash maintenance starts with the listing, which sweeps what
+// interrupted manifest writes left (stale_temporaries_test has the rules).
+TEST_F(TrashApiTest, ListingRemovesStaleTemporaryManifests) {
+  const fs::path stale = data_dir() / "trash" / ".manifest.json.tmp-7-0";
+  const fs::path fresh = data_dir() / "trash" / ".manifest.json.tmp-7-1";
+  write_file(stale);
+  write_file(fresh);
+  fs::last_write_time(stale, fs::file_time_type::clock::now() - std::chrono::hours(25));
+  EXPECT_TRUE(list_trash().empty());
+  EXPECT_FALSE(fs::exists(stale));
+  EXPECT_TRUE(fs::exists(fresh));
+}
+
 TEST_F(TrashApiTest, TrashedPhotosAreListedWithTheirThumbnailWhileItFits) {
   const fs::path analysed = photo("analysed.jpg", "analysed photo");
   const fs::path empty_thumb = photo("empty_thumb.jpg");
