@@ -137,7 +137,12 @@ QJsonObject readRoot(const QString& path) {
   return document.object();
 }
 
-SimulatedPhotoLibrary::FileStamp stampOf(const QString& path);
+SimulatedPhotoLibrary::FileStamp stampOf(const QString& path) {
+  struct stat status {};
+  if (::stat(QFile::encodeName(path).constData(), &status) != 0) return {};
+  return {true, status.st_dev, status.st_ino, status.st_size,
+          qint64(status.st_mtim.tv_sec) * 1'000'000'000 + status.st_mtim.tv_nsec};
+}
 
 }  // namespace
 
@@ -220,33 +225,25 @@ SimulatedPhotoLibrary::Deletion SimulatedPhotoLibrary::deleteAssets(const QStrin
   }
 
   // The assets are gone from the library now; their files only follow them into the bin.
-  const QDir folder(*folder_);
-  const QString inside = QDir::cleanPath(*folder_) + QLatin1Char('/');
-  const QString bin = folder.filePath(QString::fromLatin1(kRecentlyDeletedFolder));
-  for (const PhotoAsset& asset : deleted) {
-    for (const PhotoResource& resource : asset.resources) {
-      if (!resource.file.startsWith(inside) || resource.file.startsWith(bin + QLatin1Char('/'))) continue;
-      QString target = QDir(bin).filePath(folder.relativeFilePath(resource.file));
-      QDir().mkpath(QFileInfo(target).path());
-      const QString plain = target;
-      for (int copy = 2; QFileInfo::exists(target); ++copy) target = plain + QStringLiteral(".%1").arg(copy);
-      if (!QFile::rename(resource.file, target)) {
-        qWarning("photo library: %s could not move into %s", qPrintable(resource.file), kRecentlyDeletedFolder);
-      }
-    }
-  }
+  for (const PhotoAsset& asset : deleted) moveFilesAside(asset);
   return Deletion::deleted;
 }
 
-namespace {
-
-SimulatedPhotoLibrary::FileStamp stampOf(const QString& path) {
-  struct stat status {};
-  if (::stat(QFile::encodeName(path).constData(), &status) != 0) return {};
-  return {true, status.st_dev, status.st_ino, status.st_size,
-          qint64(status.st_mtim.tv_sec) * 1'000'000'000 + status.st_mtim.tv_nsec};
+void SimulatedPhotoLibrary::moveFilesAside(const PhotoAsset& asset) const {
+  const QDir folder(*folder_);
+  const QString inside = folder.path() + QLatin1Char('/');
+  const QDir bin(folder.filePath(QString::fromLatin1(kRecentlyDeletedFolder)));
+  for (const PhotoResource& resource : asset.resources) {
+    // Files outside the folder are not the library's to move; those in the bin are there.
+    if (!resource.file.startsWith(inside) || resource.file.startsWith(bin.path() + QLatin1Char('/'))) continue;
+    const QString plain = bin.filePath(folder.relativeFilePath(resource.file));
+    QString target = plain;
+    for (int copy = 2; QFileInfo::exists(target); ++copy) target = plain + QStringLiteral(".%1").arg(copy);
+    QDir().mkpath(QFileInfo(target).path());
+    if (!QFile::rename(resource.file, target)) {
+      qWarning("photo library: %s could not move into %s", qPrintable(resource.file), kRecentlyDeletedFolder);
+    }
+  }
 }
-
-}  // namespace
 
 }  // namespace tovrin::platform

@@ -80,6 +80,9 @@ class SimulatedPhotoLibrary {
  private:
   std::shared_ptr<const Contents> contents() const;
   QString libraryFilePath() const;
+  // Moves the files of `asset` that lie inside the library's folder into "Recently Deleted"
+  // (under their path relative to the folder); a file that cannot move stays.
+  void moveFilesAside(const PhotoAsset& asset) const;
 
   std::optional<QString> folder_;
   mutable QMutex mutex_;  // guards the two members below, never held across I/O
