@@ -1,5 +1,6 @@
 #include "services/diagnostics_log.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -49,7 +50,9 @@ DiagnosticsLog& DiagnosticsLog::instance() {
   return *log;
 }
 
-DiagnosticsLog::DiagnosticsLog() : sessionId_(randomHexId(kSessionIdLength)) {}
+DiagnosticsLog::DiagnosticsLog() : sessionId_(randomHexId(kSessionIdLength)) {
+  if (const QCoreApplication* application = QCoreApplication::instance()) home_.moveToThread(application->thread());
+}
 
 void DiagnosticsLog::event(const QString& name, const LogFields& fields, const QString& level) {
   record(level, name, fields);

@@ -13,9 +13,10 @@
 //
 // Logging never raises and never reports a failure: a line that cannot be written is lost.
 //
-// Threads: the log belongs to the thread that made it (the UI thread for `instance()`), and
-// every member is called there, except that `event`, `warn` and `error` may be called from any
-// thread: such a line is formatted at once and handed to the log's thread to be written.
+// Threads: the log belongs to the application's thread (the UI thread; without a
+// QCoreApplication, the thread that made it), and every member is called there, except that
+// `event`, `warn` and `error` may be called from any thread: such a line is formatted at once
+// and handed to the log's thread, which writes it when its event loop comes round.
 #pragma once
 
 #include <QByteArray>
@@ -92,7 +93,8 @@ class DiagnosticsLog {
   void writeSessionHeader();
   void flushPending();
 
-  // Lives in the log's thread; lines logged on other threads are posted to it.
+  // Lives in the log's thread; lines logged on other threads are posted to it, and dropped
+  // with it when the log goes first.
   QObject home_;
   std::optional<RotatingLogFile> files_;
   QString installId_ = kUninitializedInstallId;

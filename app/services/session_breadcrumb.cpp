@@ -9,6 +9,7 @@
 #include <exception>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <utility>
 
 #include "services/app_support_root.h"
 #include "services/diagnostics_log.h"
@@ -79,6 +80,7 @@ SessionBreadcrumb& SessionBreadcrumb::instance() {
 SessionBreadcrumb::SessionBreadcrumb(DiagnosticsLog& log) : log_(log), startedAt_(utcNow()) {}
 
 QCoro::Task<> SessionBreadcrumb::start() {
+  if (std::exchange(startCalled_, true)) co_return;
   try {
     const QString folder = AppSupportRoot::platformFolder() + QStringLiteral("/logs");
     if (!QDir().mkpath(folder)) co_return;

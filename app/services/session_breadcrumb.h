@@ -41,7 +41,8 @@ class SessionBreadcrumb {
   // it logs the warning "previous_session_unclean" with "phase", "startedAt", "version" and
   // "lastEvent" of the record (null where absent). Then it starts the breadcrumb, takes the
   // start time again and writes the phase `starting`. On any other failure it stays not
-  // started. Completes at once; never throws.
+  // started. Runs once: a later call does nothing (it would take this run's own file for a
+  // left-over). Completes at once; never throws.
   QCoro::Task<> start();
 
   // Records the phase; once started, rewrites "session.json" atomically (a temporary file
@@ -66,6 +67,7 @@ class SessionBreadcrumb {
 
   DiagnosticsLog& log_;
   std::optional<QString> file_;
+  bool startCalled_ = false;
   bool started_ = false;
   SessionPhase phase_ = SessionPhase::starting;
   UtcTime startedAt_;

@@ -10,6 +10,8 @@
 #include <QList>
 #include <QTemporaryDir>
 #include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
 
 #include "services/app_support_root.h"
 #include "support/preferences_home.h"
@@ -28,12 +30,9 @@ class LogHomeTest : public PreferencesTest {
   static QString breadcrumbFile() { return logFolder() + QStringLiteral("/session.json"); }
 
   // Points the data folder below a regular file, where no folder can be made.
-  void makeDataHomeUnmakeable() {
-    const QString blocker = dataHome_.filePath(QStringLiteral("a-file"));
-    QFile file(blocker);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    qputenv("XDG_DATA_HOME", (blocker + QStringLiteral("/data")).toLocal8Bit());
-  }
+  void makeDataHomeUnmakeable() { pointBelowAFile("XDG_DATA_HOME"); }
+  // The same for the preferences' folder: the preferences cannot be written.
+  void makeConfigHomeUnmakeable() { pointBelowAFile("XDG_CONFIG_HOME"); }
 
   // Every line of the file parsed; a line that is no JSON fails the test.
   static QList<Json> jsonLines(const QString& path) {
@@ -55,7 +54,21 @@ class LogHomeTest : public PreferencesTest {
   }
 
  private:
+  void pointBelowAFile(const char* variable) {
+    const QString blocker = dataHome_.filePath(QStringLiteral("a-file"));
+    QFile file(blocker);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    qputenv(variable, (blocker + QStringLiteral("/below")).toLocal8Bit());
+  }
+
   QTemporaryDir dataHome_;
 };
+
+// The keys of a JSON object, in its order.
+inline std::vector<std::string> keysOf(const Json& object) {
+  std::vector<std::string> keys;
+  for (const auto& item : object.items()) keys.push_back(item.key());
+  return keys;
+}
 
 }  // namespace tovrin::testing

@@ -19,6 +19,7 @@ namespace {
 
 using testing::awaitTask;
 using testing::Json;
+using testing::keysOf;
 
 const QString kInstallIdKey = QStringLiteral("diagnostics.installId");
 const QString kPathSaltKey = QStringLiteral("diagnostics.pathSalt");
@@ -34,12 +35,6 @@ void storePreferences(const QString& installId, const QString& pathSalt) {
   store.setValue(kInstallIdKey, installId);
   store.setValue(kPathSaltKey, pathSalt);
   store.sync();
-}
-
-std::vector<std::string> keysOf(const Json& object) {
-  std::vector<std::string> keys;
-  for (const auto& item : object.items()) keys.push_back(item.key());
-  return keys;
 }
 
 class DiagnosticsLogTest : public testing::LogHomeTest {};
@@ -99,26 +94,44 @@ TEST_F(DiagnosticsLogTest, SecondRunReusesTheIdsAndCountsTheFilesBytes) {
   EXPECT_EQ(log.currentSizeBytes(), earlierText.size() + fileBytes(currentLog()).size());
 }
 
-TEST_F(DiagnosticsLogTest, AFolderThatCannotBeMadeDisablesTheLogAndDropsWhatItHeld) {
-  makeDataHomeUnmakeable();
-  DiagnosticsLog log;
-  log.event("held");
-  awaitTask(log.init());
-  EXPECT_TRUE(log.isDisabled());
-  EXPECT_FALSE(log.isReady());
-  EXPECT_EQ(log.installId(), "uninitialized");
-  EXPECT_EQ(log.directory(), std::nullopt);
-  EXPECT_TRUE(log.logFiles().isEmpty());
-  EXPECT_EQ(log.currentSizeBytes(), 0);
+TEST_F(DiagnosticsLogTest, AFailedInitDisablesTheLogAndDropsWhatItHeld) {
+  enum class Unmakeable { logFolder, preferences };
+  const struct {
+    const char* name;
+    Unmakeable unmakeable;
+    bool filesSet;  // whether init got as far as setting the log files
+  } cases[] = {
+      {"a log folder that cannot be made", Unmakeable::logFolder, false},
+      {"preferences that cannot be written", Unmakeable::preferences, true},
+  };
+  for (const auto& testCase : cases) {
+    const QTemporaryDir home;
+    qputenv("XDG_DATA_HOME", (home.path() + "/data").toLocal8Bit());
+    qputenv("XDG_CONFIG_HOME", (home.path() + "/config").toLocal8Bit());
+    if (testCase.unmakeable == Unmakeable::logFolder) {
+      makeDataHomeUnmakeable();
+    } else {
+      makeConfigHomeUnmakeable();
+    }
+    DiagnosticsLog log;
+    log.event("held");
+    awaitTask(log.init());
+    EXPECT_TRUE(log.isDisabled()) << testCase.name;
+    EXPECT_FALSE(log.isReady()) << testCase.name;
+    EXPECT_EQ(log.installId(), "uninitialized") << testCase.name;
+    EXPECT_EQ(log.directory().has_value(), testCase.filesSet) << testCase.name;
+    EXPECT_TRUE(log.logFiles().isEmpty()) << testCase.name;
+    EXPECT_EQ(log.currentSizeBytes(), 0) << testCase.name;
 
-  // A later init does not try again, and nothing held or logged ever reaches a file, even
-  // once the folder could be made.
-  log.event("after");
-  const QTemporaryDir usable;
-  qputenv("XDG_DATA_HOME", usable.path().toLocal8Bit());
-  awaitTask(log.init());
-  EXPECT_TRUE(log.logFiles().isEmpty());
-  EXPECT_FALSE(QFileInfo::exists(logFolder()));
+    // A later init does not try again, and nothing held or logged ever reaches a file, even
+    // once the folders could be made.
+    log.event("after");
+    qputenv("XDG_DATA_HOME", (home.path() + "/usable-data").toLocal8Bit());
+    qputenv("XDG_CONFIG_HOME", (home.path() + "/usable-config").toLocal8Bit());
+    awaitTask(log.init());
+    EXPECT_TRUE(log.logFiles().isEmpty()) << testCase.name;
+    EXPECT_FALSE(QFileInfo::exists(logFolder())) << testCase.name;
+  }
 }
 
 TEST_F(DiagnosticsLogTest, InitRunsOnceEvenWhenCalledAgainWhileRunning) {

@@ -14,11 +14,13 @@
 #include "services/log_line.h"
 #include "utils/code_points.h"
 #include "utils/utc_timestamp.h"
+#include "support/log_home.h"
 
 namespace tovrin::app {
 namespace {
 
-using Json = nlohmann::ordered_json;
+using testing::Json;
+using testing::keysOf;
 
 const QString kTimestamp = QStringLiteral("2026-03-01T08:05:09.042Z");
 const LogLineHead kHead{QStringLiteral("info"), QStringLiteral("0123abcd"), QStringLiteral("something_happened")};
@@ -30,12 +32,6 @@ QByteArray lineOf(const LogFields& fields) {
 }
 
 Json parsed(const QByteArray& line) { return Json::parse(line.toStdString()); }
-
-std::vector<std::string> keysOf(const Json& object) {
-  std::vector<std::string> keys;
-  for (const auto& item : object.items()) keys.push_back(item.key());
-  return keys;
-}
 
 QString repeated(const QString& text, qsizetype times) { return text.repeated(times); }
 

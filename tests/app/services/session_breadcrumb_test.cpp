@@ -17,12 +17,7 @@ namespace {
 
 using testing::awaitTask;
 using testing::Json;
-
-std::vector<std::string> keysOf(const Json& object) {
-  std::vector<std::string> keys;
-  for (const auto& item : object.items()) keys.push_back(item.key());
-  return keys;
-}
+using testing::keysOf;
 
 class SessionBreadcrumbTest : public testing::LogHomeTest {
  protected:
@@ -115,6 +110,8 @@ TEST_F(SessionBreadcrumbTest, EachPhaseRewritesTheRecordInItsKeyOrder) {
   EXPECT_FALSE(QFileInfo::exists(breadcrumbFile())) << "but nothing is written";
 
   awaitTask(crumb.start());
+  awaitTask(crumb.start());
+  EXPECT_TRUE(loggedLines().isEmpty()) << "a second start does not take this run's file for a left-over";
   crumb.setPhase(SessionPhase::reviewing, QStringLiteral("review_opened"));
   const Json withEvent = breadcrumb();
   EXPECT_EQ(keysOf(withEvent), (std::vector<std::string>{"sessionId", "installId", "phase", "startedAt", "updatedAt",
