@@ -17,7 +17,9 @@
 // and the files the resources name. Without the variable (or with it empty) there is no
 // library: the status is "restricted" and there are no assets. A missing "library.json" is
 // an empty library; an unreadable or malformed one counts as empty too (with a warning), and
-// assets without a valid id are skipped. The file is read again whenever it changed on disk.
+// assets without a valid id are skipped. The file is read again whenever it changed on disk
+// (another file, size or modification time; an edit in place that keeps the size within one
+// tick of the file system's clock can go unnoticed, so replace the file instead).
 //
 // Threads: every member is safe to call from any thread; reads and deletions do file I/O, so
 // keep them off the UI thread.

@@ -10,6 +10,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QSaveFile>
 #include <QTemporaryDir>
 #include <atomic>
 #include <condition_variable>
@@ -125,7 +126,16 @@ class PhotoLibraryChannelTest : public ::testing::Test {
     }
     QJsonObject root = extra;
     root.insert("assets", list);
-    writeFile(folder_.filePath("library.json"), QJsonDocument(root).toJson());
+    writeLibraryFile(QJsonDocument(root).toJson());
+  }
+
+  // Replaces library.json through a new file, as the library itself does: a change the
+  // library notices whatever the clock's granularity.
+  void writeLibraryFile(const QByteArray& contents) {
+    QSaveFile file(folder_.filePath("library.json"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(contents);
+    ASSERT_TRUE(file.commit());
   }
 
   static void writeFile(const QString& path, const QByteArray& data) {
@@ -270,7 +280,7 @@ TEST_F(PhotoLibraryChannelTest, LibraryFileIsReadAgainWhenItChanges) {
   };
   for (const auto& c : cases) {
     QFile::remove(folder_.filePath("library.json"));
-    if (!c.contents.isNull()) writeFile(folder_.filePath("library.json"), c.contents);
+    if (!c.contents.isNull()) writeLibraryFile(c.contents);
     EXPECT_EQ(call(names::kQueryPhotos), QVariant(c.listed)) << c.name;
     EXPECT_EQ(call(names::kAuthorizationStatus), QVariant(QStringLiteral("authorized"))) << c.name;
   }
