@@ -10,6 +10,7 @@
 #include "services/app_support_root.h"
 #include "services/build_info.h"
 #include "services/diagnostics_report.h"
+#include "utils/code_points.h"
 #include "utils/os_version.h"
 
 namespace tovrin::app {
@@ -71,7 +72,8 @@ QCoro::Task<QString> DiagnosticsBundle::saveTo(QString path, DiagnosticsSources 
   QCoro::Task<QString> building = build(sources);
   const QString report = co_await building;
   writeReport(path, report);
-  sources.log->event(QStringLiteral("diagnostics_saved"), {{QStringLiteral("bytes"), report.size()}});
+  // "bytes" counts characters (code points), as the log counts its lines.
+  sources.log->event(QStringLiteral("diagnostics_saved"), {{QStringLiteral("bytes"), codePointCount(report)}});
   co_return path;
 }
 

@@ -37,7 +37,7 @@ class DiagnosticsBundle {
 
   // Builds the report, creates the missing folders above `path` and writes it there as
   // UTF-8, replacing any file, all or nothing (QSaveFile). Logs "diagnostics_saved" {bytes:
-  // the report's length in characters} once written, and completes with `path`. Throws
+  // the report's length in characters (code points)} once written, and completes with `path`. Throws
   // std::runtime_error naming the path when a folder or the file cannot be made; nothing
   // is logged then.
   static QCoro::Task<QString> saveTo(QString path, DiagnosticsSources sources = {});

@@ -57,6 +57,7 @@ TEST_F(DiagnosticsBundleTest, ReportHoldsTheLogsIdentifiersAndAnUncleanPreviousS
 
 TEST_F(DiagnosticsBundleTest, SavingMakesMissingFoldersAndLogsOnlyAfterTheWrite) {
   openLog();
+  log_.event("photo_named", {{"name", QStringLiteral("caf\u00E9 \U0001F4F7.jpg")}});  // two and four UTF-8 bytes
   const QString path = elsewhere_.filePath("a/b/c/report.txt");
   EXPECT_EQ(awaitTask(DiagnosticsBundle::saveTo(path, sources())), path);
 
@@ -66,7 +67,9 @@ TEST_F(DiagnosticsBundleTest, SavingMakesMissingFoldersAndLogsOnlyAfterTheWrite)
   const QList<Json> lines = jsonLines(currentLog());
   ASSERT_FALSE(lines.isEmpty());
   EXPECT_EQ(lines.last()["ev"], "diagnostics_saved");
-  EXPECT_EQ(lines.last()["f"]["bytes"], saved.size());
+  // In characters: the camera sign is one, not two UTF-16 units nor four bytes.
+  EXPECT_EQ(lines.last()["f"]["bytes"], saved.toUcs4().size());
+  EXPECT_TRUE(saved.contains(QStringLiteral("caf\u00E9 \U0001F4F7.jpg")));
 
   // Saving again replaces the file.
   awaitTask(DiagnosticsBundle::saveTo(path, sources()));
