@@ -55,6 +55,22 @@ TEST_F(DiagnosticsBundleTest, ReportHoldsTheLogsIdentifiersAndAnUncleanPreviousS
   EXPECT_TRUE(report.endsWith("-- Log: tovrin.log ----------------------------\n" + text(currentLog()) + "\n\n"));
 }
 
+TEST_F(DiagnosticsBundleTest, RotatedFileThatIsNotUtf8IsNamedAndTheCurrentFollows) {
+  QDir().mkpath(logFolder());
+  QFile rotated(rotatedLog());
+  ASSERT_TRUE(rotated.open(QIODevice::WriteOnly));
+  rotated.write("{\"ev\":\"cut\"}\n\xC3");  // a two-byte character cut short
+  rotated.close();
+  openLog();
+
+  const QString report = awaitTask(DiagnosticsBundle::build(sources()));
+  EXPECT_TRUE(report.endsWith("-- Log: tovrin.1.log ----------------------------\n"
+                              "(could not be read: not valid UTF-8)\n"
+                              "\n"
+                              "-- Log: tovrin.log ----------------------------\n" +
+                              text(currentLog()) + "\n\n"));
+}
+
 TEST_F(DiagnosticsBundleTest, SavingMakesMissingFoldersAndLogsOnlyAfterTheWrite) {
   openLog();
   log_.event("photo_named", {{"name", QStringLiteral("caf\u00E9 \U0001F4F7.jpg")}});  // two and four UTF-8 bytes
