@@ -473,6 +473,25 @@ TEST_F(PhotoLibraryChannelTest, DeleteAssetsMovesFilesAsideAndRewritesTheLibrary
   EXPECT_EQ(QDir(folder_.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"library.json"});
 }
 
+TEST_F(PhotoLibraryChannelTest, DeletionMovesOnlyFilesInsideTheLibrary) {
+  // Named by an absolute path, and by a relative one that climbs out of the library.
+  const QString absolute = exports_.filePath("elsewhere.jpg");
+  const QString escaping = exports_.filePath("escape.jpg");
+  writeFile(absolute, "not the library's");
+  writeFile(escaping, "neither");
+  QList<AssetSpec> assets = kAssets;
+  assets.append({"X", 1'700'000'500, std::nullopt,
+                 {{1, absolute, {}, "public.jpeg", "X.JPG", 17, true},
+                  {5, QDir(folder_.path()).relativeFilePath(escaping), {}, "public.jpeg", "", 7, true}}});
+  writeLibrary(assets);
+  EXPECT_EQ(call(names::kReadData, QVariantMap{{"id", "X"}}), QVariant(QByteArray("not the library's")));
+  EXPECT_EQ(call(names::kDeleteAssets, QVariantMap{{"ids", QStringList{"X"}}}), QVariant(true));
+  EXPECT_EQ(readFile(absolute), "not the library's");
+  EXPECT_EQ(readFile(escaping), "neither");
+  EXPECT_FALSE(QFileInfo::exists(folder_.filePath("Recently Deleted")));
+  EXPECT_EQ(call(names::kQueryPhotos).toList().size(), 3);
+}
+
 TEST_F(PhotoLibraryChannelTest, DeclinedDeletionChangesNothing) {
   writeLibrary(kAssets, QJsonObject{{"declineDeletion", true}});
   const QByteArray before = readFile(folder_.filePath("library.json"));

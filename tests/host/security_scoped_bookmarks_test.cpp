@@ -64,7 +64,11 @@ TEST_F(SecurityScopedBookmarksTest, CreatedBookmarkStartsAccessToTheSameFolder) 
 
   // A path reached through a link or with dots resolves to the folder's own path.
   ASSERT_TRUE(QFile::link(folder_, root_.filePath("link")));
-  EXPECT_EQ(start(create(root_.filePath("link/../Photos/."))).toMap().value("path"), QVariant(folder_));
+  EXPECT_EQ(start(create(root_.filePath("link/.."))).toMap().value("path"), QVariant(QDir(root_.path()).canonicalPath()));
+  EXPECT_EQ(start(create(root_.filePath("link"))).toMap().value("path"), QVariant(folder_));
+  // The access stands under the resolved path only.
+  call(names::kStopAccessing, QVariantMap{{"path", root_.filePath("link")}});
+  EXPECT_TRUE(bookmarks_->activePaths().contains(folder_));
 }
 
 TEST_F(SecurityScopedBookmarksTest, TwoStartsMakeOneAccessThatOneStopEnds) {
