@@ -10,6 +10,7 @@
 #include "analysis/decode_roads.h"
 #include "analysis/exif.h"
 #include "analysis/exif_reader.h"
+#include "analysis/heif_coded_size.h"
 #include "analysis/heif_file.h"
 #include "analysis/heif_properties.h"
 #include "core/utf8.h"
@@ -50,6 +51,20 @@ Result<Image, DecodeError> copy_pixels(const heif_image* decoded) {
   return image;
 }
 
+// The HEVC decoder allocates its pictures at the size the stream codes, not
+// at the declared one checked above: a file may declare a small image and
+// code a huge one. So the coded size is bounded too, before any decoding.
+std::optional<DecodeError> check_coded_size(const std::filesystem::path& path) {
+  const std::unique_ptr<exif::FileSource> file = exif::FileSource::open(path);
+  if (!file) return other("could not read " + utf8_lossy(path.native()));
+  auto coded = heif::largest_coded_picture(*file);
+  if (!coded) return other(std::move(coded).error());
+  if (!*coded) return std::nullopt;
+  auto too_big = decode_limits::check_image_size((*coded)->width, (*coded)->height, 4);
+  if (too_big) return other(std::move(*too_big));
+  return std::nullopt;
+}
+
 }  // namespace
 
 Result<DecodedImage, DecodeError> decode_heif_file(const std::filesystem::path& path) {
@@ -71,6 +86,7 @@ Result<DecodedImage, DecodeError> decode_heif_file(const std::filesystem::path& 
                                                      uint32_t(stored_height), 4)) {
     return Err{other(*too_big)};
   }
+  if (auto refused = check_coded_size(path)) return Err{std::move(*refused)};
   PhotoMetadata metadata =
       metadata_of(*primary, uint32_t(stored_width), uint32_t(stored_height), file_name);
 
