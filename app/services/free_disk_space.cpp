@@ -59,4 +59,14 @@ QCoro::Task<std::optional<qint64>> FreeDiskSpace::forPath(QString path, platform
   co_return parseDfOutput(QString::fromUtf8(result.standardOutput));
 }
 
+QCoro::Task<std::optional<qint64>> FreeDiskSpace::forPaths(QStringList paths, platform::ProcessRunner& runner) {
+  std::optional<qint64> smallest;
+  for (const QString& path : paths) {
+    QCoro::Task<std::optional<qint64>> probing = forPath(path, runner);
+    const std::optional<qint64> free = co_await probing;
+    if (free && (!smallest || *free < *smallest)) smallest = free;
+  }
+  co_return smallest;
+}
+
 }  // namespace tovrin::app

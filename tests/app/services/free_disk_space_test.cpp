@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QHash>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QThread>
@@ -138,6 +139,50 @@ TEST(FreeDiskSpaceTest, HangingDfIsKilledAtItsLimitAndLeavesNothingBehind) {
     // A killed process may take a moment to be reaped by its parent.
     for (int i = 0; i < 100 && testing::processAlive(pid); ++i) QThread::msleep(20);
     EXPECT_FALSE(testing::processAlive(pid)) << pid;
+  }
+}
+
+
+// A df that answers from a table by path and records the order of its calls; a path outside
+// the table fails as a df that cannot be started.
+class TableDf final : public platform::ProcessRunner {
+ public:
+  explicit TableDf(QHash<QString, qint64> availableKib) : availableKib_(std::move(availableKib)) {}
+  QCoro::Task<platform::ProcessResult> run(QString, QStringList arguments, std::chrono::milliseconds) override {
+    const QString path = arguments.value(1);
+    asked.append(path);
+    platform::ProcessResult result;
+    if (availableKib_.contains(path)) {
+      result.outcome = platform::ProcessResult::Outcome::exited;
+      result.exitCode = 0;
+      result.standardOutput = QByteArray(kHeader) + "/dev/x 100 1 " + QByteArray::number(availableKib_[path]) + " 1% /\n";
+    }
+    co_return result;
+  }
+  QStringList asked;
+
+ private:
+  QHash<QString, qint64> availableKib_;
+};
+
+TEST(FreeDiskSpaceTest, ForPathsGivesTheSmallestValueAndSkipsFailures) {
+  const QHash<QString, qint64> volumes{{QStringLiteral("/a"), 300}, {QStringLiteral("/b"), 20}, {QStringLiteral("/c"), 0}};
+  const struct {
+    const char* name;
+    QStringList paths;
+    std::optional<qint64> expected;
+  } cases[] = {
+      {"no paths", {}, std::nullopt},
+      {"one path", {QStringLiteral("/a")}, 300 * 1024},
+      {"the smallest of several", {QStringLiteral("/a"), QStringLiteral("/b")}, 20 * 1024},
+      {"a failing path skipped", {QStringLiteral("/missing"), QStringLiteral("/a")}, 300 * 1024},
+      {"a full volume counts", {QStringLiteral("/a"), QStringLiteral("/c")}, 0},
+      {"every path failing", {QStringLiteral("/missing"), QStringLiteral("/gone")}, std::nullopt},
+  };
+  for (const auto& c : cases) {
+    TableDf df(volumes);
+    EXPECT_EQ(awaitTask(FreeDiskSpace::forPaths(c.paths, df)), c.expected) << c.name;
+    EXPECT_EQ(df.asked, c.paths) << c.name;
   }
 }
 

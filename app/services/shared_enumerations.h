@@ -1,0 +1,44 @@
+// The enumerations the screens and services share, with their names. The member order is
+// fixed (a screen may store or send a position).
+#pragma once
+
+#include <QString>
+
+#include "services/settings_enumerations.h"
+
+namespace tovrin::app {
+
+// A photo's decision on the review screens, stored as the decision texts "keep" and
+// "delete" (enumerationName). `delete_` because `delete` is a keyword.
+enum class PhotoAction { keep, delete_ };
+// The source of the current scan on the home screen.
+enum class ScanSource { folders, applePhotos, androidLibrary, androidFolder };
+// The platforms a scan tip applies to.
+enum class UiPlatform { android, macos, windows, linux };
+
+// The platform this build runs on.
+inline constexpr UiPlatform kCurrentUiPlatform = UiPlatform::linux;
+
+template <>
+struct EnumerationNames<PhotoAction> {
+  static constexpr const char* typeName = "PhotoAction";
+  static constexpr std::array<const char*, 2> names{"keep", "delete"};
+};
+template <>
+struct EnumerationNames<ScanSource> {
+  static constexpr const char* typeName = "ScanSource";
+  static constexpr std::array<const char*, 4> names{"folders", "applePhotos", "androidLibrary", "androidFolder"};
+};
+template <>
+struct EnumerationNames<UiPlatform> {
+  static constexpr const char* typeName = "UiPlatform";
+  static constexpr std::array<const char*, 4> names{"android", "macos", "windows", "linux"};
+};
+
+// The value's text form: the type name, a point and the member's name ("PhotoAction.keep").
+template <typename Enumeration>
+QString enumerationText(Enumeration value) {
+  return QLatin1String(EnumerationNames<Enumeration>::typeName) + QLatin1Char('.') + enumerationName(value);
+}
+
+}  // namespace tovrin::app
