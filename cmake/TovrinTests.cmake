@@ -2,9 +2,10 @@
 # broken test never stops another's from building.
 
 # One program per source of SOURCES, linked with LIBS and with MAIN (default:
-# GoogleTest's own main); each test runs with ARGS after its own arguments.
+# GoogleTest's own main); each test runs with ARGS after its own arguments, and through
+# LAUNCHER (a program given the test program and its arguments) when one is named.
 function(tovrin_add_test_sources)
-  cmake_parse_arguments(ARG "" "MAIN" "SOURCES;LIBS;ARGS" ${ARGN})
+  cmake_parse_arguments(ARG "" "MAIN;LAUNCHER" "SOURCES;LIBS;ARGS" ${ARGN})
   if(NOT ARG_MAIN)
     set(ARG_MAIN GTest::gtest_main)
   endif()
@@ -14,6 +15,10 @@ function(tovrin_add_test_sources)
     target_compile_options(${_name} PRIVATE ${TOVRIN_WARNINGS})
     target_include_directories(${_name} PRIVATE "${CMAKE_SOURCE_DIR}/tests")
     target_link_libraries(${_name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock ${ARG_MAIN})
+    if(ARG_LAUNCHER)
+      # ctest runs the program, and lists its tests, through the launcher.
+      set_target_properties(${_name} PROPERTIES CROSSCOMPILING_EMULATOR "${ARG_LAUNCHER}")
+    endif()
     gtest_discover_tests(${_name} DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES EXTRA_ARGS ${ARG_ARGS}
       PROPERTIES ENVIRONMENT "TOVRIN_TEST_BUILD_DIR=${CMAKE_BINARY_DIR}")
   endforeach()

@@ -14,6 +14,7 @@ APT_PACKAGES=(
   qt6-base-dev qt6-svg-dev qcoro-qt6-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core python3 tzdata
+  libexiv2-dev dbus python3-dbusmock
 )
 
 # ONNX Runtime has no bookworm package: take the pinned npm package's Linux build.

@@ -34,8 +34,15 @@ if(TARGET App)
   target_include_directories(app_test_main PUBLIC "${CMAKE_SOURCE_DIR}/tests")
   target_link_libraries(app_test_main PUBLIC App Qt6::Test GTest::gtest GTest::gmock)
 
+  # Tests of the desktop's notification service run on a private session bus, with a mock
+  # service they start themselves.
+  set(_session_bus_tests "${CMAKE_CURRENT_LIST_DIR}/services/notifications_dbus_test.cpp")
+  list(REMOVE_ITEM _app_tests ${_session_bus_tests})
+
   tovrin_add_test_sources(SOURCES ${_app_tests} LIBS App Qt6::Test MAIN app_test_main)
-  foreach(_src IN LISTS _app_tests)
+  tovrin_add_test_sources(SOURCES ${_session_bus_tests} LIBS App Qt6::Test MAIN app_test_main
+    LAUNCHER "${CMAKE_SOURCE_DIR}/tests/support/with_session_bus.sh")
+  foreach(_src IN LISTS _app_tests _session_bus_tests)
     get_filename_component(_name "${_src}" NAME_WE)
     set_target_properties(${_name} PROPERTIES AUTOMOC ON)
   endforeach()
