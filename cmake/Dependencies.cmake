@@ -54,4 +54,6 @@ set_target_properties(blake3 PROPERTIES C_VISIBILITY_PRESET hidden)
 if(TOVRIN_BUILD_APP)
   find_package(Qt6 6.4 REQUIRED COMPONENTS Core Concurrent Gui Widgets Network DBus Svg Test)
   find_package(QCoro6 REQUIRED COMPONENTS Core Network DBus)
+  # EXIF of the photo details sheet.
+  pkg_check_modules(EXIV2 REQUIRED IMPORTED_TARGET exiv2)
 endif()
