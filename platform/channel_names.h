@@ -53,6 +53,11 @@ inline constexpr char kReadBytes[] = "readBytes";
 inline constexpr char kQueryFolderPhotos[] = "queryFolderPhotos";
 inline constexpr char kCopyFolderPhotoToFile[] = "copyFolderPhotoToFile";
 inline constexpr char kReadFolderPhotoBytes[] = "readFolderPhotoBytes";
+inline constexpr char kRequestUntrash[] = "requestUntrash";
+inline constexpr char kQueryTrashState[] = "queryTrashState";
+inline constexpr char kMountedVolumes[] = "mountedVolumes";
+inline constexpr char kQueryDisplayInfo[] = "queryDisplayInfo";
+inline constexpr char kQueryFolderPhotoName[] = "queryFolderPhotoName";
 }  // namespace media_store
 
 }  // namespace tovrin::platform::channels

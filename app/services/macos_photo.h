@@ -1,0 +1,35 @@
+// One asset of the Photos library as the host lists it ("queryPhotos"), and the summary of a
+// listed photo that the scan-scope screens count (library_listing.h).
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+#include <QVariantMap>
+#include <optional>
+
+namespace tovrin::app {
+
+// A listed photo: its capture time in local time (none without one), whether its full-size
+// file is on this machine, and its size in bytes.
+struct ListedPhoto {
+  std::optional<QDateTime> created;
+  bool local = true;
+  qint64 size = 0;
+};
+
+struct MacosPhoto {
+  QString id;
+  QString filename;                // "" when the host gave none
+  QString uti;                     // "" when the host gave none
+  qint64 size = 0;                 // bytes; 0 when the host gave none
+  std::optional<qint64> created;   // Unix seconds
+  bool local = true;               // the full-size file is on this machine
+
+  // Reads one item of the host's listing. A missing "id", or any key of the wrong type
+  // ("modified" included, which is not kept), throws ReplyFormatError (utils/reply_values.h).
+  static MacosPhoto fromMap(const QVariantMap& map);
+
+  ListedPhoto toListed() const;
+};
+
+}  // namespace tovrin::app

@@ -1,0 +1,48 @@
+// Runs blocking work (file I/O) off the UI thread and awaits it there:
+//
+//   QCoro::Task<qint64> sizing = onWorker([path] { return QFileInfo(path).size(); });
+//   const qint64 size = co_await sizing;
+//
+// The work runs on Qt's global thread pool; its result, or the exception it threw (as is,
+// not wrapped the way QtConcurrent would), reaches the awaiting caller on the caller's
+// thread. The work must own what it uses (capture by value).
+#pragma once
+
+#include <QThreadPool>
+#include <QtConcurrent/QtConcurrentRun>
+#include <exception>
+#include <optional>
+#include <qcoro/qcorofuture.h>
+#include <qcoro/qcorotask.h>
+#include <type_traits>
+
+namespace tovrin::app {
+
+template <typename Work>
+auto onWorker(Work work) -> QCoro::Task<std::invoke_result_t<Work&>> {
+  using Result = std::invoke_result_t<Work&>;
+  using Stored = std::conditional_t<std::is_void_v<Result>, bool, Result>;
+  struct Outcome {
+    std::optional<Stored> value;
+    std::exception_ptr error;
+  };
+  QFuture<Outcome> running = QtConcurrent::run(QThreadPool::globalInstance(), [work = std::move(work)]() mutable {
+    Outcome outcome;
+    try {
+      if constexpr (std::is_void_v<Result>) {
+        work();
+        outcome.value = true;
+      } else {
+        outcome.value.emplace(work());
+      }
+    } catch (...) {
+      outcome.error = std::current_exception();
+    }
+    return outcome;
+  });
+  Outcome outcome = co_await running;
+  if (outcome.error) std::rethrow_exception(outcome.error);
+  if constexpr (!std::is_void_v<Result>) co_return std::move(*outcome.value);
+}
+
+}  // namespace tovrin::app
