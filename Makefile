@@ -6,7 +6,7 @@ FUZZ_SECONDS ?= 60
 JOBS      ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: run test setup build build-asan test-fast bench fuzz clean
+.PHONY: run test setup build build-asan test-fast bench fuzz screenshots clean
 
 setup:
 	bash scripts/setup.sh
@@ -32,6 +32,10 @@ test: build build-asan
 # The normal build's tests only, for a quick round while working.
 test-fast: build
 	cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
+
+# Renders the named widget states offscreen into $(BUILD_DIR)/screenshots for a reviewer.
+screenshots: build
+	$(BUILD_DIR)/tools/screenshots/tovrin_screenshots $(BUILD_DIR)/screenshots
 
 # Builds the libFuzzer targets with clang and runs each for FUZZ_SECONDS; the
 # corpus grows in $(FUZZ_DIR)/corpus from run to run.

@@ -1,0 +1,98 @@
+#include "packages/ui_kit/update_checker.h"
+
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QPointer>
+#include <QTimer>
+#include <QUrlQuery>
+#include <memory>
+#include <qcoro/qcoronetworkreply.h>
+#include <stdexcept>
+
+#include "packages/ui_kit/manifest_body.h"
+#include "packages/ui_kit/release_version.h"
+#include "packages/ui_kit/update_endpoint.h"
+#include "services/build_info.h"
+
+namespace tovrin::app {
+namespace {
+
+struct ReplyDeleter {
+  void operator()(QNetworkReply* reply) const { reply->deleteLater(); }
+};
+
+}  // namespace
+
+BundleInfo BundleInfo::running() { return {BuildInfo::version(), BuildInfo::buildNumber()}; }
+
+UpdateChecker::UpdateChecker(QString channel, QObject* parent)
+    : QObject(parent), channel_(std::move(channel)), baseEndpoint_(defaultUpdateEndpoint()) {}
+
+bool UpdateChecker::isNewer(const QString& candidate, const QString& current) {
+  const auto newer = ReleaseVersion::parse(candidate);
+  const auto running = ReleaseVersion::parse(current);
+  return newer && running && compareReleaseVersions(*newer, *running) > 0;
+}
+
+QCoro::Task<> UpdateChecker::check() {
+  status_ = UpdateCheckStatus::checking;
+  emit changed();
+  QPointer<UpdateChecker> self(this);
+  std::optional<UpdateRelease> newer;
+  try {
+    const BundleInfo bundle = bundleInfo_.value_or(BundleInfo::running());
+    auto fetching = fetchManifest(QString::fromLatin1(kUpdatePlatformKey), bundle);
+    const std::optional<UpdateManifest> manifest = co_await fetching;
+    if (!self) co_return;
+    if (manifest) {
+      productName_ = manifest->productName();
+      auto release = (*manifest)[QString::fromLatin1(kUpdatePlatformKey)];
+      if (release && isNewer(release->latest, bundle.version)) newer = std::move(release);
+    }
+  } catch (const std::exception&) {
+    // A failed check is an up-to-date one; nothing reaches the caller.
+  }
+  if (!self) co_return;
+  finish(std::move(newer));
+}
+
+void UpdateChecker::finish(std::optional<UpdateRelease> newer) {
+  status_ = newer ? UpdateCheckStatus::updateAvailable : UpdateCheckStatus::upToDate;
+  release_ = std::move(newer);
+  emit changed();
+}
+
+QUrl UpdateChecker::manifestUrl(const QString& platformKey, const BundleInfo& bundle) const {
+  QUrl url(baseEndpoint_ + QLatin1Char('/') + applicationSegment_ + QStringLiteral("/updates/manifest.json"));
+  QUrlQuery query;
+  query.addQueryItem(QStringLiteral("p"), platformKey);
+  query.addQueryItem(QStringLiteral("v"), bundle.version);
+  query.addQueryItem(QStringLiteral("b"), bundle.buildNumber);
+  query.addQueryItem(QStringLiteral("c"), channel_);
+  url.setQuery(query);
+  return url;
+}
+
+QCoro::Task<std::optional<UpdateManifest>> UpdateChecker::fetchManifest(QString platformKey, BundleInfo bundle) {
+  const QUrl url = manifestUrl(platformKey, bundle);
+  if (!isAllowedUpdateUrl(url)) throw std::invalid_argument("the update endpoint must be https");
+  QNetworkRequest request(url);
+  std::unique_ptr<QNetworkReply, ReplyDeleter> reply(network_.get(request));
+  // The limit covers the whole request, not only silence between packets.
+  QTimer limit;
+  limit.setSingleShot(true);
+  QObject::connect(&limit, &QTimer::timeout, reply.get(), &QNetworkReply::abort);
+  limit.start(requestLimit_);
+  QNetworkReply* awaited = reply.get();
+  co_await awaited;
+  limit.stop();
+
+  const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+  if (status.isValid() && status.toInt() != 200) co_return std::nullopt;
+  if (reply->error() != QNetworkReply::NoError) throw std::runtime_error(reply->errorString().toStdString());
+  if (!status.isValid()) throw std::runtime_error("the update endpoint gave no status");
+  const QString body = decodeManifestBody(reply->readAll(), reply->rawHeader("Content-Type"));
+  co_return UpdateManifest::parse(body);
+}
+
+}  // namespace tovrin::app

@@ -1,0 +1,20 @@
+// The process's update checker and the update dialog's texts from the current catalogue.
+#pragma once
+
+#include "packages/ui_kit/update_checker.h"
+#include "packages/ui_kit/update_prompt.h"
+#include "services/distribution_channel.h"
+
+namespace tovrin::app {
+
+// The member's name, such as "directDmg", as the update request sends it.
+QString distributionChannelName(DistributionChannel channel);
+
+// Made on first use (on the UI thread) with the name of `resolveDistributionChannel()`; never
+// destroyed.
+UpdateChecker& appUpdateChecker();
+
+// The update dialog's texts in the current catalogue's language.
+UpdateDialogStrings currentUpdateDialogStrings();
+
+}  // namespace tovrin::app

@@ -1,0 +1,88 @@
+// tovrin_screenshots: renders every registered widget state offscreen into PNG files named
+// <state>-<theme>-<locale>-<size>.png in the folder given as the first argument, for a
+// reviewer to look at. Further arguments keep only the states of those names.
+//
+//   build/tools/screenshots/tovrin_screenshots build/screenshots [update_dialog_notes ...]
+#include <QApplication>
+#include <QDir>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <QTextStream>
+#include <cstdio>
+#include <cstdlib>
+
+#include "l10n/locale.h"
+#include "services/app_locale.h"
+#include "tools/screenshots/screenshot_registry.h"
+
+namespace {
+
+using tovrin::tools::ScreenshotShot;
+using tovrin::tools::ScreenshotState;
+
+// Until the application has its themes, every shot is taken in the light palette.
+const QStringList kThemes{QStringLiteral("light")};
+const QStringList kLocales{QStringLiteral("en"), QStringLiteral("de")};
+const QList<QSize> kSizes{QSize(800, 600), QSize(1280, 800)};
+
+// The renderer never reads or writes the user's own settings.
+void pointHomeAt(const QString& root) {
+  for (const char* variable : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"}) {
+    const QString path = root + QLatin1Char('/') + QString::fromLatin1(variable);
+    QDir().mkpath(path);
+    qputenv(variable, path.toLocal8Bit());
+  }
+}
+
+QString fileName(const ScreenshotState& state, const ScreenshotShot& shot) {
+  return QStringLiteral("%1-%2-%3-%4x%5.png")
+      .arg(state.name, shot.theme, shot.locale)
+      .arg(shot.size.width())
+      .arg(shot.size.height());
+}
+
+bool render(const ScreenshotState& state, ScreenshotShot shot, const QDir& folder) {
+  tovrin::app::appLocale().setValue(tovrin::l10n::parseLocale(shot.locale.toStdString()));
+  QWidget window;
+  window.setAttribute(Qt::WA_DontShowOnScreen);
+  window.resize(shot.size);
+  shot.window = &window;
+  state.build(shot);
+  window.show();
+  QApplication::processEvents();
+  const QString path = folder.filePath(fileName(state, shot));
+  if (!window.grab().save(path)) {
+    std::fprintf(stderr, "could not write %s\n", qPrintable(path));
+    return false;
+  }
+  std::printf("%s\n", qPrintable(path));
+  return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  QTemporaryDir home;
+  if (!home.isValid()) return EXIT_FAILURE;
+  pointHomeAt(home.path());
+  QApplication application(argc, argv);
+  const QStringList arguments = application.arguments().mid(1);
+  if (arguments.isEmpty()) {
+    std::fprintf(stderr, "usage: tovrin_screenshots <output folder> [state ...]\n");
+    return EXIT_FAILURE;
+  }
+  const QDir folder(arguments.first());
+  if (!QDir().mkpath(folder.path())) return EXIT_FAILURE;
+  const QStringList wanted = arguments.mid(1);
+  bool allWritten = true;
+  for (const ScreenshotState& state : tovrin::tools::screenshotStates()) {
+    if (!wanted.isEmpty() && !wanted.contains(state.name)) continue;
+    for (const QString& theme : kThemes) {
+      for (const QString& locale : kLocales) {
+        for (const QSize& size : kSizes) allWritten &= render(state, {nullptr, theme, locale, size}, folder);
+      }
+    }
+  }
+  return allWritten ? EXIT_SUCCESS : EXIT_FAILURE;
+}
