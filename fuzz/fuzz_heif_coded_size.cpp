@@ -9,7 +9,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const tovrin::exif::SpanSource file(std::span<const uint8_t>(data, size));
-  auto largest = tovrin::heif::largest_coded_picture(file);
+  auto largest = tovrin::heif::largest_decoded_picture(file);
   // A size found is one an SPS can code.
   if (largest.ok() && *largest && ((*largest)->width == 0 || (*largest)->height == 0)) __builtin_trap();
   return 0;

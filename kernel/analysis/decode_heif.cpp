@@ -51,13 +51,14 @@ Result<Image, DecodeError> copy_pixels(const heif_image* decoded) {
   return image;
 }
 
-// The HEVC decoder allocates its pictures at the size the stream codes, not
-// at the declared one checked above: a file may declare a small image and
-// code a huge one. So the coded size is bounded too, before any decoding.
+// The HEVC decoder allocates its pictures at the size the stream codes, and a
+// grid or overlay is assembled on a canvas of the size its own data give, not
+// at the declared size checked above: a file may declare a small image and
+// make either huge. So they are bounded too, before any decoding.
 std::optional<DecodeError> check_coded_size(const std::filesystem::path& path) {
   const std::unique_ptr<exif::FileSource> file = exif::FileSource::open(path);
   if (!file) return other("could not read " + utf8_lossy(path.native()));
-  auto coded = heif::largest_coded_picture(*file);
+  auto coded = heif::largest_decoded_picture(*file);
   if (!coded) return other(std::move(coded).error());
   if (!*coded) return std::nullopt;
   auto too_big = decode_limits::check_image_size((*coded)->width, (*coded)->height, 4);

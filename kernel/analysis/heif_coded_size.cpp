@@ -100,20 +100,32 @@ Extent within_file(const ByteSource& file, uint64_t offset, uint64_t length) {
   return {offset, length == 0 ? rest : std::min(length, rest)};
 }
 
-// The items of type "hvc1" ("iinf").
-std::vector<uint32_t> hvc1_items(const ByteSource& file, const Box& iinf) {
+constexpr uint32_t fourcc(const char (&code)[5]) {
+  return uint32_t(uint8_t(code[0])) << 24 | uint32_t(uint8_t(code[1])) << 16 | uint32_t(uint8_t(code[2])) << 8 |
+         uint8_t(code[3]);
+}
+
+struct Item {
+  uint32_t id = 0;
+  uint32_t type = 0;
+};
+
+// The items and their types ("iinf").
+std::vector<Item> items_of(const ByteSource& file, const Box& iinf) {
   Cursor cursor(file, iinf.begin, iinf.end);
   cursor.skip(cursor.uint(1) == 0 ? 3 + 2 : 3 + 4);  // flags, entry count
-  std::vector<uint32_t> items;
+  std::vector<Item> items;
   if (!cursor.ok()) return items;
   each_box(file, cursor.position(), iinf.end, [&](const Box& infe) {
     if (!infe.is("infe")) return;
     Cursor entry(file, infe.begin, infe.end);
     const uint8_t version = full_box_version(entry);
     if (version < 2) return;
-    const uint32_t id = uint32_t(entry.uint(version == 2 ? 2 : 4));
+    Item item;
+    item.id = uint32_t(entry.uint(version == 2 ? 2 : 4));
     entry.skip(2);  // protection index
-    if (entry.uint(4) == 0x68766331 /* hvc1 */ && entry.ok()) items.push_back(id);
+    item.type = uint32_t(entry.uint(4));
+    if (entry.ok()) items.push_back(item);
   });
   return items;
 }
@@ -183,8 +195,10 @@ class ItemData {
 class Largest {
  public:
   void consider(std::span<const uint8_t> sps) {
-    const std::optional<hevc::PictureSize> size = hevc::sps_picture_size(sps);
-    if (size && (!largest_ || pixels(*size) > pixels(*largest_))) largest_ = size;
+    if (const std::optional<hevc::PictureSize> size = hevc::sps_picture_size(sps)) consider(*size);
+  }
+  void consider(const hevc::PictureSize& size) {
+    if (!largest_ || pixels(size) > pixels(*largest_)) largest_ = size;
   }
   const std::optional<hevc::PictureSize>& value() const { return largest_; }
 
@@ -227,9 +241,25 @@ void consider_item(const ItemData& data, Largest& largest) {
   }
 }
 
+// The output canvas of a derived image: a grid of tiles ("grid") or an
+// overlay ("iovl"), which the decoder allocates at the size its data declare.
+void consider_canvas(const ItemData& data, uint32_t type, Largest& largest) {
+  std::array<uint8_t, 2 + 8 + 8> head{};
+  const size_t before_size = type == fourcc("grid") ? 4 : 2 + 8;  // rows and columns; fill values
+  if (!data.read(0, std::span(head).first(2)) || head[0] != 0) return;  // version 0 only
+  const size_t field = head[1] & 1 ? 4 : 2;
+  if (!data.read(0, std::span(head).first(before_size + 2 * field))) return;
+  uint64_t width = 0, height = 0;
+  for (size_t i = 0; i < field; ++i) {
+    width = width << 8 | head[before_size + i];
+    height = height << 8 | head[before_size + field + i];
+  }
+  if (width > 0 && height > 0) largest.consider(hevc::PictureSize{uint32_t(width), uint32_t(height)});
+}
+
 }  // namespace
 
-Result<std::optional<hevc::PictureSize>, std::string> largest_coded_picture(const ByteSource& file) {
+Result<std::optional<hevc::PictureSize>, std::string> largest_decoded_picture(const ByteSource& file) {
   Largest largest;
   const std::optional<Box> meta = find_box(file, 0, file.size(), "meta");
   if (!meta) return largest.value();
@@ -250,10 +280,12 @@ Result<std::optional<hevc::PictureSize>, std::string> largest_coded_picture(cons
   const std::optional<Box> idat = find_box(file, children, meta->end, "idat");
   const auto extents = item_extents(file, *iloc, idat ? std::optional(idat->begin) : std::nullopt);
   uint64_t walked = 0;
-  for (uint32_t id : hvc1_items(file, *iinf)) {
-    const auto found = extents.find(id);
+  for (const Item& item : items_of(file, *iinf)) {
+    const auto found = extents.find(item.id);
     if (found == extents.end()) continue;
     const ItemData data(file, found->second);
+    if (item.type == fourcc("grid") || item.type == fourcc("iovl")) consider_canvas(data, item.type, largest);
+    if (item.type != fourcc("hvc1")) continue;
     walked += data.size();
     if (walked > file.size()) return Err{std::string("HEIF images share their coded data")};
     consider_item(data, largest);

@@ -1,6 +1,6 @@
-// HEIF files are bounded by the picture size their HEVC stream codes, not only
-// by the size they declare: the sequence parameter set reader, the search of a
-// file for its parameter sets, and the refusal before decoding.
+// HEIF files are bounded by the pictures their decoding allocates, not only by
+// the size they declare: the sequence parameter set reader, the search of a
+// file for its parameter sets and canvases, and the refusal before decoding.
 #include "analysis/heif_coded_size.h"
 
 #include <gtest/gtest.h>
@@ -30,7 +30,7 @@ using testing::sps_unit;
 
 std::optional<PictureSize> largest_in(const Bytes& file) {
   const exif::SpanSource source(file);
-  auto largest = heif::largest_coded_picture(source);
+  auto largest = heif::largest_decoded_picture(source);
   EXPECT_TRUE(largest.ok());
   return largest.ok() ? *largest : std::nullopt;
 }
@@ -78,6 +78,12 @@ TEST(HeifCodedSize, FindsTheLargestParameterSetInTheConfigurationAndTheCodedData
       {"in the coded data", {.configuration = {small}, .coded = {huge, testing::slice_unit()}}, PictureSize{20000, 20000}},
       {"after a long unit", {.configuration = {small}, .coded = {testing::slice_unit(5000), huge}}, PictureSize{20000, 20000}},
       {"in the data of a second item", {.configuration = {small}, .coded = {huge}, .items = 2}, PictureSize{20000, 20000}},
+      {"canvas of a grid", {.configuration = {small}, .derived = "grid", .canvas_width = 20000, .canvas_height = 20000},
+       PictureSize{20000, 20000}},
+      {"canvas of an overlay", {.configuration = {small}, .derived = "iovl", .canvas_width = 30000, .canvas_height = 30000},
+       PictureSize{30000, 30000}},
+      {"tiles larger than their grid", {.configuration = {small}, .derived = "grid", .canvas_width = 32, .canvas_height = 32},
+       PictureSize{64, 64}},
       {"none", {.coded = {testing::slice_unit()}}, std::nullopt},
   };
   for (const Case& c : cases) EXPECT_EQ(largest_in(testing::heif_file(c.parts)), c.largest) << c.what;
@@ -100,7 +106,7 @@ TEST(HeifCodedSize, ItemsSharingTheirDataAreRefused) {
   const Bytes file = testing::heif_file(
       {.configuration = {sps_unit({})}, .coded = {testing::slice_unit(1000)}, .items = 10});
   const exif::SpanSource source(file);
-  auto largest = heif::largest_coded_picture(source);
+  auto largest = heif::largest_decoded_picture(source);
   ASSERT_FALSE(largest.ok());
   EXPECT_EQ(largest.error(), "HEIF images share their coded data");
 }
@@ -116,14 +122,17 @@ class HeifDecodeLimit : public ::testing::Test {
   testing::TempDir dir_;
 };
 
-// A file that declares 64 x 64 and codes 20000 x 20000 is refused with the
-// message of every other image over the limit, before anything is decoded.
+// A file that declares 64 x 64 and codes 20000 x 20000, or assembles its
+// tiles on a grid of that size, is refused with the message of every other
+// image over the limit, before anything is decoded.
 TEST_F(HeifDecodeLimit, ASmallDeclaredSizeDoesNotHideAHugeCodedOne) {
   const std::string expected = *decode_limits::check_image_size(20000, 20000, 4);
   const Bytes huge = sps_unit({.width = 20000, .height = 20000});
   const HeifParts files[] = {
       {.configuration = {huge}, .coded = {testing::slice_unit()}},
       {.configuration = {sps_unit({})}, .coded = {huge, testing::slice_unit()}},
+      {.configuration = {sps_unit({})}, .coded = {testing::slice_unit()}, .derived = "grid",
+       .canvas_width = 20000, .canvas_height = 20000},
   };
   for (const HeifParts& parts : files) {
     auto decoded = decode(testing::heif_file(parts));

@@ -106,6 +106,11 @@ struct HeifParts {
   std::vector<Bytes> configuration;  // NAL units of the "hvcC" record
   std::vector<Bytes> coded;          // NAL units of the item data
   int items = 1;                     // "hvc1" items, all of the same data
+  // "grid" or "iovl": the primary item is then that derived image of the
+  // "hvc1" items, on a canvas of this size (in the "idat" box).
+  std::string derived;
+  uint32_t canvas_width = 0;
+  uint32_t canvas_height = 0;
 };
 
 namespace heif_bytes {
@@ -132,25 +137,62 @@ inline Bytes full_box(const std::string& type, uint8_t version, const Bytes& pay
   return box(type, body);
 }
 
+// The data of a derived image: version 0, 32-bit sizes.
+inline Bytes derived_data(const HeifParts& parts) {
+  Bytes data;
+  put(data, 0, 1);
+  put(data, 1, 1);
+  if (parts.derived == "grid") put(data, 0, 2);  // one row, one column
+  else put(data, 0, 8);                          // fill values
+  put(data, parts.canvas_width, 4);
+  put(data, parts.canvas_height, 4);
+  if (parts.derived == "iovl") put(data, 0, 8 * parts.items);  // offsets
+  return data;
+}
+
+inline Bytes infe(int id, const std::string& type) {
+  Bytes entry;
+  put(entry, id, 2);
+  put(entry, 0, 2);
+  put(entry, type);
+  put(entry, 0, 1);
+  return full_box("infe", 2, entry);
+}
+
+// Item 1 is the primary image: the first coded item, or the derived image
+// whose data lie in "idat" (version 1 "iloc", construction method 1).
 inline Bytes meta(const HeifParts& parts, uint32_t data_offset, uint32_t data_length) {
-  Bytes hdlr, pitm, iinf, iloc, hvcc, ispe, ipma;
+  const bool derived = !parts.derived.empty();
+  const int first_coded = derived ? 2 : 1;
+  const int count = parts.items + (derived ? 1 : 0);
+  Bytes hdlr, pitm, iinf, iloc, hvcc, ispe, ipma, dimg;
   put(hdlr, 0, 4);
   put(hdlr, "pict");
   put(hdlr, 0, 13);  // reserved, empty name
   put(pitm, 1, 2);
-  put(iinf, parts.items, 2);
+  put(iinf, count, 2);
   put(iloc, 0x44, 1);  // 4-byte offsets and lengths
   put(iloc, 0x00, 1);  // no base offset
-  put(iloc, parts.items, 2);
-  put(ipma, parts.items, 4);
-  for (int id = 1; id <= parts.items; ++id) {
-    Bytes infe;
-    put(infe, id, 2);
-    put(infe, 0, 2);
-    put(infe, "hvc1");
-    put(infe, 0, 1);
-    put(iinf, full_box("infe", 2, infe));
+  put(iloc, count, 2);
+  put(ipma, count, 4);
+  if (derived) {
+    put(iinf, infe(1, parts.derived));
+    put(iloc, 1, 2);
+    put(iloc, 1, 2);  // construction method 1: in "idat"
+    put(iloc, 0, 2);
+    put(iloc, 1, 2);
+    put(iloc, 0, 4);
+    put(iloc, derived_data(parts).size(), 4);
+    put(ipma, 1, 2);
+    put(ipma, 1, 1);
+    put(ipma, 0x02, 1);  // ispe
+    put(dimg, 1, 2);
+    put(dimg, parts.items, 2);
+  }
+  for (int id = first_coded; id < first_coded + parts.items; ++id) {
+    put(iinf, infe(id, "hvc1"));
     put(iloc, id, 2);
+    if (derived) put(iloc, 0, 2);  // construction method 0: in the file
     put(iloc, 0, 2);  // data reference
     put(iloc, 1, 2);  // one extent
     put(iloc, data_offset, 4);
@@ -159,6 +201,7 @@ inline Bytes meta(const HeifParts& parts, uint32_t data_offset, uint32_t data_le
     put(ipma, 2, 1);
     put(ipma, 0x81, 1);  // hvcC, essential
     put(ipma, 0x02, 1);  // ispe
+    put(dimg, id, 2);
   }
   put(hvcc, 1, 1);                    // configuration version
   put(hvcc, 0x01, 1);                 // Main profile
@@ -191,7 +234,11 @@ inline Bytes meta(const HeifParts& parts, uint32_t data_offset, uint32_t data_le
   Bytes children = full_box("hdlr", 0, hdlr);
   put(children, full_box("pitm", 0, pitm));
   put(children, full_box("iinf", 0, iinf));
-  put(children, full_box("iloc", 0, iloc));
+  put(children, full_box("iloc", derived ? 1 : 0, iloc));
+  if (derived) {
+    put(children, box("idat", derived_data(parts)));
+    put(children, full_box("iref", 0, box("dimg", dimg)));
+  }
   put(children, box("iprp", iprp));
   return full_box("meta", 0, children);
 }
