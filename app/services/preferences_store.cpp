@@ -6,23 +6,11 @@
 #include <QStandardPaths>
 
 #include "services/json_settings_format.h"
+#include "utils/move_aside.h"
 
 namespace tovrin::app {
 
 namespace {
-
-// Moves the file at `path` to the first free name "<path>.damaged", "<path>.damaged-2", ...
-// and answers that name; nullopt when it could not be moved.
-std::optional<QString> moveAside(const QString& path) {
-  for (int attempt = 1; attempt < 1000; ++attempt) {
-    const QString target = path + QStringLiteral(".damaged") + (attempt == 1 ? QString() : QStringLiteral("-%1").arg(attempt));
-    if (QFileInfo::exists(target)) continue;
-    // QFile::rename never replaces an existing file.
-    if (QFile::rename(path, target)) return target;
-    if (!QFileInfo::exists(path)) return std::nullopt;
-  }
-  return std::nullopt;
-}
 
 // Moves the file aside when it exists and is no JSON object; answers where it went.
 std::optional<QString> setAsideIfDamaged(const QString& path) {

@@ -7,11 +7,9 @@
 #include <QDir>
 #include <QHash>
 #include <QFile>
-#include <QTemporaryDir>
-#include <QThread>
 
 #include "support/await_task.h"
-#include "support/process_alive.h"
+#include "support/fake_program_on_path.h"
 
 namespace tovrin::app {
 namespace {
@@ -50,27 +48,11 @@ TEST(ParseDfOutputTest, AvailableIsTheFieldBeforeTheCapacity) {
   for (const auto& c : cases) EXPECT_EQ(FreeDiskSpace::parseDfOutput(c.output), c.expected) << c.name;
 }
 
-// Puts a folder first on PATH for the life of the guard; the folder holds the fake df.
-class FakeDfOnPath {
+// The fake df first on PATH.
+class FakeDfOnPath : public testing::FakeProgramOnPath {
  public:
-  FakeDfOnPath() : oldPath_(qgetenv("PATH")) { qputenv("PATH", QFile::encodeName(folder_.path()) + ':' + oldPath_); }
-  ~FakeDfOnPath() { qputenv("PATH", oldPath_); }
-
-  QString file(const QString& name) const { return folder_.filePath(name); }
-  // Installs `script` (a /bin/sh body) as "df".
-  void install(const QByteArray& script) const {
-    QFile df(file(QStringLiteral("df")));
-    ASSERT_TRUE(df.open(QIODevice::WriteOnly));
-    df.write("#!/bin/sh\n" + script);
-    df.close();
-    df.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-  }
-  // Leaves only the (empty) folder on PATH, so no df can be found.
-  void hideEveryDf() const { qputenv("PATH", QFile::encodeName(folder_.path())); }
-
- private:
-  QTemporaryDir folder_;
-  QByteArray oldPath_;
+  FakeDfOnPath() : FakeProgramOnPath(QStringLiteral("df")) {}
+  void hideEveryDf() const { hideEveryProgram(); }
 };
 
 std::optional<qint64> freeSpace(const QString& path) { return awaitTask(FreeDiskSpace::forPath(path)); }
@@ -125,21 +107,9 @@ TEST(FreeDiskSpaceTest, HangingDfIsKilledAtItsLimitAndLeavesNothingBehind) {
   FakeDfOnPath path;
   const QString pidFile = path.file(QStringLiteral("pid"));
   // The shell records its id and waits for a sleeping child far beyond the limit.
-  path.install("echo $$ > '" + QFile::encodeName(pidFile) + "'\nsleep 10 &\necho $! >> '" + QFile::encodeName(pidFile) +
-               "'\nwait\n");
+  path.install(testing::FakeProgramOnPath::hangingScript(pidFile));
   EXPECT_EQ(freeSpace(QStringLiteral("/")), std::nullopt);
-
-  QFile pids(pidFile);
-  ASSERT_TRUE(pids.open(QIODevice::ReadOnly));
-  const QList<QByteArray> ids = pids.readAll().split('\n');
-  ASSERT_GE(ids.size(), 2);
-  for (const QByteArray& id : ids) {
-    if (id.isEmpty()) continue;
-    const qint64 pid = id.toLongLong();
-    // A killed process may take a moment to be reaped by its parent.
-    for (int i = 0; i < 100 && testing::processAlive(pid); ++i) QThread::msleep(20);
-    EXPECT_FALSE(testing::processAlive(pid)) << pid;
-  }
+  testing::FakeProgramOnPath::expectNoneAlive(pidFile);
 }
 
 
