@@ -16,7 +16,7 @@
 
 #include "services/app_support_root.h"
 #include "utils/move_aside.h"
-#include "utils/on_worker.h"
+#include "utils/worker_task.h"
 
 namespace tovrin::app {
 
