@@ -15,6 +15,7 @@ APT_PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core python3 tzdata
   libexiv2-dev dbus python3-dbusmock
+  util-linux xdg-utils
 )
 
 # ONNX Runtime has no bookworm package: take the pinned npm package's Linux build.

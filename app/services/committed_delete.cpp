@@ -1,0 +1,25 @@
+#include "services/committed_delete.h"
+
+#include "services/photo_origin.h"
+
+namespace tovrin::app {
+
+QSet<QString>& heldLibraryCopyIds() {
+  static QSet<QString>* const ids = new QSet<QString>;
+  return *ids;
+}
+
+DeleteKind deleteKindFor(const QString& path) {
+  switch (photoOriginOf(path)) {
+    case PhotoOrigin::applePhotos:
+      return DeleteKind::appleLibrary;
+    case PhotoOrigin::androidLibrary:
+      return DeleteKind::androidLibrary;
+    case PhotoOrigin::androidFolder:
+    case PhotoOrigin::file:
+      return DeleteKind::tovrinTrash;
+  }
+  return DeleteKind::tovrinTrash;
+}
+
+}  // namespace tovrin::app
