@@ -1,6 +1,6 @@
 // A small HTTP/1.1 server on 127.0.0.1 for tests of code that talks to a web endpoint. Each
-// path answers with a scripted status, body and delay (or never answers); every request is
-// recorded with its method, path, content type and body. One request per connection; the
+// path answers with a scripted status, body, delay and content type (or never answers); every
+// request is recorded with its method, path, query, content type and body. One request per connection; the
 // server closes the connection after answering. Runs on the test's event loop.
 //
 //   LoopbackHttpServer server;
@@ -29,6 +29,7 @@ struct ScriptedResponse {
   QByteArray body;
   std::chrono::milliseconds delay{0};  // before the answer is written
   bool answers = true;                 // false: the connection is held open and never answered
+  QByteArray contentType;              // the Content-Type header sent; none when empty
 
   static ScriptedResponse never() { return {0, {}, {}, false}; }
 };
@@ -36,6 +37,7 @@ struct ScriptedResponse {
 struct RecordedRequest {
   QByteArray method;
   QString path;
+  QString query;  // as sent, without the "?"
   QByteArray contentType;
   QByteArray body;
 };
@@ -114,11 +116,12 @@ class LoopbackHttpServer {
     QPointer<QTcpSocket> guarded(socket);
     QTimer::singleShot(response.delay, socket, [guarded, response] {
       if (!guarded) return;
-      guarded->write(QStringLiteral("HTTP/1.1 %1 Scripted\r\nContent-Length: %2\r\nConnection: close\r\n\r\n")
-                         .arg(response.status)
-                         .arg(response.body.size())
-                         .toLatin1() +
-                     response.body);
+      QByteArray head = QStringLiteral("HTTP/1.1 %1 Scripted\r\nContent-Length: %2\r\nConnection: close\r\n")
+                            .arg(response.status)
+                            .arg(response.body.size())
+                            .toLatin1();
+      if (!response.contentType.isEmpty()) head += "Content-Type: " + response.contentType + "\r\n";
+      guarded->write(head + "\r\n" + response.body);
       guarded->disconnectFromHost();
     });
   }
@@ -128,7 +131,9 @@ class LoopbackHttpServer {
     const QList<QByteArray> requestLine = lines.value(0).trimmed().split(' ');
     RecordedRequest request;
     request.method = requestLine.value(0);
-    request.path = QUrl(QString::fromLatin1(requestLine.value(1))).path();
+    const QUrl target(QString::fromLatin1(requestLine.value(1)));
+    request.path = target.path();
+    request.query = target.query(QUrl::FullyEncoded);
     request.contentType = headerValue(head, "content-type");
     return request;
   }

@@ -46,7 +46,10 @@ UpdatePromptDialog::UpdatePromptDialog(QWidget* window, const QString& title, co
   card_ = new QFrame(this);
   card_->setObjectName(QStringLiteral("updateDialogCard"));
   card_->setAutoFillBackground(true);
-  card_->setPalette(window->palette());
+  // The card takes the window's colours, not the barrier's it would inherit.
+  QPalette cardColours = palette();
+  cardColours.setColor(QPalette::Window, window->palette().color(QPalette::Window));
+  card_->setPalette(cardColours);
   card_->setFrameShape(QFrame::StyledPanel);
   card_->setFixedWidth(kCardWidth);
   auto* column = new QVBoxLayout(card_);
