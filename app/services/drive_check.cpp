@@ -1,5 +1,6 @@
 #include "services/drive_check.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QStorageInfo>
 #include <QStringList>
@@ -37,6 +38,11 @@ QCoro::Task<std::optional<QString>> identifyDrive(QString root, platform::Proces
   const QString uuid = QString::fromUtf8(result.standardOutput).trimmed();
   if (uuid.isEmpty() || uuid.contains(QLatin1Char('\n'))) co_return std::nullopt;
   co_return QStringLiteral("uuid:") + uuid;
+}
+
+QString volumeDisplayName(const QString& root) {
+  const QString name = QFileInfo(QDir::cleanPath(root)).fileName();
+  return name.isEmpty() ? QDir::cleanPath(root) : name;
 }
 
 bool isMountPoint(const QString& path) {

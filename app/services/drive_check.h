@@ -27,6 +27,10 @@ QString driveCheckText(DriveCheck check);
 QCoro::Task<std::optional<QString>> identifyDrive(QString root,
                                                   platform::ProcessRunner& runner = platform::ProcessRunner::system());
 
+// The name shown for the drive mounted at `root`: the mount point's last component ("/" for
+// the root itself). Thread-safe.
+QString volumeDisplayName(const QString& root);
+
 // True when `path` is a folder on which a volume is mounted (not a folder inside one, such
 // as the empty folder left where a drive was mounted). Thread-safe.
 bool isMountPoint(const QString& path);
