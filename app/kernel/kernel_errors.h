@@ -39,10 +39,74 @@ class KernelLibArgumentError : public std::invalid_argument {
   using std::invalid_argument::invalid_argument;
 };
 
-// A reply frame the client cannot decode (too short, bad UTF-8, an index out of range).
-class KernelLibFormatError : public std::runtime_error {
+// The errors a call's reply raises: the library answered, and the answer is an
+// error. The synchronous call passes these on unchanged and wraps every other.
+class KernelLibReplyError : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
+};
+
+// A reply frame the client cannot decode (too short, bad UTF-8, an index out of range).
+class KernelLibFormatError : public KernelLibReplyError {
+ public:
+  using KernelLibReplyError::KernelLibReplyError;
+};
+
+// The declared error of a call that has one (extractRawPreviewBytes,
+// permanentlyDeleteOffDrivePhoto, trashPhoto): what() is exactly the library's text.
+class KernelLibDeclaredError : public KernelLibReplyError {
+ public:
+  using KernelLibReplyError::KernelLibReplyError;
+};
+
+// A reply the call does not expect: an error reply to a call that declares no
+// error (what() ends with the frame's bytes in hex), or an action byte outside
+// 0-3 ("Unsupported message (action=N)").
+class KernelLibUnexpectedReplyError : public KernelLibReplyError {
+ public:
+  using KernelLibReplyError::KernelLibReplyError;
+};
+
+// A stream-closed frame where a single reply was due.
+class KernelLibStreamClosedError : public KernelLibReplyError {
+ public:
+  KernelLibStreamClosedError() : KernelLibReplyError("the stream was closed") {}
+};
+
+// A scan event whose tag this client does not know; what() is empty.
+class KernelLibUnimplementedError : public KernelLibReplyError {
+ public:
+  KernelLibUnimplementedError() : KernelLibReplyError("") {}
+};
+
+// The error frame that ends a scan stream. what() is
+// "KernelLibException(<text>)", text() the library's text.
+class KernelLibException : public KernelLibReplyError {
+ public:
+  explicit KernelLibException(const std::string& text);
+  const std::string& text() const { return text_; }
+
+ private:
+  std::string text_;
+};
+
+// A failure inside the library (a failure frame), or a synchronous call that
+// could not be made ("EXECUTE_SYNC_ABORT ..."). what() is
+// "KernelLibPanicException(<message>)", message() the message itself.
+class KernelLibPanicException : public KernelLibReplyError {
+ public:
+  explicit KernelLibPanicException(const std::string& message);
+  const std::string& message() const { return message_; }
+
+ private:
+  std::string message_;
+};
+
+// A request too long for the bridge's 32-bit lengths; raised while encoding,
+// before the request is dispatched.
+class KernelLibRequestTooLongError : public std::length_error {
+ public:
+  using std::length_error::length_error;
 };
 
 }  // namespace tovrin::app

@@ -5,6 +5,7 @@
 
 #include "bridge/content_hash.h"
 #include "kernel/kernel_errors.h"
+#include "kernel/kernel_lib_api_impl.h"
 #include "kernel/library_loader.h"
 #include "kernel/reply_ports.h"
 
@@ -81,7 +82,8 @@ void KernelLib::init(std::optional<ExternalLibrary> library) {
   wire->initHostApi(nullptr);
   registerShutdownHook(*wire);
 
-  state_ = KernelLibState{std::move(wire)};
+  auto api = std::make_unique<KernelLibApiImpl>(*wire);
+  state_ = KernelLibState{std::move(wire), std::move(api)};
 }
 
 KernelLibState& KernelLib::state() {

@@ -16,13 +16,15 @@
 #include <optional>
 
 #include "kernel/external_library.h"
+#include "kernel/kernel_lib_api.h"
 #include "kernel/kernel_lib_wire.h"
 
 namespace tovrin::app {
 
-// What an initialised bridge holds.
+// What an initialised bridge holds: the entry table and the API calling through it.
 struct KernelLibState {
   std::unique_ptr<KernelLibWire> wire;
+  std::unique_ptr<KernelLibApi> api;  // refers to *wire
 };
 
 class KernelLib {

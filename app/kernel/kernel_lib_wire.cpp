@@ -20,6 +20,10 @@ uint8_t* KernelLibWire::bytesResize(uint8_t* bytes, int32_t oldLength, int32_t n
   return bytesResize_.get(library_)(bytes, oldLength, newLength);
 }
 
+void KernelLibWire::bytesFree(uint8_t* bytes, int32_t length) {
+  bytesFree_.get(library_)(bytes, length);
+}
+
 void KernelLibWire::dispatchPrimary(int32_t function, int64_t port, uint8_t* bytes,
                                     int32_t capacity, int32_t used) {
   dispatchPrimary_.get(library_)(function, port, bytes, capacity, used);

@@ -31,6 +31,7 @@ class KernelLibWire {
   KernelShutdownFn createShutdownCallback();
   uint8_t* bytesNew(int32_t length);
   uint8_t* bytesResize(uint8_t* bytes, int32_t oldLength, int32_t newLength);
+  void bytesFree(uint8_t* bytes, int32_t length);
   void dispatchPrimary(int32_t function, int64_t port, uint8_t* bytes, int32_t capacity,
                        int32_t used);
   KernelFrame dispatchSync(int32_t function, uint8_t* bytes, int32_t capacity, int32_t used);
@@ -63,6 +64,7 @@ class KernelLibWire {
       "kernel_create_shutdown_callback"};
   Entry<decltype(&kernel_bytes_new)> bytesNew_{"kernel_bytes_new"};
   Entry<decltype(&kernel_bytes_resize)> bytesResize_{"kernel_bytes_resize"};
+  Entry<decltype(&kernel_bytes_free)> bytesFree_{"kernel_bytes_free"};
   Entry<decltype(&kernel_dispatch_primary)> dispatchPrimary_{"kernel_dispatch_primary"};
   Entry<decltype(&kernel_dispatch_sync)> dispatchSync_{"kernel_dispatch_sync"};
   Entry<decltype(&kernel_free_sync_reply)> freeSyncReply_{"kernel_free_sync_reply"};

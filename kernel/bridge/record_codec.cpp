@@ -40,15 +40,17 @@ void RecordWriter::put_count(size_t count) {
   put_i32(static_cast<int32_t>(count));
 }
 
+std::string_view wire_text(std::string_view text, std::string& repaired) {
+  if (is_valid_utf8(text)) return text;
+  repaired = utf8_lossy(text);
+  return repaired;
+}
+
 void RecordWriter::put_text(std::string_view text) {
-  if (is_valid_utf8(text)) {
-    put_count(text.size());
-    append(text.data(), text.size());
-  } else {
-    const std::string repaired = utf8_lossy(text);
-    put_count(repaired.size());
-    append(repaired.data(), repaired.size());
-  }
+  // Text goes on the wire as bytes do: a count, then the bytes.
+  std::string repaired;
+  const std::string_view wire = wire_text(text, repaired);
+  put_bytes({reinterpret_cast<const uint8_t*>(wire.data()), wire.size()});
 }
 
 void RecordWriter::put_bytes(std::span<const uint8_t> bytes) {

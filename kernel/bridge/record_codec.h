@@ -37,6 +37,10 @@ class RecordFormatError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// `text` as it goes on the wire: itself when it is well-formed UTF-8, else
+// its repair (U+FFFD for every ill-formed sequence), kept in `repaired`.
+std::string_view wire_text(std::string_view text, std::string& repaired);
+
 // Appends wire values to a growing malloc'd buffer. Not thread-safe.
 class RecordWriter {
  public:
@@ -116,9 +120,13 @@ struct IsVariant<std::variant<T...>> : std::true_type {};
 // Encoder and decoder of every wire type: bool, int32_t, int64_t, double,
 // std::string (text), std::vector<uint8_t> (bytes), enumerations, lists,
 // optionals, variant records and the records of records.h.
+//
+// encode() writes to a RecordWriter or to any writer with the same put_*
+// members (put_u8, put_bool, put_i32, put_i64, put_f64, put_text, put_bytes,
+// put_count), such as a buffer that lives in the other side's memory.
 struct RecordCodec {
-  template <typename T>
-  static void encode(RecordWriter& out, const T& value) {
+  template <typename Writer, typename T>
+  static void encode(Writer& out, const T& value) {
     if constexpr (std::is_same_v<T, bool>) {
       out.put_bool(value);
     } else if constexpr (std::is_same_v<T, int32_t>) {

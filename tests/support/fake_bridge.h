@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace tovrin::testing {
 
@@ -33,6 +34,9 @@ class FakeBridge {
     post_ = bind<decltype(post_)>("fake_bridge_post");
     releasesOf_ = bind<decltype(releasesOf_)>("fake_bridge_releases_of");
     count_ = bind<decltype(count_)>("fake_bridge_count");
+    postFrame_ = bind<decltype(postFrame_)>("fake_bridge_post_frame");
+    lastRequest_ = bind<decltype(lastRequest_)>("fake_bridge_last_request");
+    setSyncReply_ = bind<decltype(setSyncReply_)>("fake_bridge_set_sync_reply");
   }
   explicit FakeBridge(FakeBridgeVariant variant) : FakeBridge(fakeBridgePath(variant)) {}
 
@@ -43,6 +47,34 @@ class FakeBridge {
   int releasesOf(int32_t id) const { return releasesOf_(id); }
   // One of the fake's counts (see fake_bridge_count).
   int count(const char* name) const { return count_(name); }
+
+  // Posts the frame `bytes` to `port`; answers as post().
+  int postFrame(int64_t port, const std::vector<uint8_t>& bytes) const {
+    return postFrame_(port, bytes.data(), static_cast<int32_t>(bytes.size()));
+  }
+
+  // The last request the fake was dispatched (port 0 for the synchronous call).
+  struct Request {
+    int32_t function = 0;
+    int64_t port = 0;
+    int32_t capacity = 0;
+    std::vector<uint8_t> bytes;  // the used bytes
+  };
+  Request lastRequest() const {
+    Request request;
+    std::vector<uint8_t> room(1 << 16);
+    const int32_t used = lastRequest_(&request.function, &request.port, &request.capacity,
+                                      room.data(), static_cast<int32_t>(room.size()));
+    if (used < 0) throw std::runtime_error("the fake bridge got no request yet");
+    room.resize(static_cast<size_t>(used));
+    request.bytes = std::move(room);
+    return request;
+  }
+
+  // The frame the fake's kernel_dispatch_sync answers from now on.
+  void setSyncReply(const std::vector<uint8_t>& frame) const {
+    setSyncReply_(frame.data(), static_cast<int32_t>(frame.size()));
+  }
 
  private:
   template <typename F>
@@ -56,6 +88,9 @@ class FakeBridge {
   int (*post_)(int64_t, uint8_t, int32_t) = nullptr;
   int (*releasesOf_)(int32_t) = nullptr;
   int (*count_)(const char*) = nullptr;
+  int (*postFrame_)(int64_t, const uint8_t*, int32_t) = nullptr;
+  int32_t (*lastRequest_)(int32_t*, int64_t*, int32_t*, uint8_t*, int32_t) = nullptr;
+  void (*setSyncReply_)(const uint8_t*, int32_t) = nullptr;
 };
 
 }  // namespace tovrin::testing

@@ -1,14 +1,17 @@
 // A stand-in for libtovrin_bridge.so, built by the tests in several variants
 // (fake_bridge.cmake): it exports the C entries, records how the client used
-// them and every frame it got back, and lets a test post frames as the
-// library's threads would. The FAKE_* definitions make the variants: another
+// them (every request it was dispatched, every buffer and reply freed) and
+// every frame it got back, lets a test post frames as the library's threads
+// would, and answers the synchronous call with a frame the test chooses. The FAKE_* definitions make the variants: another
 // content hash, or an entry left out.
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
 #include <cstring>
 #include <map>
 #include <mutex>
 #include <string_view>
+#include <vector>
 
 #include "bridge/content_hash.h"
 #include "bridge/kernel_abi.h"
@@ -25,6 +28,32 @@ std::atomic<bool> host_api_table_was_null{true};
 std::atomic<int> shutdown_callbacks_created{0};
 std::atomic<int> shutdown_callbacks_run{0};
 std::atomic<int> refused_posts{0};
+std::atomic<int> request_buffers_freed{0};
+std::atomic<int> sync_replies_freed{0};
+
+// The last request dispatched, asynchronous or synchronous.
+struct Request {
+  int32_t function = 0;
+  int64_t port = 0;
+  int32_t capacity = 0;
+  std::vector<uint8_t> bytes;  // the used bytes
+};
+std::mutex request_mutex;
+Request last_request;
+int requests = 0;
+std::vector<uint8_t> sync_reply{0, 1};  // success, true
+
+int requests_made() {
+  std::lock_guard lock(request_mutex);
+  return requests;
+}
+
+void record_request(int32_t func, int64_t port, uint8_t* buf, int32_t capacity, int32_t used) {
+  std::lock_guard lock(request_mutex);
+  last_request = Request{func, port, capacity, std::vector<uint8_t>(buf, buf + used)};
+  ++requests;
+  std::free(buf);
+}
 
 // How often each frame id (the int32 after the action byte) was released.
 std::mutex release_mutex;
@@ -78,23 +107,31 @@ TOVRIN_EXPORT uint8_t* kernel_bytes_resize(uint8_t* ptr, int32_t, int32_t new_le
   return static_cast<uint8_t*>(std::realloc(ptr, static_cast<size_t>(new_len)));
 }
 
-TOVRIN_EXPORT void kernel_bytes_free(uint8_t* ptr, int32_t) { std::free(ptr); }
+TOVRIN_EXPORT void kernel_bytes_free(uint8_t* ptr, int32_t) {
+  request_buffers_freed.fetch_add(1);
+  std::free(ptr);
+}
 
-TOVRIN_EXPORT void kernel_dispatch_primary(int32_t, int64_t, uint8_t* buf, int32_t, int32_t) {
-  std::free(buf);
+TOVRIN_EXPORT void kernel_dispatch_primary(int32_t func, int64_t port, uint8_t* buf,
+                                           int32_t capacity, int32_t used) {
+  record_request(func, port, buf, capacity, used);
 }
 
 #ifndef FAKE_WITHOUT_DISPATCH_SYNC
-TOVRIN_EXPORT KernelFrame kernel_dispatch_sync(int32_t, uint8_t* buf, int32_t, int32_t) {
-  std::free(buf);
-  auto* frame = static_cast<uint8_t*>(std::malloc(2));
-  frame[0] = 0;  // success
-  frame[1] = 1;  // true
-  return KernelFrame{frame, 2};
+TOVRIN_EXPORT KernelFrame kernel_dispatch_sync(int32_t func, uint8_t* buf, int32_t capacity,
+                                               int32_t used) {
+  record_request(func, 0, buf, capacity, used);
+  std::lock_guard lock(request_mutex);
+  auto* frame = static_cast<uint8_t*>(std::malloc(sync_reply.size()));
+  std::memcpy(frame, sync_reply.data(), sync_reply.size());
+  return KernelFrame{frame, static_cast<int32_t>(sync_reply.size())};
 }
 #endif
 
-TOVRIN_EXPORT void kernel_free_sync_reply(uint8_t* ptr, int32_t) { std::free(ptr); }
+TOVRIN_EXPORT void kernel_free_sync_reply(uint8_t* ptr, int32_t) {
+  sync_replies_freed.fetch_add(1);
+  std::free(ptr);
+}
 
 TOVRIN_EXPORT void kernel_free_reply_buffer(uint8_t* ptr, int32_t len) {
   {
@@ -123,6 +160,39 @@ TOVRIN_EXPORT int fake_bridge_post(int64_t port, uint8_t action, int32_t id) {
   return 0;
 }
 
+// Posts a copy of the frame `bytes` to `port`; answers as fake_bridge_post.
+TOVRIN_EXPORT int fake_bridge_post_frame(int64_t port, const uint8_t* bytes, int32_t length) {
+  const KernelPostFn post = stored_post.load();
+  if (post == nullptr) return -1;
+  auto* frame = static_cast<uint8_t*>(std::malloc(static_cast<size_t>(length > 0 ? length : 1)));
+  std::memcpy(frame, bytes, static_cast<size_t>(length));
+  if (post(port, frame, length, &kernel_free_reply_buffer)) return 1;
+  refused_posts.fetch_add(1);
+  std::free(frame);
+  return 0;
+}
+
+// The last request dispatched: its function number, port (0 for the
+// synchronous call) and capacity, and up to `room` of its used bytes copied to
+// `bytes`. Answers the used length, -1 before any request.
+TOVRIN_EXPORT int32_t fake_bridge_last_request(int32_t* function, int64_t* port, int32_t* capacity,
+                                               uint8_t* bytes, int32_t room) {
+  std::lock_guard lock(request_mutex);
+  if (requests == 0) return -1;
+  *function = last_request.function;
+  *port = last_request.port;
+  *capacity = last_request.capacity;
+  const auto used = static_cast<int32_t>(last_request.bytes.size());
+  std::memcpy(bytes, last_request.bytes.data(), static_cast<size_t>(std::min(used, room)));
+  return used;
+}
+
+// The frame kernel_dispatch_sync answers from now on.
+TOVRIN_EXPORT void fake_bridge_set_sync_reply(const uint8_t* bytes, int32_t length) {
+  std::lock_guard lock(request_mutex);
+  sync_reply.assign(bytes, bytes + length);
+}
+
 // How often the frame with `id` came back through kernel_free_reply_buffer.
 TOVRIN_EXPORT int fake_bridge_releases_of(int32_t id) {
   std::lock_guard lock(release_mutex);
@@ -131,14 +201,18 @@ TOVRIN_EXPORT int fake_bridge_releases_of(int32_t id) {
 }
 
 // A count of the fake: "host_api_calls", "shutdown_callbacks_created",
-// "shutdown_callbacks_run", "refused_posts", "host_api_table_was_null"; -1 for another name.
+// "shutdown_callbacks_run", "refused_posts", "host_api_table_was_null",
+// "requests", "request_buffers_freed", "sync_replies_freed"; -1 for another name.
 TOVRIN_EXPORT int fake_bridge_count(const char* name) {
   const std::map<std::string_view, int> counts{
       {"host_api_calls", host_api_calls.load()},
       {"host_api_table_was_null", host_api_table_was_null.load() ? 1 : 0},
       {"shutdown_callbacks_created", shutdown_callbacks_created.load()},
       {"shutdown_callbacks_run", shutdown_callbacks_run.load()},
-      {"refused_posts", refused_posts.load()}};
+      {"refused_posts", refused_posts.load()},
+      {"requests", requests_made()},
+      {"request_buffers_freed", request_buffers_freed.load()},
+      {"sync_replies_freed", sync_replies_freed.load()}};
   const auto found = counts.find(name);
   return found == counts.end() ? -1 : found->second;
 }
