@@ -1,7 +1,9 @@
 #include "services/uncaught_async_error.h"
 
-#include <QDebug>
+#include <stdexcept>
 #include <utility>
+
+#include "services/diagnostics_log.h"
 
 namespace tovrin::app {
 namespace {
@@ -11,13 +13,14 @@ UncaughtAsyncErrorHandler& installedHandler() {
   return handler;
 }
 
-void warn(std::exception_ptr error) {
+void logToDiagnostics(std::exception_ptr error) {
   try {
     std::rethrow_exception(error);
   } catch (const std::exception& caught) {
-    qWarning("uncaught_async_error: %s", caught.what());
+    DiagnosticsLog::instance().error(QStringLiteral("uncaught_async_error"), caught);
   } catch (...) {
-    qWarning("uncaught_async_error: an error of an unknown type");
+    DiagnosticsLog::instance().error(QStringLiteral("uncaught_async_error"),
+                                     std::runtime_error("an error of an unknown type"));
   }
 }
 
@@ -32,7 +35,7 @@ void reportUncaughtAsyncError(std::exception_ptr error) {
   if (installedHandler()) {
     installedHandler()(error);
   } else {
-    warn(error);
+    logToDiagnostics(error);
   }
 }
 

@@ -1,8 +1,7 @@
 // The one place where the errors of asynchronous work that nobody awaits end
 // up (such as the failure reply of a scan call, whose own result is not
-// returned to anyone). Start-up points the handler at the diagnostics log,
-// which records each as "uncaught_async_error"; until then, and when the
-// handler is cleared, the error is written to the Qt warning output.
+// returned to anyone). By default each is logged to the diagnostics log as the
+// error "uncaught_async_error"; tests install a handler of their own.
 // The user-interface thread only.
 #pragma once
 
@@ -13,7 +12,7 @@ namespace tovrin::app {
 
 using UncaughtAsyncErrorHandler = std::function<void(std::exception_ptr)>;
 
-// Installs `handler` (empty: back to the warning output) and returns the one before.
+// Installs `handler` (empty: back to the diagnostics log) and returns the one before.
 UncaughtAsyncErrorHandler setUncaughtAsyncErrorHandler(UncaughtAsyncErrorHandler handler);
 
 // Hands `error` to the installed handler.
