@@ -21,6 +21,7 @@
 #include <QTimer>
 #include <QUrl>
 #include <chrono>
+#include <utility>
 
 namespace tovrin::testing {
 
@@ -30,8 +31,15 @@ struct ScriptedResponse {
   std::chrono::milliseconds delay{0};  // before the answer is written
   bool answers = true;                 // false: the connection is held open and never answered
   QByteArray contentType;              // the Content-Type header sent; none when empty
+  bool held = false;                   // true: answered only when the test calls releaseHeld()
 
   static ScriptedResponse never() { return {0, {}, {}, false}; }
+  // This answer, kept back until `LoopbackHttpServer::releaseHeld`, so that a test decides
+  // when a request ends without relying on time.
+  static ScriptedResponse heldBack(ScriptedResponse response) {
+    response.held = true;
+    return response;
+  }
 };
 
 struct RecordedRequest {
@@ -72,6 +80,14 @@ class LoopbackHttpServer {
   }
   void clearRequests() { requests_.clear(); }
 
+  // Answers every request held back so far (see `ScriptedResponse::heldBack`).
+  void releaseHeld() {
+    const auto held = std::exchange(held_, {});
+    for (const auto& [socket, response] : held) {
+      if (socket) writeAnswer(socket, response);
+    }
+  }
+
   // An address on this machine where nothing listens: connections are refused.
   static QUrl refusingUrl() {
     QTcpServer probe;
@@ -111,19 +127,26 @@ class LoopbackHttpServer {
     return standing_.value(path, ScriptedResponse{404});
   }
 
-  static void respond(QTcpSocket* socket, const ScriptedResponse& response) {
+  void respond(QTcpSocket* socket, const ScriptedResponse& response) {
     if (!response.answers) return;
     QPointer<QTcpSocket> guarded(socket);
+    if (response.held) {
+      held_.append({guarded, response});
+      return;
+    }
     QTimer::singleShot(response.delay, socket, [guarded, response] {
-      if (!guarded) return;
-      QByteArray head = QStringLiteral("HTTP/1.1 %1 Scripted\r\nContent-Length: %2\r\nConnection: close\r\n")
-                            .arg(response.status)
-                            .arg(response.body.size())
-                            .toLatin1();
-      if (!response.contentType.isEmpty()) head += "Content-Type: " + response.contentType + "\r\n";
-      guarded->write(head + "\r\n" + response.body);
-      guarded->disconnectFromHost();
+      if (guarded) writeAnswer(guarded, response);
     });
+  }
+
+  static void writeAnswer(QTcpSocket* socket, const ScriptedResponse& response) {
+    QByteArray head = QStringLiteral("HTTP/1.1 %1 Scripted\r\nContent-Length: %2\r\nConnection: close\r\n")
+                          .arg(response.status)
+                          .arg(response.body.size())
+                          .toLatin1();
+    if (!response.contentType.isEmpty()) head += "Content-Type: " + response.contentType + "\r\n";
+    socket->write(head + "\r\n" + response.body);
+    socket->disconnectFromHost();
   }
 
   static RecordedRequest parseHead(const QByteArray& head) {
@@ -153,6 +176,7 @@ class LoopbackHttpServer {
   QHash<QString, QQueue<ScriptedResponse>> queued_;
   QHash<QTcpSocket*, QByteArray> buffers_;
   QList<RecordedRequest> requests_;
+  QList<std::pair<QPointer<QTcpSocket>, ScriptedResponse>> held_;
 };
 
 }  // namespace tovrin::testing

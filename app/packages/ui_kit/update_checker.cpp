@@ -5,7 +5,6 @@
 #include <QPointer>
 #include <QTimer>
 #include <QUrlQuery>
-#include <memory>
 #include <qcoro/qcoronetworkreply.h>
 #include <stdexcept>
 
@@ -17,8 +16,12 @@
 namespace tovrin::app {
 namespace {
 
-struct ReplyDeleter {
-  void operator()(QNetworkReply* reply) const { reply->deleteLater(); }
+// Deletes the reply when the request's frame ends, unless its manager took it down first.
+struct ReplyGuard {
+  QPointer<QNetworkReply> reply;
+  ~ReplyGuard() {
+    if (reply) reply->deleteLater();
+  }
 };
 
 }  // namespace
@@ -77,15 +80,17 @@ QCoro::Task<std::optional<UpdateManifest>> UpdateChecker::fetchManifest(QString 
   const QUrl url = manifestUrl(platformKey, bundle);
   if (!isAllowedUpdateUrl(url)) throw std::invalid_argument("the update endpoint must be https");
   QNetworkRequest request(url);
-  std::unique_ptr<QNetworkReply, ReplyDeleter> reply(network_.get(request));
+  QNetworkReply* const awaited = network_.get(request);
+  const ReplyGuard owner{awaited};
   // The limit covers the whole request, not only silence between packets.
   QTimer limit;
   limit.setSingleShot(true);
-  QObject::connect(&limit, &QTimer::timeout, reply.get(), &QNetworkReply::abort);
+  QObject::connect(&limit, &QTimer::timeout, awaited, &QNetworkReply::abort);
   limit.start(requestLimit_);
-  QNetworkReply* awaited = reply.get();
   co_await awaited;
   limit.stop();
+  const QPointer<QNetworkReply>& reply = owner.reply;
+  if (!reply) throw std::runtime_error("the update request was dropped");
 
   const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
   if (status.isValid() && status.toInt() != 200) co_return std::nullopt;

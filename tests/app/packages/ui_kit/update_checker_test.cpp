@@ -15,6 +15,7 @@
 #include "packages/ui_kit/update_checker.h"
 #include "packages/ui_kit/update_prompt.h"
 #include "services/build_info.h"
+#include "shown_view.h"
 #include "support/await_task.h"
 #include "support/loopback_http_server.h"
 
@@ -149,15 +150,15 @@ TEST(UpdateCheckerTest, ProductNameReplacedByEachManifestAndKeptAcrossFailures) 
 
 TEST(UpdateCheckerTest, LastCheckToFinishSetsTheStatus) {
   Checking checking;
-  ScriptedResponse slowNewer = jsonAnswer(manifestWith(R"({"latest":"9.0.0"})"));
-  slowNewer.delay = std::chrono::milliseconds(300);
-  checking.server.answerNext(kManifestPath, {slowNewer, {404}});
+  checking.server.answerNext(kManifestPath,
+                             {ScriptedResponse::heldBack(jsonAnswer(manifestWith(R"({"latest":"9.0.0"})"))), {404}});
   auto first = checking.checker.check();
   // The second check starts only once the first request has reached the server.
   while (checking.server.requests().isEmpty()) QTest::qWait(5);
   auto second = checking.checker.check();
   awaitTask(std::move(second));
   EXPECT_EQ(checking.checker.status(), UpdateCheckStatus::upToDate);
+  checking.server.releaseHeld();
   awaitTask(std::move(first));
   EXPECT_EQ(checking.checker.status(), UpdateCheckStatus::updateAvailable);
   EXPECT_EQ(checking.heard.size(), 4);
@@ -221,34 +222,11 @@ TEST(UpdateBadgeTest, ShownAndTakingSpaceOnlyWhileAnUpdateIsAvailable) {
 }
 
 // The hand-started check over a shown view, its answers recorded.
-struct HandCheck : Checking {
-  HandCheck() : window(std::make_unique<QWidget>()) {
-    window->resize(640, 480);
-    view = new QWidget(window.get());
-    window->show();
-  }
+struct HandCheck : Checking, testing::ShownView {
   QCoro::Task<> notify() {
-    UpdateDialogStrings strings;
-    strings.title = QStringLiteral("Update available");
-    strings.message = [](const QString& product, const QString& version) { return product + QLatin1Char(' ') + version; };
-    strings.later = QStringLiteral("Later");
-    strings.updateNow = QStringLiteral("Update now");
-    strings.couldNotOpenLink = QStringLiteral("no link");
-    return checkForUpdatesAndNotify(view, checker, strings, QStringLiteral("You are up to date."),
-                                    [this](const QUrl& url) {
-                                      opened.append(url);
-                                      return true;
-                                    });
+    return checkForUpdatesAndNotify(view, checker, testing::testDialogStrings(), QStringLiteral("You are up to date."),
+                                    recordingOpener());
   }
-  QString snackbarText() const {
-    const auto* snackbar = window->findChild<QLabel*>(QStringLiteral("snackbar"));
-    return snackbar ? snackbar->text() : QString();
-  }
-  UpdatePromptDialog* dialog() const { return window->findChild<UpdatePromptDialog*>(); }
-
-  std::unique_ptr<QWidget> window;
-  QWidget* view = nullptr;
-  QList<QUrl> opened;
 };
 
 TEST(CheckForUpdatesAndNotifyTest, UpToDateShowsTheSnackbar) {
@@ -265,22 +243,23 @@ TEST(CheckForUpdatesAndNotifyTest, NewerReleaseShowsTheDialogWithProductName) {
   auto notifying = hand.notify();
   while (!hand.dialog()) QTest::qWait(5);
   EXPECT_EQ(hand.dialog()->findChild<QLabel*>(QStringLiteral("updateDialogMessage"))->text(),
-            QStringLiteral("Tovrin Pro 9.0.0\n\nFaster."));
+            QStringLiteral("Tovrin Pro 9.0.0 is ready.\n\nFaster."));
   QTest::mouseClick(hand.dialog()->findChild<QPushButton*>(QStringLiteral("updateDialogUpdateNow")), Qt::LeftButton);
   awaitTask(std::move(notifying));
   EXPECT_TRUE(hand.opened.isEmpty());  // no url in the release
-  EXPECT_EQ(hand.snackbarText(), QStringLiteral("no link"));
+  EXPECT_EQ(hand.snackbarText(), QStringLiteral("Could not open the download link."));
 }
 
 TEST(CheckForUpdatesAndNotifyTest, ViewClosedDuringTheCheckShowsNothing) {
   for (const bool updateAvailable : {false, true}) {
     HandCheck hand;
-    ScriptedResponse answer = updateAvailable ? jsonAnswer(manifestWith(R"({"latest":"9.0.0"})")) : ScriptedResponse{404};
-    answer.delay = std::chrono::milliseconds(100);
-    hand.server.answer(kManifestPath, answer);
+    const ScriptedResponse answer =
+        updateAvailable ? jsonAnswer(manifestWith(R"({"latest":"9.0.0"})")) : ScriptedResponse{404};
+    hand.server.answer(kManifestPath, ScriptedResponse::heldBack(answer));
     auto notifying = hand.notify();
     while (hand.server.requests().isEmpty()) QTest::qWait(5);
     hand.view->close();
+    hand.server.releaseHeld();
     awaitTask(std::move(notifying));
     EXPECT_EQ(hand.checker.status(),
               updateAvailable ? UpdateCheckStatus::updateAvailable : UpdateCheckStatus::upToDate);

@@ -1,16 +1,12 @@
-// The update dialog, the download address and the badge, driven offscreen with QTest.
+// The update dialog and the download address, driven offscreen with QTest.
 #include <gtest/gtest.h>
 
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
-#include <QToolButton>
-#include <QVBoxLayout>
-#include <memory>
 
-#include "packages/ui_kit/snackbar.h"
-#include "packages/ui_kit/update_badge.h"
 #include "packages/ui_kit/update_prompt.h"
+#include "shown_view.h"
 #include "support/await_task.h"
 
 namespace tovrin::app {
@@ -18,42 +14,9 @@ namespace {
 
 using testing::awaitTask;
 using testing::processPostedEvents;
+using testing::ShownView;
 
-UpdateDialogStrings testStrings() {
-  UpdateDialogStrings strings;
-  strings.title = QStringLiteral("Update available");
-  strings.message = [](const QString& product, const QString& version) {
-    return QStringLiteral("%1 %2 is ready.").arg(product, version);
-  };
-  strings.later = QStringLiteral("Later");
-  strings.updateNow = QStringLiteral("Update now");
-  strings.couldNotOpenLink = QStringLiteral("Could not open the download link.");
-  return strings;
-}
-
-// A shown window with one child view, the opener's calls recorded.
-struct Screen {
-  Screen() : window(std::make_unique<QWidget>()) {
-    window->resize(640, 480);
-    view = new QWidget(window.get());
-    window->show();
-  }
-  QString snackbarText() const {
-    const auto* snackbar = window->findChild<QLabel*>(QStringLiteral("snackbar"));
-    return snackbar ? snackbar->text() : QString();
-  }
-  UpdatePromptDialog* dialog() const { return window->findChild<UpdatePromptDialog*>(); }
-  UrlOpener recordingOpener(bool answer = true) {
-    return [this, answer](const QUrl& url) {
-      opened.append(url);
-      return answer;
-    };
-  }
-
-  std::unique_ptr<QWidget> window;
-  QWidget* view = nullptr;
-  QList<QUrl> opened;
-};
+UpdateDialogStrings testStrings() { return testing::testDialogStrings(); }
 
 UpdateRelease releaseOf(const QString& latest, std::optional<QString> url = std::nullopt,
                         std::optional<QString> notes = std::nullopt) {
@@ -73,7 +36,7 @@ TEST(UpdatePromptTest, MessageWithAndWithoutNotes) {
 TEST(UpdatePromptTest, DialogShowsTextsAndClosesByEscapeOrClickOutside) {
   enum class CloseBy { later, escape, clickOutside };
   for (const CloseBy closeBy : {CloseBy::later, CloseBy::escape, CloseBy::clickOutside}) {
-    Screen screen;
+    ShownView screen;
     auto showing = showUpdatePromptDialog(screen.view, QStringLiteral("Tovrin"),
                                           releaseOf(QStringLiteral("9.0.0"), QStringLiteral("https://example.org/t")),
                                           testStrings(), screen.recordingOpener());
@@ -108,7 +71,7 @@ TEST(UpdatePromptTest, DialogShowsTextsAndClosesByEscapeOrClickOutside) {
 }
 
 TEST(UpdatePromptTest, ClickInsideTheCardKeepsTheDialog) {
-  Screen screen;
+  ShownView screen;
   auto showing = showUpdatePromptDialog(screen.view, QStringLiteral("Tovrin"), releaseOf(QStringLiteral("9.0.0")),
                                         testStrings(), screen.recordingOpener());
   UpdatePromptDialog* dialog = screen.dialog();
@@ -140,7 +103,7 @@ TEST(UpdatePromptTest, UpdateNowOpensOnlyHttpsAddresses) {
       {"https without host", QStringLiteral("https:///path"), true, false, true},
   };
   for (const auto& c : cases) {
-    Screen screen;
+    ShownView screen;
     auto showing = showUpdatePromptDialog(screen.view, QStringLiteral("Tovrin"), releaseOf(QStringLiteral("9.0.0"), c.url),
                                           testStrings(), screen.recordingOpener(c.openerAnswers));
     QTest::mouseClick(screen.dialog()->findChild<QPushButton*>(QStringLiteral("updateDialogUpdateNow")),
@@ -156,7 +119,7 @@ TEST(UpdatePromptTest, UpdateNowOpensOnlyHttpsAddresses) {
 }
 
 TEST(UpdatePromptTest, NoSnackbarWhenTheViewIsGone) {
-  Screen screen;
+  ShownView screen;
   QPointer<QWidget> view = screen.view;
   delete screen.view;
   awaitTask(openDownloadUrl(view, std::nullopt, QStringLiteral("failed"), screen.recordingOpener()));
@@ -169,7 +132,7 @@ TEST(UpdatePromptTest, NoSnackbarWhenTheViewIsGone) {
 }
 
 TEST(UpdatePromptTest, ClosingTheWindowEndsTheDialogTask) {
-  Screen screen;
+  ShownView screen;
   auto showing = showUpdatePromptDialog(screen.view, QStringLiteral("Tovrin"), releaseOf(QStringLiteral("9.0.0")),
                                         testStrings(), screen.recordingOpener());
   screen.window.reset();

@@ -1,0 +1,52 @@
+// Fixtures of the update views' tests: a shown window with one child view, what the window
+// shows over it, and an opener that records the addresses it is asked to open.
+#pragma once
+
+#include <QLabel>
+#include <QList>
+#include <QUrl>
+#include <QWidget>
+#include <memory>
+
+#include "packages/ui_kit/update_prompt.h"
+
+namespace tovrin::testing {
+
+inline app::UpdateDialogStrings testDialogStrings() {
+  app::UpdateDialogStrings strings;
+  strings.title = QStringLiteral("Update available");
+  strings.message = [](const QString& product, const QString& version) {
+    return QStringLiteral("%1 %2 is ready.").arg(product, version);
+  };
+  strings.later = QStringLiteral("Later");
+  strings.updateNow = QStringLiteral("Update now");
+  strings.couldNotOpenLink = QStringLiteral("Could not open the download link.");
+  return strings;
+}
+
+struct ShownView {
+  ShownView() : window(std::make_unique<QWidget>()) {
+    window->resize(640, 480);
+    view = new QWidget(window.get());
+    window->show();
+  }
+  // The snackbar's text; empty when the window shows none.
+  QString snackbarText() const {
+    const auto* snackbar = window->findChild<QLabel*>(QStringLiteral("snackbar"));
+    return snackbar ? snackbar->text() : QString();
+  }
+  app::UpdatePromptDialog* dialog() const { return window->findChild<app::UpdatePromptDialog*>(); }
+  // Records each address in `opened` and answers `answer`.
+  app::UrlOpener recordingOpener(bool answer = true) {
+    return [this, answer](const QUrl& url) {
+      opened.append(url);
+      return answer;
+    };
+  }
+
+  std::unique_ptr<QWidget> window;
+  QWidget* view = nullptr;
+  QList<QUrl> opened;
+};
+
+}  // namespace tovrin::testing
