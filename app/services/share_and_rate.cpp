@@ -1,0 +1,48 @@
+#include "services/share_and_rate.h"
+
+#include <QDesktopServices>
+#include <QPointer>
+#include <qcoro/qcorosignal.h>
+
+#include "services/current_localizations.h"
+#include "utils/catalogue_text.h"
+#include "widgets/share_dialog.h"
+
+#ifndef TOVRIN_WEBSITE
+#error "TOVRIN_WEBSITE names the maker's website (app/CMakeLists.txt)"
+#endif
+
+namespace tovrin::app {
+
+namespace {
+
+const QString kApplicationName = QStringLiteral("Tovrin");
+
+}  // namespace
+
+QString downloadPageAddress() { return QString::fromUtf8(TOVRIN_WEBSITE "/download"); }
+
+void rateApp(const AppLocalizations& texts, RateStore store, const std::function<void(const QString&)>& showMessage) {
+  const QList<QUrl> addresses = rateStoreUris(store);
+  for (const QUrl& address : addresses) {
+    if (QDesktopServices::openUrl(address)) return;
+  }
+  showMessage(catalogueText(texts.commonCouldNotOpenLink(addresses.last().toString().toStdString())));
+}
+
+QCoro::Task<> shareApp(QWidget* control) {
+  const auto texts = currentLocalizations().catalogue();
+  const std::string name = kApplicationName.toStdString();
+  const QString message = catalogueText(texts->shareAppMessage(name, downloadPageAddress().toStdString()));
+  const QString subject = catalogueText(texts->shareAppSubject(name));
+  bool anchored = false;
+  const QRect origin = ShareDialog::originOf(control, &anchored);
+  QPointer<ShareDialog> dialog =
+      new ShareDialog(message, subject, std::nullopt, origin, anchored, control ? control->window() : nullptr);
+  dialog->setAttribute(Qt::WA_DeleteOnClose);
+  dialog->open();
+  auto closing = qCoro(dialog.data(), &QDialog::finished);
+  co_await closing;
+}
+
+}  // namespace tovrin::app
