@@ -7,6 +7,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <memory>
+#include <vector>
 #include <unistd.h>
 
 #include "utils/worker_task.h"
@@ -22,13 +23,20 @@ constexpr qint64 kChunkBytes = 1024 * 1024;
 }
 
 void openForReading(QFile& file) {
-  if (!file.open(QIODevice::ReadOnly)) fail(QStringLiteral("cannot open"), file.fileName(), file.errorString());
+  if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) fail(QStringLiteral("cannot open"), file.fileName(), file.errorString());
 }
 
 QByteArray readChunk(QFile& file) {
   QByteArray chunk = file.read(kChunkBytes);
   if (file.error() != QFileDevice::NoError) fail(QStringLiteral("cannot read"), file.fileName(), file.errorString());
   return chunk;
+}
+
+// Reads up to the buffer's size; the count read, 0 at the end.
+qint64 readInto(QFile& file, std::vector<char>& buffer) {
+  const qint64 count = file.read(buffer.data(), static_cast<qint64>(buffer.size()));
+  if (count < 0) fail(QStringLiteral("cannot read"), file.fileName(), file.errorString());
+  return count;
 }
 
 // A free candidate name and the counter it carries (1: the name itself).
@@ -126,11 +134,15 @@ bool sameBytes(const QString& a, const QString& b) {
   openForReading(first);
   openForReading(second);
   if (first.size() != second.size()) return false;
+  // Two buffers reused for every chunk: no allocation per read.
+  std::vector<char> left(kChunkBytes);
+  std::vector<char> right(kChunkBytes);
   for (;;) {
-    const QByteArray left = readChunk(first);
-    const QByteArray right = readChunk(second);
-    if (left != right) return false;
-    if (left.isEmpty()) return true;
+    const qint64 leftRead = readInto(first, left);
+    const qint64 rightRead = readInto(second, right);
+    if (leftRead != rightRead) return false;
+    if (leftRead == 0) return true;
+    if (std::memcmp(left.data(), right.data(), static_cast<size_t>(leftRead)) != 0) return false;
   }
 }
 

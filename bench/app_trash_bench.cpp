@@ -1,0 +1,92 @@
+// The trash services on large inputs: the trash button's summary over 10,000 listed entries
+// (one file length read per entry on the calling thread, as the UI thread does), and the
+// byte comparison of a restored copy with its 512 MiB source (sparse files, so the run
+// measures the chunked reading and comparing rather than the disk).
+//
+// Run: build/bench/app_trash_bench [--benchmark_filter=...]
+#include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QTemporaryDir>
+#include <cstdlib>
+#include <qcoro/qcorotask.h>
+
+#include "services/restore_to_folder.h"
+#include "services/trash_maintenance.h"
+
+namespace tovrin::app {
+namespace {
+
+constexpr int kEntries = 10'000;
+constexpr qint64 kLargeFileBytes = 512LL * 1024 * 1024;
+
+void writeFile(const QString& path, const QByteArray& bytes) {
+  QFile file(path);
+  if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()) std::abort();
+}
+
+// A library whose listing is a fixed list, answered at once.
+class ListedLibrary final : public TrashLibrary {
+ public:
+  explicit ListedLibrary(std::vector<bridge::TrashEntryDto> entries) : entries_(std::move(entries)) {}
+  QCoro::Task<std::vector<bridge::TrashEntryDto>> listTrash() override {
+    std::vector<bridge::TrashEntryDto> listed = entries_;
+    co_return listed;
+  }
+  QCoro::Task<> removeTrashEntries(std::vector<std::string>) override { co_return; }
+  QCoro::Task<bridge::TrashRestoreOutcome> restoreFromTrash(std::string) override {
+    co_return bridge::TrashRestoreOutcome::restored;
+  }
+
+ private:
+  std::vector<bridge::TrashEntryDto> entries_;
+};
+
+void BM_LoadTrashSummary(benchmark::State& state) {
+  QTemporaryDir folder;
+  std::vector<bridge::TrashEntryDto> entries;
+  entries.reserve(kEntries);
+  const QByteArray photo(4096, 'p');
+  for (int i = 0; i < kEntries; ++i) {
+    const QString stored = folder.filePath(QStringLiteral("%1").arg(i));
+    writeFile(stored, photo);
+    entries.push_back({std::to_string(i), "/home/anna/Pictures/IMG_" + std::to_string(i) + ".jpg", stored.toStdString(),
+                       1'700'000'000, std::nullopt, false});
+  }
+  ListedLibrary library(std::move(entries));
+  for (auto _ : state) {
+    const TrashSummary summary = QCoro::waitFor(loadTrashSummary(library));
+    if (summary.count != kEntries) std::abort();
+    benchmark::DoNotOptimize(summary);
+  }
+  state.SetItemsProcessed(state.iterations() * kEntries);
+}
+BENCHMARK(BM_LoadTrashSummary)->Unit(benchmark::kMillisecond);
+
+void BM_SameBytes(benchmark::State& state) {
+  QTemporaryDir folder;
+  const QString a = folder.filePath(QStringLiteral("a"));
+  const QString b = folder.filePath(QStringLiteral("b"));
+  for (const QString& path : {a, b}) {
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || !file.resize(kLargeFileBytes)) std::abort();
+  }
+  for (auto _ : state) {
+    if (!sameBytes(a, b)) std::abort();
+  }
+  state.SetBytesProcessed(state.iterations() * 2 * kLargeFileBytes);
+}
+BENCHMARK(BM_SameBytes)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace tovrin::app
+
+int main(int argc, char** argv) {
+  QCoreApplication application(argc, argv);  // the event loop the awaited tasks need
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
