@@ -21,6 +21,10 @@ QString distributionChannelName(DistributionChannel channel) {
   return {};
 }
 
+bool checksForUpdates(DistributionChannel channel) {
+  return channel == DistributionChannel::directDmg || channel == DistributionChannel::other;
+}
+
 UpdateChecker& appUpdateChecker() {
   static UpdateChecker* const checker = new UpdateChecker(distributionChannelName(resolveDistributionChannel()));
   return *checker;

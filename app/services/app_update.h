@@ -10,6 +10,10 @@ namespace tovrin::app {
 // The member's name, such as "directDmg", as the update request sends it.
 QString distributionChannelName(DistributionChannel channel);
 
+// Whether builds of `channel` check for updates themselves (the direct download and other
+// builds); store builds leave updates to their store.
+bool checksForUpdates(DistributionChannel channel);
+
 // Made on first use (on the UI thread) with the name of `resolveDistributionChannel()`; never
 // destroyed.
 UpdateChecker& appUpdateChecker();

@@ -32,8 +32,7 @@ QLabel* addLabel(QVBoxLayout* layout, const QString& text, const QString& name) 
 
 bool openWithDesktop(const QUrl& url) { return QDesktopServices::openUrl(url); }
 
-UpdatePromptDialog::UpdatePromptDialog(QWidget* window, const QString& title, const QString& message,
-                                       const UpdateDialogStrings& strings)
+UpdatePromptDialog::UpdatePromptDialog(QWidget* window, const QString& message, const UpdateDialogStrings& strings)
     : QWidget(window) {
   setObjectName(QStringLiteral("updateDialog"));
   setAttribute(Qt::WA_DeleteOnClose);
@@ -55,7 +54,7 @@ UpdatePromptDialog::UpdatePromptDialog(QWidget* window, const QString& title, co
   auto* column = new QVBoxLayout(card_);
   column->setContentsMargins(24, 24, 24, 16);
   column->setSpacing(16);
-  QLabel* heading = addLabel(column, title, QStringLiteral("updateDialogTitle"));
+  QLabel* heading = addLabel(column, strings.title, QStringLiteral("updateDialogTitle"));
   QFont headingFont = heading->font();
   headingFont.setPointSizeF(headingFont.pointSizeF() * 1.3);
   heading->setFont(headingFont);
@@ -130,8 +129,8 @@ bool UpdatePromptDialog::eventFilter(QObject* watched, QEvent* event) {
 QCoro::Task<> showUpdatePromptDialog(QWidget* view, QString productName, UpdateRelease release,
                                      UpdateDialogStrings strings, UrlOpener opener) {
   QPointer<QWidget> caller(view);
-  auto* dialog = new UpdatePromptDialog(view->window(), strings.title,
-                                        UpdatePromptDialog::messageFor(productName, release, strings), strings);
+  auto* dialog =
+      new UpdatePromptDialog(view->window(), UpdatePromptDialog::messageFor(productName, release, strings), strings);
   // Awaited through a timer of this frame: a signal awaited on the dialog itself would be
   // lost, as the dialog deletes itself (or goes with its window) when it closes.
   bool download = false;

@@ -40,7 +40,8 @@ class UpdatePromptDialog final : public QWidget {
   Q_OBJECT
 
  public:
-  UpdatePromptDialog(QWidget* window, const QString& title, const QString& message, const UpdateDialogStrings& strings);
+  // Shows itself over `window`, which owns it; the title and labels come from `strings`.
+  UpdatePromptDialog(QWidget* window, const QString& message, const UpdateDialogStrings& strings);
   ~UpdatePromptDialog() override;
 
   // The dialog's message: the built message, and the notes after two newlines when there are.

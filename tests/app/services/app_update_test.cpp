@@ -14,15 +14,22 @@ TEST(AppUpdateTest, ProcessCheckerIsMadeOnceWithTheChannelsName) {
   EXPECT_EQ(checker.status(), UpdateCheckStatus::idle);
 }
 
-TEST(AppUpdateTest, ChannelNamesAreTheMembersNames) {
-  const std::pair<DistributionChannel, const char*> cases[] = {
-      {DistributionChannel::directDmg, "directDmg"},
-      {DistributionChannel::macAppStore, "macAppStore"},
-      {DistributionChannel::appStore, "appStore"},
-      {DistributionChannel::androidPlayStore, "androidPlayStore"},
-      {DistributionChannel::other, "other"},
+TEST(AppUpdateTest, ChannelNamesAndWhichChannelsCheck) {
+  const struct {
+    DistributionChannel channel;
+    const char* name;
+    bool checks;
+  } cases[] = {
+      {DistributionChannel::directDmg, "directDmg", true},
+      {DistributionChannel::macAppStore, "macAppStore", false},
+      {DistributionChannel::appStore, "appStore", false},
+      {DistributionChannel::androidPlayStore, "androidPlayStore", false},
+      {DistributionChannel::other, "other", true},
   };
-  for (const auto& [channel, name] : cases) EXPECT_EQ(distributionChannelName(channel), QString::fromLatin1(name));
+  for (const auto& c : cases) {
+    EXPECT_EQ(distributionChannelName(c.channel), QString::fromLatin1(c.name));
+    EXPECT_EQ(checksForUpdates(c.channel), c.checks) << c.name;
+  }
 }
 
 TEST(AppUpdateTest, DialogStringsFromTheCatalogue) {
