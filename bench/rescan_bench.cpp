@@ -1,0 +1,178 @@
+// Rescan of an unchanged collection through the bridge, as the user interface
+// runs it: every photo is taken over from the index, the collection is
+// grouped again and the index rewritten. The collection is generated: small
+// identical files in folders of 1,000, and an index seeded with analyses
+// clustered like a real collection's (families of similar shots, some exact
+// copies), so the first rescan groups as a real one does.
+//
+// Prints the time of each rescan and the stages of one inside the process:
+// reading the index, the walk, the pipeline (inventory and grouping) and
+// what remains for writing the index and the summary.
+//
+// Usage: rescan_bench [--photos N] [--rounds R]   (default 10,000 photos, 3 rounds)
+// Loads libtovrin_bridge.so of the build folder this program sits in.
+#include <sys/stat.h>
+#include <turbojpeg.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "analysis/features.h"
+#include "analysis/pipeline.h"
+#include "core/hex.h"
+#include "core/scan.h"
+#include "core/store.h"
+#include "support/scan_fingerprint.h"
+#include "support/temp_dir.h"
+
+namespace tovrin::testing {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double seconds_since(Clock::time_point start) {
+  return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+// A tiny grey JPEG: the rescan never reads the files' contents.
+std::vector<uint8_t> tiny_jpeg() {
+  std::vector<uint8_t> grey(16 * 16, 128);
+  tjhandle handle = tjInitCompress();
+  unsigned char* jpeg = nullptr;
+  unsigned long size = 0;
+  tjCompress2(handle, grey.data(), 16, 0, 16, TJPF_GRAY, &jpeg, &size, TJSAMP_GRAY, 90, 0);
+  std::vector<uint8_t> bytes(jpeg, jpeg + size);
+  tjFree(jpeg);
+  tjDestroy(handle);
+  return bytes;
+}
+
+// A unit vector near `centre`, or a random one when it is empty.
+std::vector<float> embedding_near(const std::vector<float>& centre, float spread, std::mt19937_64& rng) {
+  std::normal_distribution<float> normal(0.0f, 1.0f);
+  std::vector<float> v(EMBEDDING_DIM);
+  float squares = 0.0f;
+  for (size_t i = 0; i < v.size(); ++i) {
+    v[i] = (centre.empty() ? 0.0f : centre[i]) + spread * normal(rng) / std::sqrt(float(EMBEDDING_DIM)) + 0.02f;
+    squares += v[i] * v[i];
+  }
+  for (float& x : v) x /= std::sqrt(squares);
+  return v;
+}
+
+// The analysed row of photo `i`: families of 1 to 6 similar shots, one photo
+// in 50 an exact copy of the one before it.
+PhotoUpsert seeded_row(const std::filesystem::path& path, size_t i, std::vector<float>& family_centre,
+                       std::mt19937_64& rng, const PhotoUpsert* previous) {
+  struct stat status{};
+  ::stat(path.c_str(), &status);
+  PhotoUpsert row;
+  row.path = path.string();
+  row.file_size = status.st_size;
+  row.modified_unix = status.st_mtime;
+  if (previous != nullptr && i % 50 == 49) {
+    row.pixel_hash = previous->pixel_hash;
+    row.visual_features = previous->visual_features;
+  } else {
+    if (rng() % 3 != 0) family_centre = embedding_near({}, 1.0f, rng);  // a new family
+    std::array<uint8_t, 32> hash;
+    for (uint8_t& b : hash) b = uint8_t(rng());
+    row.pixel_hash = to_hex(hash);
+    row.visual_features = EmbeddingFeatures{embedding_near(family_centre, 0.3f, rng)}.to_bytes();
+  }
+  row.timestamp_unix = 1'500'000'000 + int64_t(i) * 30;
+  row.blur_variance = double(100 + rng() % 900);
+  row.keeper_score = *row.blur_variance;
+  row.is_unusable = false;
+  row.is_screenshot = false;
+  return row;
+}
+
+// Writes the files and the index rows that describe them.
+void make_collection(const std::filesystem::path& root, const std::filesystem::path& index, size_t photos) {
+  const std::vector<uint8_t> jpeg = tiny_jpeg();
+  auto store = Store::open(index);
+  auto txn = store->begin();
+  std::mt19937_64 rng(42);
+  std::vector<float> family;
+  std::optional<PhotoUpsert> previous;
+  for (size_t i = 0; i < photos; ++i) {
+    const std::filesystem::path folder = root / ("d" + std::to_string(i / 1000));
+    if (i % 1000 == 0) std::filesystem::create_directories(folder);
+    const std::filesystem::path path = folder / ("IMG_" + std::to_string(i) + ".jpg");
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(jpeg.data()), std::streamsize(jpeg.size()));
+    PhotoUpsert row = seeded_row(path, i, family, rng, previous ? &*previous : nullptr);
+    if (!txn->upsert_photo(row).ok()) throw std::runtime_error("cannot seed the index");
+    previous = std::move(row);
+  }
+  if (!txn->commit().ok()) throw std::runtime_error("cannot seed the index");
+}
+
+// The stages of one rescan, run inside this process on the same index.
+void print_stages(const std::filesystem::path& root, const std::filesystem::path& index, double whole) {
+  auto store = Store::open(index);
+  auto start = Clock::now();
+  const size_t rows = store->all_photos()->size();
+  const double read = seconds_since(start);
+  start = Clock::now();
+  const size_t files = scan::iter_photos(root, true, scan::FormatSwitches{}).size();
+  const double walk = seconds_since(start);
+  PipelineConfig config;
+  config.allow_cross_root = true;
+  const std::vector<ScanRoot> roots = {{root, &*store}};
+  start = Clock::now();
+  pipeline::run_pipeline_cancellable(roots, config, [](uint64_t, uint64_t) {}, [] { return false; });
+  const double pipeline = seconds_since(start);
+  std::printf("  stages: read index %.3f s (%zu rows), walk %.3f s (%zu files), pipeline %.3f s "
+              "(read, walk, reuse, grouping), rest %.3f s (index writes, summary)\n",
+              read, rows, walk, files, pipeline, whole - pipeline);
+}
+
+int run(size_t photos, int rounds) {
+  TempDir work;
+  const std::filesystem::path root = work / "photos";
+  setenv("XDG_DATA_HOME", (work / "data").c_str(), 1);
+  const std::filesystem::path library = work / "data" / "tovrin" / "Tovrin";
+  std::filesystem::create_directories(library);
+  auto start = Clock::now();
+  make_collection(root, library / "index.db", photos);
+  std::printf("%zu photos generated in %.1f s\n", photos, seconds_since(start));
+  double whole = 0.0;
+  for (int round = 0; round <= rounds; ++round) {
+    start = Clock::now();
+    const auto summary = run_bridge_scan(root);
+    whole = seconds_since(start);
+    if (!summary || summary->totalPhotos != int64_t(photos)) throw std::runtime_error("the rescan failed");
+    // The first round turns the seeded index into a scanned one.
+    std::printf("%s: %.3f s (%.2f s per 10,000), %zu groups\n", round == 0 ? "first rescan" : "rescan", whole,
+                whole * 10000.0 / double(photos), summary->groups.size());
+  }
+  print_stages(root, library / "index.db", whole);
+  return 0;
+}
+
+}  // namespace
+}  // namespace tovrin::testing
+
+int main(int argc, char** argv) {
+  size_t photos = 10000;
+  int rounds = 3;
+  for (int i = 1; i + 1 < argc; i += 2) {
+    const std::string arg = argv[i];
+    if (arg == "--photos") photos = std::stoul(argv[i + 1]);
+    if (arg == "--rounds") rounds = std::stoi(argv[i + 1]);
+  }
+  try {
+    return tovrin::testing::run(photos, rounds);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "rescan_bench: %s\n", e.what());
+    return 1;
+  }
+}
