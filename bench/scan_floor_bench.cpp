@@ -33,6 +33,7 @@
 #include <functional>
 #include <iterator>
 #include <map>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -67,6 +68,9 @@ struct File {
   Kind kind = Kind::Jpeg;
 };
 
+// Pixel buffers of the floor are left uninitialised, as a decoder's own would be.
+std::unique_ptr<uint8_t[]> pixel_buffer(size_t bytes) { return std::unique_ptr<uint8_t[]>(new uint8_t[bytes]); }
+
 std::vector<uint8_t> read_file(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
   return std::vector<uint8_t>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -81,8 +85,8 @@ bool floor_jpeg(const std::vector<uint8_t>& bytes) {
                                 &colourspace) == 0;
   if (ok) {
     const bool grey = colourspace == TJCS_GRAY;
-    std::vector<uint8_t> pixels(size_t(width) * height * (grey ? 1 : 3));
-    ok = tjDecompress2(handle, bytes.data(), bytes.size(), pixels.data(), width, 0, height,
+    const auto pixels = pixel_buffer(size_t(width) * height * (grey ? 1 : 3));
+    ok = tjDecompress2(handle, bytes.data(), bytes.size(), pixels.get(), width, 0, height,
                        grey ? TJPF_GRAY : TJPF_RGB, 0) == 0;
   }
   tjDestroy(handle);
@@ -94,8 +98,8 @@ bool floor_png(const std::vector<uint8_t>& bytes) {
   std::memset(&image, 0, sizeof image);
   image.version = PNG_IMAGE_VERSION;
   if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size())) return false;
-  std::vector<uint8_t> pixels(PNG_IMAGE_SIZE(image));
-  const bool ok = png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr) != 0;
+  const auto pixels = pixel_buffer(PNG_IMAGE_SIZE(image));
+  const bool ok = png_image_finish_read(&image, nullptr, pixels.get(), 0, nullptr) != 0;
   png_image_free(&image);
   return ok;
 }
@@ -113,8 +117,9 @@ bool floor_tiff(const std::filesystem::path& path) {
   uint32_t width = 0, height = 0;
   TIFFGetField(tiff, TIFFTAG_IMAGEWIDTH, &width);
   TIFFGetField(tiff, TIFFTAG_IMAGELENGTH, &height);
-  std::vector<uint32_t> pixels(size_t(width) * height);
-  const bool ok = TIFFReadRGBAImageOriented(tiff, width, height, pixels.data(), ORIENTATION_TOPLEFT, 0) != 0;
+  const auto pixels = pixel_buffer(size_t(width) * height * 4);
+  const bool ok = TIFFReadRGBAImageOriented(tiff, width, height, reinterpret_cast<uint32_t*>(pixels.get()),
+                                            ORIENTATION_TOPLEFT, 0) != 0;
   TIFFClose(tiff);
   return ok;
 }
