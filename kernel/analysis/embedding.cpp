@@ -98,7 +98,11 @@ std::shared_ptr<Network> model() {
 }
 
 std::vector<float> input_tensor_from_image(const Image& image) {
-  const Image rgb = to_rgb8(resize::triangle(image, INPUT_SIDE, INPUT_SIDE));
+  return input_tensor_from_square(resize::triangle(image, INPUT_SIDE, INPUT_SIDE));
+}
+
+std::vector<float> input_tensor_from_square(const Image& square) {
+  const Image rgb = to_rgb8(square);
   const NormalisedLevels& levels = normalised_levels();
   std::vector<float> tensor(3 * kPlane);
   const uint8_t* pixel = rgb.pixels.data();
@@ -141,7 +145,11 @@ void normalise(std::vector<float>& values) {
 }
 
 std::optional<EmbeddingFeatures> extract_embedding_from_image(const Image& image) {
-  const std::vector<float> input = input_tensor_from_image(image);
+  return extract_embedding_from_square(resize::triangle(image, INPUT_SIDE, INPUT_SIDE));
+}
+
+std::optional<EmbeddingFeatures> extract_embedding_from_square(const Image& square) {
+  const std::vector<float> input = input_tensor_from_square(square);
   std::optional<std::vector<float>> values = run_network(*model(), input);
   if (!values) return std::nullopt;
   normalise(*values);

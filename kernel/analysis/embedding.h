@@ -40,6 +40,8 @@ std::shared_ptr<Network> load_network(std::span<const uint8_t> onnx_bytes);
 // planes of ImageNet-normalised floats, the centre square set to the
 // normalised value of black. 3 x 224 x 224 values.
 std::vector<float> input_tensor_from_image(const Image& image);
+// The same from the image already resized to 224 × 224 with the triangle filter.
+std::vector<float> input_tensor_from_square(const Image& square);
 
 // Runs the network on one input tensor and returns its second output (the
 // pooled features): nothing when the run fails or that output is missing, is
@@ -54,5 +56,7 @@ void normalise(std::vector<float>& values);
 // on first use: input tensor, run, pooled features, normalised. Nothing when
 // the network yields no usable output. Thread-safe.
 std::optional<EmbeddingFeatures> extract_embedding_from_image(const Image& image);
+// The same from the image already resized to 224 × 224 with the triangle filter.
+std::optional<EmbeddingFeatures> extract_embedding_from_square(const Image& square);
 
 }  // namespace tovrin::embedding

@@ -14,4 +14,8 @@ inline constexpr uint32_t HASH_SIDE = 256;
 // bottom, pixels left to right, R G B. Pure; safe from any thread.
 PixelHash pixel_content_hash_from_image(const Image& image);
 
+// The same digest from the image already resized to 256 × 256 with the
+// triangle filter (any layout). Pure; safe from any thread.
+PixelHash pixel_content_hash_of_square(const Image& square);
+
 }  // namespace tovrin::hash

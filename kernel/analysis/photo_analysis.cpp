@@ -5,9 +5,9 @@
 #include "analysis/embedding.h"
 #include "analysis/exif.h"
 #include "analysis/hash.h"
+#include "analysis/photo_renderings.h"
 #include "analysis/pixel_convert.h"
 #include "analysis/quality.h"
-#include "analysis/resize.h"
 #include "analysis/thumbnail_writer.h"
 #include "core/store.h"
 #include "core/thumbnail_cache.h"
@@ -30,24 +30,26 @@ float adjusted_quality_of(const QualityScore& quality) {
   return adjusted;
 }
 
-// Everything after decoding; the decoded image is borrowed.
-std::variant<AnalyzedFields, DecodeError> analyse_decoded(const decode::DecodedImage& decoded,
-                                                          const std::filesystem::path& path, uint64_t size,
-                                                          int64_t mtime, const PipelineConfig& config) {
-  const Image& image = decoded.image;
-  if (config.thumbnails_dir) {
-    thumbnail_writer::write_thumbnail_if_missing(
-        image, thumbnail_cache::cache_path_for(*config.thumbnails_dir, path, int64_t(size), mtime));
+// Everything after decoding, from the photo's renderings; the metadata is
+// read from the file when decoding gave none.
+std::variant<AnalyzedFields, DecodeError> analyse_renderings(const PhotoRenderings& renderings,
+                                                             std::optional<PhotoMetadata> metadata,
+                                                             const std::filesystem::path& thumbnail_path,
+                                                             const std::filesystem::path& path,
+                                                             const PipelineConfig& config) {
+  if (renderings.thumbnail_file) {
+    const auto jpeg = thumbnail_writer::render_scaled_thumbnail(*renderings.thumbnail_file, renderings.source_layout);
+    if (jpeg) thumbnail_writer::write_thumbnail_file(*jpeg, thumbnail_path);
   }
   AnalyzedFields fields;
-  fields.metadata = decoded.metadata ? *decoded.metadata : exif::extract_metadata(path, image.width, image.height);
-  fields.pixel_hash = hash::pixel_content_hash_from_image(image);
-  const Image thumb =
-      to_rgb8(resize::triangle(image, classify::THUMB_SIDE, classify::THUMB_SIDE));
-  std::optional<EmbeddingFeatures> embedding = embedding::extract_embedding_from_image(image);
+  fields.metadata = metadata ? std::move(*metadata)
+                             : exif::extract_metadata(path, renderings.source_width, renderings.source_height);
+  fields.pixel_hash = hash::pixel_content_hash_of_square(renderings.hash_square);
+  const Image thumb = to_rgb8(renderings.screenshot_thumb);
+  std::optional<EmbeddingFeatures> embedding = embedding::extract_embedding_from_square(renderings.embedding_square);
   if (!embedding) return DecodeError::other(kEmbeddingFailed);
   fields.features = Features{std::move(*embedding)};
-  const QualityScore quality = quality::score_quality_from_image(image, config.blur_threshold);
+  const QualityScore quality = quality::score_quality_of_working(renderings.quality_working, config.blur_threshold);
   const ScreenshotSignal screenshot =
       classify::classify_screenshot_from_thumb(thumb, fields.metadata, file_name_of(path));
   fields.sharpness = quality.sharpness;
@@ -84,9 +86,16 @@ RawAnalysis analyze_one(const std::filesystem::path& path, uint64_t size, int64_
   Result<decode::DecodedImage, DecodeError> decoded = decode::decode_image(path);
   if (!decoded) {
     analysis.result = std::move(decoded).error();
-  } else {
-    analysis.result = analyse_decoded(*decoded, path, size, mtime, config);
+    return analysis;
   }
+  std::filesystem::path thumbnail_path;
+  if (config.thumbnails_dir) {
+    thumbnail_path = thumbnail_cache::cache_path_for(*config.thumbnails_dir, path, int64_t(size), mtime);
+  }
+  const bool with_thumbnail = !thumbnail_path.empty() && !thumbnail_writer::anything_at(thumbnail_path);
+  PhotoRenderings renderings = render_for_analysis(decoded->image, with_thumbnail);
+  decoded->image = Image{};  // the full-size pixels are not needed any more
+  analysis.result = analyse_renderings(renderings, std::move(decoded->metadata), thumbnail_path, path, config);
   return analysis;
 }
 

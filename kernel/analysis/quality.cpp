@@ -52,7 +52,11 @@ Size working_size(uint32_t width, uint32_t height) {
 
 QualityScore score_quality_from_image(const Image& image, float blur_threshold) {
   const Size size = working_size(image.width, image.height);
-  const Image grey = to_luma8(resize::triangle(image, size.width, size.height));
+  return score_quality_of_working(resize::triangle(image, size.width, size.height), blur_threshold);
+}
+
+QualityScore score_quality_of_working(const Image& working, float blur_threshold) {
+  const Image grey = to_luma8(working);
 
   QualityScore score;
   score.sharpness = laplacian_variance(grey);

@@ -34,6 +34,9 @@ Size working_size(uint32_t width, uint32_t height);
 // Measures a decoded image (any layout and size, empty included) on its
 // working-size Rec. 709 grey rendering. Pure; safe from any thread.
 QualityScore score_quality_from_image(const Image& image, float blur_threshold);
+// The same from the image already resized to its working size with the
+// triangle filter (any layout). Pure; safe from any thread.
+QualityScore score_quality_of_working(const Image& working, float blur_threshold);
 
 }  // namespace quality
 }  // namespace tovrin

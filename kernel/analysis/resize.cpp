@@ -64,69 +64,22 @@ AxisWeights triangle_weights(uint32_t source_size, uint32_t target_size) {
 
 // The vertical pass carries most of the resize cost. Products and sums must
 // round exactly alike on every machine, so the file is compiled without
-// multiply-add contraction and the vector paths keep the plain order.
+// multiply-add contraction. Each output line's sum runs over its tap lines in
+// order, starting from 0: the rows of the source arrive one at a time and
+// every output line they feed adds its product, so the sum of every sample
+// sees the same operations in the same order whatever the vector width.
 
-// 8-bit rows, one stretch of samples: the sum over every tap in tap order,
-// starting from 0.
-void vertical_u8_plain(const uint8_t* first_row, size_t row_samples, const float* weights,
-                       uint32_t tap_count, float* out, size_t begin, size_t end) {
-  for (size_t k = begin; k < end; ++k) {
-    float sum = 0.0f;
-    for (uint32_t i = 0; i < tap_count; ++i) sum += float(first_row[i * row_samples + k]) * weights[i];
-    out[k] = sum;
-  }
+// The first tap of an output line: 0 plus the product, as a sum from 0 starts.
+template <typename T>
+__attribute__((target_clones("avx512f", "avx2", "default"))) void start_sum(float* __restrict acc, const T* __restrict src, size_t n, float w) {
+  for (size_t k = 0; k < n; ++k) acc[k] = 0.0f + float(src[k]) * w;
 }
 
-// The same with AVX2: 64 samples at a time are summed over every tap in
-// registers, eight independent sums keeping the adders busy.
-__attribute__((target("avx2"))) void vertical_u8_avx2(const uint8_t* first_row, size_t row_samples,
-                                                     const float* weights, uint32_t tap_count,
-                                                     float* out) {
-  constexpr size_t kBlock = 64;
-  size_t k = 0;
-  for (; k + kBlock <= row_samples; k += kBlock) {
-    __m256 sum[8];
-    for (__m256& s : sum) s = _mm256_setzero_ps();
-    const uint8_t* row = first_row + k;
-    for (uint32_t i = 0; i < tap_count; ++i, row += row_samples) {
-      const __m256 weight = _mm256_set1_ps(weights[i]);
-      for (int j = 0; j < 8; ++j) {
-        const __m128i bytes = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(row + 8 * j));
-        const __m256 samples = _mm256_cvtepi32_ps(_mm256_cvtepu8_epi32(bytes));
-        sum[j] = _mm256_add_ps(sum[j], _mm256_mul_ps(samples, weight));
-      }
-    }
-    for (int j = 0; j < 8; ++j) _mm256_storeu_ps(out + k + 8 * j, sum[j]);
-  }
-  vertical_u8_plain(first_row, row_samples, weights, tap_count, out, k, row_samples);
+// Every later tap.
+template <typename T>
+__attribute__((target_clones("avx512f", "avx2", "default"))) void add_product(float* __restrict acc, const T* __restrict src, size_t n, float w) {
+  for (size_t k = 0; k < n; ++k) acc[k] += float(src[k]) * w;
 }
-
-// The same with AVX-512: 128 samples at a time. (GCC 12 warns about its own
-// intrinsics' deliberately undefined registers here.)
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
-__attribute__((target("avx512f"))) void vertical_u8_avx512(const uint8_t* first_row,
-                                                          size_t row_samples, const float* weights,
-                                                          uint32_t tap_count, float* out) {
-  constexpr size_t kBlock = 128;
-  size_t k = 0;
-  for (; k + kBlock <= row_samples; k += kBlock) {
-    __m512 sum[8];
-    for (__m512& s : sum) s = _mm512_setzero_ps();
-    const uint8_t* row = first_row + k;
-    for (uint32_t i = 0; i < tap_count; ++i, row += row_samples) {
-      const __m512 weight = _mm512_set1_ps(weights[i]);
-      for (int j = 0; j < 8; ++j) {
-        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + 16 * j));
-        const __m512 samples = _mm512_cvtepi32_ps(_mm512_cvtepu8_epi32(bytes));
-        sum[j] = _mm512_add_ps(sum[j], _mm512_mul_ps(samples, weight));
-      }
-    }
-    for (int j = 0; j < 8; ++j) _mm512_storeu_ps(out + k + 16 * j, sum[j]);
-  }
-  vertical_u8_plain(first_row, row_samples, weights, tap_count, out, k, row_samples);
-}
-#pragma GCC diagnostic pop
 
 VectorPath widest_supported_path() {
   if (__builtin_cpu_supports("avx512f")) return VectorPath::Avx512;
@@ -137,51 +90,6 @@ VectorPath widest_supported_path() {
 std::atomic<VectorPath>& chosen_path() {
   static std::atomic<VectorPath> path{widest_supported_path()};
   return path;
-}
-
-void vertical_row_u8(const uint8_t* first_row, size_t row_samples, const float* weights,
-                     uint32_t tap_count, float* out) {
-  switch (chosen_path().load(std::memory_order_relaxed)) {
-    case VectorPath::Avx512:
-      return vertical_u8_avx512(first_row, row_samples, weights, tap_count, out);
-    case VectorPath::Avx2:
-      return vertical_u8_avx2(first_row, row_samples, weights, tap_count, out);
-    case VectorPath::Plain:
-      return vertical_u8_plain(first_row, row_samples, weights, tap_count, out, 0, row_samples);
-  }
-}
-
-// Deeper samples (rare: 16-bit and float images) run over stretches of the
-// row that stay in the first-level cache while every tap row is added.
-template <typename T>
-__attribute__((target_clones("avx2", "default"))) void add_row(float* __restrict acc, const T* __restrict src, size_t n, float w) {
-  for (size_t k = 0; k < n; ++k) acc[k] += float(src[k]) * w;
-}
-
-template <typename T>
-void vertical_row_wide(const T* first_row, size_t row_samples, const float* weights,
-                       uint32_t tap_count, float* out) {
-  constexpr size_t kStretch = 2048;
-  for (size_t start = 0; start < row_samples; start += kStretch) {
-    const size_t n = std::min(kStretch, row_samples - start);
-    std::fill_n(out + start, n, 0.0f);
-    for (uint32_t i = 0; i < tap_count; ++i) {
-      add_row(out + start, first_row + size_t(i) * row_samples + start, n, weights[i]);
-    }
-  }
-}
-
-// One output row of the vertical pass: for every sample of the row, the
-// weighted sum of the tap rows in tap order, starting from 0.
-template <typename T>
-void vertical_row(const T* source, size_t row_samples, const Taps& taps, const float* weights,
-                  float* out) {
-  const T* first_row = source + size_t(taps.first) * row_samples;
-  if constexpr (std::is_same_v<T, uint8_t>) {
-    vertical_row_u8(first_row, row_samples, weights, taps.count, out);
-  } else {
-    vertical_row_wide(first_row, row_samples, weights, taps.count, out);
-  }
 }
 
 template <typename T>
@@ -219,20 +127,21 @@ T to_sample(float value) {
 // updates the kRowsAtOnce sums of a channel with one vector operation.
 constexpr uint32_t kRowsAtOnce = 8;
 
-void interleave_plain(const float* filtered, size_t row_samples, float* interleaved, size_t begin) {
+// `rows` holds kRowsAtOnce rows of vertical results.
+void interleave_plain(const float* const* rows, size_t row_samples, float* interleaved, size_t begin) {
   for (size_t k = begin; k < row_samples; ++k) {
-    for (uint32_t r = 0; r < kRowsAtOnce; ++r) interleaved[k * kRowsAtOnce + r] = filtered[r * row_samples + k];
+    for (uint32_t r = 0; r < kRowsAtOnce; ++r) interleaved[k * kRowsAtOnce + r] = rows[r][k];
   }
 }
 
 // The same with AVX2: blocks of 8 x 8 floats transposed in registers.
-__attribute__((target("avx2"))) void interleave_avx2(const float* filtered, size_t row_samples,
+__attribute__((target("avx2"))) void interleave_avx2(const float* const* rows, size_t row_samples,
                                                     float* interleaved) {
   static_assert(kRowsAtOnce == 8);
   size_t k = 0;
   for (; k + 8 <= row_samples; k += 8) {
     __m256 r[8];
-    for (int i = 0; i < 8; ++i) r[i] = _mm256_loadu_ps(filtered + i * row_samples + k);
+    for (int i = 0; i < 8; ++i) r[i] = _mm256_loadu_ps(rows[i] + k);
     __m256 t[8];
     for (int i = 0; i < 8; i += 2) {
       t[i] = _mm256_unpacklo_ps(r[i], r[i + 1]);
@@ -251,14 +160,14 @@ __attribute__((target("avx2"))) void interleave_avx2(const float* filtered, size
       _mm256_storeu_ps(out + (j + 4) * 8, _mm256_permute2f128_ps(s[j], s[j + 4], 0x31));
     }
   }
-  interleave_plain(filtered, row_samples, interleaved, k);
+  interleave_plain(rows, row_samples, interleaved, k);
 }
 
-void interleave_rows(const float* filtered, size_t row_samples, float* interleaved) {
+void interleave_rows(const float* const* rows, size_t row_samples, float* interleaved) {
   if (chosen_path().load(std::memory_order_relaxed) == VectorPath::Plain) {
-    interleave_plain(filtered, row_samples, interleaved, 0);
+    interleave_plain(rows, row_samples, interleaved, 0);
   } else {
-    interleave_avx2(filtered, row_samples, interleaved);
+    interleave_avx2(rows, row_samples, interleaved);
   }
 }
 
@@ -297,35 +206,85 @@ void horizontal_row(const float* filtered, const AxisWeights& axis, T* out) {
   }
 }
 
+// The triangle resize of rows arriving top to bottom. Output line o sums the
+// source rows taps[o].first to first + count - 1; the lines being summed at
+// any time form a short run, so they live in a ring of sum rows. Finished lines
+// wait there until kRowsAtOnce of them go through the horizontal pass together.
 template <typename T, int C>
-void triangle_resample(const Image& image, Image& out) {
-  const AxisWeights rows = triangle_weights(image.height, out.height);
-  const AxisWeights columns = triangle_weights(image.width, out.width);
-  const size_t row_samples = size_t(image.width) * C;
-  const size_t out_row_samples = size_t(out.width) * C;
-  const T* source = reinterpret_cast<const T*>(image.pixels.data());
-  T* target = reinterpret_cast<T*>(out.pixels.data());
-  // Vertically filtered rows go straight through the horizontal pass, a few
-  // at a time, so the intermediate image is never held whole.
-  std::vector<float> filtered(row_samples * kRowsAtOnce);
-  std::vector<float> interleaved(row_samples * kRowsAtOnce);
-  for (uint32_t y = 0; y < out.height; y += kRowsAtOnce) {
-    const uint32_t count = std::min(kRowsAtOnce, out.height - y);
-    for (uint32_t r = 0; r < count; ++r) {
-      const Taps& taps = rows.taps[y + r];
-      vertical_row(source, row_samples, taps, &rows.weights[taps.offset], &filtered[r * row_samples]);
-    }
-    T* out_rows = target + size_t(y) * out_row_samples;
-    if (count == kRowsAtOnce) {
-      interleave_rows(filtered.data(), row_samples, interleaved.data());
-      horizontal_interleaved<T, C>(interleaved.data(), columns, out_rows, out_row_samples);
-    } else {
-      for (uint32_t r = 0; r < count; ++r) {
-        horizontal_row<T, C>(&filtered[r * row_samples], columns, out_rows + r * out_row_samples);
+class TriangleRows final : public RowResize {
+ public:
+  TriangleRows(uint32_t width, uint32_t height, Image out)
+      : rows_(triangle_weights(height, out.height)),
+        columns_(triangle_weights(width, out.width)),
+        row_samples_(size_t(width) * C),
+        out_(std::move(out)),
+        ring_(ring_size(rows_)),
+        sums_(ring_ * row_samples_),
+        interleaved_(row_samples_ * kRowsAtOnce) {}
+
+  void add_row(const uint8_t* bytes) override {
+    const T* row = reinterpret_cast<const T*>(bytes);
+    const uint32_t y = next_row_++;
+    while (started_ < out_.height && rows_.taps[started_].first == y) ++started_;
+    for (uint32_t o = finished_; o < started_; ++o) {
+      const Taps& taps = rows_.taps[o];
+      const float weight = rows_.weights[taps.offset + (y - taps.first)];
+      if (y == taps.first) {
+        start_sum(sum_row(o), row, row_samples_, weight);
+      } else {
+        add_product(sum_row(o), row, row_samples_, weight);
       }
     }
+    while (finished_ < started_ && rows_.taps[finished_].first + rows_.taps[finished_].count == y + 1) ++finished_;
+    while (finished_ - filtered_ >= kRowsAtOnce) filter_rows_together();
   }
-}
+
+  Image finish() override {
+    const size_t out_row_samples = size_t(out_.width) * C;
+    T* target = reinterpret_cast<T*>(out_.pixels.data());
+    for (; filtered_ < finished_; ++filtered_) {
+      horizontal_row<T, C>(sum_row(filtered_), columns_, target + size_t(filtered_) * out_row_samples);
+    }
+    return std::move(out_);
+  }
+
+ private:
+  // Lines started and not yet through the horizontal pass are never more than
+  // the most lines one source row feeds plus the finished ones waiting.
+  static uint32_t ring_size(const AxisWeights& axis) {
+    uint32_t most = 1;
+    for (uint32_t o = 0, first = 0; o < axis.taps.size(); ++o) {
+      while (axis.taps[first].first + axis.taps[first].count <= axis.taps[o].first) ++first;
+      most = std::max(most, o - first + 1);
+    }
+    return most + kRowsAtOnce;
+  }
+
+  float* sum_row(uint32_t line) { return &sums_[size_t(line % ring_) * row_samples_]; }
+
+  void filter_rows_together() {
+    const float* lines[kRowsAtOnce];
+    for (uint32_t r = 0; r < kRowsAtOnce; ++r) lines[r] = sum_row(filtered_ + r);
+    const size_t out_row_samples = size_t(out_.width) * C;
+    interleave_rows(lines, row_samples_, interleaved_.data());
+    horizontal_interleaved<T, C>(interleaved_.data(), columns_,
+                                 reinterpret_cast<T*>(out_.pixels.data()) + size_t(filtered_) * out_row_samples,
+                                 out_row_samples);
+    filtered_ += kRowsAtOnce;
+  }
+
+  const AxisWeights rows_;
+  const AxisWeights columns_;
+  const size_t row_samples_;
+  Image out_;
+  const uint32_t ring_;
+  std::vector<float> sums_;
+  std::vector<float> interleaved_;
+  uint32_t next_row_ = 0;  // the source row add_row takes next
+  uint32_t started_ = 0;   // output lines whose first tap has arrived
+  uint32_t finished_ = 0;  // output lines whose last tap has arrived
+  uint32_t filtered_ = 0;  // output lines through the horizontal pass
+};
 
 // Calls fn.template operator()<SampleType, Channels>() for the layout.
 template <typename Fn>
@@ -377,33 +336,111 @@ T block_average(typename BlockSum<T>::type sum, uint64_t n) {
   }
 }
 
+// The box average of rows arriving top to bottom: the rows of one block are
+// summed per column, then the block's output line is written.
 template <typename T, int C>
-void box_average(const Image& image, Image& out) {
+class BoxRows final : public RowResize {
   using Sum = typename BlockSum<T>::type;
-  const std::vector<uint32_t> row_bounds = block_bounds(image.height, out.height);
-  const std::vector<uint32_t> column_bounds = block_bounds(image.width, out.width);
-  const size_t row_samples = size_t(image.width) * C;
-  const T* source = reinterpret_cast<const T*>(image.pixels.data());
-  T* target = reinterpret_cast<T*>(out.pixels.data());
-  std::vector<Sum> column_sums(row_samples);
-  for (uint32_t y = 0; y < out.height; ++y) {
-    // Sum the block's rows per column first: one sequential pass over the source.
-    std::fill(column_sums.begin(), column_sums.end(), Sum(0));
-    for (uint32_t sy = row_bounds[y]; sy < row_bounds[y + 1]; ++sy) {
-      const T* row = source + size_t(sy) * row_samples;
-      for (size_t k = 0; k < row_samples; ++k) column_sums[k] += Sum(row[k]);
-    }
-    const uint64_t block_rows = row_bounds[y + 1] - row_bounds[y];
-    T* out_row = target + size_t(y) * out.width * C;
-    for (uint32_t x = 0; x < out.width; ++x) {
+
+ public:
+  BoxRows(uint32_t width, uint32_t height, Image out)
+      : row_bounds_(block_bounds(height, out.height)),
+        column_bounds_(block_bounds(width, out.width)),
+        column_sums_(size_t(width) * C),
+        out_(std::move(out)) {}
+
+  void add_row(const uint8_t* bytes) override {
+    const T* row = reinterpret_cast<const T*>(bytes);
+    const uint32_t sy = next_row_++;
+    if (sy == row_bounds_[line_]) std::fill(column_sums_.begin(), column_sums_.end(), Sum(0));
+    for (size_t k = 0; k < column_sums_.size(); ++k) column_sums_[k] += Sum(row[k]);
+    if (sy + 1 == row_bounds_[line_ + 1]) write_line();
+  }
+
+  Image finish() override { return std::move(out_); }
+
+ private:
+  void write_line() {
+    const uint64_t block_rows = row_bounds_[line_ + 1] - row_bounds_[line_];
+    T* out_row = reinterpret_cast<T*>(out_.pixels.data()) + size_t(line_) * out_.width * C;
+    for (uint32_t x = 0; x < out_.width; ++x) {
       Sum sum[C] = {};
-      for (uint32_t sx = column_bounds[x]; sx < column_bounds[x + 1]; ++sx) {
-        for (int c = 0; c < C; ++c) sum[c] += column_sums[size_t(sx) * C + c];
+      for (uint32_t sx = column_bounds_[x]; sx < column_bounds_[x + 1]; ++sx) {
+        for (int c = 0; c < C; ++c) sum[c] += column_sums_[size_t(sx) * C + c];
       }
-      const uint64_t n = block_rows * (column_bounds[x + 1] - column_bounds[x]);
+      const uint64_t n = block_rows * (column_bounds_[x + 1] - column_bounds_[x]);
       for (int c = 0; c < C; ++c) out_row[size_t(x) * C + c] = block_average<T>(sum[c], n);
     }
+    ++line_;
   }
+
+  const std::vector<uint32_t> row_bounds_;
+  const std::vector<uint32_t> column_bounds_;
+  std::vector<Sum> column_sums_;
+  Image out_;
+  uint32_t next_row_ = 0;
+  uint32_t line_ = 0;  // the output line being summed
+};
+
+// Rows copied unchanged (a resize to the same size).
+class CopiedRows final : public RowResize {
+ public:
+  explicit CopiedRows(Image out) : out_(std::move(out)) {}
+  void add_row(const uint8_t* row) override {
+    std::memcpy(out_.pixels.data() + size_t(next_row_++) * out_.row_bytes(), row, out_.row_bytes());
+  }
+  Image finish() override { return std::move(out_); }
+
+ private:
+  Image out_;
+  uint32_t next_row_ = 0;
+};
+
+// The all-zero result of an empty source or target: rows are ignored.
+class BlankRows final : public RowResize {
+ public:
+  explicit BlankRows(Image out) : out_(std::move(out)) {}
+  void add_row(const uint8_t*) override {}
+  Image finish() override { return std::move(out_); }
+
+ private:
+  Image out_;
+};
+
+template <template <typename, int> class Resize>
+std::unique_ptr<RowResize> make_rows(uint32_t width, uint32_t height, Image out) {
+  std::unique_ptr<RowResize> rows;
+  dispatch_layout(out.layout, [&]<typename T, int C>() {
+    rows = std::make_unique<Resize<T, C>>(width, height, std::move(out));
+  });
+  return rows;
+}
+
+}  // namespace
+
+std::unique_ptr<RowResize> triangle_rows(uint32_t width, uint32_t height, PixelLayout layout,
+                                         uint32_t to_width, uint32_t to_height) {
+  Image out = Image::blank(to_width, to_height, layout);
+  if (width == to_width && height == to_height) return std::make_unique<CopiedRows>(std::move(out));
+  if (width == 0 || height == 0 || out.empty()) return std::make_unique<BlankRows>(std::move(out));
+  return make_rows<TriangleRows>(width, height, std::move(out));
+}
+
+std::unique_ptr<RowResize> box_thumbnail_rows(uint32_t width, uint32_t height, PixelLayout layout,
+                                              uint32_t to_width, uint32_t to_height) {
+  if (to_width > width || to_height > height) return triangle_rows(width, height, layout, to_width, to_height);
+  Image out = Image::blank(to_width, to_height, layout);
+  if (width == to_width && height == to_height) return std::make_unique<CopiedRows>(std::move(out));
+  if (out.empty()) return std::make_unique<BlankRows>(std::move(out));
+  return make_rows<BoxRows>(width, height, std::move(out));
+}
+
+namespace {
+
+Image resize_whole(const Image& image, std::unique_ptr<RowResize> rows) {
+  const size_t row_bytes = image.row_bytes();
+  for (uint32_t y = 0; y < image.height; ++y) rows->add_row(image.pixels.data() + size_t(y) * row_bytes);
+  return rows->finish();
 }
 
 }  // namespace
@@ -419,19 +456,12 @@ void use_vector_path(VectorPath path) { chosen_path().store(path); }
 
 Image triangle(const Image& image, uint32_t width, uint32_t height) {
   if (image.width == width && image.height == height) return image;
-  Image out = Image::blank(width, height, image.layout);
-  if (image.empty() || out.empty()) return out;
-  dispatch_layout(image.layout, [&]<typename T, int C>() { triangle_resample<T, C>(image, out); });
-  return out;
+  return resize_whole(image, triangle_rows(image.width, image.height, image.layout, width, height));
 }
 
 Image box_thumbnail(const Image& image, uint32_t width, uint32_t height) {
-  if (width > image.width || height > image.height) return triangle(image, width, height);
   if (image.width == width && image.height == height) return image;
-  Image out = Image::blank(width, height, image.layout);
-  if (out.empty()) return out;
-  dispatch_layout(image.layout, [&]<typename T, int C>() { box_average<T, C>(image, out); });
-  return out;
+  return resize_whole(image, box_thumbnail_rows(image.width, image.height, image.layout, width, height));
 }
 
 }  // namespace tovrin::resize

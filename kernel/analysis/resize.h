@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "analysis/image.h"
@@ -31,6 +32,28 @@ Image triangle(const Image& image, uint32_t width, uint32_t height);
 // pixels are interpolated (triangle()). Empty inputs as for triangle().
 // Pure; safe to call from any number of threads.
 Image box_thumbnail(const Image& image, uint32_t width, uint32_t height);
+
+// A resize fed the source one row at a time, top to bottom, holding only a
+// few rows of sums: several resizes of one photo can share one pass over its
+// rows while they are in cache, or take rows straight from a decoder. The
+// result is exactly that of the whole-image function it stands for.
+// One object is used by one thread at a time.
+class RowResize {
+ public:
+  virtual ~RowResize() = default;
+  // The next source row: width × bytes_per_pixel(layout) bytes, borrowed for
+  // the call. Called exactly `height` times.
+  virtual void add_row(const uint8_t* row) = 0;
+  // The result, once every row was added. Called once.
+  virtual Image finish() = 0;
+};
+
+// triangle() of a width × height source of `layout`, fed by rows.
+std::unique_ptr<RowResize> triangle_rows(uint32_t width, uint32_t height, PixelLayout layout,
+                                         uint32_t to_width, uint32_t to_height);
+// box_thumbnail() of a width × height source of `layout`, fed by rows.
+std::unique_ptr<RowResize> box_thumbnail_rows(uint32_t width, uint32_t height, PixelLayout layout,
+                                              uint32_t to_width, uint32_t to_height);
 
 // The vector units the 8-bit filter loops can use. Every path gives the same
 // bytes; the widest one the processor supports is used by default.

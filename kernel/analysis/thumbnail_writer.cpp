@@ -54,18 +54,30 @@ Size fitted_size(uint32_t width, uint32_t height) {
 std::optional<std::vector<uint8_t>> render_thumbnail(const Image& image) {
   if (image.empty()) return std::nullopt;
   const Size size = fitted_size(image.width, image.height);
-  const Image rgb = to_rgb8(resize::box_thumbnail(image, size.width, size.height));
-  return encode_jpeg(is_grey(image.layout) ? grey_of(rgb) : rgb);
+  return render_scaled_thumbnail(resize::box_thumbnail(image, size.width, size.height), image.layout);
+}
+
+std::optional<std::vector<uint8_t>> render_scaled_thumbnail(const Image& scaled, PixelLayout source_layout) {
+  if (scaled.empty()) return std::nullopt;
+  const Image rgb = to_rgb8(scaled);
+  return encode_jpeg(is_grey(source_layout) ? grey_of(rgb) : rgb);
+}
+
+bool anything_at(const std::filesystem::path& path) {
+  struct stat existing;
+  return ::lstat(path.c_str(), &existing) == 0;
+}
+
+bool write_thumbnail_file(const std::vector<uint8_t>& jpeg, const std::filesystem::path& path) {
+  const std::string_view bytes(reinterpret_cast<const char*>(jpeg.data()), jpeg.size());
+  // A thumbnail lost in a crash is simply written at the next scan.
+  return write_file_atomically(path, bytes, Durability::ContentOnly).ok();
 }
 
 bool write_thumbnail_if_missing(const Image& image, const std::filesystem::path& path) {
-  struct stat existing;
-  if (::lstat(path.c_str(), &existing) == 0) return false;
+  if (anything_at(path)) return false;
   const std::optional<std::vector<uint8_t>> jpeg = render_thumbnail(image);
-  if (!jpeg) return false;
-  const std::string_view bytes(reinterpret_cast<const char*>(jpeg->data()), jpeg->size());
-  // A thumbnail lost in a crash is simply written at the next scan.
-  return write_file_atomically(path, bytes, Durability::ContentOnly).ok();
+  return jpeg && write_thumbnail_file(*jpeg, path);
 }
 
 }  // namespace tovrin::thumbnail_writer

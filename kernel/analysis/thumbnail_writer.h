@@ -31,6 +31,17 @@ Size fitted_size(uint32_t width, uint32_t height);
 // quality 80. Nothing when the image is empty or the encoder fails. Pure.
 std::optional<std::vector<uint8_t>> render_thumbnail(const Image& image);
 
+// render_thumbnail from the image already scaled to fitted_size with
+// box_thumbnail; `source_layout` is the layout of the photo it was scaled from.
+std::optional<std::vector<uint8_t>> render_scaled_thumbnail(const Image& scaled, PixelLayout source_layout);
+
+// Whether anything (file, folder, link) is at `path`.
+bool anything_at(const std::filesystem::path& path);
+
+// Writes the JPEG bytes to `path` as write_thumbnail_if_missing does, without
+// looking whether anything is there first. Returns true when written.
+bool write_thumbnail_file(const std::vector<uint8_t>& jpeg, const std::filesystem::path& path);
+
 // Writes the thumbnail of `image` to `path` unless anything is already there.
 // The JPEG goes to a temporary file beside `path`, is flushed and renamed into
 // place, so a crash never leaves a truncated thumbnail under the real name.

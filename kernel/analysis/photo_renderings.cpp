@@ -1,0 +1,52 @@
+#include "analysis/photo_renderings.h"
+
+#include "analysis/classify.h"
+#include "analysis/embedding.h"
+#include "analysis/hash.h"
+#include "analysis/quality.h"
+#include "analysis/thumbnail_writer.h"
+
+namespace tovrin {
+
+PhotoRenderingsBuilder::PhotoRenderingsBuilder(uint32_t width, uint32_t height, PixelLayout layout,
+                                               bool with_thumbnail_file) {
+  result_.source_layout = layout;
+  result_.source_width = width;
+  result_.source_height = height;
+  auto square = [&](uint32_t side) { return resize::triangle_rows(width, height, layout, side, side); };
+  if (with_thumbnail_file) {
+    const thumbnail_writer::Size size = thumbnail_writer::fitted_size(width, height);
+    thumbnail_file_ = resize::box_thumbnail_rows(width, height, layout, size.width, size.height);
+  }
+  hash_square_ = square(hash::HASH_SIDE);
+  screenshot_thumb_ = square(classify::THUMB_SIDE);
+  embedding_square_ = square(embedding::INPUT_SIDE);
+  const quality::Size working = quality::working_size(width, height);
+  quality_working_ = resize::triangle_rows(width, height, layout, working.width, working.height);
+  for (auto* resize : {thumbnail_file_.get(), hash_square_.get(), screenshot_thumb_.get(), embedding_square_.get(),
+                       quality_working_.get()}) {
+    if (resize != nullptr) all_.push_back(resize);
+  }
+}
+
+void PhotoRenderingsBuilder::add_row(const uint8_t* row) {
+  for (resize::RowResize* resize : all_) resize->add_row(row);
+}
+
+PhotoRenderings PhotoRenderingsBuilder::finish() {
+  if (thumbnail_file_) result_.thumbnail_file = thumbnail_file_->finish();
+  result_.hash_square = hash_square_->finish();
+  result_.screenshot_thumb = screenshot_thumb_->finish();
+  result_.embedding_square = embedding_square_->finish();
+  result_.quality_working = quality_working_->finish();
+  return std::move(result_);
+}
+
+PhotoRenderings render_for_analysis(const Image& image, bool with_thumbnail_file) {
+  PhotoRenderingsBuilder builder(image.width, image.height, image.layout, with_thumbnail_file);
+  const size_t row_bytes = image.row_bytes();
+  for (uint32_t y = 0; y < image.height; ++y) builder.add_row(image.pixels.data() + size_t(y) * row_bytes);
+  return builder.finish();
+}
+
+}  // namespace tovrin
