@@ -44,35 +44,40 @@ RowMap make_row_map(std::vector<PhotoRow> rows) {
   return map;
 }
 
-bridge::GroupDto build_group_dto(GroupBuild& build, std::string_view kind, bool is_burst,
-                                 std::span<const size_t> members) {
-  auto group_id = build.txn.create_group(std::string(kind));
-  if (!group_id.ok()) bridge::abort_call("failed to create group", group_id.error().display());
-
-  const PipelineConfig& config = build.config;
+bridge::GroupDto group_record(const GroupRecordSource& source, int64_t group_id, std::string_view kind,
+                              bool is_burst, std::span<const size_t> members) {
+  const PipelineConfig& config = source.config;
   const uint32_t keep_count =
       keeper::keep_count_for_group(kind, members.size(), config.keep_count_small,
                                    config.keep_count_medium, config.keep_count_large);
   const std::vector<size_t> keeper_list = keeper::select_diverse_keepers(
-      build.photos, members, keep_count, config.raw_jpg_preference, config.root_lower_priority);
+      source.photos, members, keep_count, config.raw_jpg_preference, config.root_lower_priority);
   const std::unordered_set<size_t> keepers(keeper_list.begin(), keeper_list.end());
 
   bridge::GroupDto group;
-  group.id = group_id.value();
+  group.id = group_id;
   group.kind = std::string(kind);
   group.isBurst = is_burst;
   group.photos.reserve(members.size());
   for (const size_t member : members) {
-    (void)build.txn.set_group(build.photo_ids[member], group.id);
-    append_record(group.photos, build.photos[member], keepers.contains(member), build.rows,
-                  build.thumbnails_dir);
+    append_record(group.photos, source.photos[member], keepers.contains(member), source.rows,
+                  source.thumbnails_dir);
   }
   if (kind == kExactDuplicate) {
     group.similarity = 1.0;
-  } else if (const auto similarity = pipeline::average_pairwise_similarity(build.photos, members)) {
+  } else if (const auto similarity = pipeline::average_pairwise_similarity(source.photos, members)) {
     group.similarity = static_cast<double>(*similarity);
   }
   return group;
+}
+
+bridge::GroupDto build_group_dto(GroupBuild& build, std::string_view kind, bool is_burst,
+                                 std::span<const size_t> members) {
+  auto group_id = build.txn.create_group(std::string(kind));
+  if (!group_id.ok()) bridge::abort_call("failed to create group", group_id.error().display());
+  for (const size_t member : members) (void)build.txn.set_group(build.photo_ids[member], group_id.value());
+  return group_record({build.photos, build.rows, build.config, build.thumbnails_dir}, group_id.value(), kind,
+                      is_burst, members);
 }
 
 bridge::PhotoDto photo_dto_from_row(const PhotoRow& row, bool is_keeper,

@@ -29,6 +29,21 @@ std::string path_text(const std::filesystem::path& path);
 // The rows keyed by path.
 RowMap make_row_map(std::vector<PhotoRow> rows);
 
+// What the records of one call's groups are made from. Everything is borrowed.
+struct GroupRecordSource {
+  std::span<const AnalyzedPhoto> photos;
+  const RowMap& rows;
+  const PipelineConfig& config;               // keep counts, RAW/JPEG preference, root priorities
+  const std::filesystem::path& thumbnails_dir;
+};
+
+// The record of the group `group_id` of `kind`, whose members the index
+// already holds: its keepers chosen, members in member order (a member whose
+// path has no row gets no record), similarity 1.0 for exact copies, else the
+// members' average similarity when there is one. Writes nothing.
+bridge::GroupDto group_record(const GroupRecordSource& source, int64_t group_id, std::string_view kind,
+                              bool is_burst, std::span<const size_t> members);
+
 // What building the groups of one call shares. Everything is borrowed.
 struct GroupBuild {
   StoreTxn& txn;                              // the call's open transaction
@@ -40,10 +55,8 @@ struct GroupBuild {
 };
 
 // Creates one group of `kind` in the index, assigns its members (an
-// assignment that fails is ignored), chooses its keepers and returns its
-// record: members in member order (a member whose path has no row gets no
-// record), similarity 1.0 for exact copies, else the members' average
-// similarity when there is one. Aborts the call with "failed to create group: <cause>".
+// assignment that fails is ignored) and returns its group_record. Aborts the
+// call with "failed to create group: <cause>".
 bridge::GroupDto build_group_dto(GroupBuild& build, std::string_view kind, bool is_burst,
                                  std::span<const size_t> members);
 

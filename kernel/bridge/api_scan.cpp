@@ -2,7 +2,9 @@
 
 #include <chrono>
 #include <filesystem>
+#include <span>
 #include <system_error>
+#include <unordered_map>
 #include <unordered_set>
 
 #include "analysis/pipeline.h"
@@ -51,30 +53,63 @@ struct PersistedScan {
   RowMap rows;
 };
 
-// Writes every photo, creates the exact groups and then the similar groups
-// with their keepers, all in one transaction that is rolled back when the
-// call leaves without committing.
+// One group of a scan, as it goes into the index.
+struct ScanGroup {
+  const char* kind;
+  bool is_burst;
+  std::span<const size_t> members;
+  int64_t id = 0;
+};
+
+// The exact groups, then the similar groups.
+std::vector<ScanGroup> scan_groups(const PipelineResult& result) {
+  std::vector<ScanGroup> groups;
+  for (const std::vector<size_t>& members : result.exact_groups) groups.push_back({"exact_duplicate", false, members});
+  for (const SimilarGroup& group : result.similar_groups) groups.push_back({"similar", group.is_burst, group.members});
+  return groups;
+}
+
+// Creates the groups in order and returns the group each row ends in, by
+// path text: a later group's assignment replaces an earlier one's.
+std::unordered_map<std::string, int64_t> create_groups(StoreTxn& txn, std::vector<ScanGroup>& groups,
+                                                       const PipelineResult& result) {
+  std::unordered_map<std::string, int64_t> group_of_row;
+  for (ScanGroup& group : groups) {
+    auto id = txn.create_group(group.kind);
+    if (!id.ok()) bridge::abort_call("failed to create group", id.error().display());
+    group.id = id.value();
+    for (const size_t member : group.members) group_of_row[path_text(result.photos[member].path)] = group.id;
+  }
+  return group_of_row;
+}
+
+// Creates the groups, writes every photo with the group it ends in (a row
+// that already holds exactly these values is left as it is) and makes the
+// groups' records with their keepers, all in one transaction that is rolled
+// back when the call leaves without committing.
 PersistedScan persist_scan(Store& store, const PipelineResult& result, const PipelineConfig& config,
                            const std::filesystem::path& thumbnails_dir) {
-  std::vector<int64_t> photo_ids(result.photos.size(), 0);
   auto txn = store.begin();
   if (!txn.ok()) bridge::abort_call(kPersistFailed, txn.error().display());
+  std::vector<ScanGroup> groups = scan_groups(result);
+  const std::unordered_map<std::string, int64_t> group_of_row = create_groups(*txn, groups, result);
   for (const AnalyzedPhoto& photo : result.photos) {
-    auto id = txn->upsert_photo(upsert_of(photo));
-    if (!id.ok()) bridge::abort_call("failed to upsert photo", id.error().display());
-    photo_ids[photo.index] = id.value();
+    const PhotoUpsert row = upsert_of(photo);
+    const auto group = group_of_row.find(row.path);
+    const std::optional<int64_t> group_id =
+        group == group_of_row.end() ? std::nullopt : std::optional<int64_t>(group->second);
+    if (auto written = txn->write_scanned_photo(row, group_id); !written.ok()) {
+      bridge::abort_call("failed to upsert photo", written.error().display());
+    }
   }
   PersistedScan persisted;
   // A failed read leaves the map empty: the groups are still created, without records.
-  if (auto rows = txn->all_photos(); rows.ok()) persisted.rows = make_row_map(std::move(rows).value());
-
-  GroupBuild build{txn.value(), result.photos, photo_ids, persisted.rows, config, thumbnails_dir};
-  for (const std::vector<size_t>& members : result.exact_groups) {
-    persisted.groups.push_back(build_group_dto(build, "exact_duplicate", false, members));
-    persisted.grouped.insert(members.begin(), members.end());
+  if (auto rows = txn->all_photos(PhotoColumns::WithoutFeatures); rows.ok()) {
+    persisted.rows = make_row_map(std::move(rows).value());
   }
-  for (const SimilarGroup& group : result.similar_groups) {
-    persisted.groups.push_back(build_group_dto(build, "similar", group.is_burst, group.members));
+  const GroupRecordSource source{result.photos, persisted.rows, config, thumbnails_dir};
+  for (const ScanGroup& group : groups) {
+    persisted.groups.push_back(group_record(source, group.id, group.kind, group.is_burst, group.members));
     persisted.grouped.insert(group.members.begin(), group.members.end());
   }
   if (auto committed = txn->commit(); !committed.ok()) {

@@ -45,6 +45,12 @@ class Statement {
     else sqlite3_bind_null(stmt_, index);
   }
 
+  // Makes a used statement ready to be bound and run again.
+  void reset() {
+    sqlite3_reset(stmt_);
+    sqlite3_clear_bindings(stmt_);
+  }
+
   // SQLITE_ROW, SQLITE_DONE or an error code.
   int step() { return sqlite3_step(stmt_); }
   // Steps to the end; fails on the first error.

@@ -44,6 +44,11 @@ constexpr const char* kSelectPhotos =
     "SELECT id, path, file_size, modified_unix, content_hash, pixel_hash, timestamp_unix, gps_lat, "
     "gps_lon, blur_variance, is_unusable, is_screenshot, keeper_score, group_id, user_decision, "
     "visual_features FROM photos ORDER BY id";
+// The same columns with the embedding blob left unread.
+constexpr const char* kSelectPhotosWithoutFeatures =
+    "SELECT id, path, file_size, modified_unix, content_hash, pixel_hash, timestamp_unix, gps_lat, "
+    "gps_lon, blur_variance, is_unusable, is_screenshot, keeper_score, group_id, user_decision, "
+    "NULL FROM photos ORDER BY id";
 
 constexpr const char* kUpsert =
     "INSERT INTO photos (path, file_size, modified_unix, content_hash, pixel_hash, embedding, "
@@ -56,6 +61,28 @@ constexpr const char* kUpsert =
     "blur_variance=excluded.blur_variance, is_unusable=excluded.is_unusable, "
     "is_screenshot=excluded.is_screenshot, keeper_score=excluded.keeper_score, "
     "visual_features=excluded.visual_features, group_id=NULL";
+
+// kUpsert with the group as its fifteenth value, skipping the update when the
+// stored row already holds every value (IS NOT: NULL equals NULL, the types
+// and bytes must match), so that an unchanged row is not written again.
+constexpr const char* kWriteScanned =
+    "INSERT INTO photos (path, file_size, modified_unix, content_hash, pixel_hash, embedding, "
+    "timestamp_unix, gps_lat, gps_lon, blur_variance, is_unusable, is_screenshot, keeper_score, "
+    "visual_features, group_id) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15) "
+    "ON CONFLICT(path) DO UPDATE SET file_size=excluded.file_size, "
+    "modified_unix=excluded.modified_unix, content_hash=excluded.content_hash, "
+    "pixel_hash=excluded.pixel_hash, embedding=excluded.embedding, "
+    "timestamp_unix=excluded.timestamp_unix, gps_lat=excluded.gps_lat, gps_lon=excluded.gps_lon, "
+    "blur_variance=excluded.blur_variance, is_unusable=excluded.is_unusable, "
+    "is_screenshot=excluded.is_screenshot, keeper_score=excluded.keeper_score, "
+    "visual_features=excluded.visual_features, group_id=excluded.group_id "
+    "WHERE file_size IS NOT excluded.file_size OR modified_unix IS NOT excluded.modified_unix "
+    "OR content_hash IS NOT excluded.content_hash OR pixel_hash IS NOT excluded.pixel_hash "
+    "OR embedding IS NOT excluded.embedding OR timestamp_unix IS NOT excluded.timestamp_unix "
+    "OR gps_lat IS NOT excluded.gps_lat OR gps_lon IS NOT excluded.gps_lon "
+    "OR blur_variance IS NOT excluded.blur_variance OR is_unusable IS NOT excluded.is_unusable "
+    "OR is_screenshot IS NOT excluded.is_screenshot OR keeper_score IS NOT excluded.keeper_score "
+    "OR visual_features IS NOT excluded.visual_features OR group_id IS NOT excluded.group_id";
 
 // ---- Reading columns with the store's type rules ----
 
@@ -134,6 +161,26 @@ std::vector<uint8_t> embedding_bytes(const std::vector<float>& values) {
   return bytes;
 }
 
+// Binds the fourteen values of kUpsert (and of kWriteScanned).
+void bind_photo(Statement& stmt, const PhotoUpsert& photo) {
+  stmt.bind(1, photo.path);
+  stmt.bind(2, photo.file_size);
+  stmt.bind(3, photo.modified_unix);
+  stmt.bind(4, photo.content_hash);
+  stmt.bind(5, photo.pixel_hash);
+  std::optional<std::vector<uint8_t>> embedding;
+  if (photo.embedding) embedding = embedding_bytes(*photo.embedding);
+  stmt.bind(6, embedding);
+  stmt.bind(7, photo.timestamp_unix);
+  stmt.bind(8, photo.gps_lat);
+  stmt.bind(9, photo.gps_lon);
+  stmt.bind(10, photo.blur_variance);
+  stmt.bind(11, photo.is_unusable);
+  stmt.bind(12, photo.is_screenshot);
+  stmt.bind(13, photo.keeper_score);
+  stmt.bind(14, photo.visual_features);
+}
+
 }  // namespace
 
 // ---- Store ----
@@ -170,8 +217,9 @@ Store::~Store() { sqlite3_close_v2(db_); }
 
 StoreResult<std::vector<PhotoRow>> Store::all_photos() const { return all_photos_on(db_); }
 
-StoreResult<std::vector<PhotoRow>> Store::all_photos_on(sqlite3* connection) {
-  auto stmt = Statement::prepare(connection, kSelectPhotos);
+StoreResult<std::vector<PhotoRow>> Store::all_photos_on(sqlite3* connection, PhotoColumns columns) {
+  auto stmt =
+      Statement::prepare(connection, columns == PhotoColumns::All ? kSelectPhotos : kSelectPhotosWithoutFeatures);
   if (!stmt) return Err{stmt.error()};
   std::vector<PhotoRow> rows;
   for (;;) {
@@ -245,22 +293,7 @@ StoreResult<int64_t> Store::upsert_photo_on(sqlite3* connection, const PhotoUpse
   {
     auto stmt = Statement::prepare(connection, kUpsert);
     if (!stmt) return Err{stmt.error()};
-    stmt->bind(1, photo.path);
-    stmt->bind(2, photo.file_size);
-    stmt->bind(3, photo.modified_unix);
-    stmt->bind(4, photo.content_hash);
-    stmt->bind(5, photo.pixel_hash);
-    std::optional<std::vector<uint8_t>> embedding;
-    if (photo.embedding) embedding = embedding_bytes(*photo.embedding);
-    stmt->bind(6, embedding);
-    stmt->bind(7, photo.timestamp_unix);
-    stmt->bind(8, photo.gps_lat);
-    stmt->bind(9, photo.gps_lon);
-    stmt->bind(10, photo.blur_variance);
-    stmt->bind(11, photo.is_unusable);
-    stmt->bind(12, photo.is_screenshot);
-    stmt->bind(13, photo.keeper_score);
-    stmt->bind(14, photo.visual_features);
+    bind_photo(*stmt, photo);
     if (auto done = stmt->run(); !done) return Err{done.error()};
   }
   // Read the id back by path: after an update the last inserted row id is not this row's.
@@ -280,9 +313,15 @@ StoreResult<StoreTxn> Store::begin() {
 
 // ---- StoreTxn ----
 
-StoreTxn::StoreTxn(StoreTxn&& other) noexcept : db_(other.db_) { other.db_ = nullptr; }
+StoreTxn::StoreTxn(sqlite3* db) : db_(db) {}
+
+StoreTxn::StoreTxn(StoreTxn&& other) noexcept
+    : db_(other.db_), write_scanned_(std::move(other.write_scanned_)) {
+  other.db_ = nullptr;
+}
 
 StoreTxn::~StoreTxn() {
+  write_scanned_.reset();  // finalised before the transaction ends
   if (db_) (void)exec(db_, "ROLLBACK");
 }
 
@@ -300,6 +339,19 @@ Status<StoreError> StoreTxn::set_group(int64_t photo_id, std::optional<int64_t> 
   stmt->bind(1, group_id);
   stmt->bind(2, photo_id);
   return stmt->run();
+}
+
+Status<StoreError> StoreTxn::write_scanned_photo(const PhotoUpsert& photo, std::optional<int64_t> group_id) {
+  if (!write_scanned_) {
+    auto stmt = Statement::prepare(db_, kWriteScanned);
+    if (!stmt) return Err{stmt.error()};
+    write_scanned_ = std::make_unique<Statement>(std::move(*stmt));
+  }
+  Statement& stmt = *write_scanned_;
+  stmt.reset();
+  bind_photo(stmt, photo);
+  stmt.bind(15, group_id);
+  return stmt.run();
 }
 
 Status<StoreError> StoreTxn::commit() {

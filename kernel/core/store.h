@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -69,6 +70,11 @@ struct PhotoUpsert {
 };
 
 class StoreTxn;
+class Statement;
+
+// Which columns of "photos" a read fills: all of them, or all but the
+// embedding blob (visual_features stays absent), for readers that only show rows.
+enum class PhotoColumns { All, WithoutFeatures };
 
 class Store {
  public:
@@ -85,7 +91,8 @@ class Store {
 
   // Every row of "photos", ascending by id. The first unreadable row fails the call.
   StoreResult<std::vector<PhotoRow>> all_photos() const;
-  static StoreResult<std::vector<PhotoRow>> all_photos_on(sqlite3* connection);
+  static StoreResult<std::vector<PhotoRow>> all_photos_on(sqlite3* connection,
+                                                          PhotoColumns columns = PhotoColumns::All);
 
   // Reads the sixteen selected columns of the statement's current row.
   static StoreResult<PhotoRow> row_to_photo(sqlite3_stmt* row);
@@ -123,8 +130,15 @@ class StoreTxn {
   StoreTxn& operator=(const StoreTxn&) = delete;
   ~StoreTxn();  // rolls back unless committed
 
-  StoreResult<std::vector<PhotoRow>> all_photos() const { return Store::all_photos_on(db_); }
+  StoreResult<std::vector<PhotoRow>> all_photos(PhotoColumns columns = PhotoColumns::All) const {
+    return Store::all_photos_on(db_, columns);
+  }
   StoreResult<int64_t> upsert_photo(const PhotoUpsert& photo) { return Store::upsert_photo_on(db_, photo); }
+  // Writes a scanned photo with its group (absent: none) as upsert_photo
+  // followed by set_group would, in one statement prepared once per
+  // transaction: a row whose stored values all equal these is left untouched,
+  // so the index ends exactly as after the two writes.
+  Status<StoreError> write_scanned_photo(const PhotoUpsert& photo, std::optional<int64_t> group_id);
   // Inserts a group of the given kind ('exact_duplicate' or 'similar'); returns its id.
   StoreResult<int64_t> create_group(const std::string& kind);
   // Sets (or clears, when absent) the group of a photo.
@@ -135,8 +149,9 @@ class StoreTxn {
 
  private:
   friend class Store;
-  explicit StoreTxn(sqlite3* db) : db_(db) {}
+  explicit StoreTxn(sqlite3* db);
   sqlite3* db_ = nullptr;  // null once committed or rolled back
+  std::unique_ptr<Statement> write_scanned_;  // prepared at first use
 };
 
 }  // namespace tovrin

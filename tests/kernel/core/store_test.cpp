@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cmath>
 #include <future>
 
 #include "core/sqlite_statement.h"
@@ -140,6 +141,106 @@ TEST(Store, UpsertKeepsIdAndDecisionAndClearsGroup) {
   EXPECT_EQ(row.file_size, 1);
   EXPECT_EQ(row.pixel_hash, std::nullopt);  // replaced by the absent new value
   EXPECT_LT(rows->at(0).id, rows->at(1).id);
+}
+
+// Every row of both tables, every column quoted, for comparing two indexes.
+std::string dump(Store& store) {
+  std::string text;
+  for (const char* sql : {"SELECT quote(id), quote(path), quote(file_size), quote(modified_unix), quote(content_hash), "
+                          "quote(pixel_hash), quote(embedding), quote(timestamp_unix), quote(gps_lat), quote(gps_lon), "
+                          "quote(blur_variance), quote(is_unusable), quote(is_screenshot), quote(keeper_score), "
+                          "quote(group_id), quote(user_decision), quote(visual_features) FROM photos ORDER BY id",
+                          "SELECT quote(id), quote(kind) FROM groups ORDER BY id"}) {
+    auto stmt = Statement::prepare(store.connection(), sql);
+    EXPECT_TRUE(stmt.ok());
+    while (stmt->step() == SQLITE_ROW) {
+      for (int i = 0; i < sqlite3_column_count(stmt->get()); ++i) {
+        text += reinterpret_cast<const char*>(sqlite3_column_text(stmt->get(), i));
+        text += ' ';
+      }
+      text += '\n';
+    }
+  }
+  return text;
+}
+
+// A scan writes each photo with the group it ends in in one statement; the
+// index must end exactly as after the upsert and the group assignment it
+// stands for, and a row that already holds every value is not written.
+TEST(Store, WritingAScannedPhotoEndsAsUpsertAndGroupAssignment) {
+  struct Case {
+    const char* name;
+    std::optional<PhotoUpsert> stored;  // the row before, with its group and a decision
+    std::optional<int64_t> stored_group;
+    PhotoUpsert scanned;
+    std::optional<int64_t> group;
+    bool untouched;
+  };
+  PhotoUpsert scanned = full_photo("/p/a.jpg");
+  scanned.content_hash.reset();
+  scanned.embedding.reset();
+  auto changed = [&](auto change) {
+    PhotoUpsert photo = scanned;
+    change(photo);
+    return photo;
+  };
+  const Case cases[] = {
+      {"new row", std::nullopt, std::nullopt, scanned, 1, false},
+      {"new row without group", std::nullopt, std::nullopt, scanned, std::nullopt, false},
+      {"same values and group", scanned, 2, scanned, 2, true},
+      {"same values, no group", scanned, std::nullopt, scanned, std::nullopt, true},
+      {"other group", scanned, 1, scanned, 2, false},
+      {"group left", scanned, 1, scanned, std::nullopt, false},
+      {"group gained", scanned, std::nullopt, scanned, 1, false},
+      {"content hash cleared", changed([](PhotoUpsert& p) { p.content_hash = "old"; }), 1, scanned, 1, false},
+      {"old embedding cleared", changed([](PhotoUpsert& p) { p.embedding = std::vector<float>{1.0f}; }), 1, scanned,
+       1, false},
+      {"upper-case pixel hash", changed([](PhotoUpsert& p) { p.pixel_hash = std::string(64, 'A'); }), std::nullopt,
+       scanned, std::nullopt, false},
+      {"sharpness one step off", changed([](PhotoUpsert& p) { p.blur_variance = std::nextafter(123.5, 200.0); }),
+       std::nullopt, scanned, std::nullopt, false},
+      {"features differ", changed([](PhotoUpsert& p) { p.visual_features->back() ^= 1; }), std::nullopt, scanned,
+       std::nullopt, false},
+      {"capture time gone", changed([](PhotoUpsert& p) { p.timestamp_unix.reset(); }), std::nullopt, scanned,
+       std::nullopt, false},
+  };
+  for (const Case& c : cases) {
+    TempDir dir;
+    Store two_writes = open_store(dir / "two.db");
+    Store one_write = open_store(dir / "one.db");
+    for (Store* store : {&two_writes, &one_write}) {
+      auto txn = store->begin();
+      ASSERT_TRUE(txn->create_group("similar").ok() && txn->create_group("exact_duplicate").ok());
+      ASSERT_TRUE(txn->upsert_photo(full_photo("/p/other.jpg")).ok());
+      if (c.stored) {
+        auto id = txn->upsert_photo(*c.stored);
+        ASSERT_TRUE(id.ok() && txn->set_group(*id, c.stored_group).ok());
+      }
+      ASSERT_TRUE(txn->commit().ok());
+      if (c.stored) {
+        ASSERT_TRUE(store->set_decision(2, "keep").ok());
+      }
+    }
+    {
+      auto txn = two_writes.begin();
+      auto id = txn->upsert_photo(c.scanned);
+      ASSERT_TRUE(id.ok());
+      if (c.group) {
+        ASSERT_TRUE(txn->set_group(*id, c.group).ok());
+      }
+      ASSERT_TRUE(txn->commit().ok());
+    }
+    const int64_t changes_before = sqlite3_total_changes64(one_write.connection());
+    {
+      auto txn = one_write.begin();
+      ASSERT_TRUE(txn->write_scanned_photo(c.scanned, c.group).ok());
+      ASSERT_TRUE(txn->write_scanned_photo(c.scanned, c.group).ok()) << "the statement is used again";
+      ASSERT_TRUE(txn->commit().ok());
+    }
+    EXPECT_EQ(dump(one_write), dump(two_writes)) << c.name;
+    const int64_t rows_written = sqlite3_total_changes64(one_write.connection()) - changes_before;
+    EXPECT_EQ(rows_written, c.untouched ? 0 : 1) << c.name;
+  }
 }
 
 TEST(Store, DecisionsAndCounts) {
