@@ -10,4 +10,18 @@ Result<DecodedImage, DecodeError> decode_image(const std::filesystem::path& path
   return decode_library_file(path);
 }
 
+Result<std::optional<PhotoMetadata>, DecodeError> decode_image_rows(const std::filesystem::path& path,
+                                                                    ImageRowSink& sink) {
+  if (!is_heic_extension(path) && !is_raw_extension(path)) {
+    if (auto streamed = stream_library_jpeg(path, sink)) {
+      if (!*streamed) return Err{std::move(*streamed).error()};
+      return std::optional<PhotoMetadata>{};
+    }
+  }
+  auto decoded = decode_image(path);
+  if (!decoded) return Err{std::move(decoded).error()};
+  feed_rows(decoded->image, sink);
+  return std::move(decoded->metadata);
+}
+
 }  // namespace tovrin::decode

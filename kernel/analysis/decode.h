@@ -36,6 +36,14 @@ struct DecodedImage {
 // the decoder's or the system's message.
 Result<DecodedImage, DecodeError> decode_image(const std::filesystem::path& path);
 
+// decode_image handing the oriented image to `sink` row by row, and returning
+// the metadata it would carry. A JPEG whose orientation leaves it as it is
+// goes to the sink as it is decoded, without its frame ever being held; other
+// files are decoded whole first. The same rows and failures as decode_image,
+// except that a failure may come after some rows were handed over.
+Result<std::optional<PhotoMetadata>, DecodeError> decode_image_rows(const std::filesystem::path& path,
+                                                                    ImageRowSink& sink);
+
 // The text after the last dot of the path's file name with ASCII upper case
 // folded to lower case; absent when the name has no dot, when its only dot is
 // its first character, or when that text is not valid UTF-8.

@@ -47,6 +47,18 @@ DecodedImage oriented(Image image, uint16_t orientation) {
 
 }  // namespace
 
+std::optional<Status<DecodeError>> stream_library_jpeg(const std::filesystem::path& path, ImageRowSink& sink) {
+  if (format_of(lower_extension(path)) != Format::Jpeg) return std::nullopt;
+  auto file = file_bytes::read_whole(path, decode_limits::kMaxWholeFileBytes);
+  if (!file) return Err{DecodeError::other(std::move(file).error())};
+  const uint16_t orientation = exif::read_orientation_from_bytes(*file);
+  if (orientation < 2 || orientation > 8) return codecs::decode_jpeg_rows(*file, sink);
+  auto image = codecs::decode_jpeg(*file);
+  if (!image) return Err{std::move(image).error()};
+  feed_rows(apply_orientation(std::move(image).value(), orientation), sink);
+  return Ok{};
+}
+
 Result<DecodedImage, DecodeError> decode_library_file(const std::filesystem::path& path) {
   const auto extension = lower_extension(path);
   const Format format = format_of(extension);

@@ -20,4 +20,9 @@ Result<DecodedImage, DecodeError> decode_raw_file(const std::filesystem::path& p
 // orientation, no metadata.
 Result<DecodedImage, DecodeError> decode_library_file(const std::filesystem::path& path);
 
+// The library road for a JPEG file, handing the oriented rows to `sink`;
+// nothing when the file is not a JPEG by its extension. A JPEG whose
+// orientation leaves it as it is streams its rows from the decoder.
+std::optional<Status<DecodeError>> stream_library_jpeg(const std::filesystem::path& path, ImageRowSink& sink);
+
 }  // namespace tovrin::decode

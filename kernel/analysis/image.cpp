@@ -41,6 +41,12 @@ int bytes_per_channel(PixelLayout layout) {
   return 0;
 }
 
+void feed_rows(const Image& image, ImageRowSink& sink) {
+  sink.begin(image.width, image.height, image.layout);
+  const size_t row_bytes = image.row_bytes();
+  for (uint32_t y = 0; y < image.height; ++y) sink.add_row(image.pixels.data() + size_t(y) * row_bytes);
+}
+
 Image Image::blank(uint32_t width, uint32_t height, PixelLayout layout) {
   Image image;
   image.width = width;

@@ -44,4 +44,18 @@ struct Image {
   static Image blank(uint32_t width, uint32_t height, PixelLayout layout);
 };
 
+// Receives an image row by row, top to bottom, from a decoder that does not
+// hold the whole frame. Used by one thread at a time.
+class ImageRowSink {
+ public:
+  virtual ~ImageRowSink() = default;
+  // Called once, before the first row, with the image's size and layout.
+  virtual void begin(uint32_t width, uint32_t height, PixelLayout layout) = 0;
+  // Each row in order: width × bytes_per_pixel(layout) bytes, borrowed for the call.
+  virtual void add_row(const uint8_t* row) = 0;
+};
+
+// Hands `image` to `sink`: begin, then every row.
+void feed_rows(const Image& image, ImageRowSink& sink);
+
 }  // namespace tovrin

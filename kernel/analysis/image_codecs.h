@@ -19,6 +19,10 @@ namespace tovrin::codecs {
 
 // Grey8 or Rgb8 (CMYK is converted to Rgb8).
 Result<Image, DecodeError> decode_jpeg(std::span<const uint8_t> bytes);
+// decode_jpeg handing each row to `sink` as it is decoded instead of holding
+// the frame: the same rows and the same failures, except that a failure may
+// come after some rows were handed over.
+Status<DecodeError> decode_jpeg_rows(std::span<const uint8_t> bytes, ImageRowSink& sink);
 // Bytes of pixels a JPEG stream's header declares (width x height x the
 // components it decodes to), read without decoding; nothing when the header
 // cannot be read, in which case decode_jpeg fails too.

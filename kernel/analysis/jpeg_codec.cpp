@@ -94,6 +94,20 @@ class Decompressor {
     return true;
   }
 
+  // Decodes the rows one at a time into `row` (row_bytes) and hands each to
+  // `each_row`. False on error.
+  template <typename EachRow>
+  bool read_rows(uint8_t* row, EachRow& each_row) {
+    if (setjmp(errors_.jump)) return false;
+    while (cinfo_.output_scanline < cinfo_.output_height) {
+      JSAMPROW out = row;
+      jpeg_read_scanlines(&cinfo_, &out, 1);
+      each_row(row);
+    }
+    jpeg_finish_decompress(&cinfo_);
+    return true;
+  }
+
   // Decodes every row into `pixels` (height rows of row_bytes). False on error.
   bool read_pixels(uint8_t* pixels, size_t row_bytes) {
     if (setjmp(errors_.jump)) return false;
@@ -116,14 +130,29 @@ class Decompressor {
 };
 
 // CMYK as Adobe writes it (inverted) to RGB: each colour scaled by black.
-Image cmyk_to_rgb(uint32_t width, uint32_t height, const std::vector<uint8_t>& cmyk) {
-  Image rgb = Image::blank(width, height, PixelLayout::Rgb8);
-  const size_t pixels = size_t(width) * height;
+void cmyk_to_rgb(const uint8_t* cmyk, size_t pixels, uint8_t* rgb) {
   for (size_t i = 0; i < pixels; ++i) {
     const uint8_t* in = &cmyk[4 * i];
-    for (int c = 0; c < 3; ++c) rgb.pixels[3 * i + c] = uint8_t((in[c] * in[3] + 127) / 255);
+    for (int c = 0; c < 3; ++c) rgb[3 * i + c] = uint8_t((in[c] * in[3] + 127) / 255);
   }
+}
+
+Image cmyk_to_rgb(uint32_t width, uint32_t height, const std::vector<uint8_t>& cmyk) {
+  Image rgb = Image::blank(width, height, PixelLayout::Rgb8);
+  cmyk_to_rgb(cmyk.data(), size_t(width) * height, rgb.pixels.data());
   return rgb;
+}
+
+// Reads the header, checks the frame against the decoder's bound and starts
+// decompressing; the failure when any of it fails.
+std::optional<DecodeError> start_decoding(Decompressor& decoder) {
+  if (!decoder.read_header()) return DecodeError::other(decoder.message());
+  const jpeg_decompress_struct& info = decoder.info();
+  if (auto too_big = decode_limits::check_image_size(info.output_width, info.output_height, info.output_components)) {
+    return DecodeError::other(*too_big);
+  }
+  if (!decoder.start()) return DecodeError::other(decoder.message());
+  return std::nullopt;
 }
 
 // The compressed bytes go straight into a vector owned by the caller.
@@ -206,16 +235,12 @@ class Compressor {
 
 Result<Image, DecodeError> decode_jpeg(std::span<const uint8_t> bytes) {
   Decompressor decoder(bytes);
-  if (!decoder.read_header()) return Err{DecodeError::other(decoder.message())};
+  // The pixels are allocated only once the stream has started well, so that
+  // a broken stream declaring a large frame fails without touching them.
+  if (auto failed = start_decoding(decoder)) return Err{std::move(*failed)};
   const jpeg_decompress_struct& info = decoder.info();
   const uint32_t width = info.output_width, height = info.output_height;
   const int components = info.output_components;
-  if (auto too_big = decode_limits::check_image_size(width, height, components)) {
-    return Err{DecodeError::other(*too_big)};
-  }
-  // The pixels are allocated only once the stream has started well, so that
-  // a broken stream declaring a large frame fails without touching them.
-  if (!decoder.start()) return Err{DecodeError::other(decoder.message())};
   std::vector<uint8_t> pixels(size_t(width) * height * components);
   if (!decoder.read_pixels(pixels.data(), size_t(width) * components)) {
     return Err{DecodeError::other(decoder.message())};
@@ -223,6 +248,25 @@ Result<Image, DecodeError> decode_jpeg(std::span<const uint8_t> bytes) {
   if (components == 4) return cmyk_to_rgb(width, height, pixels);
   return Image{width, height, components == 1 ? PixelLayout::Grey8 : PixelLayout::Rgb8,
                std::move(pixels)};
+}
+
+Status<DecodeError> decode_jpeg_rows(std::span<const uint8_t> bytes, ImageRowSink& sink) {
+  Decompressor decoder(bytes);
+  if (auto failed = start_decoding(decoder)) return Err{std::move(*failed)};
+  const jpeg_decompress_struct& info = decoder.info();
+  const uint32_t width = info.output_width;
+  const int components = info.output_components;
+  const bool cmyk = components == 4;
+  sink.begin(width, info.output_height, components == 1 ? PixelLayout::Grey8 : PixelLayout::Rgb8);
+  std::vector<uint8_t> row(size_t(width) * components);
+  std::vector<uint8_t> rgb(cmyk ? size_t(width) * 3 : 0);
+  auto each_row = [&](const uint8_t* decoded) {
+    if (!cmyk) return sink.add_row(decoded);
+    cmyk_to_rgb(decoded, width, rgb.data());
+    sink.add_row(rgb.data());
+  };
+  if (!decoder.read_rows(row.data(), each_row)) return Err{DecodeError::other(decoder.message())};
+  return Ok{};
 }
 
 std::optional<uint64_t> jpeg_decoded_bytes(std::span<const uint8_t> bytes) {

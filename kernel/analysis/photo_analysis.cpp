@@ -83,19 +83,17 @@ std::optional<PixelHash> parse_pixel_hash(std::string_view text) {
 RawAnalysis analyze_one(const std::filesystem::path& path, uint64_t size, int64_t mtime, size_t root,
                         const PipelineConfig& config) {
   RawAnalysis analysis{path, size, mtime, root, DecodeError{}};
-  Result<decode::DecodedImage, DecodeError> decoded = decode::decode_image(path);
-  if (!decoded) {
-    analysis.result = std::move(decoded).error();
-    return analysis;
-  }
   std::filesystem::path thumbnail_path;
   if (config.thumbnails_dir) {
     thumbnail_path = thumbnail_cache::cache_path_for(*config.thumbnails_dir, path, int64_t(size), mtime);
   }
-  const bool with_thumbnail = !thumbnail_path.empty() && !thumbnail_writer::anything_at(thumbnail_path);
-  PhotoRenderings renderings = render_for_analysis(decoded->image, with_thumbnail);
-  decoded->image = Image{};  // the full-size pixels are not needed any more
-  analysis.result = analyse_renderings(renderings, std::move(decoded->metadata), thumbnail_path, path, config);
+  PhotoRenderingsBuilder renderings(!thumbnail_path.empty() && !thumbnail_writer::anything_at(thumbnail_path));
+  auto metadata = decode::decode_image_rows(path, renderings);
+  if (!metadata) {
+    analysis.result = std::move(metadata).error();
+    return analysis;
+  }
+  analysis.result = analyse_renderings(renderings.finish(), std::move(metadata).value(), thumbnail_path, path, config);
   return analysis;
 }
 

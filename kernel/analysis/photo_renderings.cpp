@@ -8,13 +8,12 @@
 
 namespace tovrin {
 
-PhotoRenderingsBuilder::PhotoRenderingsBuilder(uint32_t width, uint32_t height, PixelLayout layout,
-                                               bool with_thumbnail_file) {
+void PhotoRenderingsBuilder::begin(uint32_t width, uint32_t height, PixelLayout layout) {
   result_.source_layout = layout;
   result_.source_width = width;
   result_.source_height = height;
   auto square = [&](uint32_t side) { return resize::triangle_rows(width, height, layout, side, side); };
-  if (with_thumbnail_file) {
+  if (with_thumbnail_file_) {
     const thumbnail_writer::Size size = thumbnail_writer::fitted_size(width, height);
     thumbnail_file_ = resize::box_thumbnail_rows(width, height, layout, size.width, size.height);
   }
@@ -40,13 +39,6 @@ PhotoRenderings PhotoRenderingsBuilder::finish() {
   result_.embedding_square = embedding_square_->finish();
   result_.quality_working = quality_working_->finish();
   return std::move(result_);
-}
-
-PhotoRenderings render_for_analysis(const Image& image, bool with_thumbnail_file) {
-  PhotoRenderingsBuilder builder(image.width, image.height, image.layout, with_thumbnail_file);
-  const size_t row_bytes = image.row_bytes();
-  for (uint32_t y = 0; y < image.height; ++y) builder.add_row(image.pixels.data() + size_t(y) * row_bytes);
-  return builder.finish();
 }
 
 }  // namespace tovrin

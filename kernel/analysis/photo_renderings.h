@@ -25,20 +25,20 @@ struct PhotoRenderings {
   Image quality_working;                // triangle, quality::working_size
 };
 
-// Builds the renderings of a width × height photo of `layout` from its rows,
-// given top to bottom. Holds a few rows of sums per rendering, never the photo.
-// One object is used by one thread at a time.
-class PhotoRenderingsBuilder {
+// Builds the renderings of a photo from its rows, given top to bottom by a
+// decoder or by feed_rows. Holds a few rows of sums per rendering, never the
+// photo. One object is used by one thread at a time.
+class PhotoRenderingsBuilder final : public ImageRowSink {
  public:
-  PhotoRenderingsBuilder(uint32_t width, uint32_t height, PixelLayout layout, bool with_thumbnail_file);
+  explicit PhotoRenderingsBuilder(bool with_thumbnail_file) : with_thumbnail_file_(with_thumbnail_file) {}
 
-  // The next row: width × bytes_per_pixel(layout) bytes, borrowed for the
-  // call. Called exactly `height` times.
-  void add_row(const uint8_t* row);
-  // The renderings, once every row was added. Called once.
+  void begin(uint32_t width, uint32_t height, PixelLayout layout) override;
+  void add_row(const uint8_t* row) override;
+  // The renderings, once every row was added. Called once, after begin.
   PhotoRenderings finish();
 
  private:
+  const bool with_thumbnail_file_;
   PhotoRenderings result_;
   std::unique_ptr<resize::RowResize> thumbnail_file_;  // null when not asked for
   std::unique_ptr<resize::RowResize> hash_square_;
@@ -47,8 +47,5 @@ class PhotoRenderingsBuilder {
   std::unique_ptr<resize::RowResize> quality_working_;
   std::vector<resize::RowResize*> all_;
 };
-
-// The renderings of a whole decoded image.
-PhotoRenderings render_for_analysis(const Image& image, bool with_thumbnail_file);
 
 }  // namespace tovrin

@@ -317,6 +317,58 @@ TEST(DecodeErrors, TruncatedAndCorruptFilesOfEveryFormat) {
   }
 }
 
+// Collects what a row-streaming decode hands over.
+struct CollectedRows final : ImageRowSink {
+  Image image;
+  size_t rows = 0;
+  void begin(uint32_t width, uint32_t height, PixelLayout layout) override {
+    image = Image::blank(width, height, layout);
+  }
+  void add_row(const uint8_t* row) override {
+    std::memcpy(image.pixels.data() + rows++ * image.row_bytes(), row, image.row_bytes());
+  }
+};
+
+// Decoding row by row (a JPEG that needs no turning streams from its decoder)
+// gives exactly the image, metadata and failures of decoding whole.
+TEST(DecodeRows, SameRowsAndFailuresAsDecodingWhole) {
+  TempDir dir;
+  const Image pattern = testing::pattern_image();
+  const std::vector<uint8_t> jpeg = testing::encode_jpeg(pattern);
+  std::vector<std::pair<std::string, std::vector<uint8_t>>> files = {
+      {"plain.jpg", jpeg},
+      {"grey.jpeg", testing::encode_jpeg(testing::noise_image(33, 17, PixelLayout::Grey8))},
+      {"cmyk.jpg", cmyk_jpeg({255, 255, 255, 128})},
+      {"turned.jpg", jpeg_with_orientation(6)},
+      {"mirrored.jpg", jpeg_with_orientation(2)},
+      {"unknown_turn.jpg", jpeg_with_orientation(9)},
+      {"p.png", testing::encode_png(pattern)},
+      {"cut.jpg", std::vector<uint8_t>(jpeg.begin(), jpeg.begin() + jpeg.size() / 2)},
+      {"empty.jpg", {}},
+      {"png_named.jpg", testing::encode_png(pattern)},
+      {"preview.cr2", jpeg},
+  };
+  for (const auto& [name, bytes] : files) testing::saved(dir, name, bytes);
+  files.emplace_back("gone.jpg", std::vector<uint8_t>{});
+  std::filesystem::remove(dir / "gone.jpg");
+  for (const auto& [name, bytes] : files) {
+    SCOPED_TRACE(name);
+    const auto whole = decode::decode_image(dir / name);
+    CollectedRows rows;
+    const auto streamed = decode::decode_image_rows(dir / name, rows);
+    ASSERT_EQ(streamed.ok(), whole.ok());
+    if (!whole.ok()) {
+      EXPECT_EQ(streamed.error(), whole.error());
+      continue;
+    }
+    EXPECT_EQ(rows.rows, whole->image.height);
+    EXPECT_EQ(rows.image.width, whole->image.width);
+    EXPECT_EQ(rows.image.layout, whole->image.layout);
+    EXPECT_EQ(rows.image.pixels, whole->image.pixels);
+    EXPECT_EQ(streamed.value(), whole->metadata);
+  }
+}
+
 TEST(DecodeErrors, ImagesOverTheMemoryLimitAreRefused) {
   TempDir dir;
   std::vector<uint8_t> jpeg = testing::encode_jpeg(testing::pattern_image());
