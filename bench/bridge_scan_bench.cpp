@@ -16,6 +16,7 @@
 
 #include "../tests/support/bridge_host.h"
 #include "../tests/support/bridge_photo_files.h"
+#include "../tests/support/scan_fingerprint.h"
 #include "../tests/support/temp_dir.h"
 #include "../tests/support/test_images.h"
 #include "bridge/records.h"
@@ -45,24 +46,12 @@ const std::filesystem::path& corpus() {
   return folder->path();
 }
 
-bridge::ScanOptionsDto bench_options() {
-  bridge::ScanOptionsDto options;
-  options.blurVarianceThreshold = 60.0;
-  options.moderateVisualThreshold = 0.82;
-  options.nearDuplicateVisualThreshold = 0.9;
-  options.includeSubfolders = options.compareAcrossFolders = true;
-  options.enableJpeg = options.enablePng = options.enableHeic = options.enableTiff = true;
-  options.enableWebp = options.enableBmp = options.enableRaw = true;
-  options.keepCountSmall = options.keepCountMedium = options.keepCountLarge = 1;
-  return options;
-}
-
 // Runs one scan through the entries and waits for the stream's end and the reply.
 void scan_once(BridgeHost& host) {
   const int64_t events = host.open_port();
   const int64_t reply_port = host.open_port();
   const std::vector<bridge::ScanRootDto> roots{{corpus().string(), false}};
-  host.dispatch(kScanLibrary, reply_port, encode_arguments(roots, bench_options(), std::to_string(events)));
+  host.dispatch(kScanLibrary, reply_port, encode_arguments(roots, full_scan_options(), std::to_string(events)));
   while (auto frame = host.next_frame(events)) {
     if (frame->action == kStreamClosed) break;
   }

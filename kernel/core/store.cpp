@@ -40,42 +40,36 @@ constexpr const char* kSchema =
 // later open the column exists and the statement fails, which is expected.
 constexpr const char* kMigration = "ALTER TABLE photos ADD COLUMN visual_features BLOB";
 
-constexpr const char* kSelectPhotos =
-    "SELECT id, path, file_size, modified_unix, content_hash, pixel_hash, timestamp_unix, gps_lat, "
-    "gps_lon, blur_variance, is_unusable, is_screenshot, keeper_score, group_id, user_decision, "
-    "visual_features FROM photos ORDER BY id";
-// The same columns with the embedding blob left unread.
-constexpr const char* kSelectPhotosWithoutFeatures =
-    "SELECT id, path, file_size, modified_unix, content_hash, pixel_hash, timestamp_unix, gps_lat, "
-    "gps_lon, blur_variance, is_unusable, is_screenshot, keeper_score, group_id, user_decision, "
-    "NULL FROM photos ORDER BY id";
+// The pieces the statements below share (string literals, joined by the compiler).
+#define TOVRIN_PHOTO_COLUMNS_READ                                                                   \
+  "SELECT id, path, file_size, modified_unix, content_hash, pixel_hash, timestamp_unix, gps_lat, " \
+  "gps_lon, blur_variance, is_unusable, is_screenshot, keeper_score, group_id, user_decision, "
+#define TOVRIN_PHOTO_COLUMNS_WRITTEN                                                           \
+  "INSERT INTO photos (path, file_size, modified_unix, content_hash, pixel_hash, embedding, " \
+  "timestamp_unix, gps_lat, gps_lon, blur_variance, is_unusable, is_screenshot, keeper_score, visual_features"
+#define TOVRIN_PHOTO_VALUES "?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14"
+#define TOVRIN_PHOTO_UPDATES                                                                  \
+  "ON CONFLICT(path) DO UPDATE SET file_size=excluded.file_size, "                           \
+  "modified_unix=excluded.modified_unix, content_hash=excluded.content_hash, "               \
+  "pixel_hash=excluded.pixel_hash, embedding=excluded.embedding, "                           \
+  "timestamp_unix=excluded.timestamp_unix, gps_lat=excluded.gps_lat, gps_lon=excluded.gps_lon, " \
+  "blur_variance=excluded.blur_variance, is_unusable=excluded.is_unusable, "                 \
+  "is_screenshot=excluded.is_screenshot, keeper_score=excluded.keeper_score, "               \
+  "visual_features=excluded.visual_features, "
 
-constexpr const char* kUpsert =
-    "INSERT INTO photos (path, file_size, modified_unix, content_hash, pixel_hash, embedding, "
-    "timestamp_unix, gps_lat, gps_lon, blur_variance, is_unusable, is_screenshot, keeper_score, "
-    "visual_features) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14) "
-    "ON CONFLICT(path) DO UPDATE SET file_size=excluded.file_size, "
-    "modified_unix=excluded.modified_unix, content_hash=excluded.content_hash, "
-    "pixel_hash=excluded.pixel_hash, embedding=excluded.embedding, "
-    "timestamp_unix=excluded.timestamp_unix, gps_lat=excluded.gps_lat, gps_lon=excluded.gps_lon, "
-    "blur_variance=excluded.blur_variance, is_unusable=excluded.is_unusable, "
-    "is_screenshot=excluded.is_screenshot, keeper_score=excluded.keeper_score, "
-    "visual_features=excluded.visual_features, group_id=NULL";
+constexpr const char* kSelectPhotos = TOVRIN_PHOTO_COLUMNS_READ "visual_features FROM photos ORDER BY id";
+// The same columns with the embedding blob left unread.
+constexpr const char* kSelectPhotosWithoutFeatures = TOVRIN_PHOTO_COLUMNS_READ "NULL FROM photos ORDER BY id";
+
+constexpr const char* kUpsert = TOVRIN_PHOTO_COLUMNS_WRITTEN ") VALUES (" TOVRIN_PHOTO_VALUES ") "
+    TOVRIN_PHOTO_UPDATES "group_id=NULL";
 
 // kUpsert with the group as its fifteenth value, skipping the update when the
 // stored row already holds every value (IS NOT: NULL equals NULL, the types
 // and bytes must match), so that an unchanged row is not written again.
 constexpr const char* kWriteScanned =
-    "INSERT INTO photos (path, file_size, modified_unix, content_hash, pixel_hash, embedding, "
-    "timestamp_unix, gps_lat, gps_lon, blur_variance, is_unusable, is_screenshot, keeper_score, "
-    "visual_features, group_id) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15) "
-    "ON CONFLICT(path) DO UPDATE SET file_size=excluded.file_size, "
-    "modified_unix=excluded.modified_unix, content_hash=excluded.content_hash, "
-    "pixel_hash=excluded.pixel_hash, embedding=excluded.embedding, "
-    "timestamp_unix=excluded.timestamp_unix, gps_lat=excluded.gps_lat, gps_lon=excluded.gps_lon, "
-    "blur_variance=excluded.blur_variance, is_unusable=excluded.is_unusable, "
-    "is_screenshot=excluded.is_screenshot, keeper_score=excluded.keeper_score, "
-    "visual_features=excluded.visual_features, group_id=excluded.group_id "
+    TOVRIN_PHOTO_COLUMNS_WRITTEN ", group_id) VALUES (" TOVRIN_PHOTO_VALUES ", ?15) "
+    TOVRIN_PHOTO_UPDATES "group_id=excluded.group_id "
     "WHERE file_size IS NOT excluded.file_size OR modified_unix IS NOT excluded.modified_unix "
     "OR content_hash IS NOT excluded.content_hash OR pixel_hash IS NOT excluded.pixel_hash "
     "OR embedding IS NOT excluded.embedding OR timestamp_unix IS NOT excluded.timestamp_unix "
