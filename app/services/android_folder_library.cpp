@@ -9,7 +9,6 @@
 #include "services/photo_cache_files.h"
 #include "utils/channel_call.h"
 #include "utils/reply_values.h"
-#include "utils/worker_task.h"
 
 namespace tovrin::app {
 
@@ -50,8 +49,7 @@ QString AndroidFolderLibraryApi::cacheFolderPathFor(const QString& treeUri) {
 }
 
 QCoro::Task<QString> AndroidFolderLibraryApi::cacheDirectoryFor(QString treeUri) {
-  QCoro::Task<QString> making = onWorker([folder = cacheFolderPathFor(treeUri)] { return ensureCacheFolder(folder); });
-  co_return co_await making;
+  return makeCacheFolder(cacheFolderPathFor(treeUri));
 }
 
 QString AndroidFolderLibraryApi::cacheFileFor(const QString& folder, const FolderPhoto& photo) {
@@ -88,7 +86,7 @@ QCoro::Task<QString> AndroidFolderLibraryApi::prepareFolderCache(QString treeUri
   for (qsizetype i = 0; i < photos.size(); ++i) {
     const QString path = cacheFileFor(folder, photos[i]);
     keptNames.insert(QFileInfo(path).fileName());
-    QCoro::Task<bool> checking = onWorker([path, size = photos[i].size] { return cacheFileNeedsCopy(path, size); });
+    QCoro::Task<bool> checking = cacheFileMissingOrResized(path, photos[i].size);
     if (co_await checking) {
       QCoro::Task<QVariant> copying = call(names::kCopyFolderPhotoToFile,
                                            QVariantMap{{QStringLiteral("key"), photos[i].key}, {QStringLiteral("destPath"), path}});
@@ -96,7 +94,7 @@ QCoro::Task<QString> AndroidFolderLibraryApi::prepareFolderCache(QString treeUri
     }
     if (onProgress) onProgress(i + 1, total);
   }
-  QCoro::Task<> pruning = onWorker([folder, keptNames] { pruneCacheFolder(folder, keptNames); });
+  QCoro::Task<> pruning = pruneCache(folder, keptNames);
   co_await pruning;
   co_return folder;
 }

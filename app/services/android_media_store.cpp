@@ -6,7 +6,6 @@
 #include "services/photo_cache_files.h"
 #include "utils/channel_call.h"
 #include "utils/reply_values.h"
-#include "utils/worker_task.h"
 
 namespace tovrin::app {
 
@@ -47,11 +46,7 @@ MediaStorePhoto MediaStorePhoto::fromMap(const QVariantMap& map) {
 }
 
 ListedPhoto MediaStorePhoto::toListed() const {
-  ListedPhoto listed;
-  if (created) listed.created = QDateTime::fromSecsSinceEpoch(*created, Qt::LocalTime);
-  listed.local = true;
-  listed.size = size;
-  return listed;
+  return ListedPhoto::of(created, true, size);
 }
 
 QString AndroidMediaStore::androidCacheRoot() {
@@ -63,8 +58,7 @@ QString AndroidMediaStore::cacheFolderPath() {
 }
 
 QCoro::Task<QString> AndroidMediaStore::cacheDirectory() {
-  QCoro::Task<QString> making = onWorker([folder = cacheFolderPath()] { return ensureCacheFolder(folder); });
-  co_return co_await making;
+  return makeCacheFolder(cacheFolderPath());
 }
 
 QString AndroidMediaStore::extensionForMimeType(const QString& mimeType) {
@@ -119,9 +113,7 @@ QCoro::Task<QString> AndroidMediaStore::prepareLibraryCache(MediaStoreExport req
   QStringList paths;
   for (const MediaStorePhoto& photo : chosen) paths.append(cacheFileFor(folder, photo));
   for (qsizetype i = 0; i < chosen.size(); ++i) {
-    QCoro::Task<bool> checking = onWorker([path = paths[i], size = chosen[i].size] {
-      return cacheFileNeedsCopy(path, size);
-    });
+    QCoro::Task<bool> checking = cacheFileMissingOrResized(paths[i], chosen[i].size);
     if (co_await checking) {
       QCoro::Task<QVariant> copying = call(
           names::kCopyToFile, QVariantMap{{QStringLiteral("id"), chosen[i].id}, {QStringLiteral("destPath"), paths[i]}});
@@ -133,7 +125,7 @@ QCoro::Task<QString> AndroidMediaStore::prepareLibraryCache(MediaStoreExport req
 
   QSet<QString> keptNames;
   for (const MediaStorePhoto& photo : request.photos) keptNames.insert(cacheFileName(photo));
-  QCoro::Task<> pruning = onWorker([folder, keptNames] { pruneCacheFolder(folder, keptNames); });
+  QCoro::Task<> pruning = pruneCache(folder, keptNames);
   co_await pruning;
   co_return folder;
 }

@@ -8,7 +8,6 @@
 #include "services/photo_cache_files.h"
 #include "utils/channel_call.h"
 #include "utils/reply_values.h"
-#include "utils/worker_task.h"
 
 namespace tovrin::app {
 
@@ -158,7 +157,7 @@ QCoro::Task<QString> ApplePhotoLibrary::prepareLibraryCache(LibraryExport reques
 
   QSet<QString> keptNames;
   for (const MacosPhoto& photo : allowed) keptNames.insert(cacheFileName(photo));
-  QCoro::Task<> pruning = onWorker([folder, keptNames] { pruneCacheFolder(folder, keptNames); });
+  QCoro::Task<> pruning = pruneCache(folder, keptNames);
   co_await pruning;
   co_return folder;
 }
@@ -175,8 +174,7 @@ QString ApplePhotoLibrary::cacheFolderPath() {
 }
 
 QCoro::Task<QString> ApplePhotoLibrary::cacheDirectory() {
-  QCoro::Task<QString> making = onWorker([folder = cacheFolderPath()] { return ensureCacheFolder(folder); });
-  co_return co_await making;
+  return makeCacheFolder(cacheFolderPath());
 }
 
 bool ApplePhotoLibrary::allows(const AppSettings& settings, const MacosPhoto& asset) {

@@ -16,12 +16,16 @@ MacosPhoto MacosPhoto::fromMap(const QVariantMap& map) {
   return photo;
 }
 
-ListedPhoto MacosPhoto::toListed() const {
+ListedPhoto ListedPhoto::of(std::optional<qint64> createdSeconds, bool local, qint64 size) {
   ListedPhoto listed;
-  if (created) listed.created = QDateTime::fromSecsSinceEpoch(*created, Qt::LocalTime);
+  if (createdSeconds) listed.created = QDateTime::fromSecsSinceEpoch(*createdSeconds, Qt::LocalTime);
   listed.local = local;
   listed.size = size;
   return listed;
+}
+
+ListedPhoto MacosPhoto::toListed() const {
+  return ListedPhoto::of(created, local, size);
 }
 
 }  // namespace tovrin::app

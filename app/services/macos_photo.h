@@ -15,6 +15,9 @@ struct ListedPhoto {
   std::optional<QDateTime> created;
   bool local = true;
   qint64 size = 0;
+
+  // A photo created at `createdSeconds` (Unix seconds, taken in local time), if at all.
+  static ListedPhoto of(std::optional<qint64> createdSeconds, bool local, qint64 size);
 };
 
 struct MacosPhoto {

@@ -60,6 +60,21 @@ bool cacheFileNeedsCopy(const QString& path, qint64 expectedSize) {
   return !file.exists() || file.size() != expectedSize;
 }
 
+QCoro::Task<QString> makeCacheFolder(QString folder) {
+  QCoro::Task<QString> making = onWorker([folder] { return ensureCacheFolder(folder); });
+  co_return co_await making;
+}
+
+QCoro::Task<> pruneCache(QString folder, QSet<QString> keptNames) {
+  QCoro::Task<> pruning = onWorker([folder, keptNames] { pruneCacheFolder(folder, keptNames); });
+  co_await pruning;
+}
+
+QCoro::Task<bool> cacheFileMissingOrResized(QString path, qint64 expectedSize) {
+  QCoro::Task<bool> checking = onWorker([path, expectedSize] { return cacheFileNeedsCopy(path, expectedSize); });
+  co_return co_await checking;
+}
+
 EvictionResult trimFolderToSize(const QString& folder, qint64 cap) {
   QFileInfoList files = regularFilesIn(folder);
   EvictionResult result;

@@ -36,6 +36,11 @@ void pruneCacheFolder(const QString& folder, const QSet<QString>& keptNames);
 // True when `path` is missing or its length is not `expectedSize`. Blocking.
 bool cacheFileNeedsCopy(const QString& path, qint64 expectedSize);
 
+// The same three on a worker thread.
+QCoro::Task<QString> makeCacheFolder(QString folder);
+QCoro::Task<> pruneCache(QString folder, QSet<QString> keptNames);
+QCoro::Task<bool> cacheFileMissingOrResized(QString path, qint64 expectedSize);
+
 // The cap above which the export cache is trimmed: 200 MiB.
 inline constexpr qint64 kExportCacheCapBytes = 209'715'200;
 

@@ -9,14 +9,11 @@
 #pragma once
 
 #include <QThreadPool>
-#include <QtConcurrent/QtConcurrentRun>
-#include <exception>
-#include <optional>
-#include <qcoro/qcorofuture.h>
 #include <qcoro/qcorotask.h>
 #include <type_traits>
 
 #include "services/preferences_store.h"
+#include "utils/worker_task.h"
 
 namespace tovrin::app {
 
@@ -37,31 +34,19 @@ class Preferences {
 template <typename Work>
 auto Preferences::batch(Work work) -> QCoro::Task<std::invoke_result_t<Work&, PreferencesStore&>> {
   using Result = std::invoke_result_t<Work&, PreferencesStore&>;
-  using Stored = std::conditional_t<std::is_void_v<Result>, bool, Result>;
-  struct Outcome {
-    std::optional<Stored> value;
-    std::exception_ptr error;
-  };
-  // QtConcurrent would wrap our exceptions in QUnhandledException; carry them ourselves.
-  QFuture<Outcome> running = QtConcurrent::run(&worker(), [work = std::move(work)]() mutable {
-    Outcome outcome;
-    try {
-      PreferencesStore store;
-      if constexpr (std::is_void_v<Result>) {
-        work(store);
-        outcome.value = true;
-      } else {
-        outcome.value.emplace(work(store));
-      }
-      store.sync();
-    } catch (...) {
-      outcome.error = std::current_exception();
-    }
-    return outcome;
-  });
-  Outcome outcome = co_await running;
-  if (outcome.error) std::rethrow_exception(outcome.error);
-  if constexpr (!std::is_void_v<Result>) co_return std::move(*outcome.value);
+  return onWorker(
+      [work = std::move(work)]() mutable -> Result {
+        PreferencesStore store;
+        if constexpr (std::is_void_v<Result>) {
+          work(store);
+          store.sync();
+        } else {
+          Result result = work(store);
+          store.sync();
+          return result;
+        }
+      },
+      &worker());
 }
 
 }  // namespace tovrin::app

@@ -3,7 +3,7 @@
 //   QCoro::Task<qint64> sizing = onWorker([path] { return QFileInfo(path).size(); });
 //   const qint64 size = co_await sizing;
 //
-// The work runs on Qt's global thread pool; its result, or the exception it threw (as is,
+// The work runs on `pool` (Qt's global thread pool by default); its result, or the exception it threw (as is,
 // not wrapped the way QtConcurrent would), reaches the awaiting caller on the caller's
 // thread. The work must own what it uses (capture by value).
 #pragma once
@@ -19,14 +19,15 @@
 namespace tovrin::app {
 
 template <typename Work>
-auto onWorker(Work work) -> QCoro::Task<std::invoke_result_t<Work&>> {
+auto onWorker(Work work, QThreadPool* pool = QThreadPool::globalInstance())
+    -> QCoro::Task<std::invoke_result_t<Work&>> {
   using Result = std::invoke_result_t<Work&>;
   using Stored = std::conditional_t<std::is_void_v<Result>, bool, Result>;
   struct Outcome {
     std::optional<Stored> value;
     std::exception_ptr error;
   };
-  QFuture<Outcome> running = QtConcurrent::run(QThreadPool::globalInstance(), [work = std::move(work)]() mutable {
+  QFuture<Outcome> running = QtConcurrent::run(pool, [work = std::move(work)]() mutable {
     Outcome outcome;
     try {
       if constexpr (std::is_void_v<Result>) {
