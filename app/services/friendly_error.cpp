@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "packages/usage_counters/usage.h"
 #include "services/current_localizations.h"
 #include "utils/catalogue_text.h"
 
@@ -25,6 +26,7 @@ bool speaksOfTheNetwork(const QString& text) {
 
 QString friendlyError(const QString& where, const std::exception& error, DiagnosticsLog& log) {
   log.error(QStringLiteral("ui_error"), error, {{QStringLiteral("where"), where}});
+  usage::Usage::count(usage::UsageCounter::uiError);
   const auto texts = currentLocalizations().catalogue();
   const QString text = QString::fromUtf8(error.what());
   return catalogueText(speaksOfTheNetwork(text) ? texts->commonErrorNetwork() : texts->commonErrorGeneric());

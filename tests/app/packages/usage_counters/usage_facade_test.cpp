@@ -1,8 +1,11 @@
-// The static front of the usage statistics, before and after `start`. One test: the
-// recorder `start` installs stays for the rest of the process.
+// The static front of the usage statistics, before and after `start`, and a friendly error
+// counted by it. One test: the recorder `start` installs stays for the rest of the process.
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 #include "packages/usage_counters/usage.h"
+#include "services/friendly_error.h"
 #include "usage_fixture.h"
 
 namespace tovrin::testing {
@@ -28,6 +31,8 @@ TEST_F(UsageRecorderTest, FacadeDoesNothingBeforeStartThenCountsTheLaunch) {
   EXPECT_EQ(Usage::recorder()->state().days.at("2026-11-10").counts.at("launch"), 1);
   Usage::duration(UsageBucket::scanDuration, std::chrono::seconds(90));
   EXPECT_EQ(Usage::recorder()->state().days.at("2026-11-10").buckets.at("scanDuration"), 90'000);
+  app::friendlyError(QStringLiteral("test_action"), std::runtime_error("disk full"));
+  EXPECT_EQ(Usage::recorder()->state().days.at("2026-11-10").counts.at("uiError"), 1);
   awaitTask(Usage::setEnabled(false));
   EXPECT_FALSE(Usage::enabled());
   EXPECT_EQ(stored().enabled, false);
