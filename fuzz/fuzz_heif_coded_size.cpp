@@ -1,6 +1,7 @@
-// Feeds arbitrary bytes, as a HEIF file, to the search for the coded picture
-// sizes (box walk, item locations, HEVC parameter sets), which runs on every
-// HEIC/HEIF file before libheif decodes it.
+// Feeds arbitrary bytes, as a HEIF file, to the search for the picture sizes
+// its decoding allocates (box walk, item locations, HEVC parameter sets, AV1
+// sequence headers, canvases), which runs on every HEIC/HEIF file before
+// libheif decodes it.
 #include <cstddef>
 #include <cstdint>
 #include <span>

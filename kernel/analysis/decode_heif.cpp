@@ -51,7 +51,7 @@ Result<Image, DecodeError> copy_pixels(const heif_image* decoded) {
   return image;
 }
 
-// The HEVC decoder allocates its pictures at the size the stream codes, and a
+// The decoder allocates its pictures at the size the stream codes, and a
 // grid or overlay is assembled on a canvas of the size its own data give, not
 // at the declared size checked above: a file may declare a small image and
 // make either huge. So they are bounded too, before any decoding.

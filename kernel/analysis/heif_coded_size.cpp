@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "analysis/av1_sequence.h"
+
 namespace tovrin::heif {
 namespace {
 
@@ -195,16 +197,16 @@ class ItemData {
 class Largest {
  public:
   void consider(std::span<const uint8_t> sps) {
-    if (const std::optional<hevc::PictureSize> size = hevc::sps_picture_size(sps)) consider(*size);
+    if (const std::optional<PictureSize> size = hevc::sps_picture_size(sps)) consider(*size);
   }
-  void consider(const hevc::PictureSize& size) {
+  void consider(const PictureSize& size) {
     if (!largest_ || pixels(size) > pixels(*largest_)) largest_ = size;
   }
-  const std::optional<hevc::PictureSize>& value() const { return largest_; }
+  const std::optional<PictureSize>& value() const { return largest_; }
 
  private:
-  static uint64_t pixels(const hevc::PictureSize& size) { return uint64_t(size.width) * size.height; }
-  std::optional<hevc::PictureSize> largest_;
+  static uint64_t pixels(const PictureSize& size) { return uint64_t(size.width) * size.height; }
+  std::optional<PictureSize> largest_;
 };
 
 // Every SPS of an "hvcC" decoder configuration record.
@@ -241,6 +243,12 @@ void consider_item(const ItemData& data, Largest& largest) {
   }
 }
 
+// The sequence headers of an AV1 decoder configuration ("av1C": four bytes,
+// then configuration OBUs) or of an "av01" item's data.
+void consider_av1(uint64_t length, const av1::ReadAt& read, Largest& largest) {
+  if (const std::optional<PictureSize> frame = av1::max_frame_size(length, read)) largest.consider(*frame);
+}
+
 // The output canvas of a derived image: a grid of tiles ("grid") or an
 // overlay ("iovl"), which the decoder allocates at the size its data declare.
 void consider_canvas(const ItemData& data, uint32_t type, Largest& largest) {
@@ -254,12 +262,12 @@ void consider_canvas(const ItemData& data, uint32_t type, Largest& largest) {
     width = width << 8 | head[before_size + i];
     height = height << 8 | head[before_size + field + i];
   }
-  if (width > 0 && height > 0) largest.consider(hevc::PictureSize{uint32_t(width), uint32_t(height)});
+  if (width > 0 && height > 0) largest.consider(PictureSize{uint32_t(width), uint32_t(height)});
 }
 
 }  // namespace
 
-Result<std::optional<hevc::PictureSize>, std::string> largest_decoded_picture(const ByteSource& file) {
+Result<std::optional<PictureSize>, std::string> largest_decoded_picture(const ByteSource& file) {
   Largest largest;
   const std::optional<Box> meta = find_box(file, 0, file.size(), "meta");
   if (!meta) return largest.value();
@@ -270,6 +278,13 @@ Result<std::optional<hevc::PictureSize>, std::string> largest_decoded_picture(co
     if (const auto ipco = find_box(file, iprp->begin, iprp->end, "ipco")) {
       each_box(file, ipco->begin, ipco->end, [&](const Box& property) {
         if (property.is("hvcC")) consider_configuration(file, property, largest);
+        constexpr uint64_t kAv1cFields = 4;
+        if (property.is("av1C") && property.end - property.begin >= kAv1cFields) {
+          const uint64_t obus = property.begin + kAv1cFields;
+          consider_av1(property.end - obus, [&](uint64_t at, std::span<uint8_t> out) {
+            return file.read(obus + at, out);
+          }, largest);
+        }
       });
     }
   }
@@ -285,10 +300,13 @@ Result<std::optional<hevc::PictureSize>, std::string> largest_decoded_picture(co
     if (found == extents.end()) continue;
     const ItemData data(file, found->second);
     if (item.type == fourcc("grid") || item.type == fourcc("iovl")) consider_canvas(data, item.type, largest);
-    if (item.type != fourcc("hvc1")) continue;
+    if (item.type != fourcc("hvc1") && item.type != fourcc("av01")) continue;
     walked += data.size();
     if (walked > file.size()) return Err{std::string("HEIF images share their coded data")};
-    consider_item(data, largest);
+    if (item.type == fourcc("hvc1")) consider_item(data, largest);
+    if (item.type == fourcc("av01")) {
+      consider_av1(data.size(), [&](uint64_t at, std::span<uint8_t> out) { return data.read(at, out); }, largest);
+    }
   }
   return largest.value();
 }

@@ -2,63 +2,33 @@
 
 #include <vector>
 
+#include "analysis/bit_reader.h"
+
 namespace tovrin::hevc {
 namespace {
 
-// Reads bits of the unit's payload most significant first, dropping the
-// emulation prevention bytes (the 03 of every 00 00 03). Reading past the
-// end sets `failed` and gives zeros.
-class BitReader {
- public:
-  explicit BitReader(std::span<const uint8_t> payload) {
-    int zeros = 0;
-    for (uint8_t byte : payload) {
-      if (zeros >= 2 && byte == 0x03) {
-        zeros = 0;
-        continue;
-      }
-      zeros = byte == 0 ? zeros + 1 : 0;
-      bytes_.push_back(byte);
+// The unit's payload without its emulation prevention bytes (the 03 of
+// every 00 00 03).
+std::vector<uint8_t> unescaped(std::span<const uint8_t> payload) {
+  std::vector<uint8_t> bytes;
+  int zeros = 0;
+  for (uint8_t byte : payload) {
+    if (zeros >= 2 && byte == 0x03) {
+      zeros = 0;
+      continue;
     }
+    zeros = byte == 0 ? zeros + 1 : 0;
+    bytes.push_back(byte);
   }
+  return bytes;
+}
 
-  uint32_t bits(int count) {
-    uint32_t value = 0;
-    for (int i = 0; i < count; ++i) value = (value << 1) | bit();
-    return value;
-  }
-
-  void skip(int count) {
-    for (int i = 0; i < count; ++i) bit();
-  }
-
-  // An unsigned Exp-Golomb value; values above 32 bits fail.
-  uint32_t unsigned_golomb() {
-    int leading_zeros = 0;
-    while (!failed_ && bit() == 0) {
-      if (++leading_zeros > 31) failed_ = true;
-    }
-    if (failed_) return 0;
-    return uint32_t((uint64_t(1) << leading_zeros) - 1 + bits(leading_zeros));
-  }
-
-  bool failed() const { return failed_; }
-
- private:
-  uint32_t bit() {
-    if (position_ >= bytes_.size() * 8) {
-      failed_ = true;
-      return 0;
-    }
-    const uint32_t value = (bytes_[position_ / 8] >> (7 - position_ % 8)) & 1;
-    ++position_;
-    return value;
-  }
-
-  std::vector<uint8_t> bytes_;
-  size_t position_ = 0;
-  bool failed_ = false;
-};
+// An unsigned Exp-Golomb value; values above 32 bits fail the reader.
+uint32_t unsigned_golomb(BitReader& reader) {
+  const int zeros = reader.leading_zeros(31);
+  if (reader.failed()) return 0;
+  return uint32_t((uint64_t(1) << zeros) - 1 + reader.bits(zeros));
+}
 
 constexpr int kProfileBits = 88;  // profile space, tier, profile, compatibility and constraint flags
 constexpr int kLevelBits = 8;
@@ -87,16 +57,17 @@ uint8_t nal_unit_type(std::span<const uint8_t> nal_unit) {
 std::optional<PictureSize> sps_picture_size(std::span<const uint8_t> nal_unit) {
   constexpr size_t kHeaderBytes = 2;
   if (nal_unit.size() <= kHeaderBytes || nal_unit_type(nal_unit) != kSpsNalType) return std::nullopt;
-  BitReader reader(nal_unit.subspan(kHeaderBytes));
+  const std::vector<uint8_t> payload = unescaped(nal_unit.subspan(kHeaderBytes));
+  BitReader reader(payload);
   reader.skip(4);  // video parameter set id
   const uint32_t max_sub_layers_minus1 = reader.bits(3);
   if (max_sub_layers_minus1 > 6) return std::nullopt;
   reader.skip(1);  // temporal id nesting
   skip_profile_tier_level(reader, max_sub_layers_minus1);
-  reader.unsigned_golomb();  // sequence parameter set id
-  if (reader.unsigned_golomb() == 3) reader.skip(1);  // chroma format 4:4:4: separate colour planes
-  const uint32_t width = reader.unsigned_golomb();
-  const uint32_t height = reader.unsigned_golomb();
+  unsigned_golomb(reader);  // sequence parameter set id
+  if (unsigned_golomb(reader) == 3) reader.skip(1);  // chroma format 4:4:4: separate colour planes
+  const uint32_t width = unsigned_golomb(reader);
+  const uint32_t height = unsigned_golomb(reader);
   if (reader.failed() || width == 0 || height == 0) return std::nullopt;
   return PictureSize{width, height};
 }

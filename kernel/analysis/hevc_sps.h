@@ -6,6 +6,8 @@
 #include <optional>
 #include <span>
 
+#include "analysis/picture_size.h"
+
 namespace tovrin::hevc {
 
 // NAL unit type of a sequence parameter set.
@@ -13,12 +15,6 @@ inline constexpr uint8_t kSpsNalType = 33;
 
 // The type of the NAL unit whose two header bytes start `nal_unit`.
 uint8_t nal_unit_type(std::span<const uint8_t> nal_unit);
-
-struct PictureSize {
-  uint32_t width = 0;
-  uint32_t height = 0;
-  bool operator==(const PictureSize&) const = default;
-};
 
 // The coded picture size (pic_width_in_luma_samples x
 // pic_height_in_luma_samples) of the sequence parameter set `nal_unit`

@@ -8,6 +8,7 @@
 
 #include <cstring>
 
+#include "analysis/av1_sequence.h"
 #include "analysis/decode.h"
 #include "analysis/decode_limits.h"
 #include "analysis/heif_file.h"
@@ -22,7 +23,6 @@ extern "C" const char* __asan_default_options() { return "max_allocation_size_mb
 namespace tovrin {
 namespace {
 
-using hevc::PictureSize;
 using testing::Bytes;
 using testing::HeifParts;
 using testing::SpsFields;
@@ -63,6 +63,25 @@ TEST(HevcSps, NothingForOtherUnitsAndCutOffSets) {
   EXPECT_EQ(hevc::sps_picture_size(sps_unit({.width = 0, .height = 3024})), std::nullopt);
 }
 
+TEST(Av1Sequence, ReadsTheLargestMaximumFrameSize) {
+  using testing::Av1Fields;
+  using testing::av1_sequence_header;
+  const auto run = [](std::initializer_list<Bytes> obus) {
+    Bytes all;
+    for (const Bytes& obu : obus) all.insert(all.end(), obu.begin(), obu.end());
+    return av1::max_frame_size(all);
+  };
+  EXPECT_EQ(run({av1_sequence_header({.width = 640, .height = 480})}), (PictureSize{640, 480}));
+  EXPECT_EQ(run({av1_sequence_header({.width = 65536, .height = 300, .reduced_still_picture = false, .operating_points = 3})}),
+            (PictureSize{65536, 300}));
+  EXPECT_EQ(run({testing::av1_padding(300), av1_sequence_header({.width = 64, .height = 64}),
+                 av1_sequence_header({.width = 20000, .height = 20000, .size_field = false})}),
+            (PictureSize{20000, 20000}));
+  EXPECT_EQ(run({testing::av1_padding(300)}), std::nullopt);
+  const Bytes header = av1_sequence_header({});
+  EXPECT_EQ(av1::max_frame_size(Bytes(header.begin(), header.begin() + 4)), std::nullopt);
+}
+
 TEST(HeifCodedSize, FindsTheLargestParameterSetInTheConfigurationAndTheCodedData) {
   struct Case {
     const char* what;
@@ -72,6 +91,7 @@ TEST(HeifCodedSize, FindsTheLargestParameterSetInTheConfigurationAndTheCodedData
   const Bytes small = sps_unit({.width = 64, .height = 64});
   const Bytes wide = sps_unit({.width = 30000, .height = 2});
   const Bytes huge = sps_unit({.width = 20000, .height = 20000});
+  const Bytes av1_huge = testing::av1_sequence_header({.width = 20000, .height = 20000});
   const Case cases[] = {
       {"configuration", {.configuration = {small}, .coded = {testing::slice_unit()}}, PictureSize{64, 64}},
       {"largest of the configuration", {.configuration = {small, huge, wide}}, PictureSize{20000, 20000}},
@@ -84,6 +104,8 @@ TEST(HeifCodedSize, FindsTheLargestParameterSetInTheConfigurationAndTheCodedData
        PictureSize{30000, 30000}},
       {"tiles larger than their grid", {.configuration = {small}, .derived = "grid", .canvas_width = 32, .canvas_height = 32},
        PictureSize{64, 64}},
+      {"AV1 configuration", {.coded_type = "av01", .av1_configuration = av1_huge}, PictureSize{20000, 20000}},
+      {"AV1 coded data", {.coded = {testing::av1_padding(200), av1_huge}, .coded_type = "av01"}, PictureSize{20000, 20000}},
       {"none", {.coded = {testing::slice_unit()}}, std::nullopt},
   };
   for (const Case& c : cases) EXPECT_EQ(largest_in(testing::heif_file(c.parts)), c.largest) << c.what;

@@ -100,6 +100,66 @@ inline Bytes slice_unit(size_t size = 16) {
   return unit;
 }
 
+struct Av1Fields {
+  uint32_t width = 64;
+  uint32_t height = 64;
+  bool reduced_still_picture = true;
+  int operating_points = 1;  // with timing, a decoder model and display delays when not reduced
+  bool size_field = true;
+};
+
+// An AV1 sequence header OBU.
+inline Bytes av1_sequence_header(const Av1Fields& f) {
+  BitWriter w;
+  w.bits(0, 3);  // profile
+  w.bits(1, 1);  // still picture
+  w.bits(f.reduced_still_picture, 1);
+  if (f.reduced_still_picture) {
+    w.bits(8, 5);  // level
+  } else {
+    w.bits(1, 1);                // timing information
+    w.bits(1001, 32);
+    w.bits(60000, 32);
+    w.bits(1, 1);                // equal picture interval
+    w.bits(0b00101, 5);          // ticks per picture - 1 = 4, as a uvlc
+    w.bits(1, 1);                // decoder model
+    w.bits(9, 5);                // buffer delay length - 1
+    w.bits(90000, 32);
+    w.bits(31, 5);
+    w.bits(31, 5);
+    w.bits(1, 1);                // initial display delays
+    w.bits(f.operating_points - 1, 5);
+    for (int i = 0; i < f.operating_points; ++i) {
+      w.bits(0x101, 12);
+      w.bits(9, 5);              // level 9: a tier bit follows
+      w.bits(0, 1);
+      w.bits(1, 1);              // decoder model for this point
+      w.bits(0, 10);
+      w.bits(0, 10);
+      w.bits(1, 1);
+      w.bits(1, 1);              // initial display delay for this point
+      w.bits(3, 4);
+    }
+  }
+  w.bits(15, 4);  // 16-bit width
+  w.bits(15, 4);  // 16-bit height
+  w.bits(f.width - 1, 16);
+  w.bits(f.height - 1, 16);
+  w.bits(0, 3);   // frame id numbers, 128 x 128 superblocks, filter intra (cut here)
+  const Bytes payload = w.finish();
+  Bytes obu = {uint8_t(1 << 3 | (f.size_field ? 0x02 : 0))};
+  if (f.size_field) obu.push_back(uint8_t(payload.size()));  // one LEB128 byte
+  obu.insert(obu.end(), payload.begin(), payload.end());
+  return obu;
+}
+
+// An OBU of padding (type 15) of `size` bytes, its size in two LEB128 bytes.
+inline Bytes av1_padding(size_t size) {
+  Bytes obu = {uint8_t(15 << 3 | 0x02), uint8_t(0x80 | (size & 0x7F)), uint8_t(size >> 7)};
+  obu.resize(obu.size() + size, 0);
+  return obu;
+}
+
 struct HeifParts {
   uint32_t declared_width = 64;   // "ispe"
   uint32_t declared_height = 64;
@@ -111,6 +171,10 @@ struct HeifParts {
   std::string derived;
   uint32_t canvas_width = 0;
   uint32_t canvas_height = 0;
+  // "av01": the coded items are AV1, their data the `coded` OBUs as they
+  // stand, and an "av1C" property carries `av1_configuration` OBUs.
+  std::string coded_type = "hvc1";
+  Bytes av1_configuration;
 };
 
 namespace heif_bytes {
@@ -190,7 +254,7 @@ inline Bytes meta(const HeifParts& parts, uint32_t data_offset, uint32_t data_le
     put(dimg, parts.items, 2);
   }
   for (int id = first_coded; id < first_coded + parts.items; ++id) {
-    put(iinf, infe(id, "hvc1"));
+    put(iinf, infe(id, parts.coded_type));
     put(iloc, id, 2);
     if (derived) put(iloc, 0, 2);  // construction method 0: in the file
     put(iloc, 0, 2);  // data reference
@@ -227,6 +291,11 @@ inline Bytes meta(const HeifParts& parts, uint32_t data_offset, uint32_t data_le
   const Bytes ipco = box("ipco", [&] {
     Bytes children = box("hvcC", hvcc);
     put(children, full_box("ispe", 0, ispe));
+    if (parts.coded_type == "av01") {
+      Bytes av1c = {0x81, 0x00, 0x0C, 0x00};
+      put(av1c, parts.av1_configuration);
+      put(children, box("av1C", av1c));
+    }
     return children;
   }());
   Bytes iprp = ipco;
@@ -255,7 +324,7 @@ inline Bytes heif_file(const HeifParts& parts) {
   const Bytes ftyp = box("ftyp", ftyp_payload);
   Bytes data;
   for (const Bytes& unit : parts.coded) {
-    put(data, unit.size(), 4);
+    if (parts.coded_type == "hvc1") put(data, unit.size(), 4);
     put(data, unit);
   }
   // The meta box's size does not depend on the offset it records.
