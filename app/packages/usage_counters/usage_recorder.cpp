@@ -147,15 +147,13 @@ QCoro::Task<> UsageRecorder::scanCompleted(ScanEnvironment environment) {
   if (state_.envSentWeek == week) co_return;
   if (state_.pendingEnv && state_.pendingEnv->value("week", std::string()) == week) co_return;
   state_.pendingEnv = buildEnvRecord(environment, week, config_.version);
-  QPointer<UsageRecorder> self(this);
-  QCoro::Task<> saving = flush();
-  co_await saving;
-  if (!self) co_return;
-  QCoro::Task<> sending = trySend();
+  QCoro::Task<> sending = saveAndSend();
   co_await sending;
 }
 
-QCoro::Task<> UsageRecorder::appBackgrounded() {
+QCoro::Task<> UsageRecorder::appBackgrounded() { return saveAndSend(); }
+
+QCoro::Task<> UsageRecorder::saveAndSend() {
   QPointer<UsageRecorder> self(this);
   QCoro::Task<> saving = flush();
   co_await saving;

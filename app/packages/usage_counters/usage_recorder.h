@@ -82,6 +82,8 @@ class UsageRecorder final : public QObject {
   void markActive(const std::string& day);
   void scheduleFlush();
 
+  // Saves the state now, then tries to send.
+  QCoro::Task<> saveAndSend();
   QCoro::Task<> runSendAttempt();
   QCoro::Task<> refreshSwitch();
   void prune(const std::string& today);
