@@ -1,7 +1,9 @@
 #include "core/store.h"
 
 #include <bit>
+#include <chrono>
 #include <cstring>
+#include <thread>
 
 #include "core/sqlite_statement.h"
 #include "core/utf8.h"
@@ -35,6 +37,24 @@ constexpr const char* kSchema =
     " id INTEGER PRIMARY KEY,"
     " kind TEXT NOT NULL"
     ");";
+
+constexpr auto kBusyWait = std::chrono::milliseconds(5000);
+
+// Two connections setting up a new index at once can meet where SQLite answers
+// busy at once instead of waiting, because waiting could deadlock: switching the
+// journal to the write-ahead log, or two CREATE statements that each already
+// read the schema. Every statement of the set-up is idempotent, so the whole
+// step is run again until it passes or the busy wait's span is over.
+Status<StoreError> exec_retrying_busy(sqlite3* db, const char* sql) {
+  const auto deadline = std::chrono::steady_clock::now() + kBusyWait;
+  for (;;) {
+    auto done = exec(db, sql);
+    if (done || (done.error().code & 0xff) != SQLITE_BUSY || std::chrono::steady_clock::now() >= deadline) {
+      return done;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+}
 
 // Databases created before visual_features existed gain it here; on every
 // later open the column exists and the statement fails, which is expected.
@@ -190,8 +210,8 @@ StoreResult<Store> Store::open(const std::filesystem::path& path) {
   }
   Store store(db);
   sqlite3_extended_result_codes(db, 1);
-  sqlite3_busy_timeout(db, 5000);
-  if (auto schema = exec(db, kSchema); !schema) return Err{schema.error()};
+  sqlite3_busy_timeout(db, static_cast<int>(kBusyWait.count()));
+  if (auto schema = exec_retrying_busy(db, kSchema); !schema) return Err{schema.error()};
   (void)exec(db, kMigration);
   return store;
 }

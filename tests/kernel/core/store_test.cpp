@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cmath>
 #include <future>
+#include <vector>
 
 #include "core/sqlite_statement.h"
 #include "support/temp_dir.h"
@@ -337,6 +338,24 @@ TEST(Store, OldDatabaseGainsVisualFeatures) {
     EXPECT_EQ(rows->front().visual_features, std::nullopt);
     EXPECT_EQ(query_int(store, "SELECT COUNT(*) FROM pragma_table_info('photos') WHERE name = 'visual_features'"), 1);
     EXPECT_EQ(query_int(store, "SELECT COUNT(*) FROM sqlite_master WHERE type = 'index' AND name LIKE 'idx_photos_%'"), 2);
+  }
+}
+
+// The first API calls of a new installation open the new index from several
+// worker threads at once; none of them may fail on the others' locks.
+TEST(Store, ANewIndexOpenedFromManyThreadsAtOnceOpensForEach) {
+  constexpr int kRounds = 20;
+  constexpr int kThreads = 8;
+  for (int round = 0; round < kRounds; ++round) {
+    TempDir dir;
+    std::vector<std::future<std::string>> opens;
+    for (int t = 0; t < kThreads; ++t) {
+      opens.push_back(std::async(std::launch::async, [&dir] {
+        auto store = Store::open(dir / "index.db");
+        return store.ok() ? std::string() : store.error().message;
+      }));
+    }
+    for (auto& open : opens) EXPECT_EQ(open.get(), "") << "round " << round;
   }
 }
 
