@@ -13,8 +13,8 @@ namespace tovrin::app {
 enum class PhotoAction { keep, delete_ };
 // The source of the current scan on the home screen.
 enum class ScanSource { folders, applePhotos, androidLibrary, androidFolder };
-// The platforms a scan tip applies to.
-enum class UiPlatform { android, macos, windows, linux };
+// The platforms a scan tip applies to; ios is one that no platform-bound tip names.
+enum class UiPlatform { android, macos, windows, linux, ios };
 
 // The platform this build runs on.
 inline constexpr UiPlatform kCurrentUiPlatform = UiPlatform::linux;
@@ -32,7 +32,7 @@ struct EnumerationNames<ScanSource> {
 template <>
 struct EnumerationNames<UiPlatform> {
   static constexpr const char* typeName = "UiPlatform";
-  static constexpr std::array<const char*, 4> names{"android", "macos", "windows", "linux"};
+  static constexpr std::array<const char*, 5> names{"android", "macos", "windows", "linux", "ios"};
 };
 
 // The value's text form: the type name, a point and the member's name ("PhotoAction.keep").
