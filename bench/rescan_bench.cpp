@@ -5,12 +5,14 @@
 // clustered like a real collection's (families of similar shots, some exact
 // copies), so the first rescan groups as a real one does.
 //
-// Prints the time of each rescan and the stages of one inside the process:
-// reading the index, the walk, the pipeline (inventory and grouping) and
-// what remains for writing the index and the summary.
+// Prints the time of each rescan and the stages of one inside the process,
+// wall and processor time: reading the index, the pipeline (with its walk and
+// the rebuilding of stored rows apart), the grouping alone, and what remains
+// for writing the index and the summary.
 //
 // Usage: rescan_bench [--photos N] [--rounds R]   (default 10,000 photos, 3 rounds)
 // Loads libtovrin_bridge.so of the build folder this program sits in.
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <turbojpeg.h>
 
@@ -26,6 +28,7 @@
 
 #include "analysis/features.h"
 #include "analysis/pipeline.h"
+#include "analysis/pipeline_run.h"
 #include "core/hex.h"
 #include "core/scan.h"
 #include "core/store.h"
@@ -115,24 +118,60 @@ void make_collection(const std::filesystem::path& root, const std::filesystem::p
   if (!txn->commit().ok()) throw std::runtime_error("cannot seed the index");
 }
 
-// The stages of one rescan, run inside this process on the same index.
+// Wall and processor seconds (every thread of the process) since a mark.
+struct Mark {
+  Clock::time_point wall = Clock::now();
+  double cpu = process_cpu_seconds();
+
+  static double process_cpu_seconds() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+           double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+  }
+  std::string since() const {
+    char text[64];
+    std::snprintf(text, sizeof text, "%.3f s (cpu %.3f s)", seconds_since(wall), process_cpu_seconds() - cpu);
+    return text;
+  }
+};
+
+// The stages of one rescan, run inside this process on the same index: the
+// pipeline with its walk and its rebuilding of stored rows timed apart, then
+// the grouping alone on the photos the pipeline gave.
 void print_stages(const std::filesystem::path& root, const std::filesystem::path& index, double whole) {
   auto store = Store::open(index);
-  auto start = Clock::now();
+  Mark mark;
   const size_t rows = store->all_photos()->size();
-  const double read = seconds_since(start);
-  start = Clock::now();
-  const size_t files = scan::iter_photos(root, true, scan::FormatSwitches{}).size();
-  const double walk = seconds_since(start);
+  std::printf("  read index: %s, %zu rows\n", mark.since().c_str(), rows);
   PipelineConfig config;
   config.allow_cross_root = true;
   const std::vector<ScanRoot> roots = {{root, &*store}};
-  start = Clock::now();
-  pipeline::run_pipeline_cancellable(roots, config, [](uint64_t, uint64_t) {}, [] { return false; });
-  const double pipeline = seconds_since(start);
-  std::printf("  stages: read index %.3f s (%zu rows), walk %.3f s (%zu files), pipeline %.3f s "
-              "(read, walk, reuse, grouping), rest %.3f s (index writes, summary)\n",
-              read, rows, walk, files, pipeline, whole - pipeline);
+  double walk = 0.0;
+  double rebuild = 0.0;
+  const pipeline::ScanWork work{
+      [&](const std::filesystem::path& path, bool subfolders, const scan::FormatSwitches& formats) {
+        const auto start = Clock::now();
+        auto files = scan::iter_photos(path, subfolders, formats);
+        walk += seconds_since(start);
+        return files;
+      },
+      pipeline::analyze_one,
+      [&](const PhotoRow& row, std::string_view file_name) {
+        const auto start = Clock::now();
+        auto fields = pipeline::reconstruct_from_cache(row, file_name);
+        rebuild += seconds_since(start);
+        return fields;
+      }};
+  mark = Mark{};
+  const auto result =
+      pipeline::run_pipeline_with(roots, config, [](uint64_t, uint64_t) {}, [] { return false; }, work);
+  const double pipeline = seconds_since(mark.wall);
+  std::printf("  pipeline: %s: walk %.3f s, rebuilding stored rows %.3f s\n", mark.since().c_str(), walk, rebuild);
+  mark = Mark{};
+  const size_t groups = pipeline::build_similar_groups(result->photos, config).size();
+  std::printf("  similar groups alone: %s, %zu groups\n", mark.since().c_str(), groups);
+  std::printf("  rest of the last rescan (index writes, summary): %.3f s\n", whole - pipeline);
 }
 
 int run(size_t photos, int rounds) {
@@ -146,13 +185,13 @@ int run(size_t photos, int rounds) {
   std::printf("%zu photos generated in %.1f s\n", photos, seconds_since(start));
   double whole = 0.0;
   for (int round = 0; round <= rounds; ++round) {
-    start = Clock::now();
+    const Mark mark;
     const auto summary = run_bridge_scan(root);
-    whole = seconds_since(start);
+    whole = seconds_since(mark.wall);
     if (!summary || summary->totalPhotos != int64_t(photos)) throw std::runtime_error("the rescan failed");
     // The first round turns the seeded index into a scanned one.
-    std::printf("%s: %.3f s (%.2f s per 10,000), %zu groups\n", round == 0 ? "first rescan" : "rescan", whole,
-                whole * 10000.0 / double(photos), summary->groups.size());
+    std::printf("%s: %s (%.2f s per 10,000), %zu groups\n", round == 0 ? "first rescan" : "rescan",
+                mark.since().c_str(), whole * 10000.0 / double(photos), summary->groups.size());
   }
   print_stages(root, library / "index.db", whole);
   return 0;
