@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QStorageInfo>
 #include <QStringList>
 #include <chrono>
@@ -41,8 +42,10 @@ QCoro::Task<std::optional<QString>> identifyDrive(QString root, platform::Proces
 }
 
 QString volumeDisplayName(const QString& root) {
+  static const QRegularExpression driveLetter(QStringLiteral("^[A-Za-z]:$"));
+  if (root.startsWith(QStringLiteral("\\\\")) || driveLetter.match(root).hasMatch()) return root;
   const QString name = QFileInfo(QDir::cleanPath(root)).fileName();
-  return name.isEmpty() ? QDir::cleanPath(root) : name;
+  return name.isEmpty() ? root : name;
 }
 
 bool isMountPoint(const QString& path) {

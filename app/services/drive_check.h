@@ -27,8 +27,9 @@ QString driveCheckText(DriveCheck check);
 QCoro::Task<std::optional<QString>> identifyDrive(QString root,
                                                   platform::ProcessRunner& runner = platform::ProcessRunner::system());
 
-// The name shown for the drive mounted at `root`: the mount point's last component ("/" for
-// the root itself). Thread-safe.
+// The name shown for the drive mounted at `root`: a network share written with two leading
+// backslashes, or a drive letter and a colon, unchanged; else the mount point's last
+// component, and `root` itself when that is empty ("/"). Thread-safe.
 QString volumeDisplayName(const QString& root);
 
 // True when `path` is a folder on which a volume is mounted (not a folder inside one, such

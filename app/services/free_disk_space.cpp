@@ -2,16 +2,13 @@
 
 #include <QRegularExpression>
 #include <QStringList>
-#include <chrono>
 #include <limits>
+
+#include "services/df_command.h"
 
 namespace tovrin::app {
 
 namespace {
-
-using namespace std::chrono_literals;
-
-constexpr std::chrono::milliseconds kDfLimit = 3s;
 
 std::optional<qint64> blockCount(const QString& field) {
   static const QRegularExpression digits(QStringLiteral("^[0-9]+$"));
@@ -50,13 +47,10 @@ std::optional<qint64> FreeDiskSpace::parseDfOutput(const QString& output) {
 }
 
 QCoro::Task<std::optional<qint64>> FreeDiskSpace::forPath(QString path, platform::ProcessRunner& runner) {
-  if (path.startsWith(QLatin1Char('-'))) path.prepend(QStringLiteral("./"));
-  const QString program = QStringLiteral("df");
-  const QStringList arguments{QStringLiteral("-Pk"), path};
-  QCoro::Task<platform::ProcessResult> running = runner.run(program, arguments, kDfLimit);
-  const platform::ProcessResult result = co_await running;
-  if (!result.succeeded()) co_return std::nullopt;
-  co_return parseDfOutput(QString::fromUtf8(result.standardOutput));
+  QCoro::Task<std::optional<QString>> asking = runDf({QStringLiteral("-Pk")}, std::move(path), runner);
+  const std::optional<QString> output = co_await asking;
+  if (!output) co_return std::nullopt;
+  co_return parseDfOutput(*output);
 }
 
 QCoro::Task<std::optional<qint64>> FreeDiskSpace::forPaths(QStringList paths, platform::ProcessRunner& runner) {
