@@ -169,6 +169,26 @@ QCoro::Task<std::optional<QByteArray>> ApplePhotoLibrary::readBytes(QString asse
   co_return optionalBytes(reply, QStringLiteral("readData"));
 }
 
+QCoro::Task<QHash<QString, QString>> ApplePhotoLibrary::originalFilenames(QStringList assetIds) {
+  QHash<QString, QString> found;
+  if (assetIds.isEmpty()) co_return found;
+  QCoro::Task<QVariant> asking = call(names::kOriginalFilenames, QVariantMap{{QStringLiteral("ids"), assetIds}});
+  const QVariant reply = co_await asking;
+  if (isNullValue(reply)) co_return found;
+  const QVariantMap answered = mapElement(reply, QStringLiteral("originalFilenames"));
+  for (auto entry = answered.cbegin(); entry != answered.cend(); ++entry) {
+    if (entry->typeId() == QMetaType::QString && !entry->toString().isEmpty()) found.insert(entry.key(), entry->toString());
+  }
+  co_return found;
+}
+
+QCoro::Task<bool> ApplePhotoLibrary::deleteAssets(QStringList assetIds) {
+  if (assetIds.isEmpty()) co_return true;
+  QCoro::Task<QVariant> deleting = call(names::kDeleteAssets, QVariantMap{{QStringLiteral("ids"), assetIds}});
+  const QVariant reply = co_await deleting;
+  co_return reply.typeId() == QMetaType::Bool && reply.toBool();
+}
+
 QString ApplePhotoLibrary::cacheFolderPath() {
   return appSupportFolderOrDefault() + u'/' + kCacheFolder;
 }

@@ -11,6 +11,7 @@
 // reply's shape (ReplyFormatError) and of the cache files (CacheFileError) reach the caller.
 #pragma once
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -66,6 +67,14 @@ class ApplePhotoLibrary {
 
   // The cache's bytes of the asset, never fetched from the network; null when the host has none.
   static QCoro::Task<std::optional<QByteArray>> readBytes(QString assetId);
+
+  // The assets' original file names, by asset id: only the non-empty texts the host answers.
+  // No ids: an empty map without a call; a null reply is an empty map.
+  static QCoro::Task<QHash<QString, QString>> originalFilenames(QStringList assetIds);
+
+  // Deletes the assets through the library (which asks the user to confirm); true when the
+  // host answers true. No ids: true without a call; a null reply (or no boolean) is false.
+  static QCoro::Task<bool> deleteAssets(QStringList assetIds);
 
   // The export cache folder, created with its parents when missing.
   static QCoro::Task<QString> cacheDirectory();

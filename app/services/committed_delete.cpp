@@ -1,5 +1,7 @@
 #include "services/committed_delete.h"
 
+#include <QFileInfo>
+
 #include "services/photo_origin.h"
 
 namespace tovrin::app {
@@ -20,6 +22,11 @@ DeleteKind deleteKindFor(const QString& path) {
       return DeleteKind::tovrinTrash;
   }
   return DeleteKind::tovrinTrash;
+}
+
+QString shownFileName(const OriginalFileName& name, const QString& path, const QString& fallback) {
+  if (name.origin == PhotoOrigin::file) return name.name;
+  return name.name == QFileInfo(path).fileName() ? fallback : name.name;
 }
 
 }  // namespace tovrin::app

@@ -8,6 +8,7 @@
 #include <QtGlobal>
 
 #include "bridge/records.h"
+#include "services/original_file_name.h"
 
 namespace tovrin::app {
 
@@ -41,5 +42,11 @@ QSet<QString>& heldLibraryCopyIds();
 // an Android-library copy into that library's trash, anything else into the application
 // trash. `systemTrash` and `permanent` never come from a path. Thread-safe.
 DeleteKind deleteKindFor(const QString& path);
+
+// The name a row shows for a committed or trashed photo: a plain file's own name; for a
+// library photo, `fallback` when the name lookup only found the cache copy's own file name
+// (the last component of `path`, which means nothing to the user), else the library's name.
+// Thread-safe.
+QString shownFileName(const OriginalFileName& name, const QString& path, const QString& fallback);
 
 }  // namespace tovrin::app
