@@ -15,9 +15,9 @@
 #include <QStringList>
 #include <optional>
 #include <qcoro/qcorotask.h>
-#include <stdexcept>
 
 #include "services/trash_index_lock.h"
+#include "utils/records_file.h"
 
 namespace tovrin::app {
 
@@ -30,10 +30,7 @@ struct TrashDriveRecord {
 };
 
 // A save that failed: the previous file is intact (a temporary file may remain).
-class TrashDriveStoreError : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
-};
+using TrashDriveStoreError = RecordsFileError;
 
 class TrashDriveStore {
  public:
