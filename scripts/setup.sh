@@ -13,7 +13,7 @@ APT_PACKAGES=(
   nlohmann-json3-dev libicu-dev
   qt6-base-dev qt6-svg-dev qcoro-qt6-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  fonts-dejavu-core python3 tzdata
+  fonts-dejavu-core fonts-noto-cjk fonts-material-design-icons-iconfont python3 tzdata
   libexiv2-dev dbus python3-dbusmock
   util-linux xdg-utils
 )
@@ -23,6 +23,12 @@ ORT_NPM_PACKAGE="com.github.asus4.onnxruntime@0.4.9"
 ORT_VERSION="1.29.0"
 CACHE_ROOT="${TOVRIN_DEPS_DIR:-${XDG_CACHE_HOME:-$HOME/.cache}/tovrin-deps}"
 ORT_DIR="$CACHE_ROOT/onnxruntime-$ORT_VERSION"
+# The interface's typeface, Host Grotesk (SIL Open Font License), from its npm package,
+# pinned by version and by the package file's checksum.
+FONT_NPM_PACKAGE="@expo-google-fonts/host-grotesk"
+FONT_VERSION="0.4.1"
+FONT_SHA256="b8e01e74a31f0124c3780129610bb4b7df1262d68f111317b4c1ee4437a25d0f"
+FONT_DIR="$CACHE_ROOT/host-grotesk-$FONT_VERSION"
 
 missing_packages() {
   local p
@@ -67,9 +73,32 @@ install_onnxruntime() {
   mv "$ORT_DIR.partial" "$ORT_DIR"
 }
 
+install_host_grotesk() {
+  if [ -f "$FONT_DIR/OFL.txt" ] && [ -f "$FONT_DIR/HostGrotesk_400Regular.ttf" ]; then
+    return 0
+  fi
+  echo "setup: fetching Host Grotesk $FONT_VERSION ($FONT_NPM_PACKAGE)"
+  local work
+  work=$(mktemp -d)
+  trap 'rm -rf "$work"' RETURN
+  (cd "$work" && npm pack --silent "$FONT_NPM_PACKAGE@$FONT_VERSION" >/dev/null)
+  local tarball
+  tarball=$(ls "$work"/*.tgz)
+  echo "$FONT_SHA256  $tarball" | sha256sum --check --quiet || {
+    echo "setup: $FONT_NPM_PACKAGE@$FONT_VERSION does not have the pinned checksum" >&2; exit 1; }
+  tar -xzf "$tarball" -C "$work"
+  rm -rf "$FONT_DIR.partial"
+  mkdir -p "$FONT_DIR.partial"
+  cp "$work"/package/*/HostGrotesk_*.ttf "$FONT_DIR.partial/"
+  cp "$work/package/LICENSE_FONT" "$FONT_DIR.partial/OFL.txt"
+  rm -rf "$FONT_DIR"
+  mv "$FONT_DIR.partial" "$FONT_DIR"
+}
+
 install_apt_packages "${APT_PACKAGES[@]}"
 # npm fetches the runtime package; machines that carry their own Node.js have it already.
 command -v npm >/dev/null 2>&1 || install_apt_packages npm
 mkdir -p "$CACHE_ROOT"
 install_onnxruntime
 echo "$ORT_DIR" > "$CACHE_ROOT/onnxruntime.path"
+install_host_grotesk

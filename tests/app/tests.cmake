@@ -33,10 +33,14 @@ if(TARGET App)
   target_compile_options(app_test_main PRIVATE ${TOVRIN_WARNINGS})
   target_include_directories(app_test_main PUBLIC "${CMAKE_SOURCE_DIR}/tests")
   target_link_libraries(app_test_main PUBLIC App Qt6::Test GTest::gtest GTest::gmock)
+  # support/pinned_fonts.h: the fontconfig file of cmake/Fonts.cmake.
+  target_compile_definitions(app_test_main PUBLIC TOVRIN_FONTCONFIG_FILE="${TOVRIN_FONTCONFIG_FILE}")
 
-  # Tests of the desktop's notification service run on a private session bus, with a mock
-  # service they start themselves.
-  set(_session_bus_tests "${CMAKE_CURRENT_LIST_DIR}/services/notifications_dbus_test.cpp")
+  # Tests of the desktop's services (notifications, the settings portal) run on a private
+  # session bus, with a mock service they start themselves.
+  set(_session_bus_tests
+    "${CMAKE_CURRENT_LIST_DIR}/services/notifications_dbus_test.cpp"
+    "${CMAKE_CURRENT_LIST_DIR}/theme/desktop_settings_portal_test.cpp")
   list(REMOVE_ITEM _app_tests ${_session_bus_tests})
 
   tovrin_add_test_sources(SOURCES ${_app_tests} LIBS App Qt6::Test MAIN app_test_main)

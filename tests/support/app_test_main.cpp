@@ -1,7 +1,8 @@
 // The main of every test program of App (tests/app/, tests/platform/): the tests run
-// offscreen inside a QApplication, with HOME and the XDG folders pointing into a fresh
-// temporary folder, so that no test ever reads or writes the real user's files. A test that
-// needs folders of its own sets these variables again; a child run keeps its parent's.
+// offscreen inside a QApplication that sees the project's fonts only, with HOME and the XDG
+// folders pointing into a fresh temporary folder, so that no test ever reads or writes the
+// real user's files. A test that needs folders of its own sets these variables again; a
+// child run keeps its parent's.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -9,6 +10,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <cstdlib>
+
+#include "support/pinned_fonts.h"
 
 namespace {
 
@@ -41,6 +44,7 @@ int main(int argc, char** argv) {
   // test pointed it at, so that it sees what the parent wrote.
   if (!qEnvironmentVariableIsSet("TOVRIN_TEST_CHILD")) pointHomeAt(home.path());
   ::testing::InitGoogleTest(&argc, argv);
+  tovrin::testing::usePinnedFonts();
   QApplication application(argc, argv);
   return RUN_ALL_TESTS();
 }
