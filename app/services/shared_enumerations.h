@@ -13,11 +13,15 @@ namespace tovrin::app {
 enum class PhotoAction { keep, delete_ };
 // The source of the current scan on the home screen.
 enum class ScanSource { folders, applePhotos, androidLibrary, androidFolder };
-// The platforms a scan tip applies to; ios is one that no platform-bound tip names.
+// The platforms a scan tip applies to; ios is one that no platform-bound tip names. moc
+// predefines `linux` as a macro, so it does not see this enumeration (headers of QObjects
+// include this file).
+#ifndef Q_MOC_RUN
 enum class UiPlatform { android, macos, windows, linux, ios };
 
 // The platform this build runs on.
 inline constexpr UiPlatform kCurrentUiPlatform = UiPlatform::linux;
+#endif
 
 template <>
 struct EnumerationNames<PhotoAction> {
@@ -29,11 +33,13 @@ struct EnumerationNames<ScanSource> {
   static constexpr const char* typeName = "ScanSource";
   static constexpr std::array<const char*, 4> names{"folders", "applePhotos", "androidLibrary", "androidFolder"};
 };
+#ifndef Q_MOC_RUN
 template <>
 struct EnumerationNames<UiPlatform> {
   static constexpr const char* typeName = "UiPlatform";
   static constexpr std::array<const char*, 5> names{"android", "macos", "windows", "linux", "ios"};
 };
+#endif
 
 // The value's text form: the type name, a point and the member's name ("PhotoAction.keep").
 template <typename Enumeration>

@@ -1,0 +1,176 @@
+// The review state's fields, what views read, the selection, the commit's hooks and the
+// messages; the marks are in review_decisions.cpp, sorting and regrouping in
+// review_regrouping.cpp.
+#include "screens/review/review_state.h"
+
+#include <QRegularExpression>
+#include <stdexcept>
+
+#include "screens/review/review_settings_writer.h"
+#include "screens/review/summary_photos.h"
+#include "services/current_localizations.h"
+#include "utils/catalogue_text.h"
+
+namespace tovrin::app {
+
+namespace {
+
+// The last non-empty part of a path split at "/" and "\"; the path itself when it has none.
+QString lastPathSegment(const QString& path) {
+  static const QRegularExpression separators(QStringLiteral("[/\\\\]"));
+  const QStringList parts = path.split(separators, Qt::SkipEmptyParts);
+  return parts.isEmpty() ? path : parts.last();
+}
+
+}  // namespace
+
+ReviewState::ReviewState(bridge::ScanSummaryDto summary, AppSettings settings, ReviewScan scan,
+                         std::shared_ptr<ReviewServices> services, ReviewPrompts* prompts,
+                         std::unique_ptr<DebounceTimer> debounce, QObject* parent)
+    : QObject(parent),
+      scan_(std::move(scan)),
+      services_(std::move(services)),
+      settingsWriter_(std::make_shared<ReviewSettingsWriter>(services_)),
+      prompts_(prompts),
+      sensitivityDebounce_(debounce ? std::move(debounce) : std::make_unique<QtDebounceTimer>()),
+      settings_(std::move(settings)),
+      lists_(std::make_shared<const bridge::ScanSummaryDto>(std::move(summary)),
+             ReviewListSettings::from(settings_, settings_.splitBurstsTab, !settings_.hideEverythingElseTab)),
+      burstsTabEnabled_(settings_.splitBurstsTab),
+      everythingElseTabEnabled_(!settings_.hideEverythingElseTab) {
+  photosById_ = summaryPhotosById(lists_.summary());
+  decisions_ = storedDecisions(lists_.summary());
+  selectedTab_ = initialTabIndex(lists_.tabs());
+}
+
+ReviewState::~ReviewState() { close(); }
+
+void ReviewState::close() {
+  closed_ = true;
+  sensitivityDebounce_->stop();
+}
+
+void ReviewState::selectTab(int tabIndex) {
+  if (tabIndex == selectedTab_) return;
+  selectedTab_ = tabIndex;
+  changed();
+}
+
+QString ReviewState::title() const {
+  const auto texts = currentLocalizations().catalogue();
+  QString suffix;
+  if (scan_.source == ScanSource::applePhotos || scan_.source == ScanSource::androidLibrary) {
+    suffix = catalogueText(texts->commonPhotosLibrary());
+  } else if (scan_.titleSuffix) {
+    suffix = *scan_.titleSuffix;
+  } else if (scan_.roots.size() == 1) {
+    suffix = lastPathSegment(scan_.roots.first());
+  } else {
+    suffix = catalogueText(texts->reviewScreenFoldersCount(scan_.roots.size()));
+  }
+  return catalogueText(texts->reviewScreenTitle(suffix.toStdString()));
+}
+
+std::vector<bridge::PhotoDto> ReviewState::pendingDeletePhotos() const {
+  std::vector<bridge::PhotoDto> photos;
+  decisions_.forEachInOrder([&](std::int64_t id, PhotoAction action) {
+    if (action != PhotoAction::delete_) return;
+    const bridge::PhotoDto* photo = photosById_.value(id);
+    if (photo != nullptr) photos.push_back(*photo);
+  });
+  return photos;
+}
+
+std::int64_t ReviewState::pendingDeleteCount() const {
+  std::int64_t count = 0;
+  decisions_.forEachInOrder([&](std::int64_t id, PhotoAction action) {
+    if (action == PhotoAction::delete_ && photosById_.contains(id)) ++count;
+  });
+  return count;
+}
+
+std::optional<int> ReviewState::nextTabWithUndecided(int tabIndex) const {
+  return app::nextTabWithUndecided(tabs(), tabIndex, [this](std::int64_t id) { return !decisions_.contains(id); });
+}
+
+void ReviewState::toggleSelected(const bridge::PhotoDto& photo, bool selected) {
+  if (selected) {
+    selection_.set(photo.id, true);
+  } else {
+    selection_.remove(photo.id);
+  }
+  changed();
+}
+
+void ReviewState::clearSelection() {
+  selection_.clear();
+  changed();
+}
+
+void ReviewState::hideCommitted(std::int64_t photoId) {
+  lists_.hide(photoId);
+  decisions_.remove(photoId);
+  selection_.remove(photoId);
+  changed();
+}
+
+void ReviewState::unhideAsPendingDelete(std::int64_t photoId) {
+  lists_.unhide(photoId);
+  decisions_.set(photoId, PhotoAction::delete_);
+  changed();
+}
+
+void ReviewState::changed() {
+  ++revision_;
+  emit revisionChanged(revision_);
+}
+
+void ReviewState::beginBusy() {
+  ++busyDepth_;
+  changed();
+}
+
+void ReviewState::endBusy() {
+  if (!isShown()) return;
+  --busyDepth_;
+  changed();
+}
+
+void ReviewState::showError(const std::exception& error) {
+  const QString where = QStringLiteral("review");
+  if (!isShown()) {
+    services_->logUnshownError(where, error);
+    return;
+  }
+  prompts_->showMessage(services_->friendlyError(where, error));
+}
+
+void ReviewState::reportError(const QPointer<ReviewState>& state, ReviewServices& services,
+                              std::exception_ptr error) {
+  const auto report = [&](const std::exception& e) {
+    if (state) {
+      state->showError(e);
+    } else {
+      services.logUnshownError(QStringLiteral("review"), e);
+    }
+  };
+  try {
+    std::rethrow_exception(error);
+  } catch (const std::exception& e) {
+    report(e);
+  } catch (...) {
+    report(std::runtime_error("unknown error"));
+  }
+}
+
+void ReviewState::showUndoSnackBar(const QString& message, DecisionSnapshot snapshot) {
+  if (!isShown()) return;
+  QPointer<ReviewState> self(this);
+  auto services = services_;
+  prompts_->showUndoMessage(message, [self, services, snapshot = std::move(snapshot)]() {
+    services->count(usage::UsageCounter::undo);
+    if (self) self->restoreDecisions(snapshot);
+  });
+}
+
+}  // namespace tovrin::app

@@ -1,0 +1,219 @@
+// The state of one review of a scan summary, without widgets: the summary in use (replaced
+// by regrouping), a copy of the settings, the keep and delete marks, the multi-selection,
+// the hidden (committed) photos, the busy and regrouping flags, the selected tab, and a
+// revision that grows with every change so that views re-read what they show.
+//
+// Every mark is stored in the index through ReviewServices::setDecision before the local
+// map changes. Operations that store are QCoro tasks; they may be left unawaited. When the
+// state is closed or destroyed while one awaits, the task stops quietly: it changes and
+// shows nothing more, and an error it meets is still logged and counted (the task holds the
+// services, not the state).
+//
+// Lists, tabs and their order are derived from the summary, the settings, the tab switches
+// and the hidden set, never from the marks (review_lists.h): a mark does not re-sort.
+//
+// Ownership: the screen owns the state and the prompts; the state shares the services with
+// its tasks. UI thread only.
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <qcoro/qcorotask.h>
+#include <vector>
+
+#include "bridge/records.h"
+#include "packages/usage_counters/usage_enums.h"
+#include "screens/review/debounce_timer.h"
+#include "screens/review/decision_map.h"
+#include "screens/review/decision_snapshot.h"
+#include "screens/review/review_lists.h"
+#include "screens/review/review_prompts.h"
+#include "screens/review/review_services.h"
+#include "screens/review/suggestion_targets.h"
+#include "services/app_settings.h"
+#include "services/shared_enumerations.h"
+
+namespace tovrin::app {
+
+class ReviewSettingsWriter;
+
+// What was scanned: the roots (for the Photos library, its export folder), those of lower
+// priority, where the photos came from and an explicit title suffix.
+struct ReviewScan {
+  QStringList roots;
+  QStringList lowerPriorityRoots;
+  ScanSource source = ScanSource::folders;
+  std::optional<QString> titleSuffix;
+};
+
+class ReviewState final : public QObject {
+  Q_OBJECT
+
+ public:
+  static constexpr std::chrono::milliseconds kSensitivityDebounce{300};
+
+  // Takes the summary and the settings the summary screen holds, and reads the marks the
+  // summary's photos carry. `prompts` must outlive the state or its closing; `debounce`
+  // defaults to a QtDebounceTimer.
+  ReviewState(bridge::ScanSummaryDto summary, AppSettings settings, ReviewScan scan,
+              std::shared_ptr<ReviewServices> services, ReviewPrompts* prompts,
+              std::unique_ptr<DebounceTimer> debounce = nullptr, QObject* parent = nullptr);
+  ~ReviewState() override;
+
+  // The screen went away: nothing is shown, stored for a pending slider move or changed by
+  // a running task any more.
+  void close();
+  bool isShown() const { return !closed_; }
+
+  // ---- What the views read ----
+  const bridge::ScanSummaryDto& summary() const { return lists_.summary(); }
+  const AppSettings& settings() const { return settings_; }
+  const DecisionMap& decisions() const { return decisions_; }
+  const PhotoSelection& selection() const { return selection_; }
+  bool isSelected(std::int64_t photoId) const { return selection_.contains(photoId); }
+  const QSet<std::int64_t>& hiddenIds() const { return lists_.hiddenIds(); }
+  bool busy() const { return busyDepth_ > 0; }
+  bool regrouping() const { return regrouping_; }
+  int revision() const { return revision_; }
+  const ReviewLists& lists() const { return lists_; }
+  const std::vector<ReviewTab>& tabs() const { return lists_.tabs(); }
+  bool burstsTabEnabled() const { return burstsTabEnabled_; }
+  bool everythingElseTabEnabled() const { return everythingElseTabEnabled_; }
+  int selectedTab() const { return selectedTab_; }
+  void selectTab(int tabIndex);
+  // "Review · " and the folder, the library or the number of folders.
+  QString title() const;
+
+  // The photos marked delete that the summary holds, in the order they were first marked,
+  // and their number.
+  std::vector<bridge::PhotoDto> pendingDeletePhotos() const;
+  std::int64_t pendingDeleteCount() const;
+  // The first tab after `tabIndex` with a photo that has no mark.
+  std::optional<int> nextTabWithUndecided(int tabIndex) const;
+
+  // ---- Marks ----
+  // Marks one photo. Delete on a photo marked keep does nothing (it must be un-kept first).
+  QCoro::Task<> setDecision(bridge::PhotoDto photo, PhotoAction action,
+                            usage::DecisionSource source = usage::DecisionSource::grid);
+  // The keep and delete buttons: the mark the photo has already clears it, else as setDecision.
+  QCoro::Task<> performAction(bridge::PhotoDto photo, PhotoAction action,
+                              usage::DecisionSource source = usage::DecisionSource::grid);
+  // Keep only this: keeps `keeper`, marks delete the group's other visible members except
+  // those marked keep, which are left alone; answers how many were left alone. Offers undo.
+  QCoro::Task<int> applyGroupKeeper(bridge::GroupDto group, bridge::PhotoDto keeper,
+                                    usage::DecisionSource source = usage::DecisionSource::grid);
+  // A group's suggestion: keeps `keepers`, marks delete every other visible member, also
+  // those marked keep. Offers undo.
+  QCoro::Task<> acceptGroupSuggestion(bridge::GroupDto group, std::vector<bridge::PhotoDto> keepers);
+  // Asks where, then marks every photo whose mark the suggestions would change. Offers undo.
+  QCoro::Task<> acceptAllSuggestions();
+  // The accept-all targets over the whole review, or of one tab.
+  SuggestionTargets suggestionTargets(const ReviewTab* scopedToTab = nullptr) const;
+  // Keep or delete of the batch bar, on the selected photos in selection order; a batch
+  // delete reports how many were marked and how many skipped because marked keep.
+  QCoro::Task<> applyToSelection(PhotoAction action);
+  void toggleSelected(const bridge::PhotoDto& photo, bool selected);
+  void clearSelection();
+  DecisionSnapshot captureDecisions(const std::vector<bridge::PhotoDto>& photos) const;
+  // Stores and applies the snapshot's marks in order; stops at once when the state closes.
+  QCoro::Task<> restoreDecisions(DecisionSnapshot snapshot);
+
+  // ---- The commit's hooks ----
+  // A committed photo leaves every list and loses its mark.
+  void hideCommitted(std::int64_t photoId);
+  // An undone commit brings the photo back as a pending deletion (at the end of the order).
+  void unhideAsPendingDelete(std::int64_t photoId);
+
+  // ---- Sorting ----
+  // Date sorts oldest first, every other mode largest first. Saves the sort (not awaited).
+  void changeSortMode(ReviewSortMode mode);
+  void toggleSortDirection();
+
+  // ---- Regrouping by sensitivity ----
+  // The slider moves: the value shows at once; regrouping starts once it rests for
+  // kSensitivityDebounce.
+  void moveDuplicateSensitivity(double value);
+  // A value was picked (a preset, the end of a drag): snapped to a preset when near one,
+  // regrouped at once.
+  void pickDuplicateSensitivity(double value);
+  // The settings after the settings screen closed: a changed tab set selects the first tab
+  // with items; a changed similar-photo sensitivity regroups.
+  void applySettings(AppSettings settings);
+  // The name of the preset the sensitivity stands on, or "Custom".
+  QString groupingLevelLabel() const;
+  // "{groups} · {photos} in this tab" of the similar tab.
+  QString similarTabValueLabel() const;
+
+ signals:
+  // Emitted after every change of the state.
+  void revisionChanged(int revision);
+  // The tabs present changed; the selected tab is the first with items.
+  void tabSetChanged();
+
+ private:
+  struct Mark {
+    bridge::PhotoDto photo;
+    std::optional<PhotoAction> action;
+  };
+  struct StoreOutcome {
+    std::size_t stored = 0;  // marks stored before the error, or all of them
+    std::exception_ptr error;
+  };
+
+  // Stores the marks in turn, counting each as a decision of `countAs` when given; stops at
+  // the first error.
+  static QCoro::Task<StoreOutcome> storeMarks(std::shared_ptr<ReviewServices> services, std::vector<Mark> marks,
+                                              std::optional<usage::DecisionSource> countAs);
+  // Stores one mark in the frame: busy while storing, then applied or the error shown.
+  QCoro::Task<> storeOne(Mark mark, std::optional<usage::DecisionSource> countAs);
+  // Stores marks as one bulk change: busy while storing, then applies those stored, shows
+  // an error, and offers `undoMessage` with `snapshot`.
+  QCoro::Task<> storeBulk(std::vector<Mark> marks, std::optional<usage::DecisionSource> countAs,
+                          DecisionSnapshot snapshot, QString undoMessage);
+  void applyMarks(const std::vector<Mark>& marks, std::size_t count);
+  static bool isGone(const QPointer<ReviewState>& state) { return !state || !state->isShown(); }
+
+  void changed();
+  void beginBusy();
+  void endBusy();
+  void showError(const std::exception& error);
+  static void reportError(const QPointer<ReviewState>& state, ReviewServices& services, std::exception_ptr error);
+  void showUndoSnackBar(const QString& message, DecisionSnapshot snapshot);
+
+  void setSettings(AppSettings settings);
+  void saveReviewSettings(AppSettingsChanges changes);
+  void startRegrouping(AppSettings settings);
+  static QCoro::Task<> regroup(QPointer<ReviewState> state, AppSettings settings);
+  std::vector<std::int64_t> regroupedPhotoIds() const;
+  std::vector<bridge::ScanRootDto> scanRoots() const;
+  void applyRegrouping(const bridge::RegroupResultDto& result);
+
+  ReviewScan scan_;
+  std::shared_ptr<ReviewServices> services_;
+  std::shared_ptr<ReviewSettingsWriter> settingsWriter_;
+  ReviewPrompts* prompts_;
+  std::unique_ptr<DebounceTimer> sensitivityDebounce_;
+
+  AppSettings settings_;
+  ReviewLists lists_;
+  QHash<std::int64_t, const bridge::PhotoDto*> photosById_;  // into lists_.summary()
+  DecisionMap decisions_;
+  PhotoSelection selection_;
+  bool burstsTabEnabled_;
+  bool everythingElseTabEnabled_;
+  int selectedTab_ = 0;
+  int busyDepth_ = 0;
+  bool regrouping_ = false;
+  int regroupGeneration_ = 0;
+  int revision_ = 0;
+  bool closed_ = false;
+};
+
+}  // namespace tovrin::app

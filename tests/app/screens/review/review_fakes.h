@@ -1,0 +1,233 @@
+// Fakes of what the review state depends on, and small summaries built by the tests: a
+// bridge that records every store and fails the n-th, regroup requests held until the test
+// answers them, settings kept in memory, recorded counts and errors, recorded messages and a
+// chosen accept-all answer, and a debounce wait driven by hand.
+#pragma once
+
+#include <QHash>
+#include <algorithm>
+#include <QStringList>
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "screens/review/debounce_timer.h"
+#include "screens/review/review_prompts.h"
+#include "screens/review/review_services.h"
+#include "support/gate.h"
+
+namespace tovrin::testing {
+
+class FakeReviewServices final : public app::ReviewServices {
+ public:
+  struct Store {
+    std::int64_t photoId;
+    std::optional<std::string> decision;
+  };
+  // One regroup request, answered when the test opens its gate.
+  struct Regroup {
+    std::vector<std::int64_t> photoIds;
+    std::vector<bridge::ScanRootDto> roots;
+    bridge::ScanOptionsDto options;
+    bridge::RegroupResultDto reply;
+    std::optional<std::string> failure;
+    Gate gate;
+    void answer(bridge::RegroupResultDto result) {
+      reply = std::move(result);
+      gate.open();
+    }
+    void fail(std::string text) {
+      failure = std::move(text);
+      gate.open();
+    }
+  };
+
+  // ---- the index ----
+  std::vector<Store> stores;                  // every store attempted, in order
+  QHash<std::int64_t, std::string> index;     // the marks stored
+  int failStore = 0;                          // the attempt (from 1) that fails; 0: none
+  std::string failureText = "index write failed";
+  Gate* holdStores = nullptr;                 // when set, every store waits for it
+
+  QCoro::Task<> setDecision(std::int64_t photoId, std::optional<std::string> decision) override {
+    stores.push_back({photoId, decision});
+    const bool fails = static_cast<int>(stores.size()) == failStore;
+    if (holdStores != nullptr) {
+      auto waiting = holdStores->passage();
+      co_await waiting;
+    }
+    if (fails) throw std::runtime_error(failureText);
+    if (decision) {
+      index.insert(photoId, *decision);
+    } else {
+      index.remove(photoId);
+    }
+  }
+
+  std::vector<std::shared_ptr<Regroup>> regroups;
+  QCoro::Task<bridge::RegroupResultDto> reclusterPhotos(std::vector<std::int64_t> photoIds,
+                                                        std::vector<bridge::ScanRootDto> roots,
+                                                        bridge::ScanOptionsDto options) override {
+    auto request = std::make_shared<Regroup>();
+    request->photoIds = std::move(photoIds);
+    request->roots = std::move(roots);
+    request->options = std::move(options);
+    regroups.push_back(request);
+    auto waiting = request->gate.passage();
+    co_await waiting;
+    if (request->failure) throw std::runtime_error(*request->failure);
+    bridge::RegroupResultDto reply = request->reply;
+    co_return reply;
+  }
+
+  // ---- the settings store ----
+  app::AppSettings storedSettings;
+  int settingsSaves = 0;
+  QCoro::Task<app::AppSettings> loadSettings() override {
+    app::AppSettings settings = storedSettings;
+    co_return settings;
+  }
+  QCoro::Task<> saveSettings(app::AppSettings settings) override {
+    storedSettings = std::move(settings);
+    ++settingsSaves;
+    co_return;
+  }
+
+  // ---- counting and errors ----
+  std::vector<app::usage::UsageCounter> counts;
+  std::vector<std::pair<app::usage::UsageBucket, std::int64_t>> ranges;
+  QStringList shownErrors;    // the error texts the screen was given
+  QStringList unshownErrors;  // errors logged for a closed screen
+  void count(app::usage::UsageCounter counter) override { counts.push_back(counter); }
+  void range(app::usage::UsageBucket bucket, std::int64_t value) override { ranges.push_back({bucket, value}); }
+  QString friendlyError(const QString&, const std::exception& error) override {
+    shownErrors.append(QString::fromUtf8(error.what()));
+    counts.push_back(app::usage::UsageCounter::uiError);
+    return QStringLiteral("friendly: ") + QString::fromUtf8(error.what());
+  }
+  void logUnshownError(const QString&, const std::exception& error) override {
+    unshownErrors.append(QString::fromUtf8(error.what()));
+    counts.push_back(app::usage::UsageCounter::uiError);
+  }
+
+  int countOf(app::usage::UsageCounter counter) const {
+    return static_cast<int>(std::count(counts.begin(), counts.end(), counter));
+  }
+};
+
+class FakeReviewPrompts final : public app::ReviewPrompts {
+ public:
+  struct Message {
+    QString text;
+    QString objectName;
+  };
+  std::vector<Message> messages;  // short messages, undo messages included, in order
+  std::function<void()> undo;     // the action of the last undo message
+  int clears = 0;                 // how often every message was cleared
+
+  std::optional<app::AcceptAllScope> acceptAllAnswer;
+  std::optional<app::AcceptAllOffer> lastOffer;
+  int acceptAllAsked = 0;
+
+  void showMessage(const QString& text, const QString& objectName) override { messages.push_back({text, objectName}); }
+  void showUndoMessage(const QString& text, std::function<void()> onUndo) override {
+    ++clears;
+    messages.push_back({text, QStringLiteral("undo")});
+    undo = std::move(onUndo);
+  }
+  QCoro::Task<std::optional<app::AcceptAllScope>> chooseAcceptAllScope(app::AcceptAllOffer offer) override {
+    ++acceptAllAsked;
+    lastOffer = offer;
+    std::optional<app::AcceptAllScope> answer = acceptAllAnswer;
+    co_return answer;
+  }
+
+  QString lastText() const { return messages.empty() ? QString() : messages.back().text; }
+};
+
+// A debounce wait that fires only when the test moves its time on.
+class ManualDebounce final : public app::DebounceTimer {
+ public:
+  void restart(std::chrono::milliseconds delay, std::function<void()> fire) override {
+    remaining_ = delay;
+    fire_ = std::move(fire);
+  }
+  void stop() override { fire_ = nullptr; }
+  bool isPending() const override { return static_cast<bool>(fire_); }
+  // Moves the time on by `elapsed`; fires a wait that ends within it.
+  void advance(std::chrono::milliseconds elapsed) {
+    if (!fire_) return;
+    remaining_ -= elapsed;
+    if (remaining_.count() > 0) return;
+    auto fire = std::move(fire_);
+    fire_ = nullptr;
+    fire();
+  }
+  std::chrono::milliseconds remaining() const { return remaining_; }
+
+ private:
+  std::chrono::milliseconds remaining_{0};
+  std::function<void()> fire_;
+};
+
+// ---- summaries built by the tests ----
+
+struct PhotoFacts {
+  bool keeper = false;
+  std::optional<std::int64_t> time;
+  std::int64_t size = 1000;
+  double blur = 500.0;
+  bool unusable = false;
+  std::optional<std::string> decision;
+};
+
+inline bridge::PhotoDto photo(std::int64_t id, PhotoFacts facts = {}) {
+  bridge::PhotoDto p;
+  p.id = id;
+  p.path = "/photos/" + std::to_string(id) + ".jpg";
+  p.fileSize = facts.size;
+  p.blurVariance = facts.blur;
+  p.isUnusable = facts.unusable;
+  p.isKeeper = facts.keeper;
+  p.timestampUnix = facts.time;
+  p.userDecision = facts.decision;
+  return p;
+}
+
+inline bridge::GroupDto group(std::int64_t id, std::string kind, std::vector<bridge::PhotoDto> members,
+                              std::optional<double> similarity = std::nullopt, bool burst = false) {
+  bridge::GroupDto g;
+  g.id = id;
+  g.kind = std::move(kind);
+  g.photos = std::move(members);
+  g.similarity = similarity;
+  g.isBurst = burst;
+  return g;
+}
+
+inline bridge::GroupDto exactGroup(std::int64_t id, std::vector<bridge::PhotoDto> members) {
+  return group(id, "exact_duplicate", std::move(members), 1.0);
+}
+
+inline bridge::GroupDto similarGroup(std::int64_t id, std::vector<bridge::PhotoDto> members,
+                                     std::optional<double> similarity = 0.9, bool burst = false) {
+  return group(id, "similar", std::move(members), similarity, burst);
+}
+
+inline std::vector<std::int64_t> idsOf(const std::vector<bridge::PhotoDto>& photos) {
+  std::vector<std::int64_t> ids;
+  for (const auto& p : photos) ids.push_back(p.id);
+  return ids;
+}
+
+inline std::vector<std::int64_t> idsOf(const std::vector<bridge::GroupDto>& groups) {
+  std::vector<std::int64_t> ids;
+  for (const auto& g : groups) ids.push_back(g.id);
+  return ids;
+}
+
+}  // namespace tovrin::testing
