@@ -1,0 +1,163 @@
+// The review state on large summaries: deriving every tab's sorted, visible lists of a
+// 50,000-photo summary in 20,000 groups (aim: under 30 ms), one mark followed by re-reading
+// what the screen shows (aim: under 2 ms), and accept all over 10,000 photos stored one by
+// one through the built library, reporting its time and the longest stall of the event loop.
+//
+// Run: build/bench/app_review_bench [--benchmark_filter=...]
+#include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <cstdlib>
+
+#include "kernel/kernel_lib.h"
+#include "screens/review/live_review_services.h"
+#include "screens/review/review_state.h"
+
+namespace tovrin::app {
+namespace {
+
+constexpr int kLargePhotos = 50'000;
+constexpr int kLargeGroups = 20'000;
+constexpr int kAcceptAllPhotos = 10'000;
+
+bridge::PhotoDto benchPhoto(std::int64_t id, bool keeper) {
+  bridge::PhotoDto photo;
+  photo.id = id;
+  photo.path = "/home/user/Pictures/2024/holiday/IMG_" + std::to_string(10'000 + id) + ".jpg";
+  photo.fileSize = 3'000'000 + (id * 7919) % 1'000'000;
+  photo.blurVariance = 40.0 + static_cast<double>(id % 200);
+  photo.isKeeper = keeper;
+  if (id % 13 != 0) photo.timestampUnix = 1'700'000'000 + (id * 104'729) % 10'000'000;
+  photo.thumbnailPath = "/home/user/.local/share/tovrin/Tovrin/thumbnails/" + std::to_string(id) + ".jpg";
+  return photo;
+}
+
+// `groups` groups of 2 or 3 photos (one in four exact, one in five of the similar ones a
+// burst), then screenshots and ungrouped photos up to `photos`.
+bridge::ScanSummaryDto largeSummary(int photos, int groups) {
+  bridge::ScanSummaryDto summary;
+  std::int64_t id = 1;
+  for (int g = 0; g < groups; ++g) {
+    bridge::GroupDto group;
+    group.id = g + 1;
+    group.kind = g % 4 == 0 ? "exact_duplicate" : "similar";
+    group.isBurst = g % 4 != 0 && g % 5 == 0;
+    group.similarity = g % 4 == 0 ? 1.0 : 0.80 + static_cast<double>(g % 19) / 100.0;
+    const int size = 2 + g % 2;
+    for (int m = 0; m < size; ++m) group.photos.push_back(benchPhoto(id++, m == 0));
+    summary.groups.push_back(std::move(group));
+  }
+  while (id <= photos) {
+    auto& list = id % 3 == 0 ? summary.screenshots : summary.ungrouped;
+    list.push_back(benchPhoto(id++, false));
+  }
+  summary.totalPhotos = photos;
+  return summary;
+}
+
+// Services that answer at once and count nothing.
+class InstantServices final : public ReviewServices {
+ public:
+  QCoro::Task<> setDecision(std::int64_t, std::optional<std::string>) override { co_return; }
+  QCoro::Task<bridge::RegroupResultDto> reclusterPhotos(std::vector<std::int64_t>, std::vector<bridge::ScanRootDto>,
+                                                        bridge::ScanOptionsDto) override {
+    co_return bridge::RegroupResultDto{};
+  }
+  QCoro::Task<AppSettings> loadSettings() override { co_return AppSettings{}; }
+  QCoro::Task<> saveSettings(AppSettings) override { co_return; }
+  void count(usage::UsageCounter) override {}
+  void range(usage::UsageBucket, std::int64_t) override {}
+  QString friendlyError(const QString&, const std::exception& error) override { return QString::fromUtf8(error.what()); }
+  void logUnshownError(const QString&, const std::exception&) override {}
+};
+
+// Prompts that accept everywhere and show nothing.
+class AcceptingPrompts final : public ReviewPrompts {
+ public:
+  void showMessage(const QString&, const QString&) override {}
+  void showUndoMessage(const QString&, std::function<void()>) override {}
+  QCoro::Task<std::optional<AcceptAllScope>> chooseAcceptAllScope(AcceptAllOffer) override {
+    co_return AcceptAllScope::everywhere;
+  }
+};
+
+template <typename T>
+T runToEnd(QCoro::Task<T> task) {
+  return QCoro::waitFor(std::move(task));
+}
+
+void BM_ListsOfALargeSummary(benchmark::State& state) {
+  const auto summary = std::make_shared<const bridge::ScanSummaryDto>(largeSummary(kLargePhotos, kLargeGroups));
+  AppSettings settings;
+  std::size_t shown = 0;
+  for (auto _ : state) {
+    ReviewLists lists(summary, ReviewListSettings::from(settings, true, true));
+    for (const ReviewTab& tab : lists.tabs()) shown += tab.amount();
+    benchmark::DoNotOptimize(shown);
+  }
+  state.SetItemsProcessed(state.iterations() * kLargePhotos);
+}
+BENCHMARK(BM_ListsOfALargeSummary)->Unit(benchmark::kMillisecond);
+
+void BM_MarkAndReadTheShownData(benchmark::State& state) {
+  AcceptingPrompts prompts;
+  ReviewState review(largeSummary(kLargePhotos, kLargeGroups), AppSettings{}, ReviewScan{},
+                     std::make_shared<InstantServices>(), &prompts);
+  review.tabs();
+  std::int64_t id = 1;
+  for (auto _ : state) {
+    const bridge::PhotoDto photo = benchPhoto(id, false);
+    runToEnd(review.performAction(photo, PhotoAction::delete_));
+    id = id % kLargePhotos + 1;
+    std::int64_t shown = review.pendingDeleteCount();
+    for (const ReviewTab& tab : review.tabs()) shown += tab.labelCount;
+    shown += review.decisions().contains(id) ? 1 : 0;
+    benchmark::DoNotOptimize(shown);
+  }
+}
+BENCHMARK(BM_MarkAndReadTheShownData)->Unit(benchmark::kMicrosecond);
+
+// Accept all through the built library: each store is one round trip of the bridge.
+void BM_AcceptAllThroughTheLibrary(benchmark::State& state) {
+  AcceptingPrompts prompts;
+  double longestStallMs = 0;
+  for (auto _ : state) {
+    ReviewState review(largeSummary(kAcceptAllPhotos, kAcceptAllPhotos * 2 / 5), AppSettings{}, ReviewScan{},
+                       std::make_shared<LiveReviewServices>(), &prompts);
+    // The longest time between two turns of the event loop while accept all runs.
+    QElapsedTimer sinceTurn;
+    QTimer turns;
+    turns.setInterval(0);
+    QObject::connect(&turns, &QTimer::timeout, [&] {
+      longestStallMs = std::max(longestStallMs, static_cast<double>(sinceTurn.nsecsElapsed()) / 1e6);
+      sinceTurn.restart();
+    });
+    sinceTurn.start();
+    turns.start();
+    runToEnd(review.acceptAllSuggestions());
+    turns.stop();
+    if (review.decisions().size() != kAcceptAllPhotos) std::abort();
+  }
+  state.counters["longest_stall_ms"] = longestStallMs;
+  state.SetItemsProcessed(state.iterations() * kAcceptAllPhotos);
+}
+BENCHMARK(BM_AcceptAllThroughTheLibrary)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+}  // namespace
+}  // namespace tovrin::app
+
+int main(int argc, char** argv) {
+  QCoreApplication application(argc, argv);
+  QTemporaryDir dataHome;  // the library's index of this run
+  setenv("XDG_DATA_HOME", dataHome.path().toLocal8Bit().constData(), 1);
+  tovrin::app::KernelLib::initFromApplication();
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
