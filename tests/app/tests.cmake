@@ -53,3 +53,9 @@ if(TARGET App)
 
   include("${CMAKE_CURRENT_LIST_DIR}/kernel/fake_bridge.cmake")
 endif()
+
+# The welcome scene's golden pictures are read from (and, on request, rewritten into) the
+# source tree.
+if(TARGET keeper_scene_golden_test)
+  target_compile_definitions(keeper_scene_golden_test PRIVATE TOVRIN_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+endif()
