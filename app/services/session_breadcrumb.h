@@ -56,6 +56,8 @@ class SessionBreadcrumb {
 
   // The record of the previous run when it did not end cleanly (in the file's key order).
   const std::optional<LogFields>& previous() const { return previous_; }
+  // Drops that record, once the user was told about it.
+  void forgetPrevious() { previous_.reset(); }
   SessionPhase phase() const { return phase_; }
   bool isStarted() const { return started_; }
   // The breadcrumb file; nullopt until `start` has made its folder.

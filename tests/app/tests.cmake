@@ -32,7 +32,7 @@ if(TARGET App)
   add_library(app_test_main STATIC "${CMAKE_SOURCE_DIR}/tests/support/app_test_main.cpp")
   target_compile_options(app_test_main PRIVATE ${TOVRIN_WARNINGS})
   target_include_directories(app_test_main PUBLIC "${CMAKE_SOURCE_DIR}/tests")
-  target_link_libraries(app_test_main PUBLIC App Qt6::Test GTest::gtest GTest::gmock)
+  target_link_libraries(app_test_main PUBLIC App app_fakes Qt6::Test GTest::gtest GTest::gmock)
   # support/pinned_fonts.h: the fontconfig file of cmake/Fonts.cmake.
   target_compile_definitions(app_test_main PUBLIC TOVRIN_FONTCONFIG_FILE="${TOVRIN_FONTCONFIG_FILE}")
 

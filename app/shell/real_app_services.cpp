@@ -1,0 +1,22 @@
+#include "shell/real_app_services.h"
+
+#include "shell/services/real_services.h"
+
+namespace tovrin::app {
+
+RealAppServices::RealAppServices()
+    : settings_(makeRealSettingsService()),
+      library_(makeRealLibraryClient()),
+      trash_(makeRealTrashService()),
+      photoSources_(makeRealPhotoSources()),
+      probes_(makeRealSystemProbes()),
+      diagnostics_(makeRealDiagnosticsService()),
+      usage_(makeRealUsageStatistics()),
+      notices_(makeRealNoticeService()),
+      recommending_(makeRealRecommending()),
+      clock_(makeRealUiClock()),
+      desktop_(makeRealDesktop()) {}
+
+RealAppServices::~RealAppServices() = default;
+
+}  // namespace tovrin::app

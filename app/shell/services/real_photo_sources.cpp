@@ -1,0 +1,28 @@
+#include "services/photo_byte_cache.h"
+#include "shell/services/real_services.h"
+
+namespace tovrin::app {
+namespace {
+
+class RealPhotoSources final : public PhotoSources {
+ public:
+  QCoro::Task<PhotoAccessStatus> libraryAccess() override { return ApplePhotoLibrary::authorizationStatus(); }
+  QCoro::Task<PhotoAccessStatus> requestLibraryAccess() override { return ApplePhotoLibrary::requestAccess(); }
+
+  QCoro::Task<QList<MacosPhoto>> listLibrary(AppSettings settings) override {
+    return ApplePhotoLibrary::listLibrary(std::move(settings));
+  }
+
+  QCoro::Task<QString> prepareLibraryCache(LibraryExport request) override {
+    return ApplePhotoLibrary::prepareLibraryCache(std::move(request));
+  }
+
+  QCoro::Task<std::optional<QByteArray>> photoBytes(QString path) override { return fetchPhotoBytes(std::move(path)); }
+  QCoro::Task<PhotoDetails> photoDetails(QString path) override { return loadPhotoDetails(std::move(path)); }
+};
+
+}  // namespace
+
+std::unique_ptr<PhotoSources> makeRealPhotoSources() { return std::make_unique<RealPhotoSources>(); }
+
+}  // namespace tovrin::app

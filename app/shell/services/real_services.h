@@ -1,0 +1,34 @@
+// The real implementation of each service interface, over the process's services in
+// services/, kernel/ and packages/. RealAppServices gathers them; each is made here on its own
+// so that a test can take one real service beside fakes.
+#pragma once
+
+#include <memory>
+
+#include "shell/services/desktop.h"
+#include "shell/services/diagnostics_service.h"
+#include "shell/services/library_client.h"
+#include "shell/services/notice_service.h"
+#include "shell/services/photo_sources.h"
+#include "shell/services/recommending.h"
+#include "shell/services/settings_service.h"
+#include "shell/services/system_probes.h"
+#include "shell/services/trash_service.h"
+#include "shell/services/ui_clock.h"
+#include "shell/services/usage_statistics.h"
+
+namespace tovrin::app {
+
+std::unique_ptr<SettingsService> makeRealSettingsService();
+std::unique_ptr<LibraryClient> makeRealLibraryClient();
+std::unique_ptr<TrashService> makeRealTrashService();
+std::unique_ptr<PhotoSources> makeRealPhotoSources();
+std::unique_ptr<SystemProbes> makeRealSystemProbes();
+std::unique_ptr<DiagnosticsService> makeRealDiagnosticsService();
+std::unique_ptr<UsageStatistics> makeRealUsageStatistics();
+std::unique_ptr<NoticeService> makeRealNoticeService();
+std::unique_ptr<Recommending> makeRealRecommending();
+std::unique_ptr<UiClock> makeRealUiClock();
+std::unique_ptr<Desktop> makeRealDesktop();
+
+}  // namespace tovrin::app

@@ -1,0 +1,31 @@
+// The anonymous usage counts as the screens record them. Every call does nothing while
+// counting is off or was never started. UI thread only.
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <qcoro/qcorotask.h>
+
+#include "bridge/records.h"
+#include "packages/usage_counters/usage_bucket.h"
+#include "packages/usage_counters/usage_counter.h"
+
+namespace tovrin::app {
+
+class UsageStatistics {
+ public:
+  virtual ~UsageStatistics() = default;
+  virtual void count(usage::UsageCounter counter) = 0;
+  virtual void range(usage::UsageBucket bucket, int64_t value) = 0;
+  virtual void duration(usage::UsageBucket bucket, std::chrono::milliseconds elapsed) = 0;
+  // A scan that ended with `summary` after `elapsed`; never fails.
+  virtual QCoro::Task<> scanCompleted(bridge::ScanSummaryDto summary, std::chrono::milliseconds elapsed,
+                                      bool splitBursts) = 0;
+  // The opt-in switch and the notice shown with the first results.
+  virtual bool enabled() const = 0;
+  virtual bool shouldShowNotice() const = 0;
+  virtual QCoro::Task<> setEnabled(bool on) = 0;
+  virtual QCoro::Task<> noticeSeen() = 0;
+};
+
+}  // namespace tovrin::app

@@ -1,0 +1,48 @@
+// A whole set of fake services for a screen under test or a screenshot state: each fake is a
+// public member the test sets up and inspects (`services.trashFake.entries = ...`), and the
+// AppServices accessors hand them to the screen.
+#pragma once
+
+#include "shell/app_services.h"
+#include "support/fakes/fake_desktop.h"
+#include "support/fakes/fake_diagnostics_service.h"
+#include "support/fakes/fake_library_client.h"
+#include "support/fakes/fake_notice_service.h"
+#include "support/fakes/fake_photo_sources.h"
+#include "support/fakes/fake_recommending.h"
+#include "support/fakes/fake_settings_service.h"
+#include "support/fakes/fake_system_probes.h"
+#include "support/fakes/fake_trash_service.h"
+#include "support/fakes/fake_ui_clock.h"
+#include "support/fakes/fake_usage_statistics.h"
+
+namespace tovrin::testing {
+
+class FakeAppServices final : public app::AppServices {
+ public:
+  app::SettingsService& settings() override { return settingsFake; }
+  app::LibraryClient& library() override { return libraryFake; }
+  app::TrashService& trash() override { return trashFake; }
+  app::PhotoSources& photoSources() override { return photoSourcesFake; }
+  app::SystemProbes& probes() override { return probesFake; }
+  app::DiagnosticsService& diagnostics() override { return diagnosticsFake; }
+  app::UsageStatistics& usage() override { return usageFake; }
+  app::NoticeService& notices() override { return noticesFake; }
+  app::Recommending& recommending() override { return recommendingFake; }
+  app::UiClock& clock() override { return clockFake; }
+  app::Desktop& desktop() override { return desktopFake; }
+
+  FakeSettingsService settingsFake;
+  FakeLibraryClient libraryFake;
+  FakeTrashService trashFake;
+  FakePhotoSources photoSourcesFake;
+  FakeSystemProbes probesFake;
+  FakeDiagnosticsService diagnosticsFake;
+  FakeUsageStatistics usageFake;
+  FakeNoticeService noticesFake;
+  FakeRecommending recommendingFake;
+  FakeUiClock clockFake;
+  FakeDesktop desktopFake;
+};
+
+}  // namespace tovrin::testing

@@ -1,0 +1,38 @@
+// The desktop's dialogs answered from fields (`chosenFolder`, `chosenSaveFile`; none as if
+// cancelled), links recorded and answered `linksOpen`, the clipboard a field.
+#pragma once
+
+#include <QList>
+#include <QUrl>
+
+#include "shell/services/desktop.h"
+
+namespace tovrin::testing {
+
+class FakeDesktop final : public app::Desktop {
+ public:
+  QCoro::Task<std::optional<QString>> pickFolder(QWidget*, QString title) override {
+    dialogTitles.append(title);
+    co_return chosenFolder;
+  }
+  QCoro::Task<std::optional<QString>> pickSaveFile(QWidget*, QString title, QString proposedName) override {
+    dialogTitles.append(title);
+    proposedNames.append(proposedName);
+    co_return chosenSaveFile;
+  }
+  bool openUrl(const QUrl& url) override {
+    openedUrls.append(url);
+    return linksOpen;
+  }
+  void copyText(const QString& text) override { clipboard = text; }
+
+  std::optional<QString> chosenFolder;
+  std::optional<QString> chosenSaveFile;
+  bool linksOpen = true;
+  QList<QUrl> openedUrls;
+  QString clipboard;
+  QStringList dialogTitles;
+  QStringList proposedNames;
+};
+
+}  // namespace tovrin::testing

@@ -1,0 +1,54 @@
+// Diagnostics in memory: failures shown through friendlyError are recorded with their
+// "where" and answered with the current catalogue's generic text; the log's size, clearing,
+// saved and staged reports and the session's phases are fields and counters.
+#pragma once
+
+#include <QStringList>
+#include <vector>
+
+#include "services/current_localizations.h"
+#include "shell/services/diagnostics_service.h"
+#include "utils/catalogue_text.h"
+
+namespace tovrin::testing {
+
+class FakeDiagnosticsService final : public app::DiagnosticsService {
+ public:
+  QString friendlyError(const QString& where, const std::exception& error) override {
+    failures.append(where + QStringLiteral(": ") + QString::fromUtf8(error.what()));
+    return app::catalogueText(app::currentLocalizations().catalogue()->commonErrorGeneric());
+  }
+
+  qint64 logSizeBytes() const override { return logBytes; }
+  QCoro::Task<> clearLog() override {
+    logBytes = 0;
+    ++clears;
+    co_return;
+  }
+  QString suggestedReportName() const override { return QStringLiteral("tovrin-diagnostics-20260615-1000.txt"); }
+  QCoro::Task<QString> saveReport(QString path) override {
+    savedReports.append(path);
+    co_return path;
+  }
+  QCoro::Task<QString> stageReportForSharing() override {
+    ++staged;
+    co_return QStringLiteral("/tmp/share/") + suggestedReportName();
+  }
+  QCoro::Task<> clearStagedReport() override {
+    staged = 0;
+    co_return;
+  }
+  void setPhase(app::SessionPhase phase, std::optional<QString>) override { phases.push_back(phase); }
+  std::optional<app::LogFields> previousUncleanRun() const override { return previousRun; }
+  void forgetPreviousRun() override { previousRun.reset(); }
+
+  QStringList failures;  // "where: what"
+  qint64 logBytes = 48 * 1024;
+  int clears = 0;
+  QStringList savedReports;
+  int staged = 0;
+  std::vector<app::SessionPhase> phases;
+  std::optional<app::LogFields> previousRun;
+};
+
+}  // namespace tovrin::testing

@@ -1,0 +1,28 @@
+// Settings kept in memory: `stored` is what load answers and save replaces.
+#pragma once
+
+#include "shell/services/settings_service.h"
+#include "support/fakes/answer_hold.h"
+
+namespace tovrin::testing {
+
+class FakeSettingsService final : public app::SettingsService {
+ public:
+  QCoro::Task<app::AppSettings> load() override {
+    co_await hold.passage();
+    const app::AppSettings settings = stored;
+    co_return settings;
+  }
+
+  QCoro::Task<> save(app::AppSettings settings) override {
+    co_await hold.passage();
+    stored = std::move(settings);
+    ++saves;
+  }
+
+  app::AppSettings stored;
+  int saves = 0;
+  AnswerHold hold;
+};
+
+}  // namespace tovrin::testing

@@ -1,0 +1,95 @@
+// The trash as a list the test fills (`entries`): list answers it, remove and restore take
+// entries out, restoreToFolder answers the folder and the entry's file name. `restoreFailure`
+// makes restore throw it (TrashEntryGone, TrashDriveNotConnected), `failWith` makes the next
+// call throw; `hold` keeps answers back.
+#pragma once
+
+#include <QFileInfo>
+#include <algorithm>
+#include <exception>
+#include <vector>
+
+#include "shell/services/trash_service.h"
+#include "support/fakes/answer_hold.h"
+
+namespace tovrin::testing {
+
+class FakeTrashService final : public app::TrashService {
+ public:
+  QCoro::Task<std::vector<bridge::TrashEntryDto>> list() override {
+    QCoro::Task<> answering = answer();
+    co_await answering;
+    const std::vector<bridge::TrashEntryDto> listed = entries;
+    co_return listed;
+  }
+
+  QCoro::Task<> remove(QStringList entryIds) override {
+    QCoro::Task<> answering = answer();
+    co_await answering;
+    for (const QString& id : entryIds) drop(id);
+    removed += entryIds;
+  }
+
+  QCoro::Task<> restore(QString entryId) override {
+    QCoro::Task<> answering = answer();
+    co_await answering;
+    if (restoreFailure) std::rethrow_exception(restoreFailure);
+    drop(entryId);
+    restored.append(entryId);
+  }
+
+  QCoro::Task<QString> restoreToFolder(bridge::TrashEntryDto entry, QString folder) override {
+    QCoro::Task<> answering = answer();
+    co_await answering;
+    drop(QString::fromStdString(entry.id));
+    const QString path = folder + QLatin1Char('/') + QFileInfo(QString::fromStdString(entry.originalPath)).fileName();
+    co_return path;
+  }
+
+  QCoro::Task<app::RestoreDriveCheck> checkRestoreDrive(bridge::TrashEntryDto) override {
+    QCoro::Task<> answering = answer();
+    co_await answering;
+    const app::RestoreDriveCheck check = driveCheck;
+    co_return check;
+  }
+
+  QCoro::Task<app::TrashSummary> summary() override {
+    QCoro::Task<> answering = answer();
+    co_await answering;
+    const app::TrashSummary made = app::TrashSummary::from(entries);
+    co_return made;
+  }
+
+  QCoro::Task<qint64> runMaintenance(app::AppSettings) override {
+    QCoro::Task<> answering = answer();
+    co_await answering;
+    ++maintenanceRuns;
+    co_return 0;
+  }
+
+  bool canOpenSystemTrash() const override { return systemTrashAvailable; }
+  void openSystemTrash() override { ++systemTrashOpened; }
+
+  std::vector<bridge::TrashEntryDto> entries;
+  QStringList removed;
+  QStringList restored;
+  app::RestoreDriveCheck driveCheck;
+  std::exception_ptr restoreFailure;
+  std::exception_ptr failWith;
+  bool systemTrashAvailable = true;
+  int systemTrashOpened = 0;
+  int maintenanceRuns = 0;
+  AnswerHold hold;
+
+ private:
+  QCoro::Task<> answer() {
+    co_await hold.passage();
+    if (failWith) std::rethrow_exception(std::exchange(failWith, nullptr));
+  }
+
+  void drop(const QString& entryId) {
+    std::erase_if(entries, [&](const bridge::TrashEntryDto& entry) { return entry.id == entryId.toStdString(); });
+  }
+};
+
+}  // namespace tovrin::testing

@@ -1,0 +1,41 @@
+// Usage counts recorded in memory, in the order they came, whether counting is on or not.
+#pragma once
+
+#include <utility>
+#include <vector>
+
+#include "shell/services/usage_statistics.h"
+
+namespace tovrin::testing {
+
+class FakeUsageStatistics final : public app::UsageStatistics {
+ public:
+  void count(app::usage::UsageCounter counter) override { counted.push_back(counter); }
+  void range(app::usage::UsageBucket bucket, int64_t value) override { ranges.emplace_back(bucket, value); }
+  void duration(app::usage::UsageBucket bucket, std::chrono::milliseconds elapsed) override {
+    ranges.emplace_back(bucket, elapsed.count());
+  }
+  QCoro::Task<> scanCompleted(bridge::ScanSummaryDto, std::chrono::milliseconds, bool) override {
+    ++scansCompleted;
+    co_return;
+  }
+  bool enabled() const override { return on; }
+  bool shouldShowNotice() const override { return noticeDue; }
+  QCoro::Task<> setEnabled(bool enable) override {
+    on = enable;
+    noticeDue = false;
+    co_return;
+  }
+  QCoro::Task<> noticeSeen() override {
+    noticeDue = false;
+    co_return;
+  }
+
+  std::vector<app::usage::UsageCounter> counted;
+  std::vector<std::pair<app::usage::UsageBucket, int64_t>> ranges;
+  int scansCompleted = 0;
+  bool on = false;
+  bool noticeDue = false;
+};
+
+}  // namespace tovrin::testing
