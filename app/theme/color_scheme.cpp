@@ -8,11 +8,6 @@ namespace {
 constexpr qreal kDisabledContentOpacity = 0.38;
 constexpr qreal kDisabledContainerOpacity = 0.12;
 
-QColor withOpacity(QColor colour, qreal opacity) {
-  colour.setAlphaF(colour.alphaF() * opacity);
-  return colour;
-}
-
 }  // namespace
 
 const ColorScheme& ColorScheme::light() {

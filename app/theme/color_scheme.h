@@ -12,6 +12,12 @@ namespace tovrin::app {
 
 enum class Brightness { light, dark };
 
+// `colour` with its alpha multiplied by `opacity` (Material's disabled and state layers).
+inline QColor withOpacity(QColor colour, qreal opacity) {
+  colour.setAlphaF(colour.alphaF() * opacity);
+  return colour;
+}
+
 class ColorScheme final {
  public:
   static const ColorScheme& light();

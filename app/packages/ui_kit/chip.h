@@ -1,0 +1,44 @@
+// A small rounded label, 32 high: an optional leading icon or coloured dot, then its text.
+// Checkable chips (filters) show a check and the secondary container while checked; plain
+// ones only inform and take no clicks.
+#pragma once
+
+#include <QAbstractButton>
+#include <optional>
+
+namespace tovrin::app {
+
+class Chip final : public QAbstractButton {
+  Q_OBJECT
+
+ public:
+  static constexpr int kHeight = 32;
+  static constexpr int kDotSize = 8;
+
+  explicit Chip(const QString& text, QWidget* parent = nullptr);
+
+  void setIconName(const QString& name);
+  // A dot of this colour before the text (in place of an icon); none for no dot.
+  void setDotColor(std::optional<QColor> colour);
+  // Checkable chips take clicks and focus; others are transparent to the pointer.
+  void setSelectable(bool selectable);
+
+  QColor containerColor() const;
+  QColor contentColor() const;
+  QColor outlineColor() const;
+
+  QSize sizeHint() const override;
+  QSize minimumSizeHint() const override;
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  QString leadingIcon() const;  // the check while checked, else the icon given
+  int leadingWidth() const;
+
+  QString iconName_;
+  std::optional<QColor> dotColor_;
+};
+
+}  // namespace tovrin::app

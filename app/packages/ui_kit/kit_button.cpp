@@ -1,0 +1,94 @@
+#include "packages/ui_kit/kit_button.h"
+
+#include <QPainter>
+#include <QPainterPath>
+
+#include "theme/icon_font.h"
+#include "theme/theme.h"
+#include "theme/type_scale.h"
+
+namespace tovrin::app {
+
+namespace {
+
+constexpr int kTextPadding = 12;   // text buttons keep close to their label
+constexpr int kPadding = 24;       // the others
+constexpr int kIconSidePadding = 16;
+constexpr int kIconGap = 8;
+
+}  // namespace
+
+KitButton::KitButton(ButtonKind kind, const QString& text, QWidget* parent) : QAbstractButton(parent), kind_(kind) {
+  setText(text);
+  setFont(textFont(TextStyle::labelLarge));
+  setCursor(Qt::PointingHandCursor);
+  setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+  setFocusPolicy(Qt::StrongFocus);
+  setAttribute(Qt::WA_Hover);  // repaints as the pointer enters and leaves
+  connect(&Theme::instance(), &Theme::changed, this, qOverload<>(&QWidget::update));
+}
+
+void KitButton::setKind(ButtonKind kind) {
+  kind_ = kind;
+  update();
+}
+
+void KitButton::setTone(const ButtonTone& tone) {
+  tone_ = tone;
+  update();
+}
+
+void KitButton::setIconName(const QString& name) {
+  iconName_ = name;
+  updateGeometry();
+  update();
+}
+
+ButtonColors KitButton::colors() const { return buttonColors(kind_, tone_, isEnabled(), Theme::instance().colors()); }
+
+QSize KitButton::sizeHint() const {
+  const int side = kind_ == ButtonKind::text ? kTextPadding : kPadding;
+  const int leading = iconName_.isEmpty() ? side : (kind_ == ButtonKind::text ? kTextPadding : kIconSidePadding) + kIconSize + kIconGap;
+  return {leading + fontMetrics().horizontalAdvance(text()) + side, kHeight};
+}
+
+QSize KitButton::minimumSizeHint() const { return sizeHint(); }
+
+void KitButton::paintEvent(QPaintEvent*) {
+  const ButtonColors colours = colors();
+  QPainter painter(this);
+  painter.setRenderHint(QPainter::Antialiasing);
+  const QRectF shape = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+  const qreal radius = shape.height() / 2;
+  QPainterPath path;
+  path.addRoundedRect(shape, radius, radius);
+  painter.fillPath(path, colours.container);
+  const QColor layer = withOpacity(colours.content, stateLayerOpacity(underMouse() && isEnabled(), isDown()));
+  painter.fillPath(path, layer);
+  if (colours.outline.alpha() > 0) {
+    painter.setPen(QPen(colours.outline, 1));
+    painter.drawPath(path);
+  }
+  if (hasFocus()) {
+    painter.setPen(QPen(Theme::instance().color(ColorRole::secondary), 2));
+    painter.drawRoundedRect(shape.adjusted(1, 1, -1, -1), radius - 1, radius - 1);
+  }
+
+  const QSize content = sizeHint();
+  int x = (width() - content.width()) / 2;
+  if (!iconName_.isEmpty()) {
+    x += kind_ == ButtonKind::text ? kTextPadding : kIconSidePadding;
+    painter.drawPixmap(x, (height() - kIconSize) / 2,
+                       iconPixmap(iconName_, kIconSize, colours.content, devicePixelRatioF()));
+    x += kIconSize + kIconGap;
+  } else {
+    x += kind_ == ButtonKind::text ? kTextPadding : kPadding;
+  }
+  painter.setPen(colours.content);
+  painter.setFont(font());
+  const QRect label(x, 0, width() - x, height());
+  painter.drawText(label, Qt::AlignLeft | Qt::AlignVCenter,
+                   fontMetrics().elidedText(text(), Qt::ElideRight, label.width() - 4));
+}
+
+}  // namespace tovrin::app

@@ -1,0 +1,47 @@
+// The kit's push button in its four kinds (filled, tonal, outlined, text), with an optional
+// leading icon by name (theme/icon_font.h), fully rounded, 40 high, its label in the large
+// label style. Its colours come from the theme (button_colors.h) and follow its changes.
+//
+//   auto* review = new KitButton(ButtonKind::filled, tr("Review Photos"), this);
+//   review->setIconName(QStringLiteral("grid_view"));
+#pragma once
+
+#include <QAbstractButton>
+
+#include "packages/ui_kit/button_colors.h"
+
+namespace tovrin::app {
+
+class KitButton final : public QAbstractButton {
+  Q_OBJECT
+
+ public:
+  static constexpr int kHeight = 40;
+  static constexpr int kIconSize = 18;
+
+  KitButton(ButtonKind kind, const QString& text, QWidget* parent = nullptr);
+
+  ButtonKind kind() const { return kind_; }
+  void setKind(ButtonKind kind);
+  const ButtonTone& tone() const { return tone_; }
+  void setTone(const ButtonTone& tone);
+  // An icon of the icon font before the label; empty for none.
+  QString iconName() const { return iconName_; }
+  void setIconName(const QString& name);
+
+  // The colours it paints now, in the current theme and state.
+  ButtonColors colors() const;
+
+  QSize sizeHint() const override;
+  QSize minimumSizeHint() const override;
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  ButtonKind kind_;
+  ButtonTone tone_;
+  QString iconName_;
+};
+
+}  // namespace tovrin::app
