@@ -6,14 +6,11 @@
 // Run: build/bench/app_review_bench [--benchmark_filter=...]
 #include <benchmark/benchmark.h>
 
-#include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QEventLoop>
-#include <QTemporaryDir>
 #include <QTimer>
 #include <cstdlib>
 
-#include "kernel/kernel_lib.h"
+#include "bench/library_bench_main.h"
 #include "screens/review/live_review_services.h"
 #include "screens/review/review_state.h"
 
@@ -150,14 +147,4 @@ BENCHMARK(BM_AcceptAllThroughTheLibrary)->Unit(benchmark::kMillisecond)->Iterati
 }  // namespace
 }  // namespace tovrin::app
 
-int main(int argc, char** argv) {
-  QCoreApplication application(argc, argv);
-  QTemporaryDir dataHome;  // the library's index of this run
-  setenv("XDG_DATA_HOME", dataHome.path().toLocal8Bit().constData(), 1);
-  tovrin::app::KernelLib::initFromApplication();
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return tovrin::app::runLibraryBenchmarks(argc, argv); }

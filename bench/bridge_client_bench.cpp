@@ -9,15 +9,14 @@
 
 #include <QCoreApplication>
 #include <QEventLoop>
-#include <QTemporaryDir>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 
+#include "bench/library_bench_main.h"
 #include "bridge/record_codec.h"
 #include "bridge/records.h"
 #include "kernel/api.h"
-#include "kernel/kernel_lib.h"
 #include "kernel/reply_ports.h"
 #include "kernel/scan_event_stream.h"
 
@@ -98,14 +97,4 @@ BENCHMARK(BM_SetDecisionRoundTrips)->Unit(benchmark::kMillisecond);
 }  // namespace
 }  // namespace tovrin::app
 
-int main(int argc, char** argv) {
-  QCoreApplication application(argc, argv);
-  QTemporaryDir dataHome;  // the library's index of this run
-  setenv("XDG_DATA_HOME", dataHome.path().toLocal8Bit().constData(), 1);
-  tovrin::app::KernelLib::initFromApplication();
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return tovrin::app::runLibraryBenchmarks(argc, argv); }

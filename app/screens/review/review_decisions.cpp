@@ -151,6 +151,7 @@ SuggestionTargets ReviewState::suggestionTargets(const ReviewTab* scopedToTab) c
 }
 
 QCoro::Task<> ReviewState::acceptAllSuggestions() {
+  if (!isShown()) co_return;
   const auto texts = currentLocalizations().catalogue();
   SuggestionTargets everywhere = suggestionTargets();
   if (everywhere.isEmpty()) {
