@@ -38,12 +38,6 @@ class UnknownRouteError : public std::invalid_argument {
   explicit UnknownRouteError(const QString& name);
 };
 
-// Thrown to the opener when its entry answered a value of another type than it awaited.
-class WrongAnswerTypeError : public std::logic_error {
- public:
-  WrongAnswerTypeError() : std::logic_error("a navigator entry answered a value of an unexpected type") {}
-};
-
 class Navigator final : public QStackedWidget {
   Q_OBJECT
 
@@ -71,7 +65,7 @@ class Navigator final : public QStackedWidget {
     std::shared_ptr<PendingResult> result = open(page, EntryKind::page);
     AnswerAwaiter awaiting(std::move(result));
     EntryAnswer answer = co_await awaiting;
-    co_return typed<T>(std::move(answer));
+    co_return answerAs<T>(std::move(answer));
   }
   // Builds and pushes the page of route `name`. Throws UnknownRouteError, before anything is
   // shown, when no route has that name.
@@ -84,7 +78,7 @@ class Navigator final : public QStackedWidget {
     std::shared_ptr<PendingResult> result = replaceTop(page);
     AnswerAwaiter awaiting(std::move(result));
     EntryAnswer answer = co_await awaiting;
-    co_return typed<T>(std::move(answer));
+    co_return answerAs<T>(std::move(answer));
   }
 
   // Answers the top entry `answer` (no value: none) and removes it. Nothing on the root page.
@@ -122,13 +116,6 @@ class Navigator final : public QStackedWidget {
     std::shared_ptr<PendingResult> result;
     QMetaObject::Connection destroyedConnection;
   };
-
-  template <typename T>
-  static std::optional<T> typed(EntryAnswer answer) {
-    if (!answer || !answer->has_value()) return std::nullopt;
-    if (auto* value = std::any_cast<T>(&*answer)) return std::optional<T>(std::move(*value));
-    throw WrongAnswerTypeError();
-  }
 
   static QCoro::Task<EntryAnswer> answerOf(std::shared_ptr<PendingResult> result);
   std::shared_ptr<PendingResult> replaceTop(QWidget* page);

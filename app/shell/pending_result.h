@@ -10,12 +10,28 @@
 #include <coroutine>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 
 namespace tovrin::app {
 
 // What an entry answered: a value (whatever type its opener expects), or none when it was
 // dismissed, replaced or destroyed without an answer.
 using EntryAnswer = std::optional<std::any>;
+
+// Thrown to the opener when its entry answered a value of another type than it awaited.
+class WrongAnswerTypeError : public std::logic_error {
+ public:
+  WrongAnswerTypeError() : std::logic_error("a navigator entry answered a value of an unexpected type") {}
+};
+
+// The answer as the type the opener awaits: none for none or an empty value; throws
+// WrongAnswerTypeError for a value of another type.
+template <typename T>
+std::optional<T> answerAs(EntryAnswer answer) {
+  if (!answer || !answer->has_value()) return std::nullopt;
+  if (auto* value = std::any_cast<T>(&*answer)) return std::optional<T>(std::move(*value));
+  throw WrongAnswerTypeError();
+}
 
 class PendingResult {
  public:

@@ -1,0 +1,124 @@
+#include "shell/overlay.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QVBoxLayout>
+
+#include "shell/navigator.h"
+
+namespace tovrin::app {
+namespace {
+
+constexpr int kDialogMaxWidth = 560;
+constexpr int kDialogMinWidth = 280;
+constexpr int kSheetMaxWidth = 640;
+constexpr int kWindowMargin = 24;
+constexpr int kCardPadding = 24;
+const QColor kScrim(0, 0, 0, 82);  // 32 % black
+
+}  // namespace
+
+Overlay::Overlay(QWidget* content, Placement placement, OverlayOptions options)
+    : content_(content), card_(new QFrame(this)), placement_(placement), options_(std::move(options)) {
+  setObjectName(QStringLiteral("overlayScrim"));
+  // No click focus: a click on the scrim leaves the focus on the card. takeFocus() still
+  // focuses the scrim itself when the card has no control, so that Escape reaches it.
+  setFocusPolicy(Qt::NoFocus);
+  card_->setObjectName(options_.objectName.isEmpty() ? QStringLiteral("overlayCard") : options_.objectName);
+  card_->setProperty("overlayCard", true);
+  card_->setAutoFillBackground(true);
+  card_->setStyleSheet(placement_ == Placement::centred
+                           ? QStringLiteral("*[overlayCard=\"true\"] { background: palette(window); border-radius: 28px; }")
+                           : QStringLiteral("*[overlayCard=\"true\"] { background: palette(window); "
+                                            "border-top-left-radius: 28px; border-top-right-radius: 28px; }"));
+  auto* layout = new QVBoxLayout(card_);
+  layout->setContentsMargins(kCardPadding, kCardPadding, kCardPadding, kCardPadding);
+  layout->addWidget(content);
+  content->installEventFilter(this);  // its size changes move the card
+  contentGone_ = connect(content, &QObject::destroyed, this, [this] {
+    if (Navigator* navigator = Navigator::of(this)) navigator->close(this);
+  });
+}
+
+Overlay::~Overlay() { disconnect(contentGone_); }
+
+void Overlay::takeFocus() {
+  const QList<QWidget*> stops = tabStops();
+  if (stops.isEmpty()) {
+    setFocus(Qt::OtherFocusReason);
+  } else {
+    stops.constFirst()->setFocus(Qt::TabFocusReason);
+  }
+}
+
+void Overlay::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  painter.fillRect(rect(), kScrim);
+}
+
+void Overlay::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  placeCard();
+}
+
+void Overlay::mousePressEvent(QMouseEvent* event) {
+  event->accept();  // never through to the page below
+  if (!card_->geometry().contains(event->position().toPoint())) dismiss();
+}
+
+void Overlay::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+    event->accept();
+    dismiss();
+    return;
+  }
+  QWidget::keyPressEvent(event);
+}
+
+bool Overlay::focusNextPrevChild(bool next) {
+  const QList<QWidget*> stops = tabStops();
+  if (stops.isEmpty()) return true;
+  const qsizetype at = stops.indexOf(QApplication::focusWidget());
+  const qsizetype count = stops.size();
+  const qsizetype target = at < 0 ? (next ? 0 : count - 1) : (at + (next ? 1 : count - 1)) % count;
+  stops.at(target)->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+  return true;
+}
+
+bool Overlay::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == content_ && event->type() == QEvent::LayoutRequest) placeCard();
+  return QWidget::eventFilter(watched, event);
+}
+
+void Overlay::dismiss() {
+  if (!options_.dismissible) return;
+  if (Navigator* navigator = Navigator::of(this)) navigator->close(this);
+}
+
+void Overlay::placeCard() {
+  const QRect area = rect();
+  if (placement_ == Placement::centred) {
+    const int width = std::clamp(area.width() - 2 * kWindowMargin, std::min(kDialogMinWidth, area.width()), kDialogMaxWidth);
+    const int wanted = card_->hasHeightForWidth() ? card_->heightForWidth(width) : card_->sizeHint().height();
+    const int height = std::min(wanted, area.height() - 2 * kWindowMargin);
+    card_->setGeometry(area.center().x() - width / 2, area.center().y() - height / 2, width, height);
+  } else {
+    const int width = std::min(area.width(), kSheetMaxWidth);
+    const int wanted = card_->hasHeightForWidth() ? card_->heightForWidth(width) : card_->sizeHint().height();
+    const int height = std::min(wanted, area.height() * 9 / 10);
+    card_->setGeometry(area.center().x() - width / 2, area.bottom() + 1 - height, width, height);
+  }
+}
+
+QList<QWidget*> Overlay::tabStops() const {
+  QList<QWidget*> stops;
+  for (QWidget* at = nextInFocusChain(); at != nullptr && at != this; at = at->nextInFocusChain()) {
+    if (!isAncestorOf(at) || !at->isEnabled() || !at->isVisibleTo(this)) continue;
+    if ((at->focusPolicy() & Qt::TabFocus) == Qt::TabFocus) stops.append(at);
+  }
+  return stops;
+}
+
+}  // namespace tovrin::app
