@@ -2,12 +2,10 @@
 
 #include <QWidget>
 
+#include "startup/app_startup.h"
+
 namespace tovrin::app {
 
-void startApp(QWidget& content) {
-  // The start-up proper (log, bridge, settings, the root view) comes here; until it does,
-  // the content area stays empty.
-  Q_UNUSED(content);
-}
+void startApp(QWidget& content) { (new AppStartup(content))->start(); }
 
 }  // namespace tovrin::app

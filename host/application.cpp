@@ -1,6 +1,8 @@
 #include "host/application.h"
 
-#include <QApplication>
+#include <exception>
+
+#include "app/services/uncaught_async_error.h"
 
 namespace tovrin::host {
 
@@ -9,6 +11,17 @@ void configureApplication(QApplication& application) {
   application.setApplicationName(QStringLiteral("Tovrin"));
   application.setApplicationDisplayName(QStringLiteral("Tovrin"));
   application.setQuitOnLastWindowClosed(true);
+}
+
+Application::Application(int& argc, char** argv) : QApplication(argc, argv) {}
+
+bool Application::notify(QObject* receiver, QEvent* event) {
+  try {
+    return QApplication::notify(receiver, event);
+  } catch (...) {
+    app::reportUncaughtAsyncError(std::current_exception());
+    return false;
+  }
 }
 
 }  // namespace tovrin::host

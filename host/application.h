@@ -1,12 +1,23 @@
-// The application object's settings: who made it and what it is called (they name the
+// The application object and its settings: who made it and what it is called (they name the
 // folders of its settings and data), and that closing the main window quits it.
 #pragma once
 
-class QApplication;
+#include <QApplication>
 
 namespace tovrin::host {
 
 // Sets organisation "QuorvelWorks", application "Tovrin" and quitting with the last window.
 void configureApplication(QApplication& application);
+
+// The program's application object. An exception that escapes an event handler would
+// otherwise pass through Qt's event loop, which does not allow it; here it ends at the
+// event's delivery and goes to the handler of uncaught asynchronous errors
+// (app/services/uncaught_async_error.h), and the event counts as not handled.
+class Application final : public QApplication {
+ public:
+  Application(int& argc, char** argv);
+
+  bool notify(QObject* receiver, QEvent* event) override;
+};
 
 }  // namespace tovrin::host

@@ -52,6 +52,15 @@ if(TARGET App)
   endforeach()
 
   include("${CMAKE_CURRENT_LIST_DIR}/kernel/fake_bridge.cmake")
+
+  # Start-up's tests open the built library as the application does, and the fake one's
+  # variants in its place.
+  file(GLOB _startup_tests CONFIGURE_DEPENDS "${CMAKE_CURRENT_LIST_DIR}/startup/*_test.cpp")
+  foreach(_src IN LISTS _startup_tests)
+    get_filename_component(_name "${_src}" NAME_WE)
+    add_dependencies(${_name} ${_fake_bridge_targets} tovrin_bridge)
+    target_compile_definitions(${_name} PRIVATE TOVRIN_FAKE_BRIDGE_DIR="${_fake_bridge_dir}")
+  endforeach()
 endif()
 
 # The welcome scene's golden pictures are read from (and, on request, rewritten into) the

@@ -15,6 +15,7 @@
 #include "services/committed_delete.h"
 #include "services/trash_maintenance.h"
 #include "support/await_task.h"
+#include "support/fake_trash_library.h"
 #include "support/manual_clock.h"
 
 namespace tovrin::app {
@@ -23,35 +24,7 @@ namespace {
 using bridge::TrashEntryDto;
 using bridge::TrashRestoreOutcome;
 using testing::awaitTask;
-
-class FakeTrashLibrary final : public TrashLibrary {
- public:
-  QCoro::Task<std::vector<TrashEntryDto>> listTrash() override {
-    calls << QStringLiteral("list");
-    if (failListing) throw std::runtime_error("listing failed");
-    std::vector<TrashEntryDto> listed = entries;
-    co_return listed;
-  }
-  QCoro::Task<> removeTrashEntries(std::vector<std::string> ids) override {
-    QStringList names;
-    for (const std::string& id : ids) names << QString::fromStdString(id);
-    calls << QStringLiteral("remove ") + names.join(QLatin1Char(','));
-    if (failRemoval) throw std::runtime_error("removal failed");
-    std::erase_if(entries, [&](const TrashEntryDto& entry) { return std::find(ids.begin(), ids.end(), entry.id) != ids.end(); });
-    co_return;
-  }
-  QCoro::Task<TrashRestoreOutcome> restoreFromTrash(std::string id) override {
-    calls << QStringLiteral("restore ") + QString::fromStdString(id);
-    const TrashRestoreOutcome outcome = restoreOutcome;
-    co_return outcome;
-  }
-
-  std::vector<TrashEntryDto> entries;
-  QStringList calls;
-  TrashRestoreOutcome restoreOutcome = TrashRestoreOutcome::restored;
-  bool failListing = false;
-  bool failRemoval = false;
-};
+using testing::FakeTrashLibrary;
 
 constexpr qint64 kNow = 1'700'000'000;
 constexpr qint64 kThirtyDays = 30 * 86'400;

@@ -1,0 +1,24 @@
+#include "startup/root_view.h"
+
+#include <QVBoxLayout>
+
+#include "services/navigator_key.h"
+#include "startup/placeholder_page.h"
+
+namespace tovrin::app {
+
+RootView::RootView(QWidget* parent) : QWidget(parent) {
+  setObjectName(QStringLiteral("rootView"));
+  navigator_ = new QStackedWidget(this);
+  navigator_->setObjectName(QStringLiteral("rootNavigator"));
+  navigator_->addWidget(new PlaceholderPage(
+      QStringLiteral("home"), [](const AppLocalizations& texts) { return texts.scanScreenSelectLibrariesTitle(); }));
+
+  auto* column = new QVBoxLayout(this);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->addWidget(navigator_);
+
+  rootNavigatorKey().setNavigator(navigator_);
+}
+
+}  // namespace tovrin::app

@@ -1,0 +1,42 @@
+#include "startup/startup_error_view.h"
+
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace tovrin::app {
+namespace {
+
+QLabel* addLine(QVBoxLayout* column, const QString& name, const QString& text) {
+  auto* label = new QLabel(text);
+  label->setObjectName(name);
+  label->setWordWrap(true);
+  label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  column->addWidget(label);
+  return label;
+}
+
+}  // namespace
+
+StartupErrorView::StartupErrorView(const QString& step, const QString& error, const QString& logFile, QWidget* parent)
+    : QWidget(parent) {
+  setObjectName(QStringLiteral("startupErrorView"));
+  auto* column = new QVBoxLayout(this);
+  column->setContentsMargins(48, 48, 48, 48);
+  column->setSpacing(16);
+  column->addStretch();
+
+  QLabel* title = addLine(column, QStringLiteral("startupErrorTitle"), QStringLiteral("Tovrin could not start."));
+  QFont font = title->font();
+  font.setPointSizeF(font.pointSizeF() * 1.6);
+  font.setBold(true);
+  title->setFont(font);
+
+  addLine(column, QStringLiteral("startupErrorStep"), QStringLiteral("The start-up step “%1” failed:").arg(step));
+  addLine(column, QStringLiteral("startupErrorText"), error);
+  addLine(column, QStringLiteral("startupErrorLog"),
+          logFile.isEmpty() ? QStringLiteral("No diagnostics log could be written.")
+                            : QStringLiteral("Details are in the diagnostics log: %1").arg(logFile));
+  column->addStretch();
+}
+
+}  // namespace tovrin::app
