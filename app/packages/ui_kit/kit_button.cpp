@@ -2,6 +2,7 @@
 
 #include <QPainter>
 #include <QPainterPath>
+#include <algorithm>
 
 #include "theme/icon_font.h"
 #include "theme/theme.h"
@@ -75,7 +76,7 @@ void KitButton::paintEvent(QPaintEvent*) {
   }
 
   const QSize content = sizeHint();
-  int x = (width() - content.width()) / 2;
+  int x = std::max(0, (width() - content.width()) / 2);  // centred; from the left when squeezed
   if (!iconName_.isEmpty()) {
     x += kind_ == ButtonKind::text ? kTextPadding : kIconSidePadding;
     painter.drawPixmap(x, (height() - kIconSize) / 2,
