@@ -72,7 +72,7 @@ QCoro::Task<> lookUp(QString path, const platform::Environment& environment,
     QCoro::Task<std::optional<OriginalFileName>> asking = libraryName(path, origin);
     const std::optional<OriginalFileName> answer = co_await asking;
     found = answer;
-  } catch (const std::exception&) {
+  } catch (...) {
     found.reset();  // the fallback below
   }
   if (!found) {

@@ -35,7 +35,7 @@ bool goesToSystemTrash(const QString& path) {
   if (!prefersSystemTrash(path)) return false;
   try {
     return systemTrashAvailable(path.toStdString());
-  } catch (const std::exception&) {
+  } catch (...) {
     return false;
   }
 }
@@ -52,7 +52,7 @@ QCoro::Task<bool> ensureLibraryCopy(bridge::PhotoDto photo) {
     QCoro::Task<bool> writing = onWorker([path, bytes = *bytes] { return writeCopy(path, bytes); });
     const bool written = co_await writing;
     co_return written;
-  } catch (const std::exception&) {
+  } catch (...) {
     co_return false;
   }
 }
