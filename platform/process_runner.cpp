@@ -83,6 +83,10 @@ class SystemProcessRunner final : public ProcessRunner {
     }
     co_return result;
   }
+
+  bool startDetached(QString program, QStringList arguments) override {
+    return QProcess::startDetached(program, arguments);
+  }
 };
 
 }  // namespace

@@ -1,6 +1,7 @@
-// The seam for child processes (df, findmnt, xdg-open, ...). A program is started directly
-// with its arguments, never through a shell, so no argument is ever interpreted; it is
-// killed, with every process it started in its group, when it outlives its time limit.
+// The seam for child processes (df, findmnt, xdg-open, the desktop's settings, ...). A
+// program is started directly with its arguments, never through a shell, so no argument is
+// ever interpreted; one that is run is killed, with every process it started in its group,
+// when it outlives its time limit.
 #pragma once
 
 #include <QByteArray>
@@ -38,6 +39,11 @@ class ProcessRunner {
   // completes, so none is left behind.
   virtual QCoro::Task<ProcessResult> run(QString program, QStringList arguments,
                                          std::chrono::milliseconds limit) = 0;
+
+  // Starts `program` with `arguments` detached from this process: it is neither waited for
+  // nor killed, and outlives the application. Answers whether it started (false for no such
+  // program). Never throws.
+  virtual bool startDetached(QString program, QStringList arguments) = 0;
 
   // The process's runner of real programs; lives as long as the process.
   static ProcessRunner& system();

@@ -1,7 +1,8 @@
 #include "services/system_trash_opener.h"
 
 #include <QDir>
-#include <QProcess>
+
+#include "platform/process_runner.h"
 
 namespace tovrin::app {
 
@@ -31,7 +32,7 @@ bool canOpenSystemTrash(const platform::Environment& environment) {
 void openSystemTrash(const platform::Environment& environment) {
   const std::optional<SystemTrashOpenCommand> command = systemTrashOpenCommand(macOsChannelFor(environment), environment);
   if (!command) return;
-  QProcess::startDetached(command->executable, command->args);  // failure ignored
+  platform::ProcessRunner::system().startDetached(command->executable, command->args);  // failure ignored
 }
 
 }  // namespace tovrin::app

@@ -118,6 +118,7 @@ TEST(FreeDiskSpaceTest, HangingDfIsKilledAtItsLimitAndLeavesNothingBehind) {
 class TableDf final : public platform::ProcessRunner {
  public:
   explicit TableDf(QHash<QString, qint64> availableKib) : availableKib_(std::move(availableKib)) {}
+  bool startDetached(QString, QStringList) override { return false; }
   QCoro::Task<platform::ProcessResult> run(QString, QStringList arguments, std::chrono::milliseconds) override {
     const QString path = arguments.value(1);
     asked.append(path);

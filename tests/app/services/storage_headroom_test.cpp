@@ -24,6 +24,7 @@ class CannedRunner final : public platform::ProcessRunner {
  public:
   explicit CannedRunner(ProcessResult result) : result_(std::move(result)) {}
   QCoro::Task<ProcessResult> run(QString, QStringList, std::chrono::milliseconds) override { co_return result_; }
+  bool startDetached(QString, QStringList) override { return false; }
 
  private:
   ProcessResult result_;
