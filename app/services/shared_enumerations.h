@@ -6,6 +6,12 @@
 
 #include "services/settings_enumerations.h"
 
+// moc reads headers with the compiler's GNU macros predefined, `linux` (a member name below)
+// among them.
+#ifdef Q_MOC_RUN
+#undef linux
+#endif
+
 namespace tovrin::app {
 
 // A photo's decision on the review screens, stored as the decision texts "keep" and

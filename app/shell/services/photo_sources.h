@@ -31,6 +31,9 @@ class PhotoSources {
   virtual QCoro::Task<std::optional<QByteArray>> photoBytes(QString path) = 0;
   // The photo's size and camera facts; an unreadable file gives an empty record.
   virtual QCoro::Task<PhotoDetails> photoDetails(QString path) = 0;
+  // Keeps access to a folder the user picked across launches (FolderAccess::remember); a
+  // host error is logged there, not raised.
+  virtual QCoro::Task<> rememberFolder(QString path) = 0;
 };
 
 }  // namespace tovrin::app

@@ -1,3 +1,4 @@
+#include "services/folder_access.h"
 #include "services/photo_byte_cache.h"
 #include "shell/services/real_services.h"
 
@@ -19,6 +20,7 @@ class RealPhotoSources final : public PhotoSources {
 
   QCoro::Task<std::optional<QByteArray>> photoBytes(QString path) override { return fetchPhotoBytes(std::move(path)); }
   QCoro::Task<PhotoDetails> photoDetails(QString path) override { return loadPhotoDetails(std::move(path)); }
+  QCoro::Task<> rememberFolder(QString path) override { return FolderAccess::instance().remember(std::move(path)); }
 };
 
 }  // namespace

@@ -21,6 +21,7 @@ class FakeLibraryClient final : public app::LibraryClient {
  public:
   std::unique_ptr<app::ScanEvents> scanLibrary(std::vector<bridge::ScanRootDto> roots,
                                                bridge::ScanOptionsDto options) override {
+    if (refuseScans) std::rethrow_exception(refuseScans);
     scans.push_back(std::make_shared<HandDrivenScan>(std::move(roots), std::move(options)));
     return HandDrivenScan::streamOf(scans.back());
   }
@@ -71,6 +72,7 @@ class FakeLibraryClient final : public app::LibraryClient {
   std::vector<uint8_t> rawPreview;
   int64_t keptPhotos = 0;
   std::exception_ptr failWith;
+  std::exception_ptr refuseScans;  // scanLibrary throws it, as a library that cannot start
   AnswerHold hold;
 
  private:

@@ -50,6 +50,11 @@ class FakePhotoSources final : public app::PhotoSources {
     co_return found;
   }
 
+  QCoro::Task<> rememberFolder(QString path) override {
+    co_await hold.passage();
+    remembered.append(path);
+  }
+
   app::PhotoAccessStatus access = app::PhotoAccessStatus::notDetermined;
   app::PhotoAccessStatus accessAfterRequest = app::PhotoAccessStatus::authorized;
   int accessRequests = 0;
@@ -57,6 +62,7 @@ class FakePhotoSources final : public app::PhotoSources {
   QString cacheFolder = QStringLiteral("/tmp/photos_cache/library");
   QHash<QString, QByteArray> bytes;
   QHash<QString, app::PhotoDetails> details;
+  QStringList remembered;  // folders given to rememberFolder, in order
   AnswerHold hold;
 };
 

@@ -45,9 +45,11 @@ void HandDrivenScan::progress(const QString& phase, int64_t current, int64_t tot
 }
 
 void HandDrivenScan::done(bridge::ScanSummaryDto summary) {
-  deliver(bridge::ScanDoneDto{std::move(summary)});
+  sendDone(std::move(summary));
   end(nullptr);
 }
+
+void HandDrivenScan::sendDone(bridge::ScanSummaryDto summary) { deliver(bridge::ScanDoneDto{std::move(summary)}); }
 
 void HandDrivenScan::fail(std::exception_ptr error) { end(std::move(error)); }
 

@@ -31,6 +31,8 @@ class HandDrivenScan {
   // and no done event. Nothing happens once the stream is closed.
   void progress(const QString& phase, int64_t current, int64_t total);
   void done(bridge::ScanSummaryDto summary);
+  // Sends the done event and leaves the stream open, for an error or end that follows it.
+  void sendDone(bridge::ScanSummaryDto summary);
   void fail(std::exception_ptr error);
 
   bool cancelled() const { return cancelled_; }
