@@ -1,8 +1,5 @@
 #include "theme/type_scale.h"
 
-#include <QFontMetricsF>
-#include <cmath>
-
 #include "theme/app_fonts.h"
 
 namespace tovrin::app {
@@ -48,10 +45,6 @@ QFont textFont(TextStyle style) {
   QFont font = appFont(metrics.pixelSize, metrics.weight);
   font.setLetterSpacing(QFont::AbsoluteSpacing, metrics.letterSpacing);
   return font;
-}
-
-int textAdvance(const QFont& font, const QString& text) {
-  return static_cast<int>(std::ceil(QFontMetricsF(font).horizontalAdvance(text)));
 }
 
 }  // namespace tovrin::app

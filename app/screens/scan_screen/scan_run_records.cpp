@@ -45,6 +45,22 @@ LogFields scanCompleteFields(const bridge::ScanSummaryDto& summary, std::chrono:
   };
 }
 
+LogFields cacheEvictFields(const EvictionResult& evicted) {
+  return {{QStringLiteral("filesBefore"), evicted.filesBefore},
+          {QStringLiteral("bytesBefore"), evicted.bytesBefore},
+          {QStringLiteral("filesEvicted"), evicted.filesEvicted},
+          {QStringLiteral("bytesEvicted"), evicted.bytesEvicted}};
+}
+
+bridge::ScanSummaryDto withCloudSkips(const bridge::ScanSummaryDto& summary, bool librarySource, qint64 skipped,
+                                      qint64 skippedBytes) {
+  if (!librarySource || skipped <= 0) return summary;
+  bridge::ScanSummaryDto merged = summary;
+  merged.dehydratedSkipped = skipped;
+  merged.dehydratedSkippedBytes = skippedBytes;
+  return merged;
+}
+
 AppSettings withFolderScanRecorded(const AppSettings& stored, const QStringList& roots) {
   AppSettings settings = stored;
   for (const QString& root : roots) settings = settings.withRecentLibrary(root);

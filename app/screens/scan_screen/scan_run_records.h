@@ -9,6 +9,7 @@
 #include "bridge/records.h"
 #include "services/app_settings.h"
 #include "services/log_fields.h"
+#include "services/photo_cache_files.h"
 #include "services/resident_memory.h"
 
 namespace tovrin::app {
@@ -21,6 +22,14 @@ LogFields scanStartFields(qsizetype roots, const AppSettings& settings);
 // four photo lists, then the summary's skip counts as the library sent them.
 LogFields scanCompleteFields(const bridge::ScanSummaryDto& summary, std::chrono::milliseconds elapsed,
                              const std::optional<ResidentMemory>& memory);
+
+// "cache_evict": what trimming the export folder found and removed.
+LogFields cacheEvictFields(const EvictionResult& evicted);
+
+// The summary the summary page shows: a library scan whose export skipped cloud-only photos
+// reports those (`skipped`, `skippedBytes`) as its skipped ones; otherwise `summary` itself.
+bridge::ScanSummaryDto withCloudSkips(const bridge::ScanSummaryDto& summary, bool librarySource, qint64 skipped,
+                                      qint64 skippedBytes);
 
 // `stored` with each of `roots`, in order, made the newest recent folder (so the last root
 // ends first) and `roots` as the last scan roots. Application cache paths are never recent.

@@ -1,0 +1,59 @@
+// The home screen's idle view: the picker (title, the photo-library button, dates control,
+// limited-access note, error or permission card, the folders link and card) with the recent
+// folders, and under it the tips toggle and carousel. Built whole from an IdleViewState each
+// time the state changes; its controls report to IdleViewActions. Holds no state of its own.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QWidget>
+#include <functional>
+#include <optional>
+
+#include "screens/scan_screen/folder_selection.h"
+#include "services/scan_dates.h"
+
+namespace tovrin::app {
+
+// What the controls of the idle view do; the screen implements it.
+class IdleViewActions {
+ public:
+  virtual ~IdleViewActions() = default;
+  virtual void photoLibraryPressed() = 0;
+  virtual void foldersLinkPressed() = 0;
+  virtual void browsePressed() = 0;
+  virtual void removeRoot(const QString& path) = 0;
+  virtual void setLowerPriority(const QString& path, bool lowerPriority) = 0;
+  virtual void toggleRecent(const QString& path) = 0;
+  virtual void setRecentExpanded(bool expanded) = 0;
+  virtual void scanFoldersPressed() = 0;
+  virtual void tipsTogglePressed() = 0;
+  virtual void openPermissionSettings() = 0;
+  virtual void datesChanged(ScanDates dates) = 0;
+};
+
+struct IdleViewState {
+  FolderSelection folders;
+  QStringList recentLibraries;  // stored order, newest first
+  ScanDates dates;
+  std::optional<QString> error;
+  bool accessDenied = false;  // with an error: the permission card replaces it
+  bool photosLimited = false;
+  bool showFolders = false;
+  bool recentExpanded = false;
+  bool showTips = false;
+  // Optional parts other pieces provide: the dates control and the tips carousel.
+  std::function<QWidget*(const ScanDates&, std::function<void(ScanDates)>)> datesControl;
+  std::function<QWidget*()> tipsCarousel;
+
+  bool photoAccessBlocked() const { return error.has_value() && accessDenied; }
+};
+
+// The kinds of the photo-library button, set as its "buttonKind" property: "text" while
+// access is blocked, "outlined" while the open folders card lists folders, else "filled".
+QString photoLibraryButtonKind(const IdleViewState& state);
+
+// Builds the view; `actions` must outlive it.
+QWidget* buildIdleView(const IdleViewState& state, IdleViewActions& actions);
+
+}  // namespace tovrin::app

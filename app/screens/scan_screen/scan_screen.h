@@ -1,0 +1,127 @@
+// The home screen, the navigator's root page: while idle the user picks what to scan (the
+// photo library, or folders with their recent list and lower-priority marks); while a scan
+// runs the scanning view shows its progress, and a completed scan opens its summary, whose
+// follow-up runs from here. See scan_run.h for the run itself.
+//
+// Every control is reached by its objectName ("scan.photoLibrary", "home.scanFolders", ...).
+// Settings are never shared live: the screen keeps its own copy, reloads it when it may have
+// changed, and makes each change on freshly loaded settings.
+//
+// Ownership: the navigator owns the screen; the screen owns its run, views and timers.
+// Destroying it mid-run cancels the scan, and every pending task ends quietly. UI thread only.
+#pragma once
+
+#include <QPointer>
+#include <QWidget>
+#include <memory>
+#include <optional>
+#include <qcoro/qcorotask.h>
+
+#include "screens/scan_screen/folder_selection.h"
+#include "screens/scan_screen/scan_idle_view.h"
+#include "screens/scan_screen/scan_run.h"
+#include "screens/scan_screen/scan_screen_slots.h"
+#include "services/app_settings.h"
+#include "shell/app_services.h"
+
+class QScrollArea;
+class QStackedWidget;
+
+namespace tovrin::app {
+
+class ScanningView;
+class ScanTitleBar;
+
+class ScanScreen final : public QWidget, private IdleViewActions {
+  Q_OBJECT
+
+ public:
+  // Logs to `log` (the process's by default; tests give their own).
+  ScanScreen(AppServices& services, ScanScreenSlots parts = {}, QWidget* parent = nullptr,
+             DiagnosticsLog& log = DiagnosticsLog::instance());
+  ~ScanScreen() override;
+
+  // Runs one scan of `request` and everything after it: the summary and its follow-up.
+  // The photo-library flow calls it with its export folder.
+  QCoro::Task<> scan(ScanRunRequest request);
+  // Runs `action` unless a request or a scan is running (then it returns at once); the
+  // guard is held until the action ends, also when it fails (the failure then propagates).
+  QCoro::Task<> requestScan(std::function<QCoro::Task<>()> action);
+
+  // Shown state, for the library flow and tests.
+  bool isBusy() const { return busy_; }
+  const FolderSelection& folders() const { return folders_; }
+  const AppSettings& settings() const { return settings_; }
+  // Shows `message` under the picker; `accessDenied` shows the permission card instead.
+  void showError(std::optional<QString> message, bool accessDenied = false);
+  void setPhotosLimited(bool limited);
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+
+ private:
+  // IdleViewActions: what the idle view's controls do.
+  void photoLibraryPressed() override;
+  void foldersLinkPressed() override;
+  void browsePressed() override;
+  void removeRoot(const QString& path) override;
+  void setLowerPriority(const QString& path, bool lowerPriority) override;
+  void toggleRecent(const QString& path) override;
+  void setRecentExpanded(bool expanded) override;
+  void scanFoldersPressed() override;
+  void tipsTogglePressed() override;
+  void openPermissionSettings() override;
+  void datesChanged(ScanDates dates) override;
+
+  QCoro::Task<> browse();
+  QCoro::Task<> loadSettings();
+  QCoro::Task<> setDates(ScanDates dates);
+  QCoro::Task<> openSettingsPage();
+  QCoro::Task<> confirmCancelScan();
+  QCoro::Task<> maybeOfferCrashReport();
+  QCoro::Task<> showSummaryAndFollowUp(ScanRunRequest request, ScanRunOutcome outcome);
+  QCoro::Task<> runPhotosFlow(PhotosScanOptions options);
+  QCoro::Task<> loadPhotosLimited();
+  void cancelScan();
+  void closeCancelDialog();
+  void onUpdateCheckerChanged();
+  void showUpdatePromptNow();
+  bool isCurrentPage() const;
+
+  void rebuildIdle();
+  void showBusy(bool busy);
+  void scheduleProgressRefresh();
+  void refreshProgress();
+  IdleViewState idleState() const;
+
+  AppServices& services_;
+  ScanScreenSlots slots_;
+  AppSettings settings_;
+  FolderSelection folders_;
+  ScanRun* run_ = nullptr;
+  ScanSubject subject_;
+  bool busy_ = false;
+  bool requesting_ = false;
+  bool cancelled_ = false;
+  std::optional<QString> error_;
+  bool accessDenied_ = false;
+  bool photosLimited_ = false;
+  bool recentExpanded_ = false;
+  bool showFolders_ = false;
+  bool showTips_ = false;
+  bool updatePromptShown_ = false;
+  bool crashReportOffered_ = false;
+  bool firstShow_ = true;
+  ScanSource source_ = ScanSource::folders;
+
+  ScanTitleBar* titleBar_ = nullptr;
+  QScrollArea* scroll_ = nullptr;
+  QStackedWidget* body_ = nullptr;
+  QWidget* idleHolder_ = nullptr;
+  QPointer<QWidget> idleView_;
+  ScanningView* scanningView_ = nullptr;
+  QPointer<QWidget> cancelDialog_;
+  std::unique_ptr<ClockTimer> refreshTimer_;
+};
+
+}  // namespace tovrin::app
