@@ -11,8 +11,8 @@
 #include <cstdlib>
 
 #include "bench/library_bench_main.h"
-#include "screens/review/live_review_services.h"
 #include "screens/review/review_state.h"
+#include "shell/real_app_services.h"
 
 namespace tovrin::app {
 namespace {
@@ -56,20 +56,20 @@ bridge::ScanSummaryDto largeSummary(int photos, int groups) {
   return summary;
 }
 
-// Services that answer at once and count nothing.
-class InstantServices final : public ReviewServices {
+// A library that stores at once.
+class InstantLibrary final : public LibraryClient {
  public:
+  std::unique_ptr<ScanEvents> scanLibrary(std::vector<bridge::ScanRootDto>, bridge::ScanOptionsDto) override {
+    return nullptr;
+  }
   QCoro::Task<> setDecision(std::int64_t, std::optional<std::string>) override { co_return; }
   QCoro::Task<bridge::RegroupResultDto> reclusterPhotos(std::vector<std::int64_t>, std::vector<bridge::ScanRootDto>,
                                                         bridge::ScanOptionsDto) override {
     co_return bridge::RegroupResultDto{};
   }
-  QCoro::Task<AppSettings> loadSettings() override { co_return AppSettings{}; }
-  QCoro::Task<> saveSettings(AppSettings) override { co_return; }
-  void count(usage::UsageCounter) override {}
-  void range(usage::UsageBucket, std::int64_t) override {}
-  QString friendlyError(const QString&, const std::exception& error) override { return QString::fromUtf8(error.what()); }
-  void logUnshownError(const QString&, const std::exception&) override {}
+  QCoro::Task<std::vector<uint8_t>> extractRawPreviewBytes(std::string) override { co_return {}; }
+  QCoro::Task<int64_t> countKeptPhotos() override { co_return 0; }
+  QCoro::Task<int64_t> resetKeptPhotos() override { co_return 0; }
 };
 
 // Prompts that accept everywhere and show nothing.
@@ -102,8 +102,12 @@ BENCHMARK(BM_ListsOfALargeSummary)->Unit(benchmark::kMillisecond);
 
 void BM_MarkAndReadTheShownData(benchmark::State& state) {
   AcceptingPrompts prompts;
+  RealAppServices services;
+  InstantLibrary library;
+  const ReviewServices real = ReviewServices::of(services);
   ReviewState review(largeSummary(kLargePhotos, kLargeGroups), AppSettings{}, ReviewScan{},
-                     std::make_shared<InstantServices>(), &prompts);
+                     {library, real.settings, real.usage, real.diagnostics, real.clock},
+                     &prompts);
   review.tabs();
   std::int64_t id = 1;
   for (auto _ : state) {
@@ -121,10 +125,11 @@ BENCHMARK(BM_MarkAndReadTheShownData)->Unit(benchmark::kMicrosecond);
 // Accept all through the built library: each store is one round trip of the bridge.
 void BM_AcceptAllThroughTheLibrary(benchmark::State& state) {
   AcceptingPrompts prompts;
+  RealAppServices services;
   double longestStallMs = 0;
   for (auto _ : state) {
     ReviewState review(largeSummary(kAcceptAllPhotos, kAcceptAllPhotos * 2 / 5), AppSettings{}, ReviewScan{},
-                       std::make_shared<LiveReviewServices>(), &prompts);
+                       ReviewServices::of(services), &prompts);
     // The longest time between two turns of the event loop while accept all runs.
     QElapsedTimer sinceTurn;
     QTimer turns;

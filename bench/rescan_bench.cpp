@@ -118,20 +118,26 @@ void make_collection(const std::filesystem::path& root, const std::filesystem::p
   if (!txn->commit().ok()) throw std::runtime_error("cannot seed the index");
 }
 
-// Wall and processor seconds (every thread of the process) since a mark.
+// Wall and processor seconds (every thread of the process) and page faults
+// since a mark. Faults count fresh memory, which costs much on some machines.
 struct Mark {
   Clock::time_point wall = Clock::now();
-  double cpu = process_cpu_seconds();
+  rusage usage = process_usage();
 
-  static double process_cpu_seconds() {
+  static rusage process_usage() {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
+    return usage;
+  }
+  static double cpu_seconds(const rusage& usage) {
     return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
            double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
   }
   std::string since() const {
-    char text[64];
-    std::snprintf(text, sizeof text, "%.3f s (cpu %.3f s)", seconds_since(wall), process_cpu_seconds() - cpu);
+    const rusage now = process_usage();
+    char text[96];
+    std::snprintf(text, sizeof text, "%.3f s (cpu %.3f s, %ld page faults)", seconds_since(wall),
+                  cpu_seconds(now) - cpu_seconds(usage), now.ru_minflt - usage.ru_minflt);
     return text;
   }
 };

@@ -49,6 +49,20 @@ install_apt_packages() {
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends $missing
 }
 
+# Fetches the npm package $1 (name@version) into the folder $2 and unpacks it there (as
+# $2/package); with a checksum $3, refuses a package file that does not have it.
+unpack_npm_package() {
+  local spec=$1 work=$2 sha256=${3:-}
+  (cd "$work" && npm pack --silent "$spec" >/dev/null)
+  local tarball
+  tarball=$(ls "$work"/*.tgz)
+  if [ -n "$sha256" ]; then
+    echo "$sha256  $tarball" | sha256sum --check --quiet || {
+      echo "setup: $spec does not have the pinned checksum" >&2; exit 1; }
+  fi
+  tar -xzf "$tarball" -C "$work"
+}
+
 install_onnxruntime() {
   if [ -f "$ORT_DIR/lib/libonnxruntime.so" ] && [ -f "$ORT_DIR/include/onnxruntime_cxx_api.h" ]; then
     return 0
@@ -57,8 +71,7 @@ install_onnxruntime() {
   local work
   work=$(mktemp -d)
   trap 'rm -rf "$work"' RETURN
-  (cd "$work" && npm pack --silent "$ORT_NPM_PACKAGE" >/dev/null)
-  tar -xzf "$work"/*.tgz -C "$work"
+  unpack_npm_package "$ORT_NPM_PACKAGE" "$work"
   local linux="$work/package/Plugins/Linux/x64"
   local headers="$work/package/Plugins/iOS~/onnxruntime.xcframework/ios-arm64/onnxruntime.framework/Headers"
   local so
@@ -81,12 +94,7 @@ install_host_grotesk() {
   local work
   work=$(mktemp -d)
   trap 'rm -rf "$work"' RETURN
-  (cd "$work" && npm pack --silent "$FONT_NPM_PACKAGE@$FONT_VERSION" >/dev/null)
-  local tarball
-  tarball=$(ls "$work"/*.tgz)
-  echo "$FONT_SHA256  $tarball" | sha256sum --check --quiet || {
-    echo "setup: $FONT_NPM_PACKAGE@$FONT_VERSION does not have the pinned checksum" >&2; exit 1; }
-  tar -xzf "$tarball" -C "$work"
+  unpack_npm_package "$FONT_NPM_PACKAGE@$FONT_VERSION" "$work" "$FONT_SHA256"
   rm -rf "$FONT_DIR.partial"
   mkdir -p "$FONT_DIR.partial"
   cp "$work"/package/*/HostGrotesk_*.ttf "$FONT_DIR.partial/"

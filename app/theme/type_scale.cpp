@@ -1,5 +1,8 @@
 #include "theme/type_scale.h"
 
+#include <QFontMetricsF>
+#include <cmath>
+
 #include "theme/app_fonts.h"
 
 namespace tovrin::app {
@@ -45,6 +48,10 @@ QFont textFont(TextStyle style) {
   QFont font = appFont(metrics.pixelSize, metrics.weight);
   font.setLetterSpacing(QFont::AbsoluteSpacing, metrics.letterSpacing);
   return font;
+}
+
+int textAdvance(const QFont& font, const QString& text) {
+  return static_cast<int>(std::ceil(QFontMetricsF(font).horizontalAdvance(text)));
 }
 
 }  // namespace tovrin::app

@@ -39,4 +39,8 @@ TextStyleMetrics textStyleMetrics(TextStyle style);
 // The application's typeface (app_fonts.h) in `style`.
 QFont textFont(TextStyle style);
 
+// The width `text` takes in `font`, rounded up to whole pixels, so that a widget sized by it
+// never has to cut its own label short.
+int textAdvance(const QFont& font, const QString& text);
+
 }  // namespace tovrin::app

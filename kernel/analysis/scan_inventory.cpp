@@ -7,30 +7,39 @@
 #include <unordered_set>
 
 #include "analysis/file_identity.h"
+#include "core/photo_features_reader.h"
 #include "core/store.h"
 #include "core/utf8.h"
 
 namespace tovrin::pipeline {
 namespace {
 
-// What the index knows: every stored row by path text, and the path texts the
-// user marked "keep" (empty when kept photos take part again).
+// What the index knows: every stored row by path text (without its embedding
+// blob), the path texts the user marked "keep" (empty when kept photos take
+// part again), and the means to read the blob of a row being reused. The
+// rows and the blobs are read in one read transaction, so they agree.
 struct StoredIndex {
   std::unordered_map<std::string, PhotoRow> rows;
   std::unordered_set<std::string> kept;
+  std::optional<StoreTxn> snapshot;
+  std::optional<PhotoFeaturesReader> features;
 };
 
 StoredIndex read_stored_index(std::span<const ScanRoot> roots, bool include_kept) {
   StoredIndex index;
   for (const ScanRoot& root : roots) {
     if (root.store == nullptr) continue;
-    StoreResult<std::vector<PhotoRow>> rows = root.store->all_photos();
-    if (!rows.ok()) break;  // an unreadable index is an empty one
+    StoreResult<StoreTxn> snapshot = root.store->begin();
+    if (!snapshot.ok()) break;  // an unreadable index is an empty one
+    StoreResult<std::vector<PhotoRow>> rows = snapshot->all_photos(PhotoColumns::WithoutFeatures);
+    if (!rows.ok()) break;
     for (PhotoRow& row : *rows) {
       if (!include_kept && row.user_decision == "keep") index.kept.insert(row.path);
       std::string path = row.path;
       index.rows.insert_or_assign(std::move(path), std::move(row));
     }
+    index.snapshot.emplace(std::move(*snapshot));
+    index.features.emplace(root.store->connection());
     break;
   }
   return index;
@@ -128,16 +137,21 @@ std::string file_name_text(const std::filesystem::path& path) {
 // text: the row of such a name may be another file's (same size and time, say
 // a burst of fixed-size RAW files), and taking it over would make two
 // different photos exact copies. Such files are always analysed.
-std::optional<RawAnalysis> reuse(const StoredIndex& index, const ScanRoot& root, const WalkedFile& file,
+// The row's blob is read for the call only, so that one blob is held at a time;
+// a failed read counts as a row without one.
+std::optional<RawAnalysis> reuse(StoredIndex& index, const ScanRoot& root, const WalkedFile& file,
                                  int64_t mtime, const ReconstructFn& reconstruct) {
   if (root.store == nullptr || index.rows.empty() || !file.path_is_text) return std::nullopt;
   auto it = index.rows.find(file.path_text);
   if (it == index.rows.end()) return std::nullopt;
-  const PhotoRow& row = it->second;
+  PhotoRow& row = it->second;
   if (row.file_size < 0 || uint64_t(row.file_size) != file.record.size || row.modified_unix != mtime) {
     return std::nullopt;
   }
+  auto blob = index.features->read(row.id);
+  row.visual_features = blob.ok() ? std::move(*blob) : std::nullopt;
   std::optional<AnalyzedFields> fields = reconstruct(row, file_name_text(file.record.path));
+  row.visual_features.reset();
   if (!fields) return std::nullopt;
   return RawAnalysis{file.record.path, file.record.size, mtime, file.root, std::move(*fields)};
 }
@@ -146,9 +160,9 @@ std::optional<RawAnalysis> reuse(const StoredIndex& index, const ScanRoot& root,
 
 ScanInventory take_inventory(std::span<const ScanRoot> roots, const PipelineConfig& config, const WalkFn& walk,
                              const ReconstructFn& reconstruct) {
-  const StoredIndex index = read_stored_index(roots, config.include_kept);
   std::vector<WalkedFile> files = walk_roots(roots, config, walk);
   drop_repeated_files(files);
+  StoredIndex index = read_stored_index(roots, config.include_kept);
   ScanInventory inventory;
   for (WalkedFile& file : files) {
     const int64_t mtime = unix_seconds(file.record.modified);

@@ -40,9 +40,10 @@ struct ScanInventory {
   uint64_t dataless_skipped_bytes = 0;
 };
 
-// Reads the stored rows once (from the first root with a store; a read error
-// counts as an empty index), walks every root in order with `walk` and sorts
-// each file.
+// Walks every root in order with `walk`, reads the stored rows once (from the
+// first root with a store, in one read transaction with the embedding blobs of
+// the rows it reuses, one blob at a time; a read error counts as an empty
+// index) and sorts each file.
 // A file reached more than once (nested or repeated roots, bind mounts, hard
 // links: the same device and inode) is taken once: at its first place in
 // scope, else at its first place. Stored analyses are rebuilt with

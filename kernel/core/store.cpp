@@ -78,8 +78,12 @@ constexpr const char* kMigration = "ALTER TABLE photos ADD COLUMN visual_feature
   "visual_features=excluded.visual_features, "
 
 constexpr const char* kSelectPhotos = TOVRIN_PHOTO_COLUMNS_READ "visual_features FROM photos ORDER BY id";
-// The same columns with the embedding blob left unread.
-constexpr const char* kSelectPhotosWithoutFeatures = TOVRIN_PHOTO_COLUMNS_READ "NULL FROM photos ORDER BY id";
+// The same columns with the embedding blob left unread: typeof() looks at the
+// stored type only, and a value of another type than blob or NULL is still
+// selected, so that the read fails on the same rows as the full one.
+constexpr const char* kSelectPhotosWithoutFeatures = TOVRIN_PHOTO_COLUMNS_READ
+    "CASE WHEN typeof(visual_features) IN ('blob', 'null') THEN NULL ELSE visual_features END "
+    "AS visual_features FROM photos ORDER BY id";
 
 constexpr const char* kUpsert = TOVRIN_PHOTO_COLUMNS_WRITTEN ") VALUES (" TOVRIN_PHOTO_VALUES ") "
     TOVRIN_PHOTO_UPDATES "group_id=NULL";

@@ -73,7 +73,9 @@ class StoreTxn;
 class Statement;
 
 // Which columns of "photos" a read fills: all of them, or all but the
-// embedding blob (visual_features stays absent), for readers that only show rows.
+// embedding blob (visual_features stays absent), for readers that only show
+// rows or that read the blobs they need apart (PhotoFeaturesReader). Both fail
+// on the same rows: a visual_features value that is not a blob fails either.
 enum class PhotoColumns { All, WithoutFeatures };
 
 class Store {

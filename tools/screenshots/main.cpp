@@ -13,6 +13,10 @@
 
 #include "l10n/locale.h"
 #include "services/app_locale.h"
+#include "services/app_theme_mode.h"
+#include "support/pinned_fonts.h"
+#include "theme/app_look.h"
+#include "theme/motion_preference.h"
 #include "tools/screenshots/screenshot_registry.h"
 
 namespace {
@@ -20,10 +24,10 @@ namespace {
 using tovrin::tools::ScreenshotShot;
 using tovrin::tools::ScreenshotState;
 
-// Until the application has its themes, every shot is taken in the light palette.
-const QStringList kThemes{QStringLiteral("light")};
+const QStringList kThemes{QStringLiteral("light"), QStringLiteral("dark")};
 const QStringList kLocales{QStringLiteral("en"), QStringLiteral("de")};
-const QList<QSize> kSizes{QSize(800, 600), QSize(1280, 800)};
+// The smallest window the application allows, and a large one.
+const QList<QSize> kSizes{QSize(1024, 700), QSize(1600, 1000)};
 
 // The renderer never reads or writes the user's own settings.
 void pointHomeAt(const QString& root) {
@@ -43,6 +47,8 @@ QString fileName(const ScreenshotState& state, const ScreenshotShot& shot) {
 
 bool render(const ScreenshotState& state, ScreenshotShot shot, const QDir& folder) {
   tovrin::app::appLocale().setValue(tovrin::l10n::parseLocale(shot.locale.toStdString()));
+  tovrin::app::appThemeMode().setValue(shot.theme == QLatin1String("dark") ? tovrin::app::ThemeMode::dark
+                                                                         : tovrin::app::ThemeMode::light);
   QWidget window;
   window.setAttribute(Qt::WA_DontShowOnScreen);
   window.resize(shot.size);
@@ -66,7 +72,11 @@ int main(int argc, char** argv) {
   QTemporaryDir home;
   if (!home.isValid()) return EXIT_FAILURE;
   pointHomeAt(home.path());
+  // The same pixels on every machine: the project's fonts only, and every animation at its end.
+  tovrin::testing::usePinnedFonts();
   QApplication application(argc, argv);
+  tovrin::app::installAppLook();
+  tovrin::app::MotionPreference::instance().setOverride(false);
   const QStringList arguments = application.arguments().mid(1);
   if (arguments.isEmpty()) {
     std::fprintf(stderr, "usage: tovrin_screenshots <output folder> [state ...]\n");

@@ -25,6 +25,7 @@ Chip::Chip(const QString& text, QWidget* parent) : QAbstractButton(parent) {
   setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
   setAttribute(Qt::WA_Hover);
   setSelectable(false);
+  connect(this, &QAbstractButton::toggled, this, &QWidget::updateGeometry);  // the check takes room
   connect(&Theme::instance(), &Theme::changed, this, qOverload<>(&QWidget::update));
 }
 
@@ -72,7 +73,7 @@ int Chip::leadingWidth() const {
 }
 
 QSize Chip::sizeHint() const {
-  return {kPadding + leadingWidth() + fontMetrics().horizontalAdvance(text()) + kPadding, kHeight};
+  return {kPadding + leadingWidth() + textAdvance(font(), text()) + kPadding, kHeight};
 }
 
 QSize Chip::minimumSizeHint() const { return {kPadding * 2 + leadingWidth(), kHeight}; }

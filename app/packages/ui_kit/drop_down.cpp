@@ -25,7 +25,7 @@ DropDown::DropDown(QWidget* parent) : QComboBox(parent) {
 
 QSize DropDown::sizeHint() const {
   int widest = 0;
-  for (int index = 0; index < count(); ++index) widest = std::max(widest, fontMetrics().horizontalAdvance(itemText(index)));
+  for (int index = 0; index < count(); ++index) widest = std::max(widest, textAdvance(font(), itemText(index)));
   return {kPadding + widest + kPadding + kArrowSize + kPadding / 2, kHeight};
 }
 

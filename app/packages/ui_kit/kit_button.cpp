@@ -50,7 +50,7 @@ ButtonColors KitButton::colors() const { return buttonColors(kind_, tone_, isEna
 QSize KitButton::sizeHint() const {
   const int side = kind_ == ButtonKind::text ? kTextPadding : kPadding;
   const int leading = iconName_.isEmpty() ? side : (kind_ == ButtonKind::text ? kTextPadding : kIconSidePadding) + kIconSize + kIconGap;
-  return {leading + fontMetrics().horizontalAdvance(text()) + side, kHeight};
+  return {leading + textAdvance(font(), text()) + side, kHeight};
 }
 
 QSize KitButton::minimumSizeHint() const { return sizeHint(); }

@@ -55,7 +55,7 @@ int SegmentedControl::segmentAt(int x) const {
 
 QSize SegmentedControl::sizeHint() const {
   int widest = 0;
-  for (const QString& label : labels_) widest = std::max(widest, fontMetrics().horizontalAdvance(label));
+  for (const QString& label : labels_) widest = std::max(widest, textAdvance(font(), label));
   return {count() * (kPadding * 2 + kCheckSize + kCheckGap + widest), kHeight};
 }
 
@@ -81,7 +81,7 @@ void SegmentedControl::paintEvent(QPaintEvent*) {
     const bool chosen = index == current_;
     const QColor content = theme.color(chosen ? ColorRole::onSecondaryContainer : ColorRole::onSurface);
     const QRect segment = segmentRect(index);
-    const int textWidth = fontMetrics().horizontalAdvance(labels_.at(index));
+    const int textWidth = textAdvance(font(), labels_.at(index));
     const int contentWidth = textWidth + (chosen ? kCheckSize + kCheckGap : 0);
     int x = segment.left() + std::max(kPadding, (segment.width() - contentWidth) / 2);
     if (chosen) {

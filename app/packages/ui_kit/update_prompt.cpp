@@ -13,6 +13,7 @@
 #include <qcoro/qcorosignal.h>
 
 #include "packages/ui_kit/snackbar.h"
+#include "theme/type_scale.h"
 
 namespace tovrin::app {
 namespace {
@@ -55,9 +56,7 @@ UpdatePromptDialog::UpdatePromptDialog(QWidget* window, const QString& message, 
   column->setContentsMargins(24, 24, 24, 16);
   column->setSpacing(16);
   QLabel* heading = addLabel(column, strings.title, QStringLiteral("updateDialogTitle"));
-  QFont headingFont = heading->font();
-  headingFont.setPointSizeF(headingFont.pointSizeF() * 1.3);
-  heading->setFont(headingFont);
+  heading->setFont(textFont(TextStyle::headlineSmall));  // sizes in pixels: the font may have no point size
   addLabel(column, message, QStringLiteral("updateDialogMessage"));
 
   auto* buttons = new QHBoxLayout;

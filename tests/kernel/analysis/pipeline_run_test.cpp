@@ -16,6 +16,7 @@
 #include <sstream>
 #include <thread>
 
+#include "core/sqlite_statement.h"
 #include "core/store.h"
 #include "core/utf8.h"
 #include "grouping_fixtures.h"
@@ -211,6 +212,18 @@ TEST_F(PipelineRun, SecondScanOfUnchangedFilesAnalysesNothing) {
   EXPECT_EQ(progress_.calls, (std::vector<std::pair<uint64_t, uint64_t>>{{6, 6}}));
   EXPECT_EQ(file_names(*second), file_names(*first));
   EXPECT_EQ(second->exact_groups.size(), 1u);
+}
+
+// The blobs are read row by row as rows are reused, yet one row that cannot be
+// read still makes the whole index unreadable, as a read of every column would.
+TEST_F(PipelineRun, AnIndexWithAnUnreadableRowReusesNothing) {
+  write_distinct_photos(3);
+  store_results(store_, *scan({photos_.path()}));
+  ASSERT_TRUE(exec(store_.connection(), "UPDATE photos SET visual_features = 'text' WHERE id = "
+                                        "(SELECT MAX(id) FROM photos)").ok());
+  work_.calls = 0;
+  ASSERT_TRUE(scan({photos_.path()}));
+  EXPECT_EQ(work_.calls, 3);
 }
 
 TEST_F(PipelineRun, ChangedFilesAndIncompleteRowsAreAnalysedAgain) {

@@ -7,6 +7,7 @@
 #include <future>
 #include <vector>
 
+#include "core/photo_features_reader.h"
 #include "core/sqlite_statement.h"
 #include "support/temp_dir.h"
 
@@ -387,12 +388,15 @@ TEST(Store, TypeRulesOfRowReading) {
     Store store = open_store(dir / "index.db");
     ASSERT_TRUE(Store::upsert_photo_on(store.connection(), full_photo("/x")).ok());
     ASSERT_TRUE(exec(store.connection(), (std::string("UPDATE photos SET ") + c.update).c_str()).ok());
-    auto rows = store.all_photos();
-    if (c.error == nullptr) {
-      EXPECT_TRUE(rows.ok()) << c.update;
-    } else {
-      ASSERT_FALSE(rows.ok()) << c.update;
-      EXPECT_EQ(rows.error().message, c.error);
+    // A read without the blobs fails on the same rows as a full read.
+    for (const PhotoColumns columns : {PhotoColumns::All, PhotoColumns::WithoutFeatures}) {
+      auto rows = Store::all_photos_on(store.connection(), columns);
+      if (c.error == nullptr) {
+        EXPECT_TRUE(rows.ok()) << c.update;
+      } else {
+        ASSERT_FALSE(rows.ok()) << c.update;
+        EXPECT_EQ(rows.error().message, c.error);
+      }
     }
   }
   TempDir dir;
@@ -400,6 +404,32 @@ TEST(Store, TypeRulesOfRowReading) {
   ASSERT_TRUE(Store::upsert_photo_on(store.connection(), full_photo("/x")).ok());
   ASSERT_TRUE(exec(store.connection(), "UPDATE photos SET is_screenshot = 5").ok());
   EXPECT_EQ(store.all_photos()->front().is_screenshot, true);
+}
+
+TEST(PhotoFeaturesReader, ReadsTheBlobOfOneRow) {
+  TempDir dir;
+  Store store = open_store(dir / "index.db");
+  PhotoUpsert without = full_photo("/without");
+  without.visual_features.reset();
+  PhotoUpsert empty = full_photo("/empty");
+  empty.visual_features = std::vector<uint8_t>{};
+  int64_t ids[4];
+  ids[0] = Store::upsert_photo_on(store.connection(), full_photo("/with")).value();
+  ids[1] = Store::upsert_photo_on(store.connection(), without).value();
+  ids[2] = Store::upsert_photo_on(store.connection(), empty).value();
+  ids[3] = Store::upsert_photo_on(store.connection(), full_photo("/text")).value();
+  ASSERT_TRUE(exec(store.connection(), "UPDATE photos SET visual_features = 'text' WHERE path = '/text'").ok());
+  const auto rows = Store::all_photos_on(store.connection(), PhotoColumns::WithoutFeatures);
+  ASSERT_FALSE(rows.ok());  // the text value fails a read of every row
+
+  PhotoFeaturesReader reader(store.connection());
+  for (int round = 0; round < 2; ++round) {  // the kept statement reads again
+    EXPECT_EQ(reader.read(ids[0]).value(), full_photo("/with").visual_features);
+    EXPECT_EQ(reader.read(ids[1]).value(), std::nullopt);
+    EXPECT_EQ(reader.read(ids[2]).value(), std::vector<uint8_t>{});
+    EXPECT_FALSE(reader.read(ids[3]).ok());
+    EXPECT_EQ(reader.read(ids[3] + 100).value(), std::nullopt);  // no such row
+  }
 }
 
 TEST(Store, OpenFailsOnAFileThatIsNotADatabase) {
