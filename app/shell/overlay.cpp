@@ -6,7 +6,9 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
+#include "shell/fitted_height.h"
 #include "shell/navigator.h"
+#include "theme/theme.h"
 
 namespace tovrin::app {
 namespace {
@@ -16,7 +18,7 @@ constexpr int kDialogMinWidth = 280;
 constexpr int kSheetMaxWidth = 640;
 constexpr int kWindowMargin = 24;
 constexpr int kCardPadding = 24;
-const QColor kScrim(0, 0, 0, 82);  // 32 % black
+constexpr int kScrimAlpha = 82;  // 32 %
 
 }  // namespace
 
@@ -28,11 +30,8 @@ Overlay::Overlay(QWidget* content, Placement placement, OverlayOptions options)
   setFocusPolicy(Qt::NoFocus);
   card_->setObjectName(options_.objectName.isEmpty() ? QStringLiteral("overlayCard") : options_.objectName);
   card_->setProperty("overlayCard", true);
-  card_->setAutoFillBackground(true);
-  card_->setStyleSheet(placement_ == Placement::centred
-                           ? QStringLiteral("*[overlayCard=\"true\"] { background: palette(window); border-radius: 28px; }")
-                           : QStringLiteral("*[overlayCard=\"true\"] { background: palette(window); "
-                                            "border-top-left-radius: 28px; border-top-right-radius: 28px; }"));
+  applyColors();
+  connect(&Theme::instance(), &Theme::changed, this, &Overlay::applyColors);
   auto* layout = new QVBoxLayout(card_);
   layout->setContentsMargins(kCardPadding, kCardPadding, kCardPadding, kCardPadding);
   layout->addWidget(content);
@@ -54,8 +53,19 @@ void Overlay::takeFocus() {
 }
 
 void Overlay::paintEvent(QPaintEvent*) {
+  QColor scrim = Theme::instance().color(ColorRole::scrim);
+  scrim.setAlpha(kScrimAlpha);
   QPainter painter(this);
-  painter.fillRect(rect(), kScrim);
+  painter.fillRect(rect(), scrim);
+}
+
+void Overlay::applyColors() {
+  const QString corners = placement_ == Placement::centred
+                              ? QStringLiteral("border-radius: 28px;")
+                              : QStringLiteral("border-top-left-radius: 28px; border-top-right-radius: 28px;");
+  card_->setStyleSheet(QStringLiteral("*[overlayCard=\"true\"] { background: %1; %2 }")
+                           .arg(Theme::instance().color(ColorRole::surfaceContainerHigh).name(), corners));
+  update();
 }
 
 void Overlay::resizeEvent(QResizeEvent* event) {
@@ -101,13 +111,11 @@ void Overlay::placeCard() {
   const QRect area = rect();
   if (placement_ == Placement::centred) {
     const int width = std::clamp(area.width() - 2 * kWindowMargin, std::min(kDialogMinWidth, area.width()), kDialogMaxWidth);
-    const int wanted = card_->hasHeightForWidth() ? card_->heightForWidth(width) : card_->sizeHint().height();
-    const int height = std::min(wanted, area.height() - 2 * kWindowMargin);
+    const int height = std::min(fittedHeight(*card_, width), area.height() - 2 * kWindowMargin);
     card_->setGeometry(area.center().x() - width / 2, area.center().y() - height / 2, width, height);
   } else {
     const int width = std::min(area.width(), kSheetMaxWidth);
-    const int wanted = card_->hasHeightForWidth() ? card_->heightForWidth(width) : card_->sizeHint().height();
-    const int height = std::min(wanted, area.height() * 9 / 10);
+    const int height = std::min(fittedHeight(*card_, width), area.height() * 9 / 10);
     card_->setGeometry(area.center().x() - width / 2, area.bottom() + 1 - height, width, height);
   }
 }

@@ -50,6 +50,7 @@ class Overlay final : public QWidget {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  void applyColors();
   void dismiss();
   void placeCard();
   QList<QWidget*> tabStops() const;

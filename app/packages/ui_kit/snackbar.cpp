@@ -1,52 +1,47 @@
 #include "packages/ui_kit/snackbar.h"
 
-#include <QEvent>
-#include <QTimer>
+#include <QHBoxLayout>
+#include <QPainter>
+
+#include "packages/ui_kit/kit_button.h"
+#include "packages/ui_kit/text_label.h"
+#include "theme/theme.h"
 
 namespace tovrin::app {
-namespace {
 
-constexpr int kMargin = 16;
-constexpr int kMaxWidth = 560;
-
-}  // namespace
-
-Snackbar* Snackbar::showOn(QWidget* view, const QString& text) {
-  QWidget* window = view->window();
-  for (Snackbar* previous : window->findChildren<Snackbar*>(QString(), Qt::FindDirectChildrenOnly)) {
-    previous->hide();
-    previous->deleteLater();
+Snackbar::Snackbar(const QString& text, const QString& actionLabel, const QString& objectName, QWidget* parent)
+    : QFrame(parent), label_(new TextLabel(text, TextStyle::bodyMedium, ColorRole::onInverseSurface, this)) {
+  setObjectName(objectName);
+  label_->setObjectName(objectName + QStringLiteral(".text"));
+  label_->setWordWrap(true);
+  auto* row = new QHBoxLayout(this);
+  row->setContentsMargins(16, 4, actionLabel.isEmpty() ? 16 : 8, 4);
+  row->setSpacing(8);
+  row->addWidget(label_, 1);
+  if (!actionLabel.isEmpty()) {
+    action_ = new KitButton(ButtonKind::text, actionLabel, this);
+    action_->setObjectName(objectName + QStringLiteral(".action"));
+    connect(action_, &QAbstractButton::clicked, this, &Snackbar::actionClicked);
+    row->addWidget(action_);
   }
-  auto* snackbar = new Snackbar(text, window);
-  snackbar->show();
-  snackbar->raise();
-  return snackbar;
+  setMinimumHeight(48);
+  applyColors();
+  connect(&Theme::instance(), &Theme::changed, this, &Snackbar::applyColors);
 }
 
-Snackbar::Snackbar(const QString& text, QWidget* window) : QLabel(text, window) {
-  setObjectName(QStringLiteral("snackbar"));
-  setWordWrap(true);
-  setMargin(12);
-  setAutoFillBackground(true);
-  QPalette colours = palette();
-  colours.setColor(QPalette::Window, QColor(0x32, 0x32, 0x32));
-  colours.setColor(QPalette::WindowText, Qt::white);
-  setPalette(colours);
-  window->installEventFilter(this);
-  placeAtBottom();
-  QTimer::singleShot(kShownForMs, this, &QObject::deleteLater);
+QString Snackbar::text() const { return label_->text(); }
+
+void Snackbar::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.setPen(Qt::NoPen);
+  painter.setBrush(Theme::instance().color(ColorRole::inverseSurface));
+  painter.drawRoundedRect(rect(), 4, 4);
 }
 
-bool Snackbar::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == parentWidget() && event->type() == QEvent::Resize) placeAtBottom();
-  return QLabel::eventFilter(watched, event);
-}
-
-void Snackbar::placeAtBottom() {
-  const QRect area = parentWidget()->rect();
-  const int width = std::min(kMaxWidth, area.width() - 2 * kMargin);
-  const int height = heightForWidth(width) > 0 ? heightForWidth(width) : sizeHint().height();
-  setGeometry(area.center().x() - width / 2, area.bottom() - kMargin - height, width, height);
+void Snackbar::applyColors() {
+  update();
+  if (action_ != nullptr) action_->setTone(ButtonTone::of(Theme::instance().color(ColorRole::inversePrimary)));
 }
 
 }  // namespace tovrin::app

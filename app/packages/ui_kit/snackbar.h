@@ -1,34 +1,39 @@
-// A short message shown at the bottom of a view's window for a few seconds.
+// The short message of a snackbar: its text and an optional action button, on the theme's
+// inverse surface, rounded. Only the look: the window's SnackbarQueue (shell/snackbar_queue.h)
+// shows, places and closes it.
 #pragma once
 
-#include <QLabel>
-#include <QPointer>
+#include <QFrame>
 #include <QString>
-#include <QWidget>
 
 namespace tovrin::app {
 
-// Whether the view a task was started from still exists and is shown; awaited work checks
-// it before showing anything on the view.
-inline bool isStillShown(const QPointer<QWidget>& view) { return view && view->isVisible(); }
+class KitButton;
+class TextLabel;
 
-// The message label, objectName "snackbar", a child of the view's window. It replaces the
-// window's previous snackbar, follows the window's size and deletes itself after `kShownForMs`.
-class Snackbar final : public QLabel {
+class Snackbar final : public QFrame {
   Q_OBJECT
 
  public:
-  static constexpr int kShownForMs = 4000;
+  // `objectName` names the snackbar (its text label is "<objectName>.text", its action
+  // "<objectName>.action"); an empty `actionLabel` shows no action.
+  Snackbar(const QString& text, const QString& actionLabel, const QString& objectName, QWidget* parent = nullptr);
 
-  // Shows `text` over the window of `view`; the window owns the snackbar.
-  static Snackbar* showOn(QWidget* view, const QString& text);
+  QString text() const;
+  // Null without an action.
+  KitButton* action() const { return action_; }
+
+ signals:
+  void actionClicked();
 
  protected:
-  bool eventFilter(QObject* watched, QEvent* event) override;
+  void paintEvent(QPaintEvent* event) override;
 
  private:
-  Snackbar(const QString& text, QWidget* window);
-  void placeAtBottom();
+  void applyColors();
+
+  TextLabel* label_;
+  KitButton* action_ = nullptr;
 };
 
 }  // namespace tovrin::app

@@ -12,13 +12,17 @@
 #include <QVBoxLayout>
 #include <qcoro/qcorosignal.h>
 
-#include "packages/ui_kit/snackbar.h"
+#include "shell/snackbar_queue.h"
 #include "theme/type_scale.h"
 
 namespace tovrin::app {
 namespace {
 
 constexpr int kCardWidth = 400;
+
+// Whether the view a task was started from still exists and is shown; awaited work checks it
+// before showing anything on the view.
+bool isStillShown(const QPointer<QWidget>& view) { return view && view->isVisible(); }
 
 QLabel* addLabel(QVBoxLayout* layout, const QString& text, const QString& name) {
   auto* label = new QLabel(text);
@@ -156,7 +160,7 @@ QCoro::Task<> openDownloadUrl(QWidget* view, std::optional<QString> address, QSt
                        !url.host().isEmpty();
     if (https) opened = opener(url);
   }
-  if (!opened && isStillShown(caller)) Snackbar::showOn(caller, failureText);
+  if (!opened && isStillShown(caller)) SnackbarQueue::of(caller).show({.text = failureText});
   co_return;
 }
 
@@ -173,7 +177,7 @@ QCoro::Task<> checkForUpdatesAndNotify(QWidget* view, UpdateChecker& checker, Up
     co_await showing;
     co_return;
   }
-  Snackbar::showOn(caller, upToDateText);
+  SnackbarQueue::of(caller).show({.text = upToDateText});
 }
 
 }  // namespace tovrin::app

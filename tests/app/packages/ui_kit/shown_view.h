@@ -8,6 +8,7 @@
 #include <QWidget>
 #include <memory>
 
+#include "packages/ui_kit/snackbar.h"
 #include "packages/ui_kit/update_prompt.h"
 
 namespace tovrin::testing {
@@ -32,7 +33,7 @@ struct ShownView {
   }
   // The snackbar's text; empty when the window shows none.
   QString snackbarText() const {
-    const auto* snackbar = window->findChild<QLabel*>(QStringLiteral("snackbar"));
+    const auto* snackbar = window->findChild<app::Snackbar*>(QStringLiteral("snackbar"));
     return snackbar ? snackbar->text() : QString();
   }
   app::UpdatePromptDialog* dialog() const { return window->findChild<app::UpdatePromptDialog*>(); }
