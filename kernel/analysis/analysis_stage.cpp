@@ -1,11 +1,14 @@
 #include "analysis/analysis_stage.h"
 
 #include <tbb/blocked_range.h>
+#include <tbb/enumerable_thread_specific.h>
 #include <tbb/parallel_for.h>
 #include <tbb/task_arena.h>
 
 #include <atomic>
 #include <limits>
+
+#include "analysis/frame_storage.h"
 
 namespace tovrin::pipeline {
 namespace {
@@ -36,11 +39,15 @@ std::vector<RawAnalysis> analyse_files(std::span<const FileToAnalyse> files, con
   // One slot per file: each worker writes only its own items, so the outcomes
   // come out in file order without a lock.
   std::vector<std::optional<RawAnalysis>> slots(files.size());
+  // Each worker reuses the storage of its last decoded frame for its next,
+  // for the length of the stage.
+  tbb::enumerable_thread_specific<frame_storage::Kept> frames;
   run_on_analysis_pool([&] {
     tbb::parallel_for(tbb::blocked_range<size_t>(0, files.size(), 1), [&](const tbb::blocked_range<size_t>& range) {
       for (size_t i = range.begin(); i != range.end(); ++i) {
         if (is_cancelled()) continue;
         const FileToAnalyse& file = files[i];
+        const frame_storage::Scope frame_scope(frames.local());
         slots[i] = analyze(file.path, file.size, file.mtime, file.root, config);
         on_progress(done.fetch_add(1) + 1, total);
       }

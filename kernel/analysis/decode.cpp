@@ -1,6 +1,7 @@
 #include "analysis/decode.h"
 
 #include "analysis/decode_roads.h"
+#include "analysis/frame_storage.h"
 
 namespace tovrin::decode {
 
@@ -21,6 +22,7 @@ Result<std::optional<PhotoMetadata>, DecodeError> decode_image_rows(const std::f
   auto decoded = decode_image(path);
   if (!decoded) return Err{std::move(decoded).error()};
   feed_rows(decoded->image, sink);
+  frame_storage::release(std::move(decoded->image.pixels));
   return std::move(decoded->metadata);
 }
 

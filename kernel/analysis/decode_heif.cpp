@@ -9,6 +9,7 @@
 #include "analysis/decode_limits.h"
 #include "analysis/decode_roads.h"
 #include "analysis/exif.h"
+#include "analysis/frame_storage.h"
 #include "analysis/exif_reader.h"
 #include "analysis/heif_coded_size.h"
 #include "analysis/heif_file.h"
@@ -42,7 +43,7 @@ Result<Image, DecodeError> copy_pixels(const heif_image* decoded) {
   image.width = static_cast<uint32_t>(width);
   image.height = static_cast<uint32_t>(height);
   image.layout = PixelLayout::Rgba8;
-  image.pixels.resize(image.row_bytes() * image.height);
+  image.pixels = frame_storage::take(image.row_bytes() * image.height);
   for (uint32_t y = 0; y < image.height; ++y) {
     uint8_t* row = image.pixels.data() + y * image.row_bytes();
     std::memcpy(row, plane + size_t(y) * stride, image.row_bytes());

@@ -15,6 +15,7 @@
 #include <string>
 
 #include "analysis/decode_limits.h"
+#include "analysis/frame_storage.h"
 #include "analysis/image_codecs.h"
 
 namespace tovrin::codecs {
@@ -138,7 +139,7 @@ void cmyk_to_rgb(const uint8_t* cmyk, size_t pixels, uint8_t* rgb) {
 }
 
 Image cmyk_to_rgb(uint32_t width, uint32_t height, const std::vector<uint8_t>& cmyk) {
-  Image rgb = Image::blank(width, height, PixelLayout::Rgb8);
+  Image rgb{width, height, PixelLayout::Rgb8, frame_storage::take(size_t(width) * height * 3)};
   cmyk_to_rgb(cmyk.data(), size_t(width) * height, rgb.pixels.data());
   return rgb;
 }
@@ -241,11 +242,15 @@ Result<Image, DecodeError> decode_jpeg(std::span<const uint8_t> bytes) {
   const jpeg_decompress_struct& info = decoder.info();
   const uint32_t width = info.output_width, height = info.output_height;
   const int components = info.output_components;
-  std::vector<uint8_t> pixels(size_t(width) * height * components);
+  std::vector<uint8_t> pixels = frame_storage::take(size_t(width) * height * components);
   if (!decoder.read_pixels(pixels.data(), size_t(width) * components)) {
     return Err{DecodeError::other(decoder.message())};
   }
-  if (components == 4) return cmyk_to_rgb(width, height, pixels);
+  if (components == 4) {
+    Image rgb = cmyk_to_rgb(width, height, pixels);
+    frame_storage::release(std::move(pixels));
+    return rgb;
+  }
   return Image{width, height, components == 1 ? PixelLayout::Grey8 : PixelLayout::Rgb8,
                std::move(pixels)};
 }

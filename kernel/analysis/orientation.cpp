@@ -4,6 +4,8 @@
 #include <array>
 #include <cstddef>
 
+#include "analysis/frame_storage.h"
+
 namespace tovrin::decode {
 namespace {
 
@@ -58,7 +60,7 @@ Image transpose(const Image& src, const Mapping& m) {
   dst.layout = src.layout;
   dst.width = src.height;
   dst.height = src.width;
-  dst.pixels.resize(src.pixels.size());
+  dst.pixels = frame_storage::take(src.pixels.size());
   const auto* in = reinterpret_cast<const Pixel*>(src.pixels.data());
   auto* out = reinterpret_cast<Pixel*>(dst.pixels.data());
   const uint32_t w = src.width, dw = dst.width, dh = dst.height;
@@ -82,7 +84,11 @@ Image transpose(const Image& src, const Mapping& m) {
 
 template <size_t kBytes>
 Image orient(Image image, const Mapping& m) {
-  if (m.swaps) return transpose<kBytes>(image, m);
+  if (m.swaps) {
+    Image turned = transpose<kBytes>(image, m);
+    frame_storage::release(std::move(image.pixels));
+    return turned;
+  }
   mirror_in_place<kBytes>(image, m);
   return image;
 }

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "analysis/decode_limits.h"
+#include "analysis/frame_storage.h"
 #include "analysis/image_codecs.h"
 
 namespace tovrin::codecs {
@@ -113,7 +114,7 @@ Result<Image, DecodeError> decode_png(std::span<const uint8_t> bytes) {
                                                      bytes_per_pixel(image.layout))) {
     return Err{DecodeError::other(*too_big)};
   }
-  image.pixels.resize(image.row_bytes() * image.height);
+  image.pixels = frame_storage::take(image.row_bytes() * image.height);
   std::vector<png_bytep> rows(image.height);
   for (uint32_t y = 0; y < image.height; ++y) rows[y] = image.pixels.data() + y * image.row_bytes();
   if (!reader.read_rows(rows.data())) return Err{DecodeError::other(reader.message())};

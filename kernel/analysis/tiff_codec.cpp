@@ -10,6 +10,7 @@
 
 #include "analysis/decode_limits.h"
 #include "analysis/file_bytes.h"
+#include "analysis/frame_storage.h"
 #include "analysis/image_codecs.h"
 
 namespace tovrin::codecs {
@@ -73,7 +74,7 @@ Result<Image, DecodeError> decode_tiff(const std::filesystem::path& path) {
     TIFFRGBAImageEnd(&rgba);
     return Err{DecodeError::other(*too_big)};
   }
-  image.pixels.resize(image.row_bytes() * image.height);
+  image.pixels = frame_storage::take(image.row_bytes() * image.height);
   // The raster is packed ABGR words, that is R, G, B, A bytes on little-endian.
   static_assert(std::endian::native == std::endian::little);
   const int ok = TIFFRGBAImageGet(&rgba, reinterpret_cast<uint32_t*>(image.pixels.data()),

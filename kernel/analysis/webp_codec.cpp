@@ -5,6 +5,7 @@
 #include <string>
 
 #include "analysis/decode_limits.h"
+#include "analysis/frame_storage.h"
 #include "analysis/image_codecs.h"
 
 namespace tovrin::codecs {
@@ -34,7 +35,7 @@ Result<Image, DecodeError> decode_still(std::span<const uint8_t> bytes,
                                                      bytes_per_pixel(image.layout))) {
     return Err{DecodeError::other(*too_big)};
   }
-  image.pixels.resize(image.row_bytes() * image.height);
+  image.pixels = frame_storage::take(image.row_bytes() * image.height);
   const auto decode = features.has_alpha ? WebPDecodeRGBAInto : WebPDecodeRGBInto;
   if (decode(bytes.data(), bytes.size(), image.pixels.data(), image.pixels.size(),
              static_cast<int>(image.row_bytes())) == nullptr) {
