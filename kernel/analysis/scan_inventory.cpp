@@ -101,6 +101,12 @@ std::vector<WalkedFile> walk_roots(std::span<const ScanRoot> roots, const Pipeli
   return files;
 }
 
+// The identity the walk read with the file's size, else one read now.
+std::optional<FileIdentity> identity_of(const scan::FileRecord& record) {
+  if (record.inode != 0) return FileIdentity{dev_t(record.device), ino_t(record.inode)};
+  return file_identity(record.path);
+}
+
 // Keeps one record per file identity: the first in scope, else the first.
 // Without this a file under two roots would be analysed twice and proposed
 // for deletion as a copy of itself.
@@ -108,7 +114,7 @@ void drop_repeated_files(std::vector<WalkedFile>& files) {
   std::unordered_map<FileIdentity, size_t, FileIdentityHash> chosen;
   std::vector<bool> keep(files.size(), true);
   for (size_t i = 0; i < files.size(); ++i) {
-    const std::optional<FileIdentity> id = file_identity(files[i].record.path);
+    const std::optional<FileIdentity> id = identity_of(files[i].record);
     if (!id) continue;  // cannot tell; the analysis will report what is wrong
     auto [it, inserted] = chosen.try_emplace(*id, i);
     if (inserted) continue;

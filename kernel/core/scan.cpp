@@ -185,6 +185,8 @@ class Walker {
     int rc = follow_links ? ::stat(path.c_str(), &st) : ::lstat(path.c_str(), &st);
     if (rc == 0) {
       record.size = uint64_t(st.st_size);
+      record.device = uint64_t(st.st_dev);
+      record.inode = uint64_t(st.st_ino);
       record.modified = std::chrono::system_clock::time_point(
           std::chrono::duration_cast<std::chrono::system_clock::duration>(
               std::chrono::seconds(st.st_mtim.tv_sec) + std::chrono::nanoseconds(st.st_mtim.tv_nsec)));

@@ -19,6 +19,9 @@ struct FileRecord {
   std::optional<std::string> error;
   std::chrono::system_clock::time_point modified{};
   uint64_t size = 0;
+  // The file's device and inode, from the same status call; inode 0 when unknown.
+  uint64_t device = 0;
+  uint64_t inode = 0;
   bool is_raw = false;
   bool is_dataless = false;  // cloud placeholders do not exist on Linux: always false
 };

@@ -1,6 +1,7 @@
 #include "core/scan.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -56,6 +57,10 @@ TEST_F(ScanTest, TakesPhotoFilesAndSkipsEverythingElse) {
   for (const FileRecord& r : records) {
     EXPECT_FALSE(r.error.has_value()) << r.path;
     EXPECT_EQ(r.size, 4u);
+    struct stat st {};
+    ASSERT_EQ(::stat(r.path.c_str(), &st), 0);
+    EXPECT_EQ(r.device, uint64_t(st.st_dev)) << r.path;
+    EXPECT_EQ(r.inode, uint64_t(st.st_ino)) << r.path;
     EXPECT_FALSE(r.is_dataless);
     const bool raw = r.extension == "nef" || r.extension == "dng" || r.extension == "cr3";
     EXPECT_EQ(r.is_raw, raw) << r.path;
