@@ -3,6 +3,7 @@
 #include <QVBoxLayout>
 
 #include "services/current_localizations.h"
+#include "theme/type_scale.h"
 #include "utils/catalogue_text.h"
 
 namespace tovrin::app {
@@ -14,9 +15,7 @@ PlaceholderPage::PlaceholderPage(const QString& screen, Heading heading, QWidget
   heading_->setObjectName(QStringLiteral("placeholderHeading"));
   heading_->setAlignment(Qt::AlignCenter);
   heading_->setWordWrap(true);
-  QFont font = heading_->font();
-  font.setPointSizeF(font.pointSizeF() * 1.6);
-  heading_->setFont(font);
+  heading_->setFont(textFont(TextStyle::headlineSmall));
   auto* note = new QLabel(QStringLiteral("The %1 screen will stand here.").arg(screen), this);
   note->setObjectName(QStringLiteral("placeholderNote"));
   note->setAlignment(Qt::AlignCenter);

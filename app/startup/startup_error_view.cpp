@@ -3,6 +3,8 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+#include "theme/type_scale.h"
+
 namespace tovrin::app {
 namespace {
 
@@ -26,9 +28,8 @@ StartupErrorView::StartupErrorView(const QString& step, const QString& error, co
   column->addStretch();
 
   QLabel* title = addLine(column, QStringLiteral("startupErrorTitle"), QStringLiteral("Tovrin could not start."));
-  QFont font = title->font();
-  font.setPointSizeF(font.pointSizeF() * 1.6);
-  font.setBold(true);
+  QFont font = textFont(TextStyle::headlineSmall);
+  font.setWeight(QFont::Bold);
   title->setFont(font);
 
   addLine(column, QStringLiteral("startupErrorStep"), QStringLiteral("The start-up step “%1” failed:").arg(step));
