@@ -31,12 +31,15 @@
 #include "services/usage_setup.h"
 #include "services/welcome_animation.h"
 #include "startup/daily_trash_purge.h"
-#include "startup/detached_task.h"
+#include "shell/detached_task.h"
 #include "startup/error_hooks.h"
 #include "startup/lifecycle_watcher.h"
+#include "startup/menu_handler.h"
 #include "startup/root_view.h"
 #include "startup/startup_error_view.h"
 #include "startup/timed_step.h"
+#include "theme/app_look.h"
+#include "theme/desktop_settings_portal.h"
 #include "utils/locale_from_bcp47.h"
 
 namespace tovrin::app {
@@ -103,7 +106,7 @@ AppStartup::~AppStartup() = default;
 void AppStartup::start() {
   if (state_ != State::notStarted) return;
   state_ = State::running;
-  runDetached(run());
+  detach(run());
 }
 
 QCoro::Task<> AppStartup::run() {
@@ -127,6 +130,7 @@ QCoro::Task<> AppStartup::runSteps() {
   DiagnosticsLog& log = DiagnosticsLog::instance();
   SessionBreadcrumb& breadcrumb = SessionBreadcrumb::instance();
 
+  installAppLook();
   installErrorHandlers(log);
   {
     QCoro::Task<> checking = reportDamagedPreferences(log);
@@ -134,7 +138,7 @@ QCoro::Task<> AppStartup::runSteps() {
     QCoro::Task<> opening = log.init();
     co_await opening;
   }
-  runDetached(logSystemProfile(log));
+  detach(logSystemProfile(log));
   {
     QCoro::Task<> starting = breadcrumb.start();
     co_await starting;
@@ -183,15 +187,23 @@ QCoro::Task<> AppStartup::runSteps() {
   appThemeMode().setValue(themeModeOf(settings.appearanceMode));
   appLocale().setValue(settings.language ? std::optional(localeFromBcp47(*settings.language)) : std::nullopt);
 
+  {
+    // The desktop's colour scheme before the first frame, so that it opens in its look.
+    QCoro::Task<> following = DesktopSettingsPortal::followDesktop();
+    co_await following;
+  }
+  if (!self) co_return;
+
   startBackgroundWork(breadcrumb.previous().has_value());
+  registerMenuHandler();
   showRootView();
 }
 
 void AppStartup::startBackgroundWork(bool previousRunUnclean) {
-  if (checksForUpdates(resolveDistributionChannel())) runDetached(appUpdateChecker().check());
+  if (checksForUpdates(resolveDistributionChannel())) detach(appUpdateChecker().check());
   purge_ = std::make_unique<DailyTrashPurge>(trashApi(), DiagnosticsLog::instance(), std::move(seams_.purgeTimer));
   purge_->start();
-  runDetached(startUsageCounts(previousRunUnclean));
+  detach(startUsageCounts(previousRunUnclean));
 }
 
 void AppStartup::showRootView() {
@@ -246,7 +258,7 @@ class FirstFrameWatcher final : public QObject {
 }  // namespace
 
 void AppStartup::rearmAfterFirstFrame(QWidget* view) {
-  new FirstFrameWatcher(view, [] { runDetached(Notifications::instance().rearmFromSettings()); });
+  new FirstFrameWatcher(view, [] { detach(Notifications::instance().rearmFromSettings()); });
 }
 
 }  // namespace tovrin::app

@@ -1,6 +1,6 @@
 // The user interface's start-up, run once per process in the main window's content area:
 //
-//  1. the error hooks (error_hooks.h);
+//  1. the application's look (theme/app_look.h) and the error hooks (error_hooks.h);
 //  2. the diagnostics log opened (lines logged before are written after its header), with a
 //     preferences file that had to be moved aside reported in it;
 //  3. the device profile logged ("system_device"), not awaited;
@@ -11,9 +11,11 @@
 //  7. "startup_complete" logged with "elapsedMs" (since step 5 began), "recentLibraries",
 //     "includeSubfolders", "compareAcrossFolders", "language" ("system" when none) and
 //     "appearance";
-//  8. the theme mode and the language set from the settings;
+//  8. the theme mode and the language set from the settings, the desktop's colour scheme
+//     followed (theme/desktop_settings_portal.h);
 //  9. not awaited: the update check (direct download only), the daily trash purge, the usage
-//     statistics (told whether the previous run ended uncleanly);
+//     statistics (told whether the previous run ended uncleanly); the menu channel's handler
+//     (menu_handler.h);
 // 10. the root view (root_view.h) put into the content area, and the application's comings
 //     and goings watched (lifecycle_watcher.h);
 // 11. after its first frame, the reminders re-armed.

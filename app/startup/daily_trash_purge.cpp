@@ -6,7 +6,7 @@
 #include "services/app_settings.h"
 #include "services/diagnostics_log.h"
 #include "services/trash_maintenance.h"
-#include "startup/detached_task.h"
+#include "shell/detached_task.h"
 
 namespace tovrin::app {
 
@@ -18,7 +18,7 @@ void DailyTrashPurge::start() {
   timer_->start(kPeriod, [this] { startRun(); });
 }
 
-void DailyTrashPurge::startRun() { runDetached(runOnce()); }
+void DailyTrashPurge::startRun() { detach(runOnce()); }
 
 QCoro::Task<> DailyTrashPurge::runOnce() {
   const QString event = QStringLiteral("trash_purge");

@@ -9,14 +9,14 @@
 #include "services/diagnostics_log.h"
 #include "services/notifications.h"
 #include "services/session_breadcrumb.h"
-#include "startup/detached_task.h"
+#include "shell/detached_task.h"
 #include "startup/termination_signals.h"
 
 namespace tovrin::app {
 namespace {
 
 LifecycleWatcher::Actions withDefaults(LifecycleWatcher::Actions actions) {
-  if (!actions.resume) actions.resume = [] { runDetached(Notifications::instance().rearmFromSettings()); };
+  if (!actions.resume) actions.resume = [] { detach(Notifications::instance().rearmFromSettings()); };
   if (!actions.hide) actions.hide = [] { usage::Usage::appBackgrounded(); };
   if (!actions.quit) actions.quit = [] { QCoreApplication::quit(); };
   return actions;

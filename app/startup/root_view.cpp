@@ -9,10 +9,16 @@ namespace tovrin::app {
 
 RootView::RootView(QWidget* parent) : QWidget(parent) {
   setObjectName(QStringLiteral("rootView"));
-  navigator_ = new QStackedWidget(this);
+  navigator_ = new Navigator(new PlaceholderPage(QStringLiteral("home"),
+                                                 [](const AppLocalizations& texts) { return texts.scanScreenSelectLibrariesTitle(); }),
+                             this);
   navigator_->setObjectName(QStringLiteral("rootNavigator"));
-  navigator_->addWidget(new PlaceholderPage(
-      QStringLiteral("home"), [](const AppLocalizations& texts) { return texts.scanScreenSelectLibrariesTitle(); }));
+  navigator_->registerRoute(QStringLiteral("/settings"), [] {
+    return new PlaceholderPage(QStringLiteral("settings"), [](const AppLocalizations& texts) { return texts.commonSettings(); });
+  });
+  navigator_->registerRoute(QStringLiteral("/about"), [] {
+    return new PlaceholderPage(QStringLiteral("about"), [](const AppLocalizations& texts) { return texts.commonAbout(); });
+  });
 
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(0, 0, 0, 0);

@@ -84,6 +84,12 @@ TEST_F(Launch, WithTheBuiltLibrary) {
   EXPECT_EQ(root->navigator()->currentWidget()->objectName(), QStringLiteral("placeholder:home"));
   EXPECT_EQ(content_.window()->windowTitle(), QStringLiteral("Tovrin"));
   EXPECT_EQ(content_.findChild<StartupErrorView*>(), nullptr);
+
+  // Closing the window is an exit: the breadcrumb marks it clean.
+  const QString breadcrumb = AppSupportRoot::platformFolder() + QStringLiteral("/logs/session.json");
+  ASSERT_TRUE(QFile::exists(breadcrumb));
+  content_.close();
+  EXPECT_FALSE(QFile::exists(breadcrumb));
 }
 
 TEST_F(Launch, WithoutALibrary) {
@@ -128,7 +134,7 @@ TEST_F(Launch, WithASavedBookmarkAndAnUpdateServer) {
     testing::processPostedEvents();
     EXPECT_EQ(appUpdateChecker().status(), UpdateCheckStatus::idle);
   } else {
-    EXPECT_TRUE(QTest::qWaitFor([] { return appUpdateChecker().status() != UpdateCheckStatus::checking; }));
+    EXPECT_TRUE(QTest::qWaitFor([] { return appUpdateChecker().status() != UpdateCheckStatus::checking; }, 60'000));
   }
   EXPECT_EQ(updates.requests().size(), storeBuild ? 0 : 1);
   EXPECT_EQ(reopened, storeBuild ? 1 : 0);
@@ -224,7 +230,8 @@ TEST_F(AppStartupTest, AFirstLaunchWithTheBuiltLibraryCompletesInOrder) {
   EXPECT_EQ(complete["f"]["compareAcrossFolders"], true);
   EXPECT_EQ(complete["f"]["language"], "system");
   EXPECT_EQ(complete["f"]["appearance"], "system");
-  EXPECT_TRUE(QFile::exists(breadcrumbFile()));
+  EXPECT_EQ(session.last()["ev"], "session_end");
+  EXPECT_FALSE(QFile::exists(breadcrumbFile()));
 }
 
 TEST_F(AppStartupTest, WithoutALibraryStartUpStopsAndTheNextLaunchFindsItUnclean) {

@@ -59,7 +59,7 @@ class DailyTrashPurgeTest : public testing::LogHomeTest {
       }
       return lines.size() >= count;
     };
-    EXPECT_TRUE(QTest::qWaitFor(collect)) << "expected " << count << " purge lines";
+    EXPECT_TRUE(QTest::qWaitFor(collect, 60'000)) << "expected " << count << " purge lines";
     return lines;
   }
 

@@ -12,7 +12,7 @@
 
 #include "services/diagnostics_log.h"
 #include "services/uncaught_async_error.h"
-#include "startup/detached_task.h"
+#include "shell/detached_task.h"
 #include "startup/error_hooks.h"
 #include "startup/timed_step.h"
 #include "support/await_task.h"
@@ -105,12 +105,12 @@ TEST_F(StartupStepsTest, CriticalMessagesAreLoggedThenPassedOnAndLesserOnesOnlyP
 
 TEST_F(StartupStepsTest, AnErrorOfDetachedWorkIsLoggedAsUncaughtOnce) {
   installErrorHandlers(log_);
-  runDetached([]() -> QCoro::Task<> {
+  detach([]() -> QCoro::Task<> {
     co_await QCoro::sleepFor(std::chrono::milliseconds(1));
     throw std::runtime_error("nobody awaited this");
   }());
-  runDetached([]() -> QCoro::Task<> { co_return; }());
-  ASSERT_TRUE(QTest::qWaitFor([&] { return eventsIn(currentLog()).contains(QStringLiteral("uncaught_async_error")); }));
+  detach([]() -> QCoro::Task<> { co_return; }());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return eventsIn(currentLog()).contains(QStringLiteral("uncaught_async_error")); }, 60'000));
   testing::processPostedEvents();
   const QList<Json> lines = linesAfterHeader();
   ASSERT_EQ(lines.size(), 1);

@@ -1,0 +1,7 @@
+#include "startup/permission_settings.h"
+
+namespace tovrin::app {
+
+QCoro::Task<bool> openPhotoPermissionSettings() { co_return false; }
+
+}  // namespace tovrin::app
