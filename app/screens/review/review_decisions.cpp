@@ -28,19 +28,19 @@ usage::DecisionKind decisionKind(PhotoAction action) {
 
 }  // namespace
 
-QCoro::Task<ReviewState::StoreOutcome> ReviewState::storeMarks(std::shared_ptr<ReviewServices> services,
+QCoro::Task<ReviewState::StoreOutcome> ReviewState::storeMarks(ReviewServices services,
                                                                std::vector<Mark> marks,
                                                                std::optional<usage::DecisionSource> countAs) {
   StoreOutcome outcome;
   for (const Mark& mark : marks) {
     try {
-      auto storing = services->setDecision(mark.photo.id, decisionText(mark.action));
+      auto storing = services.library.setDecision(mark.photo.id, decisionText(mark.action));
       co_await storing;
     } catch (...) {
       outcome.error = std::current_exception();
       co_return outcome;
     }
-    if (countAs && mark.action) services->count(usage::decisionCounter(*countAs, decisionKind(*mark.action)));
+    if (countAs && mark.action) services.usage.count(usage::decisionCounter(*countAs, decisionKind(*mark.action)));
     ++outcome.stored;
   }
   co_return outcome;
@@ -56,12 +56,12 @@ void ReviewState::applyMarks(const std::vector<Mark>& marks, std::size_t count) 
 
 QCoro::Task<> ReviewState::storeOne(Mark mark, std::optional<usage::DecisionSource> countAs) {
   QPointer<ReviewState> self(this);
-  auto services = services_;
+  const ReviewServices services = services_;
   std::vector<Mark> marks{std::move(mark)};
   beginBusy();
   auto storing = storeMarks(services, marks, countAs);
   const StoreOutcome outcome = co_await storing;
-  if (outcome.error) reportError(self, *services, outcome.error);
+  if (outcome.error) reportError(self, services, outcome.error);
   if (isGone(self)) co_return;
   applyMarks(marks, outcome.stored);
   endBusy();
@@ -87,16 +87,16 @@ QCoro::Task<> ReviewState::performAction(bridge::PhotoDto photo, PhotoAction act
 QCoro::Task<> ReviewState::storeBulk(std::vector<Mark> marks, std::optional<usage::DecisionSource> countAs,
                                      DecisionSnapshot snapshot, QString undoMessage) {
   QPointer<ReviewState> self(this);
-  auto services = services_;
+  const ReviewServices services = services_;
   beginBusy();
   auto storing = storeMarks(services, marks, countAs);
   const StoreOutcome outcome = co_await storing;
   if (isGone(self)) {
-    if (outcome.error) reportError(self, *services, outcome.error);
+    if (outcome.error) reportError(self, services, outcome.error);
     co_return;
   }
   applyMarks(marks, outcome.stored);
-  if (outcome.error) reportError(self, *services, outcome.error);
+  if (outcome.error) reportError(self, services, outcome.error);
   endBusy();
   // Replaces an error message: its Undo restores the marks from before the change.
   showUndoSnackBar(undoMessage, std::move(snapshot));
@@ -177,8 +177,8 @@ QCoro::Task<> ReviewState::acceptAllSuggestions() {
   const SuggestionTargets& chosen = *scope == AcceptAllScope::currentTab ? inTab : everywhere;
   if (chosen.isEmpty()) co_return;
 
-  services_->count(usage::UsageCounter::acceptAllUsed);
-  services_->range(usage::UsageBucket::decisionAcceptAll, static_cast<std::int64_t>(chosen.size()));
+  services_.usage.count(usage::UsageCounter::acceptAllUsed);
+  services_.usage.range(usage::UsageBucket::decisionAcceptAll, static_cast<std::int64_t>(chosen.size()));
   std::vector<Mark> marks;
   std::vector<bridge::PhotoDto> photos;
   for (const SuggestionTargets::Target& target : chosen.targets()) {
@@ -219,13 +219,13 @@ DecisionSnapshot ReviewState::captureDecisions(const std::vector<bridge::PhotoDt
 QCoro::Task<> ReviewState::restoreDecisions(DecisionSnapshot snapshot) {
   if (!isShown()) co_return;
   QPointer<ReviewState> self(this);
-  auto services = services_;
+  const ReviewServices services = services_;
   beginBusy();
   for (const DecisionSnapshot::Entry& entry : snapshot.entries) {
     std::vector<Mark> marks{{entry.photo, entry.action}};
     auto storing = storeMarks(services, marks, std::nullopt);
     const StoreOutcome outcome = co_await storing;
-    if (outcome.error) reportError(self, *services, outcome.error);
+    if (outcome.error) reportError(self, services, outcome.error);
     if (isGone(self)) co_return;
     if (outcome.error) break;
     applyMarks(marks, outcome.stored);

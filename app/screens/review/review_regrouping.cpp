@@ -9,7 +9,7 @@
 #include "screens/review/review_state.h"
 #include "screens/review/summary_photos.h"
 #include "services/current_localizations.h"
-#include "services/uncaught_async_error.h"
+#include "shell/detached_task.h"
 #include "utils/catalogue_text.h"
 
 namespace tovrin::app {
@@ -18,14 +18,10 @@ namespace {
 
 bool isExactGroup(const bridge::GroupDto& group) { return group.kind == "exact_duplicate"; }
 
-// Saves without anyone awaiting it; a failure goes to the handler of unawaited errors.
-QCoro::Task<> saveUnawaited(std::shared_ptr<ReviewSettingsWriter> writer, AppSettingsChanges changes) {
-  try {
-    auto saving = writer->save(std::move(changes));
-    co_await saving;
-  } catch (...) {
-    reportUncaughtAsyncError(std::current_exception());
-  }
+// Keeps the writer alive until its save has ended.
+QCoro::Task<> saveWith(std::shared_ptr<ReviewSettingsWriter> writer, AppSettingsChanges changes) {
+  auto saving = writer->save(std::move(changes));
+  co_await saving;
 }
 
 }  // namespace
@@ -36,18 +32,18 @@ void ReviewState::setSettings(AppSettings settings) {
   changed();
 }
 
-void ReviewState::saveReviewSettings(AppSettingsChanges changes) { saveUnawaited(settingsWriter_, std::move(changes)); }
+void ReviewState::saveReviewSettings(AppSettingsChanges changes) { detach(saveWith(settingsWriter_, std::move(changes))); }
 
 void ReviewState::changeSortMode(ReviewSortMode mode) {
   const bool ascending = mode == ReviewSortMode::date;
-  services_->count(usage::UsageCounter::sortChanged);
+  services_.usage.count(usage::UsageCounter::sortChanged);
   setSettings(settings_.copyWith({.reviewSortMode = mode, .reviewSortAscending = ascending}));
   saveReviewSettings({.reviewSortMode = mode, .reviewSortAscending = ascending});
 }
 
 void ReviewState::toggleSortDirection() {
   const bool ascending = !settings_.reviewSortAscending;
-  services_->count(usage::UsageCounter::sortChanged);
+  services_.usage.count(usage::UsageCounter::sortChanged);
   setSettings(settings_.copyWith({.reviewSortAscending = ascending}));
   saveReviewSettings({.reviewSortAscending = ascending});
 }
@@ -55,12 +51,12 @@ void ReviewState::toggleSortDirection() {
 void ReviewState::moveDuplicateSensitivity(double value) {
   setSettings(settings_.copyWith({.duplicateSensitivity = value}));
   AppSettings moved = settings_;
-  sensitivityDebounce_->restart(kSensitivityDebounce, [this, moved] { startRegrouping(moved); });
+  sensitivityDebounce_ = services_.clock.timeout(kSensitivityDebounce, [this, moved] { startRegrouping(moved); });
 }
 
 void ReviewState::pickDuplicateSensitivity(double value) {
-  sensitivityDebounce_->stop();
-  services_->count(usage::UsageCounter::filterChanged);
+  sensitivityDebounce_.reset();
+  services_.usage.count(usage::UsageCounter::filterChanged);
   setSettings(settings_.copyWith({.duplicateSensitivity = AppSettings::snapToPreset(value)}));
   startRegrouping(settings_);
 }
@@ -100,11 +96,14 @@ QString ReviewState::similarTabValueLabel() const {
                                                                texts->scanSummaryScreenPhotosCount(similar->labelCount)));
 }
 
-void ReviewState::startRegrouping(AppSettings settings) { regroup(QPointer<ReviewState>(this), std::move(settings)); }
+void ReviewState::startRegrouping(AppSettings settings) {
+  // Handles its own errors.
+  detach(regroup(QPointer<ReviewState>(this), std::move(settings)));
+}
 
 QCoro::Task<> ReviewState::regroup(QPointer<ReviewState> state, AppSettings settings) {
   const int generation = ++state->regroupGeneration_;
-  const auto services = state->services_;
+  const ReviewServices services = state->services_;
   const auto writer = state->settingsWriter_;
   const auto isCurrent = [&state, generation] { return !isGone(state) && state->regroupGeneration_ == generation; };
   try {
@@ -113,12 +112,12 @@ QCoro::Task<> ReviewState::regroup(QPointer<ReviewState> state, AppSettings sett
     if (isGone(state)) co_return;
     state->regrouping_ = true;
     state->changed();
-    auto regrouping = services->reclusterPhotos(state->regroupedPhotoIds(), state->scanRoots(), settings.toScanOptions());
+    auto regrouping = services.library.reclusterPhotos(state->regroupedPhotoIds(), state->scanRoots(), settings.toScanOptions());
     const bridge::RegroupResultDto result = co_await regrouping;
     if (isCurrent()) state->applyRegrouping(result);
   } catch (...) {
     // Shown whatever the generation; ignored once the screen is gone.
-    if (!isGone(state)) reportError(state, *services, std::current_exception());
+    if (!isGone(state)) reportError(state, services, std::current_exception());
   }
   if (isCurrent()) {
     state->regrouping_ = false;

@@ -3,11 +3,11 @@
 namespace tovrin::app {
 
 QCoro::Task<> ReviewSettingsWriter::save(AppSettingsChanges changes) {
-  auto services = services_;
-  auto write = [services, changes](const TrashIndexLock::Holder&) -> QCoro::Task<> {
-    auto loading = services->loadSettings();
+  SettingsService* settings = &settings_;
+  auto write = [settings, changes](const TrashIndexLock::Holder&) -> QCoro::Task<> {
+    auto loading = settings->load();
     const AppSettings stored = co_await loading;
-    auto saving = services->saveSettings(stored.copyWith(changes));
+    auto saving = settings->save(stored.copyWith(changes));
     co_await saving;
   };
   auto run = turns_.run(std::move(write));

@@ -9,11 +9,22 @@
 #include "screens/review/review_settings_writer.h"
 #include "screens/review/summary_photos.h"
 #include "services/current_localizations.h"
+#include "services/diagnostics_log.h"
+#include "shell/detached_task.h"
 #include "utils/catalogue_text.h"
 
 namespace tovrin::app {
 
 namespace {
+
+const QString kErrorWhere = QStringLiteral("review");
+
+// An error met after the screen closed: logged and counted, never shown.
+void logUnshownError(const ReviewServices& services, const std::exception& error) {
+  DiagnosticsLog::instance().error(QStringLiteral("ui_error"), error,
+                                   {{QStringLiteral("where"), kErrorWhere}, {QStringLiteral("unmounted"), true}});
+  services.usage.count(usage::UsageCounter::uiError);
+}
 
 // The last non-empty part of a path split at "/" and "\"; the path itself when it has none.
 QString lastPathSegment(const QString& path) {
@@ -25,14 +36,12 @@ QString lastPathSegment(const QString& path) {
 }  // namespace
 
 ReviewState::ReviewState(bridge::ScanSummaryDto summary, AppSettings settings, ReviewScan scan,
-                         std::shared_ptr<ReviewServices> services, ReviewPrompts* prompts,
-                         std::unique_ptr<DebounceTimer> debounce, QObject* parent)
+                         ReviewServices services, ReviewPrompts* prompts, QObject* parent)
     : QObject(parent),
       scan_(std::move(scan)),
-      services_(std::move(services)),
-      settingsWriter_(std::make_shared<ReviewSettingsWriter>(services_)),
+      services_(services),
+      settingsWriter_(std::make_shared<ReviewSettingsWriter>(services_.settings)),
       prompts_(prompts),
-      sensitivityDebounce_(debounce ? std::move(debounce) : std::make_unique<QtDebounceTimer>()),
       settings_(std::move(settings)),
       lists_(std::make_shared<const bridge::ScanSummaryDto>(std::move(summary)),
              ReviewListSettings::from(settings_, settings_.splitBurstsTab, !settings_.hideEverythingElseTab)),
@@ -47,7 +56,7 @@ ReviewState::~ReviewState() { close(); }
 
 void ReviewState::close() {
   closed_ = true;
-  sensitivityDebounce_->stop();
+  sensitivityDebounce_.reset();
 }
 
 void ReviewState::selectTab(int tabIndex) {
@@ -137,21 +146,20 @@ void ReviewState::endBusy() {
 }
 
 void ReviewState::showError(const std::exception& error) {
-  const QString where = QStringLiteral("review");
   if (!isShown()) {
-    services_->logUnshownError(where, error);
+    logUnshownError(services_, error);
     return;
   }
-  prompts_->showMessage(services_->friendlyError(where, error));
+  prompts_->showMessage(services_.diagnostics.friendlyError(kErrorWhere, error));
 }
 
-void ReviewState::reportError(const QPointer<ReviewState>& state, ReviewServices& services,
+void ReviewState::reportError(const QPointer<ReviewState>& state, const ReviewServices& services,
                               std::exception_ptr error) {
   const auto report = [&](const std::exception& e) {
     if (state) {
       state->showError(e);
     } else {
-      services.logUnshownError(QStringLiteral("review"), e);
+      logUnshownError(services, e);
     }
   };
   try {
@@ -166,10 +174,10 @@ void ReviewState::reportError(const QPointer<ReviewState>& state, ReviewServices
 void ReviewState::showUndoSnackBar(const QString& message, DecisionSnapshot snapshot) {
   if (!isShown()) return;
   QPointer<ReviewState> self(this);
-  auto services = services_;
+  const ReviewServices services = services_;
   prompts_->showUndoMessage(message, [self, services, snapshot = std::move(snapshot)]() {
-    services->count(usage::UsageCounter::undo);
-    if (self) self->restoreDecisions(snapshot);
+    services.usage.count(usage::UsageCounter::undo);
+    if (self) detach(self->restoreDecisions(snapshot));
   });
 }
 

@@ -12,8 +12,8 @@
 // Lists, tabs and their order are derived from the summary, the settings, the tab switches
 // and the hidden set, never from the marks (review_lists.h): a mark does not re-sort.
 //
-// Ownership: the screen owns the state and the prompts; the state shares the services with
-// its tasks. UI thread only.
+// Ownership: the screen owns the state and the prompts; the services outlive both. UI thread
+// only.
 #pragma once
 
 #include <QObject>
@@ -30,7 +30,6 @@
 
 #include "bridge/records.h"
 #include "packages/usage_counters/usage_enums.h"
-#include "screens/review/debounce_timer.h"
 #include "screens/review/decision_map.h"
 #include "screens/review/decision_snapshot.h"
 #include "screens/review/review_lists.h"
@@ -60,11 +59,9 @@ class ReviewState final : public QObject {
   static constexpr std::chrono::milliseconds kSensitivityDebounce{300};
 
   // Takes the summary and the settings the summary screen holds, and reads the marks the
-  // summary's photos carry. `prompts` must outlive the state or its closing; `debounce`
-  // defaults to a QtDebounceTimer.
-  ReviewState(bridge::ScanSummaryDto summary, AppSettings settings, ReviewScan scan,
-              std::shared_ptr<ReviewServices> services, ReviewPrompts* prompts,
-              std::unique_ptr<DebounceTimer> debounce = nullptr, QObject* parent = nullptr);
+  // summary's photos carry. `prompts` must outlive the state or its closing.
+  ReviewState(bridge::ScanSummaryDto summary, AppSettings settings, ReviewScan scan, ReviewServices services,
+              ReviewPrompts* prompts, QObject* parent = nullptr);
   ~ReviewState() override;
 
   // The screen went away: nothing is shown, stored for a pending slider move or changed by
@@ -169,7 +166,7 @@ class ReviewState final : public QObject {
 
   // Stores the marks in turn, counting each as a decision of `countAs` when given; stops at
   // the first error.
-  static QCoro::Task<StoreOutcome> storeMarks(std::shared_ptr<ReviewServices> services, std::vector<Mark> marks,
+  static QCoro::Task<StoreOutcome> storeMarks(ReviewServices services, std::vector<Mark> marks,
                                               std::optional<usage::DecisionSource> countAs);
   // Stores one mark in the frame: busy while storing, then applied or the error shown.
   QCoro::Task<> storeOne(Mark mark, std::optional<usage::DecisionSource> countAs);
@@ -184,7 +181,8 @@ class ReviewState final : public QObject {
   void beginBusy();
   void endBusy();
   void showError(const std::exception& error);
-  static void reportError(const QPointer<ReviewState>& state, ReviewServices& services, std::exception_ptr error);
+  static void reportError(const QPointer<ReviewState>& state, const ReviewServices& services,
+                          std::exception_ptr error);
   void showUndoSnackBar(const QString& message, DecisionSnapshot snapshot);
 
   void setSettings(AppSettings settings);
@@ -196,10 +194,10 @@ class ReviewState final : public QObject {
   void applyRegrouping(const bridge::RegroupResultDto& result);
 
   ReviewScan scan_;
-  std::shared_ptr<ReviewServices> services_;
+  ReviewServices services_;
   std::shared_ptr<ReviewSettingsWriter> settingsWriter_;
   ReviewPrompts* prompts_;
-  std::unique_ptr<DebounceTimer> sensitivityDebounce_;
+  std::unique_ptr<ClockTimer> sensitivityDebounce_;  // the pending wait of a slider move
 
   AppSettings settings_;
   ReviewLists lists_;

@@ -4,7 +4,12 @@
 // screen closed.
 #include <gtest/gtest.h>
 
+#include <QFile>
+#include <nlohmann/json.hpp>
+
 #include "app/screens/review/review_state_fixture.h"
+#include "services/app_support_root.h"
+#include "services/diagnostics_log.h"
 
 namespace tovrin::testing {
 namespace {
@@ -58,7 +63,7 @@ TEST_F(ReviewStateTest, SingleMarksAndTheirToggles) {
        {UsageCounter::decisionGridKeep}},
   };
   for (const auto& c : cases) {
-    services = std::make_shared<FakeReviewServices>();
+    renewServices();
     bridge::ScanSummaryDto summary;
     summary.ungrouped = {photo(7, {.decision = c.before}), photo(8)};
     auto state = open(summary);
@@ -68,12 +73,12 @@ TEST_F(ReviewStateTest, SingleMarksAndTheirToggles) {
     awaitTask(std::move(marking));
 
     std::vector<std::optional<std::string>> stored;
-    for (const auto& store : services->stores) stored.push_back(store.decision);
+    for (const auto& store : library().stores) stored.push_back(store.decision);
     EXPECT_EQ(stored, c.stored) << c.name;
     const auto marks = marksOf(state->decisions());
     const auto mark = marks.find(7);
     EXPECT_EQ(mark == marks.end() ? std::nullopt : std::optional(mark->second), c.after) << c.name;
-    EXPECT_EQ(services->counts, c.counted) << c.name;
+    EXPECT_EQ(services().usageFake.counted, c.counted) << c.name;
     EXPECT_EQ(state->isSelected(7), c.stored.empty()) << c.name << ": a stored photo leaves the selection";
     EXPECT_FALSE(state->busy()) << c.name;
   }
@@ -83,13 +88,13 @@ TEST_F(ReviewStateTest, AFailedStoreKeepsTheMarkAndShowsTheError) {
   bridge::ScanSummaryDto summary;
   summary.ungrouped = {photo(7)};
   auto state = open(summary);
-  services->failStore = 1;
-  services->failureText = "socket closed";
+  library().failStore = 1;
+  library().failureText = "socket closed";
   awaitTask(state->performAction(photo(7), PhotoAction::delete_));
   EXPECT_FALSE(state->decisions().contains(7));
-  EXPECT_EQ(prompts.lastText(), QStringLiteral("friendly: socket closed"));
-  EXPECT_EQ(services->countOf(UsageCounter::uiError), 1);
-  EXPECT_EQ(services->countOf(UsageCounter::decisionGridDelete), 0);
+  EXPECT_EQ(prompts.lastText(), QStringLiteral("Something went wrong. Please try again."));
+  EXPECT_EQ(services().diagnosticsFake.failures, QStringList{QStringLiteral("review: socket closed")});
+  EXPECT_EQ(countOf(UsageCounter::decisionGridDelete), 0);
   EXPECT_FALSE(state->busy());
 }
 
@@ -108,7 +113,7 @@ TEST_F(ReviewStateTest, KeepOnlyThisSparesOtherKeepsWhileTheGroupsSuggestionOver
        {{1, "keep"}, {2, "delete"}, {3, "delete"}, {4, "delete"}}, marked},
   };
   for (const auto& c : cases) {
-    services = std::make_shared<FakeReviewServices>();
+    renewServices();
     auto summary = fiveInAGroup();
     auto state = open(summary);
     state->hideCommitted(5);
@@ -121,15 +126,15 @@ TEST_F(ReviewStateTest, KeepOnlyThisSparesOtherKeepsWhileTheGroupsSuggestionOver
     EXPECT_EQ(storedIds(), c.stored) << c.name << ": hidden 5 is never stored";
     EXPECT_EQ(marksOf(state->decisions()), c.after) << c.name;
     EXPECT_EQ(prompts.lastText(), c.message) << c.name;
-    EXPECT_EQ(services->countOf(UsageCounter::decisionGridKeep), 1) << c.name;
-    EXPECT_EQ(services->countOf(UsageCounter::decisionGridDelete), static_cast<int>(c.stored.size()) - 1) << c.name;
+    EXPECT_EQ(countOf(UsageCounter::decisionGridKeep), 1) << c.name;
+    EXPECT_EQ(countOf(UsageCounter::decisionGridDelete), static_cast<int>(c.stored.size()) - 1) << c.name;
 
     // Undo puts back every mark from before, undecided photos stored as none.
     prompts.undo();
     processPostedEvents();
     EXPECT_EQ(marksOf(state->decisions()), (Marks{{3, "keep"}, {4, "keep"}})) << c.name;
     EXPECT_EQ(indexMarks(), (Marks{{3, "keep"}, {4, "keep"}})) << c.name;
-    EXPECT_EQ(services->countOf(UsageCounter::undo), 1) << c.name;
+    EXPECT_EQ(countOf(UsageCounter::undo), 1) << c.name;
   }
 }
 
@@ -138,12 +143,11 @@ TEST_F(ReviewStateTest, KeepOnlyThisSparesOtherKeepsWhileTheGroupsSuggestionOver
 TEST_F(ReviewStateTest, ABulkChangeFailingPartWayLeavesTheLocalMarksEqualToTheIndex) {
   enum class Bulk { keepOnlyThis, groupSuggestion, acceptAll };
   for (const Bulk bulk : {Bulk::keepOnlyThis, Bulk::groupSuggestion, Bulk::acceptAll}) {
-    services = std::make_shared<FakeReviewServices>();
-    prompts = FakeReviewPrompts();
+    renewServices();
     bridge::ScanSummaryDto summary;
     summary.groups = {similarGroup(10, {photo(1, {.keeper = true}), photo(2), photo(3), photo(4), photo(5)})};
     auto state = open(summary);
-    services->failStore = 3;
+    library().failStore = 3;
     const bridge::GroupDto group = summary.groups[0];
     if (bulk == Bulk::keepOnlyThis) awaitTask(state->applyGroupKeeper(group, group.photos[0]));
     if (bulk == Bulk::groupSuggestion) awaitTask(state->acceptGroupSuggestion(group, {group.photos[0]}));
@@ -152,10 +156,10 @@ TEST_F(ReviewStateTest, ABulkChangeFailingPartWayLeavesTheLocalMarksEqualToTheIn
       awaitTask(state->acceptAllSuggestions());
     }
     const int name = static_cast<int>(bulk);
-    EXPECT_EQ(services->stores.size(), 3u) << name;
+    EXPECT_EQ(library().stores.size(), 3u) << name;
     EXPECT_EQ(marksOf(state->decisions()), (Marks{{1, "keep"}, {2, "delete"}})) << name;
     EXPECT_EQ(marksOf(state->decisions()), indexMarks()) << name;
-    EXPECT_EQ(services->shownErrors, QStringList{QStringLiteral("index write failed")}) << name;
+    EXPECT_EQ(services().diagnosticsFake.failures, QStringList{QStringLiteral("review: index write failed")}) << name;
     ASSERT_GE(prompts.messages.size(), 2u) << name;
     EXPECT_EQ(prompts.messages.back().objectName, QStringLiteral("undo")) << name;
     EXPECT_FALSE(state->busy()) << name;
@@ -221,15 +225,15 @@ TEST_F(ReviewStateTest, AcceptAllAsksWhereThenStoresOnceCountedAndOffersUndo) {
   EXPECT_EQ((Counts{prompts.lastOffer->tabKeeps, prompts.lastOffer->tabDeletes, prompts.lastOffer->allKeeps,
                     prompts.lastOffer->allDeletes}),
             (Counts{1, 1, 2, 3}));
-  EXPECT_TRUE(services->stores.empty()) << "dismissed";
+  EXPECT_TRUE(library().stores.empty()) << "dismissed";
 
   prompts.acceptAllAnswer = AcceptAllScope::everywhere;
   awaitTask(state->acceptAllSuggestions());
   EXPECT_EQ(storedIds(), (std::vector<std::int64_t>{11, 12, 21, 51, 61}));
-  EXPECT_EQ(services->countOf(UsageCounter::acceptAllUsed), 1);
-  EXPECT_EQ(services->ranges.size(), 1u);
-  EXPECT_EQ(services->ranges[0].second, 5);
-  EXPECT_EQ(services->countOf(UsageCounter::decisionGridKeep) + services->countOf(UsageCounter::decisionGridDelete), 0);
+  EXPECT_EQ(countOf(UsageCounter::acceptAllUsed), 1);
+  EXPECT_EQ(services().usageFake.ranges.size(), 1u);
+  EXPECT_EQ(services().usageFake.ranges[0].second, 5);
+  EXPECT_EQ(countOf(UsageCounter::decisionGridKeep) + countOf(UsageCounter::decisionGridDelete), 0);
   EXPECT_EQ(prompts.lastText(), QStringLiteral("Marked 2 keeps and 3 pending deletes."));
 
   // Undo brings back every previous mark: 21 to delete, the others to undecided.
@@ -284,37 +288,48 @@ TEST_F(ReviewStateTest, PendingDeletionsFollowTheOrderPhotosWereFirstMarked) {
 }
 
 TEST_F(ReviewStateTest, AnErrorAfterTheScreenClosedIsLoggedAndCountedNotShown) {
+  awaitTask(app::DiagnosticsLog::instance().init());
   bridge::ScanSummaryDto summary;
   summary.ungrouped = {photo(1)};
   auto state = open(summary);
   Gate held;
-  services->holdStores = &held;
-  services->failStore = 1;
+  library().holdStores = &held;
+  library().failStore = 1;
   auto marking = state->performAction(photo(1), PhotoAction::delete_);
   EXPECT_TRUE(state->busy());
   state.reset();
   held.open();
   awaitTask(std::move(marking));
-  EXPECT_EQ(services->unshownErrors, QStringList{QStringLiteral("index write failed")});
-  EXPECT_EQ(services->countOf(UsageCounter::uiError), 1);
+  processPostedEvents();
+  EXPECT_EQ(countOf(UsageCounter::uiError), 1);
   EXPECT_TRUE(prompts.messages.empty());
+  EXPECT_TRUE(services().diagnosticsFake.failures.isEmpty());
+  QFile log(app::AppSupportRoot::platformFolder() + QStringLiteral("/logs/tovrin.log"));
+  ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+  const QList<QByteArray> lines = log.readAll().trimmed().split('\n');
+  const auto line = nlohmann::json::parse(lines.last().toStdString());
+  EXPECT_EQ(line["ev"], "ui_error");
+  EXPECT_EQ(line["lvl"], "error");
+  EXPECT_EQ(line["f"]["where"], "review");
+  EXPECT_EQ(line["f"]["unmounted"], true);
+  EXPECT_EQ(line["f"]["error"], "index write failed");
 }
 
 TEST_F(ReviewStateTest, ClosingDuringAnUndoStopsAfterThePhotoInProgress) {
   auto summary = fiveInAGroup();
   auto state = open(summary);
   awaitTask(state->acceptGroupSuggestion(summary.groups[0], {summary.groups[0].photos[0]}));
-  services->stores.clear();
+  library().stores.clear();
   Gate held;
-  services->holdStores = &held;
+  library().holdStores = &held;
   prompts.undo();
   processPostedEvents();
-  EXPECT_EQ(services->stores.size(), 1u);
+  EXPECT_EQ(library().stores.size(), 1u);
   state->close();
   held.open();
   processPostedEvents();
   processPostedEvents();
-  EXPECT_EQ(services->stores.size(), 1u) << "no store after the one in progress";
+  EXPECT_EQ(library().stores.size(), 1u) << "no store after the one in progress";
 }
 
 }  // namespace

@@ -1,13 +1,12 @@
-// Fakes of what the review state depends on, and small summaries built by the tests: a
-// bridge that records every store and fails the n-th, regroup requests held until the test
-// answers them, settings kept in memory, recorded counts and errors, recorded messages and a
-// chosen accept-all answer, and a debounce wait driven by hand.
+// Fakes of what the review state depends on beyond the shell's service fakes, and small
+// summaries built by the tests: a library that records every store and fails the n-th, with
+// regroup requests held until the test answers them one by one; recorded messages and a
+// chosen accept-all answer.
 #pragma once
 
 #include <QHash>
 #include <algorithm>
 #include <QStringList>
-#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -15,14 +14,15 @@
 #include <string>
 #include <vector>
 
-#include "screens/review/debounce_timer.h"
 #include "screens/review/review_prompts.h"
-#include "screens/review/review_services.h"
+#include "shell/services/library_client.h"
 #include "support/gate.h"
 
 namespace tovrin::testing {
 
-class FakeReviewServices final : public app::ReviewServices {
+// The library's marks and regrouping for the review: every store recorded, the marks kept
+// as an index, the n-th store failing; each regroup request held until the test answers it.
+class RecordingLibrary final : public app::LibraryClient {
  public:
   struct Store {
     std::int64_t photoId;
@@ -46,12 +46,12 @@ class FakeReviewServices final : public app::ReviewServices {
     }
   };
 
-  // ---- the index ----
-  std::vector<Store> stores;                  // every store attempted, in order
-  QHash<std::int64_t, std::string> index;     // the marks stored
-  int failStore = 0;                          // the attempt (from 1) that fails; 0: none
+  std::vector<Store> stores;               // every store attempted, in order
+  QHash<std::int64_t, std::string> index;  // the marks stored
+  int failStore = 0;                       // the attempt (from 1) that fails; 0: none
   std::string failureText = "index write failed";
-  Gate* holdStores = nullptr;                 // when set, every store waits for it
+  Gate* holdStores = nullptr;              // when set, every store waits for it
+  std::vector<std::shared_ptr<Regroup>> regroups;
 
   QCoro::Task<> setDecision(std::int64_t photoId, std::optional<std::string> decision) override {
     stores.push_back({photoId, decision});
@@ -68,7 +68,6 @@ class FakeReviewServices final : public app::ReviewServices {
     }
   }
 
-  std::vector<std::shared_ptr<Regroup>> regroups;
   QCoro::Task<bridge::RegroupResultDto> reclusterPhotos(std::vector<std::int64_t> photoIds,
                                                         std::vector<bridge::ScanRootDto> roots,
                                                         bridge::ScanOptionsDto options) override {
@@ -84,39 +83,13 @@ class FakeReviewServices final : public app::ReviewServices {
     co_return reply;
   }
 
-  // ---- the settings store ----
-  app::AppSettings storedSettings;
-  int settingsSaves = 0;
-  QCoro::Task<app::AppSettings> loadSettings() override {
-    app::AppSettings settings = storedSettings;
-    co_return settings;
+  // Not used by the review.
+  std::unique_ptr<app::ScanEvents> scanLibrary(std::vector<bridge::ScanRootDto>, bridge::ScanOptionsDto) override {
+    throw std::logic_error("no scans in the review");
   }
-  QCoro::Task<> saveSettings(app::AppSettings settings) override {
-    storedSettings = std::move(settings);
-    ++settingsSaves;
-    co_return;
-  }
-
-  // ---- counting and errors ----
-  std::vector<app::usage::UsageCounter> counts;
-  std::vector<std::pair<app::usage::UsageBucket, std::int64_t>> ranges;
-  QStringList shownErrors;    // the error texts the screen was given
-  QStringList unshownErrors;  // errors logged for a closed screen
-  void count(app::usage::UsageCounter counter) override { counts.push_back(counter); }
-  void range(app::usage::UsageBucket bucket, std::int64_t value) override { ranges.push_back({bucket, value}); }
-  QString friendlyError(const QString&, const std::exception& error) override {
-    shownErrors.append(QString::fromUtf8(error.what()));
-    counts.push_back(app::usage::UsageCounter::uiError);
-    return QStringLiteral("friendly: ") + QString::fromUtf8(error.what());
-  }
-  void logUnshownError(const QString&, const std::exception& error) override {
-    unshownErrors.append(QString::fromUtf8(error.what()));
-    counts.push_back(app::usage::UsageCounter::uiError);
-  }
-
-  int countOf(app::usage::UsageCounter counter) const {
-    return static_cast<int>(std::count(counts.begin(), counts.end(), counter));
-  }
+  QCoro::Task<std::vector<uint8_t>> extractRawPreviewBytes(std::string) override { co_return {}; }
+  QCoro::Task<int64_t> countKeptPhotos() override { co_return 0; }
+  QCoro::Task<int64_t> resetKeptPhotos() override { co_return 0; }
 };
 
 class FakeReviewPrompts final : public app::ReviewPrompts {
@@ -147,31 +120,6 @@ class FakeReviewPrompts final : public app::ReviewPrompts {
   }
 
   QString lastText() const { return messages.empty() ? QString() : messages.back().text; }
-};
-
-// A debounce wait that fires only when the test moves its time on.
-class ManualDebounce final : public app::DebounceTimer {
- public:
-  void restart(std::chrono::milliseconds delay, std::function<void()> fire) override {
-    remaining_ = delay;
-    fire_ = std::move(fire);
-  }
-  void stop() override { fire_ = nullptr; }
-  bool isPending() const override { return static_cast<bool>(fire_); }
-  // Moves the time on by `elapsed`; fires a wait that ends within it.
-  void advance(std::chrono::milliseconds elapsed) {
-    if (!fire_) return;
-    remaining_ -= elapsed;
-    if (remaining_.count() > 0) return;
-    auto fire = std::move(fire_);
-    fire_ = nullptr;
-    fire();
-  }
-  std::chrono::milliseconds remaining() const { return remaining_; }
-
- private:
-  std::chrono::milliseconds remaining_{0};
-  std::function<void()> fire_;
 };
 
 // ---- summaries built by the tests ----

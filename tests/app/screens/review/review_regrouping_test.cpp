@@ -41,8 +41,8 @@ class ReviewRegroupingTest : public ReviewStateTest {
  protected:
   ReviewRegroupingTest() {
     // What was saved when the scan ended, after the review's copy was taken.
-    services->storedSettings.recentLibraries = {QStringLiteral("/new/folder")};
-    services->storedSettings.lastScanRoots = {QStringLiteral("/new/folder")};
+    services().settingsFake.stored.recentLibraries = {QStringLiteral("/new/folder")};
+    services().settingsFake.stored.lastScanRoots = {QStringLiteral("/new/folder")};
   }
   app::ReviewScan twoRoots() { return {.roots = {QStringLiteral("/a"), QStringLiteral("/b")}, .lowerPriorityRoots = {QStringLiteral("/b")}}; }
 };
@@ -52,19 +52,19 @@ TEST_F(ReviewRegroupingTest, NothingIsSentWhileTheSliderMovesOneRequestOnceItRes
   for (const double value : {0.3, 0.35, 0.4}) {
     state->moveDuplicateSensitivity(value);
     EXPECT_EQ(state->settings().duplicateSensitivity, value) << "shown at once";
-    debounce->advance(milliseconds(200));
+    services().clockFake.advance(milliseconds(200));
   }
-  EXPECT_TRUE(services->regroups.empty());
-  EXPECT_EQ(services->settingsSaves, 0);
-  debounce->advance(milliseconds(99));
-  EXPECT_TRUE(services->regroups.empty());
-  debounce->advance(milliseconds(1));
+  EXPECT_TRUE(library().regroups.empty());
+  EXPECT_EQ(services().settingsFake.saves, 0);
+  services().clockFake.advance(milliseconds(99));
+  EXPECT_TRUE(library().regroups.empty());
+  services().clockFake.advance(milliseconds(1));
   processPostedEvents();
-  ASSERT_EQ(services->regroups.size(), 1u);
-  EXPECT_EQ(services->regroups[0]->options, state->settings().toScanOptions());
-  EXPECT_EQ(services->storedSettings.duplicateSensitivity, 0.4);
+  ASSERT_EQ(library().regroups.size(), 1u);
+  EXPECT_EQ(library().regroups[0]->options, state->settings().toScanOptions());
+  EXPECT_EQ(services().settingsFake.stored.duplicateSensitivity, 0.4);
   EXPECT_TRUE(state->regrouping());
-  EXPECT_EQ(services->countOf(UsageCounter::filterChanged), 0);
+  EXPECT_EQ(countOf(UsageCounter::filterChanged), 0);
 }
 
 TEST_F(ReviewRegroupingTest, APickIsSnappedCountedAndSentAtOnce) {
@@ -72,13 +72,13 @@ TEST_F(ReviewRegroupingTest, APickIsSnappedCountedAndSentAtOnce) {
   state->moveDuplicateSensitivity(0.6);
   state->pickDuplicateSensitivity(0.52);
   processPostedEvents();
-  EXPECT_FALSE(debounce->isPending()) << "the move's wait is dropped";
-  ASSERT_EQ(services->regroups.size(), 1u);
+  EXPECT_FALSE(services().clockFake.pending() > 0) << "the move's wait is dropped";
+  ASSERT_EQ(library().regroups.size(), 1u);
   EXPECT_EQ(state->settings().duplicateSensitivity, 0.5);
   AppSettings balanced;
   balanced.duplicateSensitivity = 0.5;
-  EXPECT_EQ(services->regroups[0]->options, balanced.toScanOptions());
-  EXPECT_EQ(services->countOf(UsageCounter::filterChanged), 1);
+  EXPECT_EQ(library().regroups[0]->options, balanced.toScanOptions());
+  EXPECT_EQ(countOf(UsageCounter::filterChanged), 1);
 }
 
 TEST_F(ReviewRegroupingTest, SendsNeitherExactCopiesNorHiddenPhotosAndKeepsTheExactGroups) {
@@ -87,8 +87,8 @@ TEST_F(ReviewRegroupingTest, SendsNeitherExactCopiesNorHiddenPhotosAndKeepsTheEx
   state->hideCommitted(31);
   state->pickDuplicateSensitivity(0.8);
   processPostedEvents();
-  ASSERT_EQ(services->regroups.size(), 1u);
-  const auto& request = *services->regroups[0];
+  ASSERT_EQ(library().regroups.size(), 1u);
+  const auto& request = *library().regroups[0];
   EXPECT_EQ(request.photoIds, (Ids{11, 12, 33, 41, 51, 61}));
   ASSERT_EQ(request.roots.size(), 2u);
   EXPECT_EQ(request.roots[0], (bridge::ScanRootDto{"/a", false}));
@@ -96,7 +96,7 @@ TEST_F(ReviewRegroupingTest, SendsNeitherExactCopiesNorHiddenPhotosAndKeepsTheEx
 
   bridge::RegroupResultDto reply = replyWithGroup(7, {photo(11), photo(33), photo(61)});
   reply.ungrouped = {photo(12), photo(41), photo(51)};
-  services->regroups[0]->answer(reply);
+  library().regroups[0]->answer(reply);
   processPostedEvents();
   const bridge::ScanSummaryDto& summary = state->summary();
   EXPECT_EQ(idsOf(summary.groups), (Ids{2, 7}));
@@ -111,15 +111,15 @@ TEST_F(ReviewRegroupingTest, SendsNeitherExactCopiesNorHiddenPhotosAndKeepsTheEx
 
 TEST_F(ReviewRegroupingTest, OnlyTheLatestReplyLandsAndTheStripStaysUntilItDoes) {
   for (const bool newerFirst : {true, false}) {
-    services = std::make_shared<FakeReviewServices>();
+    renewServices();
     auto state = open(summaryToRegroup());
     state->pickDuplicateSensitivity(0.2);
     processPostedEvents();
     state->pickDuplicateSensitivity(0.8);
     processPostedEvents();
-    ASSERT_EQ(services->regroups.size(), 2u);
-    auto& older = *services->regroups[0];
-    auto& newer = *services->regroups[1];
+    ASSERT_EQ(library().regroups.size(), 2u);
+    auto& older = *library().regroups[0];
+    auto& newer = *library().regroups[1];
     const auto older_reply = replyWithGroup(100, {photo(11), photo(12)});
     const auto newer_reply = replyWithGroup(200, {photo(11), photo(61)});
     if (newerFirst) {
@@ -144,12 +144,13 @@ TEST_F(ReviewRegroupingTest, AFailedRegroupingShowsTheErrorAndKeepsTheSummary) {
   auto state = open(summaryToRegroup());
   state->pickDuplicateSensitivity(0.8);
   processPostedEvents();
-  services->regroups[0]->fail("network unreachable");
+  library().regroups[0]->fail("network unreachable");
   processPostedEvents();
-  EXPECT_EQ(prompts.lastText(), QStringLiteral("friendly: network unreachable"));
+  EXPECT_EQ(services().diagnosticsFake.failures, QStringList{QStringLiteral("review: network unreachable")});
+  EXPECT_EQ(prompts.lastText(), QStringLiteral("Something went wrong. Please try again."));
   EXPECT_EQ(state->summary(), summaryToRegroup());
   EXPECT_FALSE(state->regrouping());
-  EXPECT_EQ(services->storedSettings.duplicateSensitivity, 0.8) << "the sensitivity stays saved";
+  EXPECT_EQ(services().settingsFake.stored.duplicateSensitivity, 0.8) << "the sensitivity stays saved";
 }
 
 TEST_F(ReviewRegroupingTest, ClosingDropsAPendingMoveAndIgnoresLateReplies) {
@@ -158,10 +159,10 @@ TEST_F(ReviewRegroupingTest, ClosingDropsAPendingMoveAndIgnoresLateReplies) {
   processPostedEvents();
   state->moveDuplicateSensitivity(0.3);
   state->close();
-  debounce->advance(milliseconds(300));
-  services->regroups[0]->fail("late");
+  services().clockFake.advance(milliseconds(300));
+  library().regroups[0]->fail("late");
   processPostedEvents();
-  EXPECT_EQ(services->regroups.size(), 1u);
+  EXPECT_EQ(library().regroups.size(), 1u);
   EXPECT_TRUE(prompts.messages.empty());
   EXPECT_EQ(state->summary(), summaryToRegroup());
 }
@@ -186,13 +187,13 @@ TEST_F(ReviewRegroupingTest, SortAndSensitivitySavesKeepWhatWasSavedAfterTheScan
     processPostedEvents();
     EXPECT_EQ(state->settings().reviewSortMode, step.mode) << step.name;
     EXPECT_EQ(state->settings().reviewSortAscending, step.ascending) << step.name;
-    EXPECT_EQ(services->storedSettings.reviewSortMode, step.mode) << step.name;
-    EXPECT_EQ(services->storedSettings.reviewSortAscending, step.ascending) << step.name;
-    EXPECT_EQ(services->storedSettings.recentLibraries, QStringList{QStringLiteral("/new/folder")}) << step.name;
-    EXPECT_EQ(services->storedSettings.lastScanRoots, QStringList{QStringLiteral("/new/folder")}) << step.name;
+    EXPECT_EQ(services().settingsFake.stored.reviewSortMode, step.mode) << step.name;
+    EXPECT_EQ(services().settingsFake.stored.reviewSortAscending, step.ascending) << step.name;
+    EXPECT_EQ(services().settingsFake.stored.recentLibraries, QStringList{QStringLiteral("/new/folder")}) << step.name;
+    EXPECT_EQ(services().settingsFake.stored.lastScanRoots, QStringList{QStringLiteral("/new/folder")}) << step.name;
   }
-  EXPECT_EQ(services->storedSettings.duplicateSensitivity, 0.2);
-  EXPECT_EQ(services->countOf(UsageCounter::sortChanged), 3);
+  EXPECT_EQ(services().settingsFake.stored.duplicateSensitivity, 0.2);
+  EXPECT_EQ(countOf(UsageCounter::sortChanged), 3);
 }
 
 TEST_F(ReviewRegroupingTest, SettingsFromTheSettingsScreenChangeTabsOrRegroup) {
@@ -211,7 +212,7 @@ TEST_F(ReviewRegroupingTest, SettingsFromTheSettingsScreenChangeTabsOrRegroup) {
       {"a new sensitivity: a regrouping only", false, 0.35, false, 1, 1},
   };
   for (const auto& c : cases) {
-    services = std::make_shared<FakeReviewServices>();
+    renewServices();
     auto state = open(summary);
     QSignalSpy tabSets(state.get(), &app::ReviewState::tabSetChanged);
     AppSettings changed;
@@ -222,7 +223,7 @@ TEST_F(ReviewRegroupingTest, SettingsFromTheSettingsScreenChangeTabsOrRegroup) {
     EXPECT_EQ(tabSets.count(), c.tabsChange ? 1 : 0) << c.name;
     EXPECT_EQ(state->selectedTab(), c.selectedTab) << c.name;
     EXPECT_EQ(state->tabs().size(), c.tabsChange ? 6u : 5u) << c.name;
-    EXPECT_EQ(services->regroups.size(), c.regroups) << c.name;
+    EXPECT_EQ(library().regroups.size(), c.regroups) << c.name;
   }
 }
 
