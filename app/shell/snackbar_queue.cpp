@@ -122,6 +122,12 @@ void SnackbarQueue::place() {
   if (!current_ || !shown_) return;
   Navigator* navigator = navigatorIn(window_);
   QWidget* page = navigator != nullptr && navigator->topPage() != nullptr ? navigator->topPage() : window_;
+  if (page != placedOn_) {
+    // The page's own size settles after the window's (its layout), so it is followed too.
+    if (placedOn_) placedOn_->removeEventFilter(this);
+    placedOn_ = page;
+    if (page != window_) page->installEventFilter(this);
+  }
   const QRect area = pageArea(page, window_);
   const QMargins& margins = shown_->request.margins;
   const int width = std::min(kMaxWidth, area.width() - margins.left() - margins.right());
@@ -141,7 +147,7 @@ void SnackbarQueue::followNavigator() {
 }
 
 bool SnackbarQueue::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == window_ && event->type() == QEvent::Resize) place();
+  if ((watched == window_ || watched == placedOn_) && event->type() == QEvent::Resize) place();
   return QObject::eventFilter(watched, event);
 }
 

@@ -94,6 +94,7 @@ class SnackbarQueue final : public QObject {
   std::deque<Entry> waiting_;
   std::optional<Entry> shown_;
   QPointer<Snackbar> current_;
+  QPointer<QWidget> placedOn_;  // the page the snackbar stands on
   std::unique_ptr<ClockTimer> timer_;
   QMetaObject::Connection navigatorChanges_;
 };

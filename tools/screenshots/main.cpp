@@ -14,9 +14,9 @@
 #include "l10n/locale.h"
 #include "services/app_locale.h"
 #include "services/app_theme_mode.h"
-#include "support/pinned_fonts.h"
+#include "services/uncaught_async_error.h"
+#include "support/ui_harness.h"
 #include "theme/app_look.h"
-#include "theme/motion_preference.h"
 #include "tools/screenshots/screenshot_registry.h"
 
 namespace {
@@ -28,6 +28,9 @@ const QStringList kThemes{QStringLiteral("light"), QStringLiteral("dark")};
 const QStringList kLocales{QStringLiteral("en"), QStringLiteral("de")};
 // The smallest window the application allows, and a large one.
 const QList<QSize> kSizes{QSize(1024, 700), QSize(1600, 1000)};
+
+// Set when work a state started failed where nobody awaited it; the run then fails.
+bool uncaughtErrors = false;
 
 // The renderer never reads or writes the user's own settings.
 void pointHomeAt(const QString& root) {
@@ -53,7 +56,12 @@ bool render(const ScreenshotState& state, ScreenshotShot shot, const QDir& folde
   window.setAttribute(Qt::WA_DontShowOnScreen);
   window.resize(shot.size);
   shot.window = &window;
-  state.build(shot);
+  try {
+    state.build(shot);
+  } catch (const std::exception& error) {
+    std::fprintf(stderr, "state %s failed: %s\n", qPrintable(state.name), error.what());
+    return false;
+  }
   window.show();
   QApplication::processEvents();
   const QString path = folder.filePath(fileName(state, shot));
@@ -68,15 +76,25 @@ bool render(const ScreenshotState& state, ScreenshotShot shot, const QDir& folde
 }  // namespace
 
 int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
+  // The same pixels on every machine: the project's fonts only, scale 1, one time zone and
+  // language, and every animation at its end.
+  tovrin::testing::prepareUiEnvironment();
   QTemporaryDir home;
   if (!home.isValid()) return EXIT_FAILURE;
   pointHomeAt(home.path());
-  // The same pixels on every machine: the project's fonts only, and every animation at its end.
-  tovrin::testing::usePinnedFonts();
   QApplication application(argc, argv);
   tovrin::app::installAppLook();
-  tovrin::app::MotionPreference::instance().setOverride(false);
+  tovrin::testing::settleUiApplication();
+  tovrin::app::setUncaughtAsyncErrorHandler([](std::exception_ptr error) {
+    uncaughtErrors = true;
+    try {
+      std::rethrow_exception(error);
+    } catch (const std::exception& uncaught) {
+      std::fprintf(stderr, "uncaught error: %s\n", uncaught.what());
+    } catch (...) {
+      std::fprintf(stderr, "uncaught error\n");
+    }
+  });
   const QStringList arguments = application.arguments().mid(1);
   if (arguments.isEmpty()) {
     std::fprintf(stderr, "usage: tovrin_screenshots <output folder> [state ...]\n");
@@ -94,5 +112,5 @@ int main(int argc, char** argv) {
       }
     }
   }
-  return allWritten ? EXIT_SUCCESS : EXIT_FAILURE;
+  return allWritten && !uncaughtErrors ? EXIT_SUCCESS : EXIT_FAILURE;
 }

@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 #include <QWindow>
 
+#include "shell/alert_dialog.h"
 #include "shell/dialogs.h"
 #include "shell/mounted_guard.h"
 #include "shell/navigator.h"
@@ -184,6 +185,31 @@ TEST(DialogsTest, ADestroyedDialogOrALeftPageAnswersNone) {
   window.navigator->close(page);
   EXPECT_EQ(awaitTask(std::move(left)), std::nullopt);
   EXPECT_EQ(awaitTask(std::move(pageAnswer)), std::nullopt);
+}
+
+TEST(DialogsTest, AConfirmationIsYesOnlyForItsConfirmButton) {
+  const struct {
+    const char* name;
+    std::function<void(Window&)> answer;
+    bool expected;
+  } cases[] = {
+      {"confirm", [](Window& w) { QTest::mouseClick(w.navigator->findChild<QWidget*>("trash.emptyDialog.confirm"), Qt::LeftButton); }, true},
+      {"cancel", [](Window& w) { QTest::mouseClick(w.navigator->findChild<QWidget*>("trash.emptyDialog.cancel"), Qt::LeftButton); }, false},
+      {"Escape", [](Window&) { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape); }, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Window window;
+    QCoro::Task<bool> confirmed = confirm(window.pageButton, {.title = QStringLiteral("Empty Trash?"),
+                                                              .body = QStringLiteral("This can't be undone."),
+                                                              .confirmLabel = QStringLiteral("Empty Trash"),
+                                                              .cancelLabel = QStringLiteral("Cancel"),
+                                                              .objectName = QStringLiteral("trash.emptyDialog"),
+                                                              .destructive = true});
+    ASSERT_NE(window.navigator->findChild<QWidget*>(QStringLiteral("trash.emptyDialog")), nullptr);
+    c.answer(window);
+    EXPECT_EQ(awaitTask(std::move(confirmed)), c.expected);
+  }
 }
 
 TEST(DialogsTest, ADialogNeedsANavigator) {

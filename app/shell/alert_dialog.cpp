@@ -1,0 +1,54 @@
+#include "shell/alert_dialog.h"
+
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+#include "packages/ui_kit/kit_button.h"
+#include "packages/ui_kit/text_label.h"
+#include "shell/dialogs.h"
+#include "shell/navigator.h"
+
+namespace tovrin::app {
+
+AlertDialogContent::AlertDialogContent(const QString& title, const QString& body,
+                                       const std::vector<DialogAction>& actions, QWidget* parent)
+    : QWidget(parent) {
+  auto* column = new QVBoxLayout(this);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(16);
+  auto* heading = new TextLabel(title, TextStyle::headlineSmall, ColorRole::onSurface);
+  heading->setWordWrap(true);
+  column->addWidget(heading);
+  if (!body.isEmpty()) {
+    auto* text = new TextLabel(body, TextStyle::bodyMedium, ColorRole::onSurfaceVariant);
+    text->setWordWrap(true);
+    column->addWidget(text);
+  }
+  auto* row = new QHBoxLayout;
+  row->setSpacing(8);
+  row->addStretch();
+  for (const DialogAction& action : actions) {
+    auto* button = new KitButton(action.kind, action.label);
+    button->setObjectName(action.objectName);
+    connect(button, &QAbstractButton::clicked, this, [this, answer = action.answer] { answerEntry(this, answer); });
+    row->addWidget(button);
+  }
+  column->addSpacing(8);
+  column->addLayout(row);
+}
+
+QCoro::Task<bool> confirm(QWidget* opener, ConfirmTexts texts) {
+  if (Navigator::of(opener) == nullptr) throw NoNavigatorError();
+  DialogAction cancel{texts.cancelLabel, false, ButtonKind::text, texts.objectName + QStringLiteral(".cancel")};
+  DialogAction accept{texts.confirmLabel, true, texts.destructive ? ButtonKind::filled : ButtonKind::text,
+                      texts.objectName + QStringLiteral(".confirm")};
+  auto* content = new AlertDialogContent(texts.title, texts.body, {cancel, accept});
+  if (texts.destructive) content->findChild<KitButton*>(accept.objectName)->setTone(ButtonTone::error());
+  OverlayOptions options;
+  options.objectName = texts.objectName;
+  QCoro::Task<std::optional<bool>> answering = showDialog<bool>(opener, content, options);
+  const std::optional<bool> answer = co_await answering;
+  co_return answer.value_or(false);
+}
+
+}  // namespace tovrin::app
