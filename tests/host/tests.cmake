@@ -16,3 +16,7 @@ foreach(_src IN LISTS _host_tests)
   get_filename_component(_name "${_src}" NAME_WE)
   set_target_properties(${_name} PROPERTIES AUTOMOC ON)
 endforeach()
+
+# The process test starts the program itself, which opens the built library.
+add_dependencies(tovrin_process_test Tovrin tovrin_bridge)
+target_compile_definitions(tovrin_process_test PRIVATE TOVRIN_EXECUTABLE="$<TARGET_FILE:Tovrin>")
