@@ -19,9 +19,11 @@ QString brandAssetName(BrandAsset asset) {
   return {};
 }
 
+QString brandAssetResource(BrandAsset asset) { return QStringLiteral(":/") + brandAssetName(asset); }
+
 QPixmap renderBrandAsset(BrandAsset asset, QSize size, qreal devicePixelRatio) {
   loadAppFonts();  // the wordmark's name is set in the application's typeface
-  QSvgRenderer renderer(QStringLiteral(":/") + brandAssetName(asset));
+  QSvgRenderer renderer(brandAssetResource(asset));
   if (!renderer.isValid() || size.isEmpty()) return {};
   QPixmap pixmap(size * devicePixelRatio);
   pixmap.setDevicePixelRatio(devicePixelRatio);

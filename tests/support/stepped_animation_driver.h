@@ -17,7 +17,8 @@ class SteppedAnimationDriver : public QAnimationDriver {
  public:
   static constexpr qint64 kFrameMs = 16;
 
-  SteppedAnimationDriver() { install(); }
+  // A `parent` (such as a window) ends the stepping when it is destroyed.
+  explicit SteppedAnimationDriver(QObject* parent = nullptr) : QAnimationDriver(parent) { install(); }
   ~SteppedAnimationDriver() override { uninstall(); }
 
   // Time since Qt last started the driver (it stops it while nothing runs).

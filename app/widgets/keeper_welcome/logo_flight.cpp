@@ -3,7 +3,7 @@
 #include <QEvent>
 #include <QPainter>
 
-#include "widgets/keeper_welcome/branding_assets.h"
+#include "theme/brand_assets.h"
 #include "widgets/keeper_welcome/scene_easing.h"
 
 namespace tovrin::app {
@@ -23,7 +23,7 @@ QRectF between(const QRectF& a, const QRectF& b, double x) {
 }  // namespace
 
 LogoFlight::LogoFlight(QWidget* window, const QRectF& from, const QRectF& to)
-    : QWidget(window), from_(from), to_(to), icon_(brandingAsset(QStringLiteral("app_icon.svg"))) {
+    : QWidget(window), from_(from), to_(to), icon_(brandAssetResource(BrandAsset::appIcon)) {
   setObjectName(QStringLiteral("scan.welcomeFlight"));
   setAttribute(Qt::WA_TransparentForMouseEvents);
   setGeometry(window->rect());

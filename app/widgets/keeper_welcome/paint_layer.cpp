@@ -32,17 +32,10 @@ void maskWith(QImage& layer, const QPainterPath& path, const QTransform& toLayer
   painter.fillPath(outside, Qt::black);
 }
 
-// The device pixels `bounds` covers, limited to the target's own pixels (plus room for the
-// blur to draw in from outside).
-QRect devicePixels(const QPainter& target, const QRectF& bounds, double blurPixels) {
-  const QRect covered = target.deviceTransform().mapRect(bounds).toAlignedRect();
-  const QPaintDevice* device = target.device();
-  const int margin = static_cast<int>(std::ceil(3 * blurPixels));
-  const QRect deviceArea = QRect(0, 0, device->width() * device->devicePixelRatio(),
-                                 device->height() * device->devicePixelRatio())
-                               .adjusted(-margin, -margin, margin, margin);
-  return covered.intersected(deviceArea);
-}
+// The painter's mapping from its current coordinates to device pixels (its view transform
+// holds the device's pixel ratio), leaving out where the device places them: a widget painted
+// into its window's buffer is offset there by the painter itself.
+QTransform toPixels(const QPainter& target) { return target.combinedTransform(); }
 
 }  // namespace
 
@@ -51,10 +44,10 @@ void paintInLayer(QPainter& target, const QRectF& bounds, const LayerEffects& ef
     paintDirectly(target, effects, contents);
     return;
   }
-  const QTransform toDevice = target.deviceTransform();
+  const QTransform toDevice = toPixels(target);
   // A blur in the painter's units becomes one in device pixels by the transform's scale.
   const double blurPixels = effects.blurSigma * std::sqrt(std::abs(toDevice.determinant()));
-  const QRect area = devicePixels(target, bounds, blurPixels);
+  const QRect area = toDevice.mapRect(bounds).toAlignedRect();
   if (area.isEmpty()) return;
 
   QImage layer(area.size(), QImage::Format_ARGB32_Premultiplied);
@@ -69,7 +62,8 @@ void paintInLayer(QPainter& target, const QRectF& bounds, const LayerEffects& ef
   gaussianBlur(layer, blurPixels);
   if (effects.clip) maskWith(layer, *effects.clip, toLayer);
 
-  // Drawn back pixel for pixel: the world transform undoes the device's pixel ratio.
+  // Drawn back pixel for pixel: the world transform undoes the device's pixel ratio (the
+  // painter adds the device's own offset).
   const qreal ratio = target.device()->devicePixelRatio();
   target.save();
   target.setWorldTransform(QTransform::fromScale(1 / ratio, 1 / ratio));

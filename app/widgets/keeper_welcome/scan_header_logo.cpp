@@ -2,7 +2,7 @@
 
 #include <QPainter>
 
-#include "widgets/keeper_welcome/branding_assets.h"
+#include "theme/brand_assets.h"
 #include "widgets/keeper_welcome/scan_welcome_controller.h"
 
 namespace tovrin::app {
@@ -10,7 +10,7 @@ namespace tovrin::app {
 ScanHeaderLogo::ScanHeaderLogo(ScanWelcomeController& controller, const QString& tooltip, QWidget* parent)
     : QAbstractButton(parent),
       controller_(controller),
-      icon_(brandingAsset(QStringLiteral("app_icon.svg"))),
+      icon_(brandAssetResource(BrandAsset::appIcon)),
       landingsSeen_(controller.landingCount()) {
   setObjectName(QStringLiteral("scan.welcomeReplay"));
   setToolTip(tooltip);

@@ -6,7 +6,7 @@
 #include <algorithm>
 
 #include "theme/motion_preference.h"
-#include "widgets/keeper_welcome/branding_assets.h"
+#include "theme/brand_assets.h"
 #include "widgets/keeper_welcome/keeper_scene_painter.h"
 #include "widgets/keeper_welcome/logo_flight.h"
 #include "widgets/keeper_welcome/paint_layer.h"
@@ -35,15 +35,15 @@ bool animationsEnabled() { return MotionPreference::instance().animationsEnabled
 
 ScanWelcome::ScanWelcome(const Setup& setup, QWidget* parent)
     : QAbstractButton(parent),
-      controller_(*setup.controller),
+      controller_(setup.controller),
       logo_(setup.logo),
       anchor_(setup.anchor),
       body_(setup.body),
       largest_(setup.largest),
       smallest_(setup.smallest),
-      icon_(brandingAsset(QStringLiteral("app_icon.svg"))),
-      wordmarkWhite_(brandingAsset(QStringLiteral("wordmark_white.svg"))),
-      wordmarkInk_(brandingAsset(QStringLiteral("wordmark_ink.svg"))) {
+      icon_(brandAssetResource(BrandAsset::appIcon)),
+      wordmarkWhite_(brandAssetResource(BrandAsset::wordmarkWhite)),
+      wordmarkInk_(brandAssetResource(BrandAsset::wordmarkInk)) {
   setObjectName(QStringLiteral("scan.welcome"));
   setAccessibleName(setup.label);
   setCursor(Qt::PointingHandCursor);
@@ -65,8 +65,8 @@ ScanWelcome::ScanWelcome(const Setup& setup, QWidget* parent)
   connect(&MotionPreference::instance(), &MotionPreference::changed, this, &ScanWelcome::onMotionPreferenceChanged);
   watchGeometry();
 
-  controller_.setReplayHandler(this, [this] { replay(); });
-  if (controller_.takeAutoplay()) {
+  controller_->setReplayHandler(this, [this] { replay(); });
+  if (controller_->takeAutoplay()) {
     phase_ = Phase::playing;
     queueMeasure();
   }
@@ -75,7 +75,7 @@ ScanWelcome::ScanWelcome(const Setup& setup, QWidget* parent)
 ScanWelcome::~ScanWelcome() {
   ++generation_;
   delete flight_.data();
-  controller_.clearReplayHandler(this);
+  if (controller_) controller_->clearReplayHandler(this);
   if (phase_ != Phase::gone) showLogoLater();
 }
 
@@ -191,7 +191,7 @@ void ScanWelcome::fly(int generation) {
 
 void ScanWelcome::land() {
   delete flight_.data();
-  controller_.landed();
+  if (controller_) controller_->landed();
   phase_ = Phase::gone;
   side_.reset();
   hide();
@@ -200,7 +200,7 @@ void ScanWelcome::land() {
 void ScanWelcome::replay() {
   if (phase_ != Phase::gone || !animationsEnabled()) return;
   ++generation_;
-  controller_.setLogoHidden(true);
+  if (controller_) controller_->setLogoHidden(true);
   phase_ = Phase::playing;
   wordmarkHidden_ = false;
   wordmarkFade_.stop();
@@ -230,9 +230,10 @@ void ScanWelcome::onMotionPreferenceChanged() {
 
 // After the next frame: the scene's own frame goes first, so that the logo never shows twice.
 void ScanWelcome::showLogoLater() {
-  QPointer<ScanWelcomeController> controller(&controller_);
+  if (!controller_) return;
+  ScanWelcomeController* controller = controller_;
   QMetaObject::invokeMethod(
-      &controller_, [controller] { controller->setLogoHidden(false); }, Qt::QueuedConnection);
+      controller, [controller] { controller->setLogoHidden(false); }, Qt::QueuedConnection);
 }
 
 void ScanWelcome::paintEvent(QPaintEvent*) {

@@ -10,8 +10,9 @@
 // Every wait runs on Qt's animation timer, so tests step it with their own QAnimationDriver.
 //
 // Exposed as a button with the object name "scan.welcome" and the given label.
-// UI thread only. The controller must outlive the scene; the logo, anchor and body may go
-// first (the scene then stops or lands at once).
+// UI thread only. The controller should outlive the scene (a scene whose controller is gone
+// no longer tells anyone about the logo); the logo, anchor and body may go first (the scene
+// then stops or lands at once).
 #pragma once
 
 #include <QAbstractButton>
@@ -83,7 +84,7 @@ class ScanWelcome : public QAbstractButton {
   void showLogoLater();
   void paintOverlays(QPainter& painter, double sceneMs);
 
-  ScanWelcomeController& controller_;
+  QPointer<ScanWelcomeController> controller_;
   QPointer<ScanHeaderLogo> logo_;
   QPointer<ScanWelcomeAnchor> anchor_;
   QPointer<QWidget> body_;

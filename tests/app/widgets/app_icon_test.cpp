@@ -7,7 +7,7 @@
 #include <QSvgRenderer>
 
 #include "support/golden_image.h"
-#include "widgets/keeper_welcome/branding_assets.h"
+#include "theme/brand_assets.h"
 #include "widgets/keeper_welcome/keeper_scene_painter.h"
 
 namespace tovrin::app {
@@ -20,7 +20,7 @@ QImage transparentImage(int side) {
 }
 
 TEST(AppIcon, IsTheSceneSettledIntoItsLogoSquare) {
-  QSvgRenderer icon(brandingAsset(QStringLiteral("app_icon.svg")));
+  QSvgRenderer icon(brandAssetResource(BrandAsset::appIcon));
   ASSERT_TRUE(icon.isValid());
   for (const int side : {100, 240}) {
     QImage scene = transparentImage(side);

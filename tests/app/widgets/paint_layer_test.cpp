@@ -4,6 +4,7 @@
 
 #include <QPainter>
 #include <QPainterPath>
+#include <QWidget>
 
 #include "widgets/keeper_welcome/gaussian_blur.h"
 #include "widgets/keeper_welcome/paint_layer.h"
@@ -59,6 +60,28 @@ TEST(PaintLayer, KeepsOnlyItsBoundsAndFollowsThePixelRatio) {
     EXPECT_EQ(qAlpha(image.pixel(QPoint(25, 15) * ratio)), 0) << "ratio " << ratio;
     EXPECT_EQ(qAlpha(image.pixel(QPoint(5, 5) * ratio)), 0) << "ratio " << ratio;
   }
+}
+
+// A widget paints into its window's buffer at its own offset; the layer must land there.
+class LayeredSquare : public QWidget {
+ public:
+  using QWidget::QWidget;
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter painter(this);
+    paintInLayer(painter, QRectF(0, 0, 10, 10), {.opacity = 0.999}, fillRed);
+  }
+};
+
+TEST(PaintLayer, LandsWhereAChildWidgetIs) {
+  QWidget window;
+  window.resize(60, 60);
+  auto* child = new LayeredSquare(&window);
+  child->setGeometry(30, 20, 20, 20);
+  const QImage grabbed = window.grab().toImage();
+  EXPECT_GT(qRed(grabbed.pixel(35, 25)), 250);
+  EXPECT_NE(grabbed.pixel(5, 5), grabbed.pixel(35, 25)) << "not at the window's corner";
 }
 
 TEST(GaussianBlur, SpreadsASinglePointSymmetricallyAndKeepsItsWeight) {
