@@ -1,36 +1,51 @@
 #include "screens/scan_screen/scan_idle_view.h"
 
-#include <QCheckBox>
-#include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPushButton>
-#include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "packages/ui_kit/card.h"
+#include "packages/ui_kit/chip.h"
+#include "packages/ui_kit/expandable_tile.h"
+#include "packages/ui_kit/icon_button.h"
+#include "packages/ui_kit/kit_button.h"
+#include "packages/ui_kit/text_label.h"
+#include "packages/ui_kit/toggle_row.h"
 #include "services/cloud_path_hints.h"
 #include "services/current_localizations.h"
+#include "theme/icon_font.h"
+#include "theme/theme.h"
 #include "utils/catalogue_text.h"
+#include "widgets/elided_text.h"
+#include "widgets/scan_tips_carousel.h"
 
 namespace tovrin::app {
 namespace {
 
 constexpr std::string_view kProduct = "Tovrin";
 constexpr int kControlCap = 360;
+constexpr int kTipsBadgeSize = 24;
 
-QLabel* label(const QString& text, const char* role, Qt::Alignment alignment = Qt::AlignHCenter) {
-  auto* result = new QLabel(text);
+TextLabel* label(const QString& text, TextStyle style, ColorRole role = ColorRole::onSurface,
+                 Qt::Alignment alignment = Qt::AlignHCenter) {
+  auto* result = new TextLabel(text, style, role);
   result->setWordWrap(true);
   result->setAlignment(alignment);
-  result->setProperty("textRole", QString::fromLatin1(role));
   return result;
 }
 
-QPushButton* button(const QString& text, const char* kind, const QString& objectName) {
-  auto* result = new QPushButton(text);
-  result->setProperty("buttonKind", QString::fromLatin1(kind));
+KitButton* button(ButtonKind kind, const QString& text, const QString& objectName, const char* icon = nullptr) {
+  auto* result = new KitButton(kind, text);
   result->setObjectName(objectName);
+  if (icon) result->setIconName(QString::fromLatin1(icon));
+  return result;
+}
+
+QLabel* icon(const char* name, int size, ColorRole role) {
+  auto* result = new QLabel;
+  result->setPixmap(iconPixmap(QString::fromLatin1(name), size, Theme::instance().color(role), result->devicePixelRatioF()));
+  result->setFixedSize(size, size);
   return result;
 }
 
@@ -47,6 +62,29 @@ QWidget* capWidth(QWidget* child) {
   return row;
 }
 
+QFrame* divider() {
+  auto* line = new QFrame;
+  line->setFixedHeight(1);
+  line->setAutoFillBackground(true);
+  QPalette colours = line->palette();
+  colours.setColor(QPalette::Window, Theme::instance().color(ColorRole::outlineVariant));
+  line->setPalette(colours);
+  return line;
+}
+
+// The tips toggle: an icon button showing the lightbulb badge.
+QToolButton* tipsToggle(const QString& tooltip) {
+  auto* toggle = new QToolButton;
+  toggle->setObjectName(QStringLiteral("home.tipsToggle"));
+  toggle->setToolTip(tooltip);
+  toggle->setAutoRaise(true);
+  toggle->setFixedSize(40, 40);
+  auto* badge = new TipLightbulbBadge(kTipsBadgeSize, toggle);
+  badge->setAttribute(Qt::WA_TransparentForMouseEvents);
+  badge->move((40 - kTipsBadgeSize) / 2, (40 - kTipsBadgeSize) / 2);
+  return toggle;
+}
+
 class IdleViewBuilder {
  public:
   IdleViewBuilder(const IdleViewState& state, IdleViewActions& actions) : state_(state), actions_(actions) {}
@@ -55,6 +93,7 @@ class IdleViewBuilder {
     auto* view = new QWidget;
     view->setObjectName(QStringLiteral("home.idleView"));
     auto* layout = new QVBoxLayout(view);
+    layout->setContentsMargins(16, 24, 16, 24);
     layout->setSpacing(12);
     addPicker(layout);
     addTips(layout);
@@ -66,120 +105,120 @@ class IdleViewBuilder {
   const AppLocalizations& t() const { return *texts_; }
 
   void addPicker(QVBoxLayout* layout) {
-    layout->addWidget(label(catalogueText(t().scanScreenSelectLibrariesTitle()), "title"));
-    layout->addWidget(label(catalogueText(t().scanScreenMacBody(kProduct)), "body"));
-    auto* photos = button(catalogueText(t().scanScreenScanPhotosLibraryButtonMac()),
-                          photoLibraryButtonKind(state_).toLatin1().constData(), QStringLiteral("scan.photoLibrary"));
-    photos->setIcon(photos->style()->standardIcon(QStyle::SP_DirHomeIcon));
-    QObject::connect(photos, &QPushButton::clicked, [a = &actions_] { a->photoLibraryPressed(); });
+    layout->addWidget(label(catalogueText(t().scanScreenSelectLibrariesTitle()), TextStyle::headlineSmall));
+    layout->addWidget(
+        label(catalogueText(t().scanScreenMacBody(kProduct)), TextStyle::bodyMedium, ColorRole::onSurfaceVariant));
+    KitButton* photos = button(photoLibraryButtonKind(state_), catalogueText(t().scanScreenScanPhotosLibraryButtonMac()),
+                               QStringLiteral("scan.photoLibrary"), "photo_library");
+    QObject::connect(photos, &KitButton::clicked, [a = &actions_] { a->photoLibraryPressed(); });
     layout->addWidget(capWidth(photos));
     if (!state_.photoAccessBlocked() && state_.datesControl) {
       QWidget* dates = state_.datesControl(state_.dates, [a = &actions_](ScanDates d) { a->datesChanged(d); });
       if (dates) layout->addWidget(capWidth(dates));
     }
     if (state_.photosLimited) {
-      QLabel* note = label(catalogueText(t().scanScreenApplePhotosLimited(kProduct)), "small");
+      TextLabel* note = label(catalogueText(t().scanScreenApplePhotosLimited(kProduct)), TextStyle::bodySmall,
+                              ColorRole::onSurfaceVariant);
       note->setObjectName(QStringLiteral("home.photosLimitedNote"));
       layout->addWidget(note);
     }
-    addErrorBlock(layout, Qt::AlignHCenter);
+    addErrorBlock(layout);
     addFoldersLink(layout);
     if (state_.showFolders) addFoldersCard(layout);
     if (!state_.recentLibraries.isEmpty()) addRecentSection(layout);
   }
 
-  void addErrorBlock(QVBoxLayout* layout, Qt::Alignment alignment) {
+  void addErrorBlock(QVBoxLayout* layout) {
     if (!state_.error) return;
     if (state_.photoAccessBlocked()) {
       layout->addWidget(capWidth(permissionCard()));
       return;
     }
-    QLabel* error = label(*state_.error, "error", alignment);
+    TextLabel* error = label(*state_.error, TextStyle::bodyMedium, ColorRole::error);
     error->setObjectName(QStringLiteral("home.error"));
     layout->addWidget(error);
   }
 
   QWidget* permissionCard() {
-    auto* card = new QFrame;
+    auto* card = new Card(ColorRole::surfaceContainerLow);
     card->setObjectName(QStringLiteral("home.permissionCard"));
-    card->setProperty("surface", QStringLiteral("card"));
     auto* layout = new QVBoxLayout(card);
-    layout->addWidget(label(catalogueText(t().permissionCardTitle(kProduct)), "titleSmall", Qt::AlignLeft));
-    layout->addWidget(label(catalogueText(t().permissionCardPrivacy()), "body", Qt::AlignLeft));
+    layout->setContentsMargins(16, 16, 16, 16);
+    layout->setSpacing(8);
+    const auto left = Qt::AlignLeft;
+    layout->addWidget(label(catalogueText(t().permissionCardTitle(kProduct)), TextStyle::titleMedium, ColorRole::onSurface, left));
+    layout->addWidget(label(catalogueText(t().permissionCardPrivacy()), TextStyle::bodyMedium, ColorRole::onSurfaceVariant, left));
     const QString steps[] = {catalogueText(t().permissionCardStepOpenClick()),
                              catalogueText(t().permissionCardStepMacFind(kProduct)),
                              catalogueText(t().permissionCardStepMacTurnOn())};
     for (int i = 0; i < 3; ++i) {
       auto* row = new QHBoxLayout;
-      QLabel* number = label(QStringLiteral("%1.").arg(i + 1), "body", Qt::AlignLeft);
+      TextLabel* number = label(QStringLiteral("%1.").arg(i + 1), TextStyle::bodyMedium, ColorRole::onSurface, left);
       number->setFixedWidth(22);
       row->addWidget(number, 0, Qt::AlignTop);
-      row->addWidget(label(steps[i], "body", Qt::AlignLeft), 1);
+      row->addWidget(label(steps[i], TextStyle::bodyMedium, ColorRole::onSurface, left), 1);
       layout->addLayout(row);
     }
-    QPushButton* open = button(catalogueText(t().commonOpenSettings()), "filled", QStringLiteral("permission.openSettings"));
-    QObject::connect(open, &QPushButton::clicked, [a = &actions_] { a->openPermissionSettings(); });
+    KitButton* open = button(ButtonKind::filled, catalogueText(t().commonOpenSettings()),
+                             QStringLiteral("permission.openSettings"), "settings");
+    QObject::connect(open, &KitButton::clicked, [a = &actions_] { a->openPermissionSettings(); });
     layout->addWidget(open);
-    layout->addWidget(label(catalogueText(t().permissionCardAutoResume()), "smallMuted"));
+    layout->addWidget(label(catalogueText(t().permissionCardAutoResume()), TextStyle::bodySmall, ColorRole::onSurfaceVariant));
     return card;
   }
 
   void addFoldersLink(QVBoxLayout* layout) {
-    QPushButton* link = button(catalogueText(t().scanScreenOrScanFoldersLink()), "text", QStringLiteral("home.scanFoldersLink"));
-    link->setIcon(link->style()->standardIcon(state_.showFolders ? QStyle::SP_ArrowUp : QStyle::SP_ArrowDown));
-    link->setLayoutDirection(Qt::RightToLeft);  // the chevron after the text
-    link->setCheckable(true);
-    link->setChecked(state_.showFolders);
-    QObject::connect(link, &QPushButton::clicked, [a = &actions_] { a->foldersLinkPressed(); });
+    KitButton* link = button(ButtonKind::text, catalogueText(t().scanScreenOrScanFoldersLink()),
+                             QStringLiteral("home.scanFoldersLink"), state_.showFolders ? "expand_less" : "expand_more");
+    QObject::connect(link, &KitButton::clicked, [a = &actions_] { a->foldersLinkPressed(); });
     layout->addWidget(link, 0, Qt::AlignHCenter);
   }
 
   void addFoldersCard(QVBoxLayout* layout) {
-    auto* card = new QFrame;
+    auto* card = new Card(ColorRole::surface);
     card->setObjectName(QStringLiteral("home.foldersCard"));
-    card->setProperty("surface", QStringLiteral("outlined"));
+    card->setBorderRole(ColorRole::outline);
+    card->setRadius(12);
     auto* cardLayout = new QVBoxLayout(card);
-    cardLayout->addWidget(label(catalogueText(t().scanScreenFoldersCardTitle()), "titleSmall", Qt::AlignLeft));
+    cardLayout->setContentsMargins(16, 12, 16, 16);
+    cardLayout->setSpacing(8);
+    cardLayout->addWidget(label(catalogueText(t().scanScreenFoldersCardTitle()), TextStyle::titleMedium,
+                                ColorRole::onSurface, Qt::AlignLeft));
     addFolderPickerBody(cardLayout);
     layout->addWidget(card);
   }
 
-  // The folder picker of the card: never its own error block or recent section (those stand
-  // in the picker itself on this platform).
+  // The folder list inside the card; on this platform its error and recent list stand in the
+  // picker around it, not in the card.
   void addFolderPickerBody(QVBoxLayout* layout) {
     const FolderSelection& folders = state_.folders;
     if (folders.isEmpty()) {
-      QPushButton* add = button(catalogueText(t().scanScreenAddFolderButton()), "outlined", QStringLiteral("home.addFolder"));
+      KitButton* add = button(ButtonKind::outlined, catalogueText(t().scanScreenAddFolderButton()),
+                              QStringLiteral("home.addFolder"), "add");
       connectBrowse(add);
       layout->addWidget(capWidth(add));
       return;
     }
     if (folders.showsLowerPriorityChips()) {
-      layout->addWidget(label(catalogueText(t().scanScreenMultiFolderDuplicateHint(kProduct)), "small", Qt::AlignLeft));
+      layout->addWidget(label(catalogueText(t().scanScreenMultiFolderDuplicateHint(kProduct)), TextStyle::bodySmall,
+                              ColorRole::onSurfaceVariant, Qt::AlignLeft));
     }
     for (qsizetype i = 0; i < folders.size(); ++i) {
       if (i > 0) layout->addWidget(divider());
       layout->addWidget(folderRow(folders.roots()[i]));
     }
-    QPushButton* another =
-        button(catalogueText(t().scanScreenAddAnotherFolderButton()), "text", QStringLiteral("home.addAnotherFolder"));
+    KitButton* another = button(ButtonKind::text, catalogueText(t().scanScreenAddAnotherFolderButton()),
+                                QStringLiteral("home.addAnotherFolder"), "add");
     connectBrowse(another);
     layout->addWidget(another, 0, Qt::AlignLeft);
-    QPushButton* scan = button(catalogueText(t().scanScreenScanLibraryButton(folders.size())), "filled",
-                               QStringLiteral("home.scanFolders"));
-    QObject::connect(scan, &QPushButton::clicked, [a = &actions_] { a->scanFoldersPressed(); });
+    KitButton* scan = button(ButtonKind::filled, catalogueText(t().scanScreenScanLibraryButton(folders.size())),
+                             QStringLiteral("home.scanFolders"));
+    QObject::connect(scan, &KitButton::clicked, [a = &actions_] { a->scanFoldersPressed(); });
     layout->addWidget(capWidth(scan));
   }
 
-  void connectBrowse(QPushButton* control) {
-    QObject::connect(control, &QPushButton::clicked, [a = &actions_] { a->browsePressed(); });
-  }
-
-  static QFrame* divider() {
-    auto* line = new QFrame;
-    line->setFrameShape(QFrame::HLine);
-    line->setProperty("divider", true);
-    return line;
+  void connectBrowse(KitButton* control) {
+    QObject::connect(control, &KitButton::clicked, [a = &actions_] { a->browsePressed(); });
   }
 
   QWidget* folderRow(const QString& path) {
@@ -188,84 +227,65 @@ class IdleViewBuilder {
     row->setProperty("path", path);
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
-    auto* icon = new QLabel;
-    icon->setPixmap(row->style()->standardIcon(QStyle::SP_DirIcon).pixmap(20, 20));
-    layout->addWidget(icon);
+    layout->setSpacing(8);
+    layout->addWidget(icon("folder", 20, ColorRole::onSurfaceVariant));
     if (looksLikeCloudSyncedPath(path)) {
-      auto* cloud = new QLabel(QStringLiteral("☁"));
+      QLabel* cloud = icon("cloud", 16, ColorRole::onSurfaceVariant);
       cloud->setObjectName(QStringLiteral("home.cloudSynced"));
-      cloud->setProperty("textRole", QStringLiteral("smallMuted"));
       cloud->setToolTip(catalogueText(t().scanScreenCloudSyncedFolderTooltip()));
       layout->addWidget(cloud);
     }
-    auto* name = new QLabel;
+    auto* name = new ElidedText(path, TextStyle::bodyMedium);
     name->setObjectName(QStringLiteral("home.folderPath"));
-    name->setText(path);
-    name->setToolTip(path);
-    name->setMinimumWidth(40);
-    name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     layout->addWidget(name, 1);
     if (state_.folders.showsLowerPriorityChips()) {
-      auto* chip = new QToolButton;
+      auto* chip = new Chip(catalogueText(t().scanScreenLowerPriorityChipLabel()));
       chip->setObjectName(QStringLiteral("home.lowerPriority"));
-      chip->setProperty("chip", true);
-      chip->setText(catalogueText(t().scanScreenLowerPriorityChipLabel()));
       chip->setToolTip(catalogueText(t().scanScreenLowerPriorityChipTooltip(kProduct)));
-      chip->setCheckable(true);
+      chip->setSelectable(true);
       chip->setChecked(state_.folders.isLowerPriority(path));
-      QObject::connect(chip, &QToolButton::toggled,
-                       [a = &actions_, path](bool selected) { a->setLowerPriority(path, selected); });
+      QObject::connect(chip, &Chip::toggled, [a = &actions_, path](bool selected) { a->setLowerPriority(path, selected); });
       layout->addWidget(chip);
     }
-    auto* remove = new QToolButton;
+    auto* remove = new IconButton(QStringLiteral("close"), catalogueText(t().scanScreenRemoveFolderTooltip()));
     remove->setObjectName(QStringLiteral("home.removeFolder"));
-    remove->setIcon(remove->style()->standardIcon(QStyle::SP_TitleBarCloseButton));
-    remove->setToolTip(catalogueText(t().scanScreenRemoveFolderTooltip()));
-    QObject::connect(remove, &QToolButton::clicked, [a = &actions_, path] { a->removeRoot(path); });
+    QObject::connect(remove, &IconButton::clicked, [a = &actions_, path] { a->removeRoot(path); });
     layout->addWidget(remove);
     return row;
   }
 
   void addRecentSection(QVBoxLayout* layout) {
-    auto* section = new QWidget;
-    section->setObjectName(QStringLiteral("home.recentSection"));
-    auto* sectionLayout = new QVBoxLayout(section);
-    sectionLayout->setContentsMargins(0, 0, 0, 0);
-    auto* header = new QToolButton;
-    header->setObjectName(QStringLiteral("home.recentToggle"));
-    header->setText(catalogueText(t().scanScreenRecentTitle(state_.recentLibraries.size())));
-    header->setCheckable(true);
-    header->setChecked(state_.recentExpanded);
-    header->setArrowType(state_.recentExpanded ? Qt::DownArrow : Qt::RightArrow);
-    header->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    QObject::connect(header, &QToolButton::toggled, [a = &actions_](bool open) { a->setRecentExpanded(open); });
-    sectionLayout->addWidget(header, 0, Qt::AlignLeft);
-    if (state_.recentExpanded) {
-      sectionLayout->addWidget(label(catalogueText(t().scanScreenRecentHint()), "small", Qt::AlignLeft));
-      for (qsizetype i = 0; i < state_.recentLibraries.size(); ++i) {
-        if (i > 0) sectionLayout->addWidget(divider());
-        sectionLayout->addWidget(recentRow(state_.recentLibraries[i]));
-      }
+    auto* body = new QWidget;
+    auto* bodyLayout = new QVBoxLayout(body);
+    bodyLayout->setContentsMargins(0, 0, 0, 0);
+    bodyLayout->setSpacing(0);
+    bodyLayout->addWidget(label(catalogueText(t().scanScreenRecentHint()), TextStyle::bodySmall,
+                                ColorRole::onSurfaceVariant, Qt::AlignLeft));
+    for (qsizetype i = 0; i < state_.recentLibraries.size(); ++i) {
+      if (i > 0) bodyLayout->addWidget(divider());
+      bodyLayout->addWidget(recentRow(state_.recentLibraries[i]));
     }
-    layout->addWidget(section);
+    auto* tile = new ExpandableTile(catalogueText(t().scanScreenRecentTitle(state_.recentLibraries.size())), body);
+    tile->setObjectName(QStringLiteral("home.recentSection"));
+    tile->header()->setObjectName(QStringLiteral("home.recentToggle"));
+    tile->setExpanded(state_.recentExpanded);
+    QObject::connect(tile, &ExpandableTile::expandedChanged, [a = &actions_](bool open) { a->setRecentExpanded(open); });
+    layout->addWidget(tile);
   }
 
   QWidget* recentRow(const QString& path) {
-    auto* row = new QCheckBox(path);
+    auto* row = new ToggleRow(ToggleRow::Control::checkbox, path);
     row->setObjectName(QStringLiteral("home.recentRow"));
     row->setProperty("path", path);
     row->setToolTip(path);
-    row->setIcon(row->style()->standardIcon(QStyle::SP_DirIcon));
     row->setChecked(state_.folders.contains(path));
-    QObject::connect(row, &QCheckBox::clicked, [a = &actions_, path] { a->toggleRecent(path); });
+    QObject::connect(row, &ToggleRow::toggled, [a = &actions_, path] { a->toggleRecent(path); });
     return row;
   }
 
   void addTips(QVBoxLayout* layout) {
-    auto* toggle = new QToolButton;
-    toggle->setObjectName(QStringLiteral("home.tipsToggle"));
-    toggle->setText(QStringLiteral("💡"));
-    toggle->setToolTip(catalogueText(state_.showTips ? t().scanScreenHideTipsTooltip() : t().scanScreenShowTipsTooltip()));
+    QToolButton* toggle = tipsToggle(
+        catalogueText(state_.showTips ? t().scanScreenHideTipsTooltip() : t().scanScreenShowTipsTooltip()));
     QObject::connect(toggle, &QToolButton::clicked, [a = &actions_] { a->tipsTogglePressed(); });
     layout->addWidget(toggle, 0, Qt::AlignHCenter);
     if (state_.showTips && state_.tipsCarousel) layout->addWidget(state_.tipsCarousel());
@@ -278,10 +298,10 @@ class IdleViewBuilder {
 
 }  // namespace
 
-QString photoLibraryButtonKind(const IdleViewState& state) {
-  if (state.photoAccessBlocked()) return QStringLiteral("text");
-  if (state.showFolders && !state.folders.isEmpty()) return QStringLiteral("outlined");
-  return QStringLiteral("filled");
+ButtonKind photoLibraryButtonKind(const IdleViewState& state) {
+  if (state.photoAccessBlocked()) return ButtonKind::text;
+  if (state.showFolders && !state.folders.isEmpty()) return ButtonKind::outlined;
+  return ButtonKind::filled;
 }
 
 QWidget* buildIdleView(const IdleViewState& state, IdleViewActions& actions) {

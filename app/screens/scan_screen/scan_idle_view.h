@@ -10,6 +10,7 @@
 #include <functional>
 #include <optional>
 
+#include "packages/ui_kit/button_colors.h"
 #include "screens/scan_screen/folder_selection.h"
 #include "services/scan_dates.h"
 
@@ -49,9 +50,9 @@ struct IdleViewState {
   bool photoAccessBlocked() const { return error.has_value() && accessDenied; }
 };
 
-// The kinds of the photo-library button, set as its "buttonKind" property: "text" while
-// access is blocked, "outlined" while the open folders card lists folders, else "filled".
-QString photoLibraryButtonKind(const IdleViewState& state);
+// The weight of the photo-library button: text while access is blocked, outlined while the
+// open folders card lists folders (the folder scan is then the main action), else filled.
+ButtonKind photoLibraryButtonKind(const IdleViewState& state);
 
 // Builds the view; `actions` must outlive it.
 QWidget* buildIdleView(const IdleViewState& state, IdleViewActions& actions);

@@ -4,11 +4,11 @@
 #include <QHBoxLayout>
 #include <QIcon>
 #include <QLabel>
-#include <QToolButton>
 
 #include "packages/ui_kit/update_badge.h"
 #include "services/current_localizations.h"
-#include "theme/icon_font.h"
+#include "packages/ui_kit/icon_button.h"
+#include "packages/ui_kit/text_label.h"
 #include "utils/catalogue_text.h"
 
 namespace tovrin::app {
@@ -36,18 +36,14 @@ ScanTitleBar::ScanTitleBar(UpdateChecker& checker, std::function<void()> showUpd
   layout->setSpacing(0);
   layout->addWidget(logo());
   layout->addSpacing(9);
-  auto* title = new QLabel(QStringLiteral("Tovrin™"));
-  title->setProperty("textRole", QStringLiteral("titleLarge"));
-  layout->addWidget(title);
+  layout->addWidget(new TextLabel(QStringLiteral("Tovrin™"), TextStyle::titleLarge));
   layout->addStretch(1);
   const auto texts = currentLocalizations().catalogue();
   layout->addWidget(new UpdateBadge(checker, std::move(showUpdate), catalogueText(texts->commonUpdateAvailable()), this));
   if (trashButton_) layout->addWidget(trashButton_);
-  settings_ = new QToolButton;
+  settings_ = new IconButton(QStringLiteral("settings"), catalogueText(texts->commonSettings()));
   settings_->setObjectName(QStringLiteral("nav.settings"));
-  settings_->setText(iconGlyph(u"settings"));
-  settings_->setFont(iconFont(24));
-  connect(settings_, &QToolButton::clicked, this, &ScanTitleBar::settingsPressed);
+  connect(settings_, &IconButton::clicked, this, &ScanTitleBar::settingsPressed);
   layout->addWidget(settings_);
   retranslate();
 }

@@ -6,10 +6,9 @@
 #include <QWidget>
 #include <functional>
 
-class QToolButton;
-
 namespace tovrin::app {
 
+class IconButton;
 class UpdateChecker;
 
 class ScanTitleBar final : public QWidget {
@@ -30,7 +29,7 @@ class ScanTitleBar final : public QWidget {
 
  private:
   QWidget* trashButton_ = nullptr;
-  QToolButton* settings_ = nullptr;
+  IconButton* settings_ = nullptr;
 };
 
 }  // namespace tovrin::app

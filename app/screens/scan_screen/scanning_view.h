@@ -10,12 +10,14 @@
 
 #include "screens/scan_screen/scan_progress.h"
 
-class QLabel;
-class QProgressBar;
-class QPushButton;
 class QVBoxLayout;
 
 namespace tovrin::app {
+
+class KitButton;
+class ProgressBar;
+class Spinner;
+class TextLabel;
 
 class ScanningView final : public QWidget {
   Q_OBJECT
@@ -36,14 +38,14 @@ class ScanningView final : public QWidget {
   void cancelPressed();
 
  private:
-  QProgressBar* bar_ = nullptr;
-  QProgressBar* spinner_ = nullptr;
-  QLabel* header_ = nullptr;
-  QLabel* status_ = nullptr;
-  QLabel* elapsed_ = nullptr;
+  ProgressBar* bar_ = nullptr;
+  Spinner* spinner_ = nullptr;
+  TextLabel* header_ = nullptr;
+  TextLabel* status_ = nullptr;
+  TextLabel* elapsed_ = nullptr;
   QVBoxLayout* carouselSlot_ = nullptr;
   QWidget* carousel_ = nullptr;
-  QPushButton* cancel_ = nullptr;
+  KitButton* cancel_ = nullptr;
   std::function<QWidget*()> makeCarousel_;
   int showCount_ = 0;
 };

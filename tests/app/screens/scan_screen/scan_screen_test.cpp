@@ -7,9 +7,9 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
-#include <QCheckBox>
 #include <QLabel>
-#include <QProgressBar>
+#include "packages/ui_kit/kit_button.h"
+#include "packages/ui_kit/progress_bar.h"
 #include <QTest>
 #include <QTimer>
 
@@ -114,9 +114,7 @@ class ScanScreenTest : public testing::LogHomeTest {
   }
   void click(QWidget* widget) {
     ASSERT_NE(widget, nullptr);
-    QPoint at = widget->rect().center();
-    if (qobject_cast<QCheckBox*>(widget)) at = QPoint(6, widget->height() / 2);  // on its box, not past its text
-    QTest::mouseClick(widget, Qt::LeftButton, {}, at);
+    QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center());
     settle();
   }
   void click(const QString& name) {
@@ -199,7 +197,7 @@ TEST_F(ScanScreenTest, FolderListRowsChipsAndScanButton) {
     EXPECT_EQ(added(), c.added);
     EXPECT_EQ(find<QAbstractButton>("home.scanFolders")->text(),
               catalogueText(currentLocalizations().catalogue()->scanScreenScanLibraryButton(c.rows.size())));
-    EXPECT_EQ(find<QAbstractButton>("scan.photoLibrary")->property("buttonKind"), "outlined");
+    EXPECT_EQ(find<KitButton>("scan.photoLibrary")->kind(), ButtonKind::outlined);
     navigator_.reset();
     settle();
   }
@@ -232,8 +230,9 @@ TEST_F(ScanScreenTest, AMarkStaysWhileItsChipIsHiddenAndIsSent) {
 TEST_F(ScanScreenTest, RecentFoldersTickAndUntick) {
   fakes_->settingsFake.stored.recentLibraries = {"/R1", "/R2"};
   open();
-  EXPECT_EQ(find<QAbstractButton>("home.recentToggle")->text(),
-            catalogueText(currentLocalizations().catalogue()->scanScreenRecentTitle(2)));
+  QStringList headerTexts;
+  for (const QLabel* label : find("home.recentToggle")->findChildren<QLabel*>()) headerTexts << label->text();
+  EXPECT_TRUE(headerTexts.contains(catalogueText(currentLocalizations().catalogue()->scanScreenRecentTitle(2))));
   click("home.recentToggle");
   EXPECT_FALSE(find("home.foldersCard"));
   click(rowOf("home.recentRow", "/R1"));
@@ -247,7 +246,7 @@ TEST_F(ScanScreenTest, RecentFoldersTickAndUntick) {
   EXPECT_EQ(screen_->folders().roots(), QStringList{"/R2"});
   EXPECT_FALSE(screen_->folders().isLowerPriority("/R1")) << "unticking clears the mark";
   EXPECT_EQ(added(), 2);
-  EXPECT_TRUE(find<QCheckBox>(QStringLiteral("home.recentRow"))) << "the list stays open";
+  EXPECT_TRUE(find(QStringLiteral("home.recentRow"))) << "the list stays open";
   EXPECT_EQ(all("home.recentRow").size(), 2) << "the title counts the stored entries, not the ticked";
 }
 
@@ -288,8 +287,8 @@ TEST_F(ScanScreenTest, ScanningViewByPhaseAndTotal) {
   scan()->progress("analyzing", 30, 120);
   EXPECT_EQ(text("scan.status"), tr(t()->scanScreenScanningFolders())) << "repaints wait for the next frame";
   frame();
-  ASSERT_TRUE(find<QProgressBar>("scan.progressBar"));
-  EXPECT_DOUBLE_EQ(find<QProgressBar>("scan.progressBar")->value() / 1000.0, 0.25);
+  ASSERT_TRUE(find<ProgressBar>("scan.progressBar"));
+  EXPECT_DOUBLE_EQ(find<ProgressBar>("scan.progressBar")->value(), 0.25);
   EXPECT_EQ(find("scan.progressBar")->size(), QSize(240, 8));
   EXPECT_FALSE(find("scan.spinner"));
   EXPECT_EQ(text("scan.status"), tr(t()->scanScreenAnalyzingProgress(30, 120)));
@@ -495,13 +494,13 @@ TEST_F(ScanScreenTest, AccessDeniedShowsThePermissionCardInsteadOfTheDates) {
   slots_.openPhotoPermissionSettings = [&] { ++opened; };
   open();
   EXPECT_TRUE(find("dates.control"));
-  EXPECT_EQ(find("scan.photoLibrary")->property("buttonKind"), "filled");
+  EXPECT_EQ(find<KitButton>("scan.photoLibrary")->kind(), ButtonKind::filled);
   screen_->showError(QStringLiteral("Photos access was denied."), true);
   settle();
   EXPECT_FALSE(find("dates.control"));
   EXPECT_FALSE(find("home.error"));
   EXPECT_TRUE(find("home.permissionCard"));
-  EXPECT_EQ(find("scan.photoLibrary")->property("buttonKind"), "text");
+  EXPECT_EQ(find<KitButton>("scan.photoLibrary")->kind(), ButtonKind::text);
   click("permission.openSettings");
   EXPECT_EQ(opened, 1);
   screen_->showError(QStringLiteral("Something else"), false);
