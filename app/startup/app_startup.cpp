@@ -207,7 +207,7 @@ void AppStartup::startBackgroundWork(bool previousRunUnclean) {
 }
 
 void AppStartup::showRootView() {
-  auto* root = new RootView;
+  auto* root = new RootView(seams_.makeServices ? seams_.makeServices() : nullptr);
   rootView_ = root;
   setContent(root);
   content_->window()->setWindowTitle(QStringLiteral("Tovrin"));

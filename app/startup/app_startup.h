@@ -50,6 +50,8 @@ struct StartupSeams {
   std::function<void()> initBridge;
   // The timer of the daily trash purge.
   std::unique_ptr<RepeatingTimer> purgeTimer;
+  // The services the screens are given; none puts a placeholder where the home screen stands.
+  std::function<std::unique_ptr<AppServices>()> makeServices;
 };
 
 class AppStartup final : public QObject {

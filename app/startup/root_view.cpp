@@ -2,16 +2,26 @@
 
 #include <QVBoxLayout>
 
+#include "screens/scan_screen/scan_screen.h"
 #include "services/navigator_key.h"
 #include "startup/placeholder_page.h"
 
 namespace tovrin::app {
 
-RootView::RootView(QWidget* parent) : QWidget(parent) {
+namespace {
+
+QWidget* makeHomePage(AppServices* services) {
+  if (services != nullptr) return new ScanScreen(*services);
+  return new PlaceholderPage(QStringLiteral("home"),
+                             [](const AppLocalizations& texts) { return texts.scanScreenSelectLibrariesTitle(); });
+}
+
+}  // namespace
+
+RootView::RootView(std::unique_ptr<AppServices> services, QWidget* parent)
+    : QWidget(parent), services_(std::move(services)) {
   setObjectName(QStringLiteral("rootView"));
-  navigator_ = new Navigator(new PlaceholderPage(QStringLiteral("home"),
-                                                 [](const AppLocalizations& texts) { return texts.scanScreenSelectLibrariesTitle(); }),
-                             this);
+  navigator_ = new Navigator(makeHomePage(services_.get()), this);
   navigator_->setObjectName(QStringLiteral("rootNavigator"));
   navigator_->registerRoute(QStringLiteral("/settings"), [] {
     return new PlaceholderPage(QStringLiteral("settings"), [](const AppLocalizations& texts) { return texts.commonSettings(); });
@@ -26,5 +36,8 @@ RootView::RootView(QWidget* parent) : QWidget(parent) {
 
   rootNavigatorKey().setNavigator(navigator_);
 }
+
+// The pages use the services until they are gone: destroy them first.
+RootView::~RootView() { delete navigator_; }
 
 }  // namespace tovrin::app
