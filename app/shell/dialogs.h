@@ -36,22 +36,26 @@ class NoNavigatorError : public std::logic_error {
 std::shared_ptr<PendingResult> openOverlay(QWidget* opener, QWidget* content, Overlay::Placement placement,
                                            const OverlayOptions& options);
 
-// A dialog centred over the window; completes with its answer.
+// Opens `content` as openOverlay does and completes with its answer.
 template <typename T>
-QCoro::Task<std::optional<T>> showDialog(QWidget* opener, QWidget* content, OverlayOptions options = {}) {
-  std::shared_ptr<PendingResult> result = openOverlay(opener, content, Overlay::Placement::centred, options);
+QCoro::Task<std::optional<T>> showOverlay(QWidget* opener, QWidget* content, Overlay::Placement placement,
+                                          OverlayOptions options) {
+  std::shared_ptr<PendingResult> result = openOverlay(opener, content, placement, options);
   AnswerAwaiter awaiting(std::move(result));
   EntryAnswer answer = co_await awaiting;
   co_return answerAs<T>(std::move(answer));
 }
 
+// A dialog centred over the window; completes with its answer.
+template <typename T>
+QCoro::Task<std::optional<T>> showDialog(QWidget* opener, QWidget* content, OverlayOptions options = {}) {
+  return showOverlay<T>(opener, content, Overlay::Placement::centred, std::move(options));
+}
+
 // A sheet at the bottom of the window; completes with its answer.
 template <typename T>
 QCoro::Task<std::optional<T>> showSheet(QWidget* opener, QWidget* content, OverlayOptions options = {}) {
-  std::shared_ptr<PendingResult> result = openOverlay(opener, content, Overlay::Placement::bottom, options);
-  AnswerAwaiter awaiting(std::move(result));
-  EntryAnswer answer = co_await awaiting;
-  co_return answerAs<T>(std::move(answer));
+  return showOverlay<T>(opener, content, Overlay::Placement::bottom, std::move(options));
 }
 
 // Answers the dialog, sheet or page that `inside` stands in with `answer` (none when empty)
