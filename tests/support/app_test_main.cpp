@@ -1,8 +1,12 @@
-// The main of every test program of App (tests/app/, tests/platform/): the tests run
-// offscreen inside a QApplication that sees the project's fonts only, with HOME and the XDG
-// folders pointing into a fresh temporary folder, so that no test ever reads or writes the
-// real user's files. A test that needs folders of its own sets these variables again; a
-// child run keeps its parent's.
+// The main of every test program of App (tests/app/, tests/platform/, tests/host/): the tests
+// run under the fixed conditions of support/ui_harness.h (offscreen, the project's fonts only,
+// scale 1, Europe/Berlin, English, animations at their end, the application's look), with HOME
+// and the XDG folders pointing into a fresh temporary folder, so that no test ever reads or
+// writes the real user's files and none depends on the machine. A test that needs folders of
+// its own sets these variables again; a child run keeps its parent's.
+//
+// Work that fails where nobody awaits it fails the test that was running; a test that expects
+// such an error installs a handler of its own (services/uncaught_async_error.h).
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -10,8 +14,11 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <cstdlib>
+#include <exception>
 
-#include "support/pinned_fonts.h"
+#include "services/uncaught_async_error.h"
+#include "support/ui_harness.h"
+#include "theme/app_look.h"
 
 namespace {
 
@@ -34,17 +41,29 @@ void pointHomeAt(const QString& root) {
   QFile::setPermissions(root + QStringLiteral("/runtime"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }
 
+void failOnUncaughtError(std::exception_ptr error) {
+  try {
+    std::rethrow_exception(error);
+  } catch (const std::exception& uncaught) {
+    ADD_FAILURE() << "work nobody awaited failed: " << uncaught.what();
+  } catch (...) {
+    ADD_FAILURE() << "work nobody awaited failed";
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
+  tovrin::testing::prepareUiEnvironment();
   QTemporaryDir home;
   if (!home.isValid()) return EXIT_FAILURE;
   // A child run of this program (support/child_test_run.h) keeps the folders its parent
   // test pointed it at, so that it sees what the parent wrote.
   if (!qEnvironmentVariableIsSet("TOVRIN_TEST_CHILD")) pointHomeAt(home.path());
   ::testing::InitGoogleTest(&argc, argv);
-  tovrin::testing::usePinnedFonts();
   QApplication application(argc, argv);
+  tovrin::app::installAppLook();
+  tovrin::testing::settleUiApplication();
+  tovrin::app::setUncaughtAsyncErrorHandler(failOnUncaughtError);
   return RUN_ALL_TESTS();
 }

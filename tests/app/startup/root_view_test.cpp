@@ -4,9 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
+#include <QLabel>
 #include <QPointer>
+#include <optional>
 
+#include "l10n/locale.h"
 #include "screens/scan_screen/scan_screen.h"
+#include "services/app_locale.h"
+#include "startup/placeholder_page.h"
 #include "support/await_task.h"
 #include "support/fakes/fake_app_services.h"
 
@@ -26,6 +32,36 @@ TEST(RootViewTest, TheHomeIsTheScanScreenOnTheGivenServicesElseAPlaceholder) {
 
   RootView bare;
   EXPECT_EQ(bare.navigator()->widget(0)->objectName(), QStringLiteral("placeholder:home"));
+}
+
+// A change of language shows at once on the open page and on the page below it, without a
+// rebuild by hand; "system" goes back to the system's language (English under the tests).
+TEST(RootViewTest, ALanguageChangeRetranslatesTheOpenPagesAtOnce) {
+  RootView root(std::make_unique<testing::FakeAppServices>());
+  root.resize(1024, 700);
+  root.show();
+  auto* page =
+      new PlaceholderPage(QStringLiteral("test"), [](const AppLocalizations& texts) { return texts.commonAbout(); });
+  auto pushed = root.navigator()->push<int>(page);
+  testing::processPostedEvents();
+  ASSERT_TRUE(root.navigator()->isCurrent(page));
+  auto* heading = page->findChild<QLabel*>(QStringLiteral("placeholderHeading"));
+  auto* settings = root.findChild<QAbstractButton*>(QStringLiteral("nav.settings"));
+  ASSERT_NE(heading, nullptr);
+  ASSERT_NE(settings, nullptr);
+
+  const struct {
+    std::optional<l10n::Locale> language;
+    const char* heading;
+    const char* settingsTip;
+  } steps[] = {{l10n::parseLocale("en"), "About", "Settings"},
+               {l10n::parseLocale("de"), "Über", "Einstellungen"},
+               {std::nullopt, "About", "Settings"}};
+  for (const auto& step : steps) {
+    appLocale().setValue(step.language);
+    EXPECT_EQ(heading->text(), QString::fromUtf8(step.heading));
+    EXPECT_EQ(settings->toolTip(), QString::fromUtf8(step.settingsTip));
+  }
 }
 
 }  // namespace
