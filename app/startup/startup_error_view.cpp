@@ -1,5 +1,6 @@
 #include "startup/startup_error_view.h"
 
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
 
@@ -8,9 +9,12 @@
 namespace tovrin::app {
 namespace {
 
+constexpr int kColumnWidth = 640;
+
 QLabel* addLine(QVBoxLayout* column, const QString& name, const QString& text) {
   auto* label = new QLabel(text);
   label->setObjectName(name);
+  label->setTextFormat(Qt::PlainText);  // the error's text may hold anything, also markup
   label->setWordWrap(true);
   label->setTextInteractionFlags(Qt::TextSelectableByMouse);
   column->addWidget(label);
@@ -22,8 +26,17 @@ QLabel* addLine(QVBoxLayout* column, const QString& name, const QString& text) {
 StartupErrorView::StartupErrorView(const QString& step, const QString& error, const QString& logFile, QWidget* parent)
     : QWidget(parent) {
   setObjectName(QStringLiteral("startupErrorView"));
-  auto* column = new QVBoxLayout(this);
-  column->setContentsMargins(48, 48, 48, 48);
+  // A readable column in the middle of the window, however wide it is.
+  auto* text = new QWidget;
+  text->setMaximumWidth(kColumnWidth);
+  auto* row = new QHBoxLayout(this);
+  row->setContentsMargins(48, 48, 48, 48);
+  row->addStretch();
+  row->addWidget(text, 1);
+  row->addStretch();
+
+  auto* column = new QVBoxLayout(text);
+  column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(16);
   column->addStretch();
 
