@@ -17,6 +17,10 @@ const QString kAppearanceGroup = QStringLiteral("org.freedesktop.appearance");
 const QString kColorSchemeKey = QStringLiteral("color-scheme");
 const QString kInterfaceGroup = QStringLiteral("org.gnome.desktop.interface");
 const QString kAnimationsKey = QStringLiteral("enable-animations");
+// Start-up waits for the first reading before its first frame: a portal that does not answer
+// costs this long, not D-Bus's default 25 s. A late or missing answer keeps the light look
+// and the changes that follow still arrive.
+constexpr int kReadTimeoutMs = 1000;
 
 // Read answers a variant inside a variant (older portals one level fewer); unwrap them all.
 QVariant unwrapped(QVariant value) {
@@ -68,7 +72,7 @@ QCoro::Task<> DesktopSettingsPortal::followDesktop() {
 QCoro::Task<> DesktopSettingsPortal::readInto(QString group, QString key) {
   QDBusMessage call = QDBusMessage::createMethodCall(kService, kPath, kInterface, QStringLiteral("Read"));
   call << group << key;
-  QDBusPendingCall pending = bus_.asyncCall(call);
+  QDBusPendingCall pending = bus_.asyncCall(call, kReadTimeoutMs);
   QPointer<DesktopSettingsPortal> self(this);
   const QDBusMessage reply = co_await pending;
   if (!self || reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty()) co_return;

@@ -8,6 +8,7 @@
 #include <QDBusContext>
 #include <QDBusMessage>
 #include <QDBusVariant>
+#include <QElapsedTimer>
 #include <QMap>
 #include <QTest>
 #include <QWidget>
@@ -30,6 +31,7 @@ class FakeSettingsPortal final : public QObject, protected QDBusContext {
  public:
   QMap<QString, QVariant> settings;  // "group key" -> value
   int reads = 0;
+  bool silent = false;  // takes every Read and never answers, as a hung portal
 
   void change(const QString& group, const QString& key, const QVariant& value) {
     settings[group + QLatin1Char(' ') + key] = value;
@@ -39,6 +41,10 @@ class FakeSettingsPortal final : public QObject, protected QDBusContext {
  public slots:
   QDBusVariant Read(const QString& group, const QString& key) {
     ++reads;
+    if (silent) {
+      setDelayedReply(true);
+      return {};
+    }
     const auto found = settings.constFind(group + QLatin1Char(' ') + key);
     if (found == settings.constEnd()) {
       sendErrorReply(QStringLiteral("org.freedesktop.portal.Error.NotFound"), QStringLiteral("no such setting"));
@@ -127,6 +133,23 @@ TEST_F(DesktopSettingsPortalTest, SettingsThePortalLacksKeepTheirDefaults) {
   EXPECT_EQ(portal_->reads, 2);
   EXPECT_EQ(appearance.colorScheme(), DesktopColorScheme::noPreference);
   EXPECT_TRUE(appearance.animationsEnabled());
+}
+
+// Start-up waits for the first reading: a portal that takes the call and never answers must
+// not hold the first frame for D-Bus's default 25 s. The bound is far above the reader's own
+// limit and far below D-Bus's.
+TEST_F(DesktopSettingsPortalTest, APortalThatNeverAnswersGivesUpSoonAndChangesStillArrive) {
+  portal_->silent = true;
+  DesktopAppearance appearance;
+  DesktopSettingsPortal reader(appearance, QDBusConnection::sessionBus());
+  QElapsedTimer waited;
+  waited.start();
+  testing::awaitTask(reader.load());
+  EXPECT_LT(waited.elapsed(), 10000);
+  EXPECT_EQ(appearance.colorScheme(), DesktopColorScheme::noPreference);
+
+  portal_->change(kAppearance, kColorScheme, QVariant::fromValue(uint(1)));
+  EXPECT_TRUE(waitFor([&] { return appearance.colorScheme() == DesktopColorScheme::preferDark; }));
 }
 
 TEST_F(DesktopSettingsPortalTest, DesktopTurningDarkRethemesAnOpenWindow) {
