@@ -1,0 +1,131 @@
+// Screenshot states of the coach-mark tour over plain pages: a tip below a control in a title
+// bar, above a control near the bottom, over a control taller than the free space, and in a
+// window 200 px wide.
+#include <QApplication>
+#include <QEventLoop>
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+#include "packages/ui_kit/card.h"
+#include "packages/ui_kit/icon_button.h"
+#include "packages/ui_kit/kit_button.h"
+#include "packages/ui_kit/text_label.h"
+#include "services/coach_mark_controller.h"
+#include "services/current_localizations.h"
+#include "shell/detached_task.h"
+#include "shell/navigator.h"
+#include "tools/screenshots/screenshot_registry.h"
+#include "utils/catalogue_text.h"
+#include "widgets/coach_mark/coach_mark_anchor.h"
+#include "widgets/coach_mark/coach_mark_manager.h"
+
+namespace tovrin::tools {
+namespace {
+
+using app::catalogueText;
+using app::CoachMarkAnchor;
+using app::CoachMarkId;
+using app::ColorRole;
+using app::TextLabel;
+using app::TextStyle;
+
+// Runs the event loop until `done` holds (at most a few seconds).
+template <typename Condition>
+void runUntil(Condition done) {
+  for (int turn = 0; turn < 200 && !done(); ++turn) QApplication::processEvents(QEventLoop::AllEvents, 10);
+}
+
+// The renderer's preferences are empty: every mark is unseen once the controller has loaded.
+void loadTour() {
+  app::CoachMarkController& controller = app::CoachMarkController::instance();
+  if (!controller.loaded()) app::detach(controller.load());
+  runUntil([&controller] { return controller.loaded(); });
+}
+
+// A page with a title bar (the title and `barControl` on the right) over `body`, as the root
+// of a navigator in `area`.
+QWidget* showPage(QWidget* area, QWidget* barControl, QWidget* body) {
+  const auto texts = app::currentLocalizations().catalogue();
+  auto* page = new QWidget;
+  auto* column = new QVBoxLayout(page);
+  column->setContentsMargins(16, 12, 16, 16);
+  auto* bar = new QHBoxLayout;
+  bar->addWidget(new TextLabel(QStringLiteral("Review"), TextStyle::titleLarge));
+  bar->addStretch();
+  if (barControl != nullptr) bar->addWidget(barControl);
+  column->addLayout(bar);
+  column->addWidget(body, 1);
+  auto* fill = new QVBoxLayout(area);
+  fill->setContentsMargins(0, 0, 0, 0);
+  fill->addWidget(new app::Navigator(page));
+  return page;
+}
+
+// A card standing in for the review's content.
+QWidget* contentCard(const QString& text) {
+  auto* card = new app::Card(ColorRole::surfaceContainerLow);
+  auto* column = new QVBoxLayout(card);
+  column->setContentsMargins(24, 24, 24, 24);
+  column->addWidget(new TextLabel(text, TextStyle::bodyLarge, ColorRole::onSurfaceVariant));
+  column->addStretch();
+  return card;
+}
+
+// Shows the window and waits for the tip to show.
+void showTip(ScreenshotShot& shot) {
+  loadTour();
+  shot.window->show();
+  runUntil([] { return app::CoachMarkManager::instance().showingId().has_value(); });
+}
+
+const ScreenshotRegistration kBelow(QStringLiteral("coach_mark_below"), [](ScreenshotShot& shot) {
+  const auto texts = app::currentLocalizations().catalogue();
+  auto* acceptAll = new app::KitButton(app::ButtonKind::text, catalogueText(texts->reviewScreenAcceptAllLabel()));
+  acceptAll->setIconName(QStringLiteral("auto_fix_high"));
+  CoachMarkAnchor::attach(acceptAll, CoachMarkId::acceptAllSuggestions);
+  showPage(shot.window, acceptAll, contentCard(QStringLiteral("12 groups · 48 photos")));
+  showTip(shot);
+});
+
+const ScreenshotRegistration kAbove(QStringLiteral("coach_mark_above"), [](ScreenshotShot& shot) {
+  const auto texts = app::currentLocalizations().catalogue();
+  auto* body = new QWidget;
+  auto* column = new QVBoxLayout(body);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->addWidget(contentCard(QStringLiteral("IMG_2041.jpg")), 1);
+  auto* keepOnly = new app::KitButton(app::ButtonKind::tonal, catalogueText(texts->swipeReviewKeepOnlyThis()));
+  keepOnly->setIconName(QStringLiteral("done_all"));
+  CoachMarkAnchor::attach(keepOnly, CoachMarkId::keepOnlyThis);
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch();
+  buttons->addWidget(keepOnly);
+  buttons->addStretch();
+  column->addLayout(buttons);
+  showPage(shot.window, nullptr, body);
+  showTip(shot);
+});
+
+const ScreenshotRegistration kOverTall(QStringLiteral("coach_mark_over_tall_control"), [](ScreenshotShot& shot) {
+  QWidget* card = contentCard(QStringLiteral("IMG_2041.jpg"));
+  CoachMarkAnchor::attach(card, CoachMarkId::swipeToDecide);
+  showPage(shot.window, nullptr, card);
+  showTip(shot);
+});
+
+const ScreenshotRegistration kNarrow(QStringLiteral("coach_mark_narrow_window"), [](ScreenshotShot& shot) {
+  const auto texts = app::currentLocalizations().catalogue();
+  // A window 200 px wide in the left of the shot.
+  auto* row = new QHBoxLayout(shot.window);
+  row->setContentsMargins(0, 0, 0, 0);
+  auto* narrow = new QWidget;
+  narrow->setFixedWidth(200);
+  row->addWidget(narrow);
+  row->addStretch();
+  auto* trash = new app::IconButton(QStringLiteral("delete"), catalogueText(texts->commonTrash()));
+  CoachMarkAnchor::attach(trash, CoachMarkId::trashBadge);
+  showPage(narrow, trash, contentCard(QString()));
+  showTip(shot);
+});
+
+}  // namespace
+}  // namespace tovrin::tools
