@@ -11,7 +11,7 @@ APT_PACKAGES=(
   libopenblas-dev libtbb-dev
   librust-blake3-dev b3sum
   nlohmann-json3-dev libicu-dev
-  qt6-base-dev qt6-svg-dev qcoro-qt6-dev
+  qt6-base-dev qt6-svg-dev qt6-image-formats-plugins qcoro-qt6-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core fonts-noto-cjk fonts-material-design-icons-iconfont python3 tzdata
   libexiv2-dev dbus python3-dbusmock

@@ -1,0 +1,159 @@
+#include "widgets/review_grid/flat_grid_view.h"
+
+#include <QLabel>
+#include <QPainter>
+
+#include "screens/review/review_state.h"
+#include "services/current_localizations.h"
+#include "theme/theme.h"
+#include "theme/type_scale.h"
+#include "utils/catalogue_text.h"
+
+namespace tovrin::app {
+
+namespace {
+
+PhotoCardOptions flatOptions(ReviewTabKind kind) {
+  PhotoCardOptions options;
+  options.containFit = kind == ReviewTabKind::screenshots || kind == ReviewTabKind::lowQuality;
+  options.hideScreenshotBadge = kind == ReviewTabKind::screenshots;
+  options.hideQualityBadge = kind == ReviewTabKind::lowQuality;
+  return options;
+}
+
+QLabel* everythingElseHeader() {
+  const auto texts = currentLocalizations().catalogue();
+  auto* label = new QLabel(catalogueText(texts->reviewEverythingElseHeader()));
+  label->setObjectName(QStringLiteral("review.everythingElseHeader"));
+  label->setTextFormat(Qt::PlainText);
+  label->setWordWrap(true);
+  label->setFont(textFont(TextStyle::bodySmall));
+  QPalette palette = label->palette();
+  palette.setColor(QPalette::WindowText, Theme::instance().color(ColorRole::onSurfaceVariant));
+  label->setPalette(palette);
+  return label;
+}
+
+bool sameIds(const std::vector<bridge::PhotoDto>& a, const std::vector<bridge::PhotoDto>& b) {
+  return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                    [](const bridge::PhotoDto& x, const bridge::PhotoDto& y) { return x.id == y.id; });
+}
+
+}  // namespace
+
+FlatGridView::FlatGridView(ReviewState& state, ReviewTabKind kind, QWidget* parent)
+    : ReviewGridView(state, kind, parent), options_(flatOptions(kind)) {
+  setObjectName(storageKey());
+  if (kind == ReviewTabKind::everythingElse) setHeader(everythingElseHeader());
+  start();
+}
+
+QString FlatGridView::emptyText() const {
+  const auto texts = currentLocalizations().catalogue();
+  switch (tabKind()) {
+    case ReviewTabKind::screenshots: return catalogueText(texts->reviewScreenEmptyScreenshots());
+    case ReviewTabKind::lowQuality: return catalogueText(texts->reviewScreenEmptyLowQuality());
+    default: return catalogueText(texts->reviewScreenEmptyEverythingElse());
+  }
+}
+
+bool FlatGridView::readModel() {
+  const ReviewTab* tab = state() ? state()->lists().tab(tabKind()) : nullptr;
+  static const std::vector<bridge::PhotoDto> none;
+  const std::vector<bridge::PhotoDto>& photos = tab ? tab->flatPhotos : none;
+  if (sameIds(photos, photos_)) {
+    // Same photos in the same order: a mark or selection; keep the copies' fields fresh.
+    photos_ = photos;
+    return false;
+  }
+  photos_ = photos;
+  indexById_.clear();
+  indexById_.reserve(static_cast<qsizetype>(photos_.size()));
+  for (std::size_t i = 0; i < photos_.size(); ++i) indexById_.insert(photos_[i].id, static_cast<int>(i));
+  return true;
+}
+
+int FlatGridView::layoutContent(int viewportWidth) {
+  const QMargins padding = reviewListPadding();
+  const double width = std::max(0, viewportWidth - padding.left() - padding.right());
+  grid_ = FlatGridLayout(static_cast<int>(photos_.size()), padding.left(), headerBlockBottom() + padding.top(), width,
+                         reviewLayout().bodyHeight);
+  return static_cast<int>(std::ceil(grid_.bottom())) + padding.bottom();
+}
+
+PhotoCardGeometry FlatGridView::geometryOf(int index) const {
+  const bridge::PhotoDto& photo = photos_[std::size_t(index)];
+  const QRectF tile = grid_.tile(index);
+  return PhotoCardGeometry(tile, photo, options_, cardState(photo, tile));
+}
+
+void FlatGridView::paintContent(QPainter& painter, const QRectF& visible) {
+  const auto [first, last] = grid_.indicesMeeting(visible.top(), visible.bottom());
+  for (int index = first; index < last; ++index) {
+    const bridge::PhotoDto& photo = photos_[std::size_t(index)];
+    const QRectF tile = grid_.tile(index);
+    const PhotoCardState card = cardState(photo, tile);
+    const PhotoCardGeometry geometry(tile, photo, options_, card);
+    paintPhotoCard(painter, geometry, options_, card, pictureOf(photo), hoveredPartOf(photo.id, tile));
+  }
+}
+
+GridHit FlatGridView::hitAt(const QPointF& contentPoint) const {
+  const std::optional<int> index = grid_.indexAt(contentPoint);
+  if (!index) return {};
+  const PhotoCardGeometry geometry = geometryOf(*index);
+  GridHit hit;
+  hit.kind = GridHit::Kind::card;
+  hit.photoId = photos_[std::size_t(*index)].id;
+  hit.part = geometry.partAt(contentPoint);
+  if (hit.part == PhotoCardPart::none) return {};
+  hit.rect = geometry.rect(hit.part);
+  hit.cardRect = geometry.card();
+  hit.enabled = photoCardPartEnabled(hit.part, cardState(photos_[std::size_t(*index)], hit.cardRect));
+  return hit;
+}
+
+QList<ImageKey> FlatGridView::wantedImages(const QRectF& visible) const {
+  QList<ImageKey> keys;
+  const auto [first, last] = grid_.indicesMeeting(visible.top(), visible.bottom());
+  for (int index = first; index < last; ++index) keys.append(thumbnailKey(photos_[std::size_t(index)]));
+  return keys;
+}
+
+void FlatGridView::activate(const GridHit& hit, Qt::KeyboardModifiers modifiers) {
+  const bridge::PhotoDto* photo = photoOf(hit);
+  if (!photo) return;
+  const bridge::PhotoDto copy = *photo;  // the action may change the list
+  activateCard(copy, hit.part, modifiers, anchor_, photos_, std::nullopt);
+}
+
+void FlatGridView::longPress(const GridHit& hit) {
+  if (const bridge::PhotoDto* photo = photoOf(hit)) toggleSelected(*photo, true, anchor_);
+}
+
+const bridge::PhotoDto* FlatGridView::photoOf(const GridHit& hit) const {
+  const auto found = indexById_.constFind(hit.photoId);
+  if (hit.kind != GridHit::Kind::card || found == indexById_.cend()) return nullptr;
+  return &photos_[std::size_t(*found)];
+}
+
+std::optional<QRect> FlatGridView::partRect(std::int64_t photoId, PhotoCardPart part) const {
+  const auto found = indexById_.constFind(photoId);
+  if (found == indexById_.cend()) return std::nullopt;
+  const QRectF rect = geometryOf(*found).rect(part);
+  if (rect.isEmpty()) return std::nullopt;
+  return rect.translated(0, -scrollOffset()).toAlignedRect();
+}
+
+std::optional<QRect> FlatGridView::anchorRect(const QString& name) const {
+  if (name != QStringLiteral("deleteAfterKeep") || !state()) return std::nullopt;
+  const QRectF visible = visibleContentRect();
+  const auto [first, last] = grid_.indicesMeeting(visible.top(), visible.bottom());
+  for (int index = first; index < last; ++index) {
+    const bridge::PhotoDto& photo = photos_[std::size_t(index)];
+    if (state()->decisions().holds(photo.id, PhotoAction::keep)) return partRect(photo.id, PhotoCardPart::delete_);
+  }
+  return std::nullopt;
+}
+
+}  // namespace tovrin::app

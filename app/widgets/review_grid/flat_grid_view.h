@@ -1,0 +1,57 @@
+// A flat review tab (screenshots, low quality, everything else): a scrolling grid of equal
+// photo cards over the tab's visible photos, painted only where they meet the viewport, with
+// the empty message alone when the tab has no photo. The cards' options follow the tab: the
+// screenshots tab shows whole photos without the screenshot badge, the low-quality tab whole
+// photos without the low-quality badge, everything else cropped with all badges and an
+// explanatory line above the grid ("review.everythingElseHeader").
+//
+// See review_grid_view.h for the signals and what the screen sets. UI thread only.
+#pragma once
+
+#include <vector>
+
+#include "widgets/review_grid/flat_grid_layout.h"
+#include "widgets/review_grid/review_grid_view.h"
+
+namespace tovrin::app {
+
+class FlatGridView final : public ReviewGridView {
+  Q_OBJECT
+
+ public:
+  // `kind` is one of the flat tabs. The state must outlive the view.
+  FlatGridView(ReviewState& state, ReviewTabKind kind, QWidget* parent = nullptr);
+
+  const std::vector<bridge::PhotoDto>& photos() const { return photos_; }
+  const FlatGridLayout& gridLayout() const { return grid_; }
+  const PhotoCardOptions& cardOptions() const { return options_; }
+  std::optional<std::int64_t> rangeAnchor() const { return anchor_.anchor(); }
+
+  std::optional<QRect> anchorRect(const QString& name) const override;
+  std::optional<QRect> partRect(std::int64_t photoId, PhotoCardPart part) const override;
+
+ protected:
+  bool readModel() override;
+  int layoutContent(int viewportWidth) override;
+  void paintContent(QPainter& painter, const QRectF& visible) override;
+  GridHit hitAt(const QPointF& contentPoint) const override;
+  QList<ImageKey> wantedImages(const QRectF& visible) const override;
+  void activate(const GridHit& hit, Qt::KeyboardModifiers modifiers) override;
+  void longPress(const GridHit& hit) override;
+  const bridge::PhotoDto* photoOf(const GridHit& hit) const override;
+  bool isEmpty() const override { return photos_.empty(); }
+  bool keepsHeaderWhenEmpty() const override { return false; }
+  QString emptyText() const override;
+  int headerBottomMargin() const override { return 0; }
+
+ private:
+  PhotoCardGeometry geometryOf(int index) const;
+
+  PhotoCardOptions options_;
+  std::vector<bridge::PhotoDto> photos_;
+  QHash<std::int64_t, int> indexById_;
+  FlatGridLayout grid_;
+  RangeSelection anchor_;
+};
+
+}  // namespace tovrin::app

@@ -1,0 +1,742 @@
+#include "widgets/review_grid/grouped_grid_view.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QPainterPath>
+#include <algorithm>
+
+#include "screens/review/review_state.h"
+#include "services/current_localizations.h"
+#include "shell/detached_task.h"
+#include "theme/breakpoints.h"
+#include "theme/theme.h"
+#include "theme/type_scale.h"
+#include "utils/catalogue_text.h"
+#include "utils/file_format_label.h"
+#include "utils/format_bytes.h"
+#include "widgets/review_grid/aspect_ratios.h"
+#include "widgets/review_grid/capture_date_format.h"
+#include "widgets/review_grid/card_colors.h"
+#include "widgets/review_grid/card_icons.h"
+#include "widgets/review_grid/format_badge.h"
+#include "widgets/review_grid/image_loader.h"
+#include "widgets/review_grid/justified_rows.h"
+
+namespace tovrin::app {
+
+namespace {
+
+constexpr double kAcceptButtonHeight = 36;
+constexpr double kAcceptIcon = 16;
+constexpr double kMaxAcceptShare = 0.6;
+
+bool sameMembers(const std::vector<bridge::GroupDto>& a, const std::vector<bridge::GroupDto>& b) {
+  return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const bridge::GroupDto& x, const bridge::GroupDto& y) {
+    return x.id == y.id && x.kind == y.kind &&
+           std::equal(x.photos.begin(), x.photos.end(), y.photos.begin(), y.photos.end(),
+                      [](const bridge::PhotoDto& p, const bridge::PhotoDto& q) { return p.id == q.id; });
+  });
+}
+
+ExactGroupLayout translated(ExactGroupLayout layout, const QPointF& by) {
+  layout.preview.translate(by);
+  layout.list.translate(by);
+  for (QRectF& row : layout.rows) row.translate(by);
+  layout.summary.translate(by);
+  return layout;
+}
+
+QString elided(const QFont& font, const QString& text, double width) {
+  return QFontMetricsF(font).elidedText(text, Qt::ElideRight, width);
+}
+
+}  // namespace
+
+GroupedGridView::GroupedGridView(ReviewState& state, ReviewTabKind kind, QWidget* parent)
+    : ReviewGridView(state, kind, parent) {
+  setObjectName(storageKey());
+  start();
+}
+
+QString GroupedGridView::emptyText() const {
+  const auto texts = currentLocalizations().catalogue();
+  switch (tabKind()) {
+    case ReviewTabKind::exactDuplicates: return catalogueText(texts->reviewScreenEmptyExactDuplicates());
+    case ReviewTabKind::bursts: return catalogueText(texts->reviewScreenEmptyBursts());
+    default: return catalogueText(texts->reviewScreenEmptySimilar());
+  }
+}
+
+// ---- Model ----
+
+bool GroupedGridView::readModel() {
+  const ReviewTab* tab = state() ? state()->lists().tab(tabKind()) : nullptr;
+  static const std::vector<bridge::GroupDto> none;
+  const std::vector<bridge::GroupDto>& groups = tab ? tab->groups : none;
+  if (!sameMembers(groups, groups_)) {
+    groups_ = groups;
+    keyPaths_.assign(groups_.size(), {});
+    for (std::size_t i = 0; i < groups_.size(); ++i) {
+      for (const bridge::PhotoDto& photo : groups_[i].photos) keyPaths_[i].push_back(thumbnailKey(photo).path);
+    }
+    sections_.assign(groups_.size(), Section{});
+    unmeasured_.clear();
+    modelChanged_ = true;
+    return true;
+  }
+  groups_ = groups;  // the same members; keep their fields fresh
+  // A mark can show or hide an exact group's summary lines, which changes its height.
+  bool changed = false;
+  for (std::size_t i = 0; i < groups_.size(); ++i) {
+    if (!isExact(int(i))) continue;
+    const int lines = summaryLinesOf(int(i));
+    if (lines != sections_[i].summaryLines) {
+      sections_[i].dirty = true;
+      changed = true;
+    }
+  }
+  return changed;
+}
+
+bool GroupedGridView::isExact(int index) const { return groups_[std::size_t(index)].kind == "exact_duplicate"; }
+
+std::vector<bridge::PhotoDto> GroupedGridView::suggestionsOf(int index) const {
+  std::vector<bridge::PhotoDto> suggestions;
+  for (const bridge::PhotoDto& photo : groups_[std::size_t(index)].photos) {
+    if (photo.isKeeper) suggestions.push_back(photo);
+  }
+  return suggestions;
+}
+
+const bridge::PhotoDto& GroupedGridView::representativeOf(int index) const {
+  const auto& photos = groups_[std::size_t(index)].photos;
+  const auto keeper = std::find_if(photos.begin(), photos.end(), [](const bridge::PhotoDto& p) { return p.isKeeper; });
+  return keeper != photos.end() ? *keeper : photos.front();
+}
+
+int GroupedGridView::summaryLinesOf(int index) const {
+  if (!state()) return 0;
+  const auto& photos = groups_[std::size_t(index)].photos;
+  std::size_t keep = 0;
+  std::size_t deletes = 0;
+  for (const bridge::PhotoDto& photo : photos) {
+    const auto mark = state()->decisions().value(photo.id);
+    if (mark == PhotoAction::keep) ++keep;
+    if (mark == PhotoAction::delete_) ++deletes;
+  }
+  if (keep == 0 && deletes == 0) return 0;
+  return deletes == photos.size() ? 2 : 1;
+}
+
+QString GroupedGridView::headerText(int index) const {
+  const auto texts = currentLocalizations().catalogue();
+  const auto number = std::int64_t(index) + 1;
+  const auto count = std::int64_t(groups_[std::size_t(index)].photos.size());
+  if (isExact(index)) return catalogueText(texts->reviewScreenExactGroupHeader(number, count));
+  if (tabKind() == ReviewTabKind::bursts) return catalogueText(texts->reviewBurstGroupHeader(number, count));
+  return catalogueText(texts->reviewScreenGroupHeader(number, count));
+}
+
+QString GroupedGridView::acceptText(int index) const {
+  const auto suggestions = std::int64_t(suggestionsOf(index).size());
+  if (suggestions == 0) return {};
+  return catalogueText(currentLocalizations().catalogue()->reviewScreenAcceptSuggestedKeeper(suggestions));
+}
+
+QStringList GroupedGridView::exactSummary(int index) const {
+  if (!state()) return {};
+  const auto& photos = groups_[std::size_t(index)].photos;
+  std::int64_t keep = 0;
+  std::int64_t deletes = 0;
+  qint64 freed = 0;
+  for (const bridge::PhotoDto& photo : photos) {
+    const auto mark = state()->decisions().value(photo.id);
+    if (mark == PhotoAction::keep) ++keep;
+    if (mark == PhotoAction::delete_) {
+      ++deletes;
+      freed += photo.fileSize;
+    }
+  }
+  if (keep == 0 && deletes == 0) return {};
+  const auto texts = currentLocalizations().catalogue();
+  QStringList lines{catalogueText(texts->reviewScreenExactSummary(keep, deletes, formatBytes(freed).toStdString()))};
+  if (deletes == std::int64_t(photos.size())) lines.append(catalogueText(texts->reviewScreenExactAllMarked()));
+  return lines;
+}
+
+QString GroupedGridView::exactMetaLine(const bridge::PhotoDto& photo) const {
+  QStringList parts;
+  if (const auto label = fileFormatLabel(QString::fromStdString(photo.path)); label && !label->isEmpty()) {
+    parts.append(*label);
+  }
+  parts.append(formatBytes(photo.fileSize));
+  if (photo.timestampUnix) {
+    parts.append(formatCaptureDate(*photo.timestampUnix, window()->width() >= kBreakpointMediumWidth));
+  }
+  return parts.join(QStringLiteral(" · "));
+}
+
+OriginalFileName GroupedGridView::nameOf(const bridge::PhotoDto& photo) const {
+  return names_.value(QString::fromStdString(photo.path));
+}
+
+QCoro::Task<> GroupedGridView::resolveName(QPointer<GroupedGridView> view, QString path) {
+  auto lookup = resolveOriginalFileName(path);
+  const OriginalFileName name = co_await lookup;
+  if (!view) co_return;
+  view->names_.insert(path, name);
+  view->viewport()->update();
+}
+
+// ---- Layout ----
+
+int GroupedGridView::layoutContent(int viewportWidth) {
+  const QMargins padding = reviewListPadding();
+  contentLeft_ = padding.left();
+  const double width = std::max(0, viewportWidth - padding.left() - padding.right());
+  const int screenWidth = window()->width();
+  const bool geometryChanged = width != laidWidth_ || screenWidth != laidScreenWidth_ ||
+                               reviewLayout().bodyHeight != laidBodyHeight_;
+  anchor_ = modelChanged_ ? ScrollAnchor{} : captureAnchor();
+  laidWidth_ = width;
+  laidScreenWidth_ = screenWidth;
+  laidBodyHeight_ = reviewLayout().bodyHeight;
+  sectionsTop_ = headerBlockBottom();
+  for (std::size_t i = 0; i < sections_.size(); ++i) {
+    if (geometryChanged || modelChanged_ || sections_[i].dirty) layoutSection(int(i));
+  }
+  modelChanged_ = false;
+  placeSections();
+  const double bottom = sections_.empty() ? sectionsTop_ : sections_.back().top + sections_.back().height;
+  return int(std::ceil(bottom)) + padding.bottom();
+}
+
+void GroupedGridView::layoutSection(int index) {
+  Section& section = sections_[std::size_t(index)];
+  const bridge::GroupDto& group = groups_[std::size_t(index)];
+  const double width = laidWidth_;
+  section.dirty = false;
+  section.cards.clear();
+
+  const QString accept = acceptText(index);
+  if (accept.isEmpty()) {
+    section.accept = {};
+    section.title = QRectF(0, 0, width, kHeaderLineHeight);
+  } else {
+    const double natural = kAcceptIcon + 8 + textAdvance(textFont(TextStyle::labelLarge), accept) + 24;
+    const double buttonWidth = std::min({natural, kMaxAcceptShare * laidScreenWidth_, width});
+    section.accept = QRectF(width - buttonWidth, (kHeaderLineHeight - kAcceptButtonHeight) / 2, buttonWidth,
+                            kAcceptButtonHeight);
+    section.title = QRectF(0, 0, std::max(0.0, section.accept.left() - 8), kHeaderLineHeight);
+  }
+
+  double bodyHeight = 0;
+  if (isExact(index)) {
+    section.summaryLines = summaryLinesOf(index);
+    section.exact = translated(
+        ExactGroupLayout::make(width, int(group.photos.size()), section.summaryLines, reviewLayout().bodyHeight),
+        QPointF(0, kHeaderLineHeight));
+    bodyHeight = section.exact.height;
+  } else {
+    const auto& paths = keyPaths_[std::size_t(index)];
+    AspectRatios& ratios = AspectRatios::instance();
+    const auto ratioOf = [&](int member) -> std::optional<double> {
+      const QString& path = paths[std::size_t(member)];
+      if (auto ratio = ratios.cached(path)) return ratio;
+      // Decoded already for another view: measured at once.
+      if (auto image = loader().image({path, kThumbnailWidth})) {
+        ratios.record(path, *image);
+        return ratios.cached(path);
+      }
+      QList<int>& waiting = unmeasured_[path];
+      if (!waiting.contains(index)) waiting.append(index);
+      return std::nullopt;
+    };
+    const std::vector<JustifiedRow> rows = packJustifiedRows(int(group.photos.size()), ratioOf, width);
+    section.cards.resize(group.photos.size());
+    const double cardHeight = PhotoCardGeometry::cardHeight(kJustifiedImageHeight);
+    double y = kHeaderLineHeight;
+    for (const JustifiedRow& row : rows) {
+      double x = 0;
+      for (const JustifiedItem& item : row) {
+        section.cards[std::size_t(item.index)] = QRectF(x, y, item.width, cardHeight);
+        x += item.width + kJustifiedGap;
+      }
+      y += cardHeight + kJustifiedGap;
+    }
+    bodyHeight = rows.empty() ? 0 : y - kJustifiedGap - kHeaderLineHeight;
+  }
+  section.height = kHeaderLineHeight + bodyHeight + kSectionGap;
+}
+
+void GroupedGridView::placeSections() {
+  double top = sectionsTop_;
+  for (Section& section : sections_) {
+    section.top = top;
+    top += section.height;
+  }
+}
+
+GroupedGridView::ScrollAnchor GroupedGridView::captureAnchor() const {
+  const int offset = scrollOffset();
+  if (offset <= 0 || sections_.empty()) return {};
+  const int index = sectionAt(offset);
+  if (index < 0) return {};
+  return {index, offset - sections_[std::size_t(index)].top};
+}
+
+int GroupedGridView::offsetAfterLayout(int offset) {
+  const ScrollAnchor anchor = std::exchange(anchor_, ScrollAnchor{});
+  if (anchor.section < 0 || anchor.section >= int(sections_.size())) return offset;
+  const Section& section = sections_[std::size_t(anchor.section)];
+  return int(std::lround(section.top + std::min(anchor.offsetInSection, section.height)));
+}
+
+int GroupedGridView::sectionAt(double y) const {
+  if (sections_.empty() || y < sections_.front().top) return -1;
+  const auto after = std::upper_bound(sections_.begin(), sections_.end(), y,
+                                      [](double value, const Section& section) { return value < section.top; });
+  const int index = int(after - sections_.begin()) - 1;
+  const Section& section = sections_[std::size_t(index)];
+  return y < section.top + section.height ? index : -1;
+}
+
+std::pair<int, int> GroupedGridView::sectionsMeeting(const QRectF& visible) const {
+  if (sections_.empty()) return {0, 0};
+  const auto after = std::upper_bound(sections_.begin(), sections_.end(), visible.top(),
+                                      [](double value, const Section& section) { return value < section.top; });
+  int first = std::max(0, int(after - sections_.begin()) - 1);
+  int last = first;
+  while (last < int(sections_.size()) && sections_[std::size_t(last)].top < visible.bottom()) ++last;
+  return {first, last};
+}
+
+QPointF GroupedGridView::sectionOrigin(int index) const {
+  return {contentLeft_, sections_[std::size_t(index)].top};
+}
+
+void GroupedGridView::imageLoaded(const ImageKey& key, bool ok) {
+  if (key.width == kThumbnailWidth && !AspectRatios::instance().cached(key.path)) {
+    AspectRatios::instance().record(key.path, ok ? loader().image(key).value_or(QImage()) : QImage());
+  }
+  const QList<int> waiting = unmeasured_.take(key.path);
+  bool repack = false;
+  for (const int index : waiting) {
+    if (index < int(sections_.size())) {
+      sections_[std::size_t(index)].dirty = true;
+      repack = true;
+    }
+  }
+  if (repack) relayoutSoon();
+  viewport()->update();
+}
+
+void GroupedGridView::visibleChanged(const QRectF& visible) {
+  const auto [first, last] = sectionsMeeting(visible);
+  for (int index = first; index < last; ++index) {
+    if (!isExact(index)) continue;
+    for (const bridge::PhotoDto& photo : groups_[std::size_t(index)].photos) {
+      const QString path = QString::fromStdString(photo.path);
+      if (names_.contains(path) || naming_.contains(path)) continue;
+      naming_.insert(path);
+      detach(resolveName(this, path));
+    }
+  }
+}
+
+QList<ImageKey> GroupedGridView::wantedImages(const QRectF& visible) const {
+  QList<ImageKey> keys;
+  const auto [first, last] = sectionsMeeting(visible);
+  for (int index = first; index < last; ++index) {
+    // All cards of a group at once: the group packs its rows from all their ratios.
+    for (const QString& path : keyPaths_[std::size_t(index)]) keys.append({path, kThumbnailWidth});
+  }
+  return keys;
+}
+
+// ---- Hit testing ----
+
+GridHit GroupedGridView::hitAt(const QPointF& contentPoint) const {
+  const int index = sectionAt(contentPoint.y());
+  if (index < 0) return {};
+  return hitInSection(index, contentPoint);
+}
+
+GridHit GroupedGridView::hitInSection(int index, const QPointF& point) const {
+  const Section& section = sections_[std::size_t(index)];
+  const bridge::GroupDto& group = groups_[std::size_t(index)];
+  const QPointF origin = sectionOrigin(index);
+  GridHit hit;
+  hit.groupIndex = index;
+  const QRectF accept = section.accept.translated(origin);
+  if (accept.contains(point)) {
+    hit.kind = GridHit::Kind::acceptSuggestion;
+    hit.rect = hit.cardRect = accept;
+    return hit;
+  }
+  if (!isExact(index)) {
+    for (std::size_t member = 0; member < section.cards.size(); ++member) {
+      const QRectF card = section.cards[member].translated(origin);
+      if (!card.contains(point)) continue;
+      const bridge::PhotoDto& photo = group.photos[member];
+      const PhotoCardState state = cardState(photo, card);
+      const PhotoCardGeometry geometry(card, photo, PhotoCardOptions::groupGrid(), state);
+      hit.kind = GridHit::Kind::card;
+      hit.photoId = photo.id;
+      hit.part = geometry.partAt(point);
+      if (hit.part == PhotoCardPart::none) return {};
+      hit.rect = geometry.rect(hit.part);
+      hit.cardRect = card;
+      hit.enabled = photoCardPartEnabled(hit.part, state);
+      return hit;
+    }
+    return {};
+  }
+  const ExactGroupLayout& exact = section.exact;
+  const QRectF preview = exact.preview.translated(origin);
+  if (preview.adjusted(0, 0, -10, -10).contains(point)) {
+    hit.kind = GridHit::Kind::exactPreview;
+    hit.photoId = representativeOf(index).id;
+    hit.part = PhotoCardPart::open;
+    hit.rect = hit.cardRect = preview;
+    return hit;
+  }
+  for (std::size_t row = 0; row < exact.rows.size(); ++row) {
+    const QRectF rowRect = exact.rows[row].translated(origin);
+    if (!rowRect.contains(point)) continue;
+    const bridge::PhotoDto& photo = group.photos[row];
+    const ExactRowParts parts = ExactGroupLayout::rowParts(rowRect);
+    hit.kind = GridHit::Kind::exactRow;
+    hit.photoId = photo.id;
+    hit.part = parts.partAt(rowRect, point);
+    hit.rect = hit.part == PhotoCardPart::open ? rowRect : parts.rect(hit.part);
+    hit.cardRect = rowRect;
+    hit.enabled = photoCardPartEnabled(hit.part, cardState(photo, rowRect));
+    return hit;
+  }
+  return {};
+}
+
+const bridge::PhotoDto* GroupedGridView::memberById(int groupIndex, std::int64_t photoId) const {
+  if (groupIndex < 0 || groupIndex >= int(groups_.size())) return nullptr;
+  for (const bridge::PhotoDto& photo : groups_[std::size_t(groupIndex)].photos) {
+    if (photo.id == photoId) return &photo;
+  }
+  return nullptr;
+}
+
+const bridge::PhotoDto* GroupedGridView::photoOf(const GridHit& hit) const {
+  if (hit.kind == GridHit::Kind::none || hit.kind == GridHit::Kind::acceptSuggestion) return nullptr;
+  return memberById(hit.groupIndex, hit.photoId);
+}
+
+QString GroupedGridView::tooltipOf(const GridHit& hit) const {
+  if (hit.kind != GridHit::Kind::exactRow) return ReviewGridView::tooltipOf(hit);
+  const bridge::PhotoDto* photo = photoOf(hit);
+  if (!photo || hit.part == PhotoCardPart::open) return {};
+  return photoCardTooltip(hit.part, cardState(*photo, hit.cardRect));
+}
+
+// ---- Actions ----
+
+void GroupedGridView::activate(const GridHit& hit, Qt::KeyboardModifiers modifiers) {
+  if (!state() || hit.groupIndex < 0 || hit.groupIndex >= int(groups_.size())) return;
+  const bridge::GroupDto group = groups_[std::size_t(hit.groupIndex)];  // actions may change the lists
+  if (hit.kind == GridHit::Kind::acceptSuggestion) {
+    detach(state()->acceptGroupSuggestion(group, suggestionsOf(hit.groupIndex)));
+    return;
+  }
+  const bridge::PhotoDto* found = photoOf(hit);
+  if (!found) return;
+  const bridge::PhotoDto photo = *found;
+  switch (hit.kind) {
+    case GridHit::Kind::card:
+      if (!activateCard(photo, hit.part, modifiers, anchors_[group.id], group.photos, group.id) &&
+          hit.part == PhotoCardPart::keepOnly) {
+        detach(state()->applyGroupKeeper(group, photo));
+      }
+      return;
+    case GridHit::Kind::exactPreview:
+      emit openPhoto(photo, group.id);
+      return;
+    case GridHit::Kind::exactRow:
+      if (hit.part == PhotoCardPart::keep) detach(state()->performAction(photo, PhotoAction::keep));
+      if (hit.part == PhotoCardPart::delete_) detach(state()->performAction(photo, PhotoAction::delete_));
+      if (hit.part == PhotoCardPart::keepOnly) detach(state()->applyGroupKeeper(group, photo));
+      if (hit.part == PhotoCardPart::open) emit openPhoto(photo, group.id);
+      return;
+    default:
+      return;
+  }
+}
+
+void GroupedGridView::longPress(const GridHit& hit) {
+  const bridge::PhotoDto* photo = photoOf(hit);
+  if (!photo || hit.kind != GridHit::Kind::card) return;
+  toggleSelected(*photo, true, anchors_[groups_[std::size_t(hit.groupIndex)].id]);
+}
+
+std::optional<std::int64_t> GroupedGridView::rangeAnchor(std::int64_t groupId) const {
+  return anchors_.value(groupId).anchor();
+}
+
+// ---- Geometry for the screen and tests ----
+
+QRect GroupedGridView::sectionRect(int index) const {
+  const Section& section = sections_[std::size_t(index)];
+  return QRectF(contentLeft_, section.top - scrollOffset(), laidWidth_, section.height).toAlignedRect();
+}
+
+QRect GroupedGridView::acceptRect(int index) const {
+  const QRectF accept = sections_[std::size_t(index)].accept;
+  if (accept.isEmpty()) return {};
+  return accept.translated(sectionOrigin(index) - QPointF(0, scrollOffset())).toAlignedRect();
+}
+
+std::optional<ExactGroupLayout> GroupedGridView::exactLayout(int index) const {
+  if (!isExact(index)) return std::nullopt;
+  return translated(sections_[std::size_t(index)].exact, sectionOrigin(index) - QPointF(0, scrollOffset()));
+}
+
+std::vector<std::vector<double>> GroupedGridView::cardWidths(int index) const {
+  std::vector<std::vector<double>> rows;
+  double rowTop = -1;
+  for (const QRectF& card : sections_[std::size_t(index)].cards) {
+    if (card.top() != rowTop) {
+      rows.emplace_back();
+      rowTop = card.top();
+    }
+    rows.back().push_back(card.width());
+  }
+  return rows;
+}
+
+std::optional<QRect> GroupedGridView::partRect(std::int64_t photoId, PhotoCardPart part) const {
+  for (std::size_t index = 0; index < groups_.size(); ++index) {
+    const auto& photos = groups_[index].photos;
+    for (std::size_t member = 0; member < photos.size(); ++member) {
+      if (photos[member].id != photoId) continue;
+      const QPointF origin = sectionOrigin(int(index)) - QPointF(0, scrollOffset());
+      const Section& section = sections_[index];
+      QRectF rect;
+      if (isExact(int(index))) {
+        const QRectF row = section.exact.rows[member].translated(origin);
+        rect = part == PhotoCardPart::open ? row : ExactGroupLayout::rowParts(row).rect(part);
+      } else {
+        const QRectF card = section.cards[member].translated(origin);
+        const QRectF content = card.translated(0, scrollOffset());
+        rect = PhotoCardGeometry(content, photos[member], PhotoCardOptions::groupGrid(),
+                                 cardState(photos[member], content))
+                   .rect(part)
+                   .translated(0, -scrollOffset());
+      }
+      if (rect.isEmpty()) return std::nullopt;
+      return rect.toAlignedRect();
+    }
+  }
+  return std::nullopt;
+}
+
+std::optional<QRect> GroupedGridView::anchorRect(const QString& name) const {
+  if (!state()) return std::nullopt;
+  const auto [first, last] = sectionsMeeting(visibleContentRect());
+  for (int index = first; index < last; ++index) {
+    if (name == QStringLiteral("acceptSuggestedKeeper") && !sections_[std::size_t(index)].accept.isEmpty()) {
+      return acceptRect(index);
+    }
+    for (const bridge::PhotoDto& photo : groups_[std::size_t(index)].photos) {
+      if (name == QStringLiteral("keepOnlyThis")) return partRect(photo.id, PhotoCardPart::keepOnly);
+      if (name == QStringLiteral("deleteAfterKeep") && state()->decisions().holds(photo.id, PhotoAction::keep)) {
+        return partRect(photo.id, PhotoCardPart::delete_);
+      }
+    }
+  }
+  return std::nullopt;
+}
+
+// ---- Painting ----
+
+void GroupedGridView::paintContent(QPainter& painter, const QRectF& visible) {
+  const auto [first, last] = sectionsMeeting(visible);
+  for (int index = first; index < last; ++index) paintSection(painter, index);
+}
+
+void GroupedGridView::paintSection(QPainter& painter, int index) {
+  const QPointF origin = sectionOrigin(index);
+  paintHeaderLine(painter, index, origin);
+  if (isExact(index)) {
+    paintExactGroup(painter, index, origin);
+    return;
+  }
+  const Section& section = sections_[std::size_t(index)];
+  const auto& photos = groups_[std::size_t(index)].photos;
+  const PhotoCardOptions options = PhotoCardOptions::groupGrid();
+  for (std::size_t member = 0; member < photos.size(); ++member) {
+    const QRectF card = section.cards[member].translated(origin);
+    const PhotoCardState state = cardState(photos[member], card);
+    paintPhotoCard(painter, PhotoCardGeometry(card, photos[member], options, state), options, state,
+                   pictureOf(photos[member]), hoveredPartOf(photos[member].id, card));
+  }
+}
+
+void GroupedGridView::paintHeaderLine(QPainter& painter, int index, const QPointF& origin) {
+  const Section& section = sections_[std::size_t(index)];
+  const Theme& theme = Theme::instance();
+  const QFont titleFont = textFont(TextStyle::titleSmall);
+  const QRectF title = section.title.translated(origin);
+  painter.setFont(titleFont);
+  painter.setPen(theme.color(ColorRole::onSurface));
+  painter.drawText(title, Qt::AlignLeft | Qt::AlignVCenter, elided(titleFont, headerText(index), title.width()));
+  if (section.accept.isEmpty()) return;
+  const QRectF accept = section.accept.translated(origin);
+  const QColor primary = theme.color(ColorRole::primary);
+  const bool lit = hovered().kind == GridHit::Kind::acceptSuggestion && hovered().groupIndex == index;
+  painter.save();
+  painter.setRenderHint(QPainter::Antialiasing);
+  if (lit) {
+    QColor glow = primary;
+    glow.setAlpha(20);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(glow);
+    painter.drawRoundedRect(accept, accept.height() / 2, accept.height() / 2);
+  }
+  const QRectF icon(accept.left() + 12, accept.center().y() - kAcceptIcon / 2, kAcceptIcon, kAcceptIcon);
+  painter.drawPixmap(icon.topLeft(), cardIcon(u"star", int(kAcceptIcon), primary));
+  const QFont labelFont = textFont(TextStyle::labelLarge);
+  const QRectF label(icon.right() + 8, accept.top(), std::max(0.0, accept.right() - 12 - icon.right() - 8),
+                     accept.height());
+  painter.setFont(labelFont);
+  painter.setPen(primary);
+  painter.drawText(label, Qt::AlignLeft | Qt::AlignVCenter, elided(labelFont, acceptText(index), label.width()));
+  painter.restore();
+}
+
+void GroupedGridView::paintExactGroup(QPainter& painter, int index, const QPointF& origin) {
+  const Section& section = sections_[std::size_t(index)];
+  const ExactGroupLayout exact = translated(section.exact, origin);
+  const auto& photos = groups_[std::size_t(index)].photos;
+  const Theme& theme = Theme::instance();
+  const QColor outline = theme.color(ColorRole::outlineVariant);
+  const qreal radius = ExactGroupLayout::kCornerRadius;
+  painter.save();
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.setRenderHint(QPainter::SmoothPixmapTransform);
+
+  // The stacked preview: two outlined cards behind the representative copy.
+  const QRectF preview = exact.preview;
+  for (const double shift : {10.0, 5.0}) {
+    painter.setPen(QPen(outline, 1));
+    painter.setBrush(theme.color(ColorRole::surfaceContainerLow));
+    painter.drawRoundedRect(QRectF(preview.left() + shift, preview.top() + shift, preview.width() - shift,
+                                   preview.height() - shift),
+                            radius, radius);
+  }
+  const QRectF front(preview.left(), preview.top(), preview.width() - 10, preview.height() - 10);
+  QPainterPath frontPath;
+  frontPath.addRoundedRect(front, radius, radius);
+  painter.save();
+  painter.setClipPath(frontPath);
+  paintPicture(painter, front, pictureOf(representativeOf(index)), true);
+  painter.restore();
+  painter.setPen(QPen(outline, 1));
+  painter.setBrush(Qt::NoBrush);
+  painter.drawRoundedRect(front, radius, radius);
+  const QString identical = catalogueText(
+      currentLocalizations().catalogue()->reviewScreenExactIdenticalBadge(std::int64_t(photos.size())));
+  paintFormatBadge(painter,
+                   QRectF(front.left() + 8, front.top() + 8, formatBadgeWidth(identical, false), formatBadgeHeight(false)),
+                   identical, false);
+
+  // The copy list.
+  painter.setPen(QPen(outline, 1));
+  painter.drawRoundedRect(exact.list.adjusted(0.5, 0.5, -0.5, -0.5), radius, radius);
+  for (std::size_t row = 0; row < exact.rows.size(); ++row) {
+    if (row > 0) {
+      painter.setPen(QPen(outline, 1));
+      painter.drawLine(QPointF(exact.rows[row].left(), exact.rows[row].top() - 0.5),
+                       QPointF(exact.rows[row].right(), exact.rows[row].top() - 0.5));
+    }
+    paintExactRow(painter, photos[row], exact.rows[row], row == 0, row + 1 == exact.rows.size());
+  }
+
+  // The summary.
+  const QStringList summary = exactSummary(index);
+  if (!summary.isEmpty() && !exact.summary.isEmpty()) {
+    const QFont small = textFont(TextStyle::bodySmall);
+    painter.setFont(small);
+    painter.setPen(theme.color(ColorRole::onSurfaceVariant));
+    QRectF line(exact.summary.left(), exact.summary.top(), exact.summary.width(), ExactGroupLayout::kSummaryLineHeight);
+    painter.drawText(line, Qt::AlignLeft | Qt::AlignVCenter, elided(small, summary[0], line.width()));
+    if (summary.size() > 1) {
+      line.translate(0, ExactGroupLayout::kSummaryLineHeight + 2);
+      const QColor error = theme.color(ColorRole::error);
+      painter.drawPixmap(QPointF(line.left(), line.center().y() - 8), cardIcon(u"warning", 16, error));
+      painter.setPen(error);
+      painter.drawText(line.adjusted(20, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter,
+                       elided(small, summary[1], line.width() - 20));
+    }
+  }
+  painter.restore();
+}
+
+void GroupedGridView::paintExactRow(QPainter& painter, const bridge::PhotoDto& photo, const QRectF& row, bool first,
+                                    bool last) {
+  const Theme& theme = Theme::instance();
+  const std::optional<PhotoAction> decision = state() ? state()->decisions().value(photo.id) : std::nullopt;
+  const bool deleted = decision == PhotoAction::delete_;
+  if (deleted) {
+    // Inside the list's rounded corners: the first and last rows keep them.
+    QPainterPath background;
+    const qreal radius = ExactGroupLayout::kCornerRadius - 1;
+    background.addRoundedRect(row.adjusted(0, first ? 0 : -radius, 0, last ? 0 : radius), radius, radius);
+    painter.save();
+    painter.setClipRect(row);
+    painter.fillPath(background, QColor(255, 0, 0, 22));
+    painter.restore();
+  }
+  const ExactRowParts parts = ExactGroupLayout::rowParts(row);
+  QPainterPath thumbnailPath;
+  thumbnailPath.addRoundedRect(parts.thumbnail, 6, 6);
+  painter.save();
+  painter.setClipPath(thumbnailPath);
+  paintPicture(painter, parts.thumbnail, pictureOf(photo), false, 20);
+  if (deleted) painter.fillRect(parts.thumbnail, QColor(255, 0, 0, 80));
+  painter.restore();
+
+  const OriginalFileName name = nameOf(photo);
+  const QFont nameFont = [] {
+    QFont font = textFont(TextStyle::bodyMedium);
+    font.setWeight(QFont::DemiBold);
+    return font;
+  }();
+  const QFont small = textFont(TextStyle::bodySmall);
+  const QRectF column = parts.nameColumn;
+  const double lineHeight = 18;
+  const int lines = name.folder ? 3 : 2;
+  double y = column.center().y() - lines * lineHeight / 2;
+  const double starRoom = photo.isKeeper ? 19 : 0;
+  const QString shownName = elided(nameFont, name.name, std::max(0.0, column.width() - starRoom));
+  painter.setFont(nameFont);
+  painter.setPen(theme.color(ColorRole::onSurface));
+  painter.drawText(QRectF(column.left(), y, column.width(), lineHeight), Qt::AlignLeft | Qt::AlignVCenter, shownName);
+  if (photo.isKeeper) {
+    const double x = column.left() + QFontMetricsF(nameFont).horizontalAdvance(shownName) + 4;
+    painter.drawPixmap(QPointF(x, y + (lineHeight - 15) / 2), cardIcon(u"star", 15, card_colors::amber()));
+  }
+  y += lineHeight;
+  painter.setFont(small);
+  painter.setPen(theme.color(ColorRole::onSurfaceVariant));
+  if (name.folder) {
+    painter.drawText(QRectF(column.left(), y, column.width(), lineHeight), Qt::AlignLeft | Qt::AlignVCenter,
+                     elided(small, *name.folder, column.width()));
+    y += lineHeight;
+  }
+  painter.drawText(QRectF(column.left(), y, column.width(), lineHeight), Qt::AlignLeft | Qt::AlignVCenter,
+                   elided(small, exactMetaLine(photo), column.width()));
+  const bool hoveredRow =
+      hovered().kind == GridHit::Kind::exactRow && hovered().photoId == photo.id && hovered().cardRect == row;
+  paintPhotoActionButtons(painter, parts.keep, parts.delete_, parts.keepOnly, decision,
+                          hoveredRow ? hovered().part : PhotoCardPart::none);
+}
+
+}  // namespace tovrin::app

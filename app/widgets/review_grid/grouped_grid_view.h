@@ -1,0 +1,132 @@
+// A grouped review tab (exact duplicates, similar shots, bursts): one scrolling list of group
+// sections over the tab's shown groups (at least two visible members each, numbered from 1
+// without gaps). A section has a header line (the group's number and size and, when it has
+// suggested keepers, the button that accepts them) and its body: similar and burst groups as
+// justified rows of photo cards (210 px images whose widths follow each photo's ratio),
+// exact-duplicate groups as a stacked preview, the list of copies and a summary of what the
+// marks would keep and free. The body follows the group's kind, not the tab.
+//
+// Only the sections meeting the viewport are painted, measured (ratios) and named
+// (resolveOriginalFileName). A ratio that arrives re-packs its section; when the section lies
+// above the viewport, the scroll offset follows, so what the user sees does not move.
+//
+// See review_grid_view.h for the signals and what the screen sets. UI thread only.
+#pragma once
+
+#include <QHash>
+#include <QSet>
+#include <qcoro/qcorotask.h>
+#include <vector>
+
+#include "services/original_file_name.h"
+#include "widgets/review_grid/exact_group_layout.h"
+#include "widgets/review_grid/review_grid_view.h"
+
+namespace tovrin::app {
+
+class GroupedGridView final : public ReviewGridView {
+  Q_OBJECT
+
+ public:
+  static constexpr double kHeaderLineHeight = 40;
+  static constexpr double kSectionGap = 20;
+
+  // `kind` is one of the group tabs. The state must outlive the view.
+  GroupedGridView(ReviewState& state, ReviewTabKind kind, QWidget* parent = nullptr);
+
+  // The shown groups, in order, with their visible members.
+  const std::vector<bridge::GroupDto>& groups() const { return groups_; }
+  // The text of the header line of shown group `index`.
+  QString headerText(int index) const;
+  // The accept button's label of shown group `index`; empty without suggestions.
+  QString acceptText(int index) const;
+  // The summary lines of an exact group ("Keep 1 · Delete 0 · Frees 0 B", the warning).
+  QStringList exactSummary(int index) const;
+  // The meta line of a copy row ("JPG · 1.2 MB · Mar 7, 2024 09:05").
+  QString exactMetaLine(const bridge::PhotoDto& photo) const;
+  // The geometry of shown group `index` (viewport coordinates): the section, the accept
+  // button, the exact group's preview and list; empty rectangles where absent.
+  QRect sectionRect(int index) const;
+  QRect acceptRect(int index) const;
+  std::optional<ExactGroupLayout> exactLayout(int index) const;  // viewport coordinates
+  // The widths of the cards of a similar group, row by row.
+  std::vector<std::vector<double>> cardWidths(int index) const;
+  std::optional<std::int64_t> rangeAnchor(std::int64_t groupId) const;
+
+  std::optional<QRect> anchorRect(const QString& name) const override;
+  std::optional<QRect> partRect(std::int64_t photoId, PhotoCardPart part) const override;
+
+ protected:
+  bool readModel() override;
+  int layoutContent(int viewportWidth) override;
+  void paintContent(QPainter& painter, const QRectF& visible) override;
+  GridHit hitAt(const QPointF& contentPoint) const override;
+  QList<ImageKey> wantedImages(const QRectF& visible) const override;
+  void activate(const GridHit& hit, Qt::KeyboardModifiers modifiers) override;
+  void longPress(const GridHit& hit) override;
+  const bridge::PhotoDto* photoOf(const GridHit& hit) const override;
+  QString tooltipOf(const GridHit& hit) const override;
+  bool isEmpty() const override { return groups_.empty(); }
+  bool keepsHeaderWhenEmpty() const override { return true; }
+  QString emptyText() const override;
+  int offsetAfterLayout(int offset) override;
+  void imageLoaded(const ImageKey& key, bool ok) override;
+  void visibleChanged(const QRectF& visible) override;
+
+ private:
+  // One shown group laid out, coordinates relative to the section's top-left corner.
+  struct Section {
+    double top = 0;  // in the content
+    double height = 0;
+    bool dirty = true;
+    QRectF title;
+    QRectF accept;  // empty without suggestions
+    std::vector<QRectF> cards;  // similar: one per member
+    ExactGroupLayout exact;     // exact: the body
+    int summaryLines = 0;
+  };
+  struct ScrollAnchor {
+    int section = -1;
+    double offsetInSection = 0;
+  };
+
+  bool isExact(int index) const;
+  std::vector<bridge::PhotoDto> suggestionsOf(int index) const;
+  const bridge::PhotoDto& representativeOf(int index) const;
+  int summaryLinesOf(int index) const;
+  void layoutSection(int index);
+  void placeSections();
+  int sectionAt(double y) const;
+  std::pair<int, int> sectionsMeeting(const QRectF& visible) const;
+  QPointF sectionOrigin(int index) const;
+  QRectF bodyRect(int index, const QRectF& rect) const;  // section-relative to content
+  GridHit hitInSection(int index, const QPointF& point) const;
+  const bridge::PhotoDto* memberById(int groupIndex, std::int64_t photoId) const;
+  ScrollAnchor captureAnchor() const;
+  OriginalFileName nameOf(const bridge::PhotoDto& photo) const;
+  static QCoro::Task<> resolveName(QPointer<GroupedGridView> view, QString path);
+
+  void paintSection(QPainter& painter, int index);
+  void paintHeaderLine(QPainter& painter, int index, const QPointF& origin);
+  void paintExactGroup(QPainter& painter, int index, const QPointF& origin);
+  void paintExactRow(QPainter& painter, const bridge::PhotoDto& photo, const QRectF& row, bool first, bool last);
+
+  std::vector<bridge::GroupDto> groups_;
+  std::vector<std::vector<QString>> keyPaths_;  // per group, per member: the thumbnail's path
+  std::vector<Section> sections_;
+  QHash<std::int64_t, RangeSelection> anchors_;  // per group id
+  QHash<QString, QList<int>> unmeasured_;       // path -> similar sections waiting for its ratio
+  QHash<QString, OriginalFileName> names_;
+  QSet<QString> naming_;
+  double laidWidth_ = -1;
+  int laidScreenWidth_ = -1;
+  std::optional<int> laidBodyHeight_;
+  ReviewLayout laidLayout_;
+  int laidHeaderBottom_ = -1;
+  ScrollAnchor anchor_;
+  bool modelChanged_ = true;
+  double contentLeft_ = 0;
+  double sectionsTop_ = 0;
+};
+
+}  // namespace tovrin::app

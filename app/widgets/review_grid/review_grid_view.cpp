@@ -1,0 +1,398 @@
+#include "widgets/review_grid/review_grid_view.h"
+
+#include <QGuiApplication>
+#include <QHelpEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScrollBar>
+#include <QStyleHints>
+#include <QToolTip>
+
+#include "screens/review/review_state.h"
+#include "shell/detached_task.h"
+#include "widgets/review_grid/empty_review_state.h"
+#include "widgets/review_grid/image_loader.h"
+
+namespace tovrin::app {
+
+ReviewGridView::ReviewGridView(ReviewState& state, ReviewTabKind kind, QWidget* parent)
+    : QAbstractScrollArea(parent), state_(&state), kind_(kind), loader_(&ImageLoader::instance()) {
+  setFrameShape(QFrame::NoFrame);
+  setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  verticalScrollBar()->setSingleStep(40);
+  viewport()->setMouseTracking(true);
+  viewport()->setAttribute(Qt::WA_OpaquePaintEvent, false);
+  longPressTimer_.setSingleShot(true);
+  longPressTimer_.setInterval(QGuiApplication::styleHints()->mousePressAndHoldInterval());
+  connect(&longPressTimer_, &QTimer::timeout, this, [this] {
+    if (pressed_.kind != GridHit::Kind::card || pressed_.part != PhotoCardPart::open) return;
+    longPressed_ = true;
+    longPress(pressed_);
+  });
+  connect(&state, &ReviewState::revisionChanged, this, &ReviewGridView::onRevision);
+  connect(loader_, &ImageLoader::loaded, this, &ReviewGridView::imageLoaded);
+}
+
+ReviewGridView::~ReviewGridView() { loader_->forget(this); }
+
+QString ReviewGridView::tabKey(ReviewTabKind kind) {
+  switch (kind) {
+    case ReviewTabKind::exactDuplicates: return QStringLiteral("exact");
+    case ReviewTabKind::similar: return QStringLiteral("similar");
+    case ReviewTabKind::bursts: return QStringLiteral("bursts");
+    case ReviewTabKind::screenshots: return QStringLiteral("screenshots");
+    case ReviewTabKind::lowQuality: return QStringLiteral("lowQuality");
+    case ReviewTabKind::everythingElse: return QStringLiteral("everythingElse");
+  }
+  return {};
+}
+
+QString ReviewGridView::storageKey() const { return QStringLiteral("review.") + tabKey(kind_); }
+
+void ReviewGridView::setImageLoader(ImageLoader& loader) {
+  loader_->forget(this);
+  disconnect(loader_, &ImageLoader::loaded, this, nullptr);
+  loader_ = &loader;
+  connect(loader_, &ImageLoader::loaded, this, &ReviewGridView::imageLoaded);
+  requestImages();
+}
+
+void ReviewGridView::imageLoaded(const ImageKey&, bool) {
+  // Cheap: a repaint of the viewport paints only the visible cards from the cache.
+  viewport()->update();
+}
+
+void ReviewGridView::setReviewLayout(const ReviewLayout& layout) {
+  if (layout == layout_) return;
+  layout_ = layout;
+  relayout();
+}
+
+void ReviewGridView::setHeader(QWidget* header) {
+  if (header_ == header) return;
+  delete header_;
+  header_ = header;
+  if (header_) {
+    header_->setParent(viewport());
+    header_->show();
+  }
+  relayout();
+}
+
+int ReviewGridView::scrollOffset() const { return verticalScrollBar()->value(); }
+void ReviewGridView::setScrollOffset(int offset) { verticalScrollBar()->setValue(offset); }
+
+int ReviewGridView::viewportWidthForContent() const { return viewport()->width(); }
+
+int ReviewGridView::headerBlockBottom() const {
+  const QMargins padding = reviewListPadding();
+  const int top = layout_.placeholderHeight();
+  if (!header_) return top;
+  return top + padding.top() + headerHeight_ + headerBottomMargin();
+}
+
+void ReviewGridView::start() {
+  readModel();
+  relayout();
+}
+
+void ReviewGridView::onRevision() {
+  // Coalesced: a range selection changes the state once per photo, the view reads it once.
+  if (syncPending_) return;
+  syncPending_ = true;
+  QMetaObject::invokeMethod(this, [this] { sync(); }, Qt::QueuedConnection);
+}
+
+void ReviewGridView::sync() {
+  syncPending_ = false;
+  if (!state_) return;
+  if (readModel()) {
+    relayout();
+  } else {
+    viewport()->update();
+  }
+}
+
+void ReviewGridView::relayoutSoon() {
+  if (relayoutPending_) return;
+  relayoutPending_ = true;
+  QMetaObject::invokeMethod(
+      this,
+      [this] {
+        relayoutPending_ = false;
+        relayout();
+      },
+      Qt::QueuedConnection);
+}
+
+void ReviewGridView::relayout() {
+  if (layingOut_) return;
+  layingOut_ = true;
+  const int width = viewport()->width();
+  const QMargins padding = reviewListPadding();
+  if (header_) {
+    const int headerWidth = std::max(0, width - padding.left() - padding.right());
+    headerHeight_ = header_->hasHeightForWidth() ? header_->heightForWidth(headerWidth) : header_->sizeHint().height();
+  } else {
+    headerHeight_ = 0;
+  }
+  contentHeight_ = isEmpty() ? headerBlockBottom() : layoutContent(width);
+  QScrollBar* bar = verticalScrollBar();
+  bar->setPageStep(viewport()->height());
+  const int before = bar->value();
+  bar->setRange(0, std::max(0, contentHeight_ - viewport()->height()));
+  bar->setValue(offsetAfterLayout(before));
+  layingOut_ = false;
+  placeHeader();
+  updateEmptyState();
+  requestImages();
+  viewport()->update();
+}
+
+void ReviewGridView::placeHeader() {
+  if (!header_) return;
+  const QMargins padding = reviewListPadding();
+  const bool shown = !isEmpty() || keepsHeaderWhenEmpty();
+  header_->setVisible(shown);
+  header_->setGeometry(padding.left(), layout_.placeholderHeight() + padding.top() - scrollOffset(),
+                       std::max(0, viewport()->width() - padding.left() - padding.right()), headerHeight_);
+}
+
+void ReviewGridView::updateEmptyState() {
+  if (!isEmpty()) {
+    if (empty_) empty_->hide();
+    return;
+  }
+  if (!empty_) {
+    empty_ = new EmptyReviewState(emptyText(), viewport());
+  } else {
+    empty_->setMessage(emptyText());
+  }
+  const int top = keepsHeaderWhenEmpty() ? headerBlockBottom() - scrollOffset() : 0;
+  empty_->setGeometry(0, top, viewport()->width(), std::max(0, viewport()->height() - top));
+  empty_->show();
+}
+
+QRectF ReviewGridView::visibleContentRect() const {
+  return QRectF(0, scrollOffset(), viewport()->width(), viewport()->height());
+}
+
+void ReviewGridView::requestImages() {
+  if (isEmpty() || !viewport()->isVisible()) {
+    loader_->forget(this);
+    return;
+  }
+  const QRectF visible = visibleContentRect();
+  QList<ImageKey> keys = wantedImages(visible);
+  // Then a screen's worth below and half of one above, for the next scroll.
+  keys += wantedImages(QRectF(0, visible.bottom(), visible.width(), visible.height()));
+  keys += wantedImages(QRectF(0, visible.top() - visible.height() / 2, visible.width(), visible.height() / 2));
+  loader_->want(this, keys);
+  visibleChanged(visible);
+}
+
+void ReviewGridView::shiftAfterChangeAbove(int delta) {
+  if (delta == 0) return;
+  QScrollBar* bar = verticalScrollBar();
+  bar->setRange(0, std::max(0, contentHeight_ - viewport()->height()));
+  bar->setValue(bar->value() + delta);
+}
+
+void ReviewGridView::setContentHeight(int height) {
+  contentHeight_ = height;
+  verticalScrollBar()->setRange(0, std::max(0, contentHeight_ - viewport()->height()));
+}
+
+PhotoCardState ReviewGridView::cardState(const bridge::PhotoDto& photo, const QRectF& cardRect) const {
+  PhotoCardState card;
+  if (!state_) return card;
+  card.decision = state_->decisions().value(photo.id);
+  card.selected = state_->isSelected(photo.id);
+  card.showCheckbox = !state_->selection().isEmpty();
+  card.hovering = hovered_.kind == GridHit::Kind::card && hovered_.photoId == photo.id &&
+                  hovered_.cardRect == cardRect && hovered_.part != PhotoCardPart::keep &&
+                  hovered_.part != PhotoCardPart::delete_ && hovered_.part != PhotoCardPart::keepOnly;
+  return card;
+}
+
+PhotoCardPart ReviewGridView::hoveredPartOf(std::int64_t photoId, const QRectF& cardRect) const {
+  const bool here = hovered_.kind == GridHit::Kind::card && hovered_.photoId == photoId && hovered_.cardRect == cardRect;
+  return here ? hovered_.part : PhotoCardPart::none;
+}
+
+ImageKey ReviewGridView::thumbnailKey(const bridge::PhotoDto& photo) {
+  return {QString::fromStdString(photo.thumbnailPath.value_or(photo.path)), kThumbnailWidth};
+}
+
+CardPicture ReviewGridView::pictureOf(const bridge::PhotoDto& photo) const {
+  const ImageKey key = thumbnailKey(photo);
+  CardPicture picture;
+  if (auto image = loader_->image(key)) {
+    picture.image = *image;
+  } else {
+    picture.failed = loader_->hasFailed(key);
+  }
+  return picture;
+}
+
+bool ReviewGridView::activateCard(const bridge::PhotoDto& photo, PhotoCardPart part, Qt::KeyboardModifiers modifiers,
+                                  RangeSelection& anchor, const std::vector<bridge::PhotoDto>& grid,
+                                  std::optional<std::int64_t> groupId) {
+  if (!state_) return true;
+  const bool selected = state_->isSelected(photo.id);
+  switch (part) {
+    case PhotoCardPart::checkbox:
+      toggleSelected(photo, !selected, anchor);
+      return true;
+    case PhotoCardPart::open:
+    case PhotoCardPart::keeperBadge:
+    case PhotoCardPart::qualityBadge:
+    case PhotoCardPart::formatBadge:
+    case PhotoCardPart::screenshotBadge:
+      if (modifiers.testFlag(Qt::ShiftModifier)) {
+        selectRange(photo, anchor, grid);
+      } else if (modifiers.testFlag(Qt::ControlModifier) || modifiers.testFlag(Qt::MetaModifier)) {
+        toggleSelected(photo, !selected, anchor);
+      } else {
+        emit openPhoto(photo, groupId);
+      }
+      return true;
+    case PhotoCardPart::keep:
+      detach(state_->performAction(photo, PhotoAction::keep));
+      return true;
+    case PhotoCardPart::delete_:
+      detach(state_->performAction(photo, PhotoAction::delete_));
+      return true;
+    default:
+      return false;
+  }
+}
+
+void ReviewGridView::selectRange(const bridge::PhotoDto& photo, RangeSelection& anchor,
+                                 const std::vector<bridge::PhotoDto>& grid) {
+  std::vector<std::int64_t> ids;
+  ids.reserve(grid.size());
+  for (const bridge::PhotoDto& member : grid) ids.push_back(member.id);
+  const std::vector<std::int64_t> range = anchor.rangeTo(photo.id, ids);
+  if (range.size() == 1 && range.front() == photo.id) {
+    state_->toggleSelected(photo, true);
+  } else {
+    const auto first = std::find(ids.begin(), ids.end(), range.front()) - ids.begin();
+    for (std::size_t i = 0; i < range.size(); ++i) state_->toggleSelected(grid[std::size_t(first) + i], true);
+  }
+  emit selectionChanged();
+}
+
+void ReviewGridView::toggleSelected(const bridge::PhotoDto& photo, bool selected, RangeSelection& anchor) {
+  anchor.setAnchor(photo.id);
+  state_->toggleSelected(photo, selected);
+  emit selectionChanged();
+}
+
+QString ReviewGridView::tooltipOf(const GridHit& hit) const {
+  if (hit.kind != GridHit::Kind::card) return {};
+  const bridge::PhotoDto* photo = photoOf(hit);
+  if (!photo) return {};
+  return photoCardTooltip(hit.part, cardState(*photo, hit.cardRect));
+}
+
+bool ReviewGridView::viewportEvent(QEvent* event) {
+  if (event->type() == QEvent::ToolTip) {
+    auto* help = static_cast<QHelpEvent*>(event);
+    const GridHit hit = hitAt(QPointF(help->pos()) + QPointF(0, scrollOffset()));
+    const QString text = tooltipOf(hit);
+    if (text.isEmpty()) {
+      QToolTip::hideText();
+      event->ignore();
+    } else {
+      const QRect area = hit.rect.translated(0, -scrollOffset()).toAlignedRect();
+      QToolTip::showText(help->globalPos(), text, viewport(), area);
+    }
+    return true;
+  }
+  return QAbstractScrollArea::viewportEvent(event);
+}
+
+void ReviewGridView::paintEvent(QPaintEvent*) {
+  QPainter painter(viewport());
+  if (isEmpty()) return;
+  painter.translate(0, -scrollOffset());
+  paintContent(painter, visibleContentRect());
+}
+
+void ReviewGridView::resizeEvent(QResizeEvent* event) {
+  QAbstractScrollArea::resizeEvent(event);
+  relayout();
+}
+
+void ReviewGridView::showEvent(QShowEvent* event) {
+  QAbstractScrollArea::showEvent(event);
+  requestImages();
+}
+
+void ReviewGridView::hideEvent(QHideEvent* event) {
+  QAbstractScrollArea::hideEvent(event);
+  loader_->forget(this);
+}
+
+void ReviewGridView::scrollContentsBy(int, int) {
+  placeHeader();
+  if (isEmpty()) updateEmptyState();
+  requestImages();
+  viewport()->update();
+  emit scrolled(scrollOffset());
+}
+
+void ReviewGridView::mousePressEvent(QMouseEvent* event) {
+  if (event->button() != Qt::LeftButton) {
+    QAbstractScrollArea::mousePressEvent(event);
+    return;
+  }
+  pressed_ = hitAt(event->position() + QPointF(0, scrollOffset()));
+  longPressed_ = false;
+  if (pressed_.kind == GridHit::Kind::card && pressed_.part == PhotoCardPart::open) longPressTimer_.start();
+  event->accept();
+}
+
+void ReviewGridView::mouseReleaseEvent(QMouseEvent* event) {
+  if (event->button() != Qt::LeftButton) {
+    QAbstractScrollArea::mouseReleaseEvent(event);
+    return;
+  }
+  longPressTimer_.stop();
+  const GridHit released = hitAt(event->position() + QPointF(0, scrollOffset()));
+  const GridHit pressed = std::exchange(pressed_, GridHit{});
+  // A long press selected already: its release opens nothing.
+  if (std::exchange(longPressed_, false)) return;
+  if (released.kind == GridHit::Kind::none || !released.samePlace(pressed) || !released.enabled) return;
+  activate(released, event->modifiers());
+  event->accept();
+}
+
+void ReviewGridView::mouseMoveEvent(QMouseEvent* event) {
+  const GridHit hit = hitAt(event->position() + QPointF(0, scrollOffset()));
+  if (!hit.samePlace(pressed_)) longPressTimer_.stop();
+  setHovered(hit);
+  QAbstractScrollArea::mouseMoveEvent(event);
+}
+
+void ReviewGridView::leaveEvent(QEvent* event) {
+  setHovered({});
+  QAbstractScrollArea::leaveEvent(event);
+}
+
+void ReviewGridView::setHovered(const GridHit& hit) {
+  if (hit.samePlace(hovered_) && hit.cardRect == hovered_.cardRect) return;
+  const GridHit previous = std::exchange(hovered_, hit);
+  repaintContentRect(previous.cardRect);
+  repaintContentRect(hit.cardRect);
+  viewport()->setCursor(hit.kind != GridHit::Kind::none && hit.enabled ? Qt::PointingHandCursor : Qt::ArrowCursor);
+}
+
+void ReviewGridView::repaintContentRect(const QRectF& rect) {
+  if (rect.isEmpty()) return;
+  // The shadow reaches a few pixels beyond the card.
+  viewport()->update(rect.translated(0, -scrollOffset()).toAlignedRect().adjusted(-6, -6, 6, 6));
+}
+
+}  // namespace tovrin::app

@@ -1,0 +1,200 @@
+// The common body of the review's tab views (FlatGridView, GroupedGridView): a scroll area
+// over the state of the review (ReviewState) and one tab, that paints only what meets the
+// viewport, never one widget per photo. It owns the scrolling, the header that scrolls with
+// the content, the empty message, the pointer (hover, tooltips, clicks with modifiers, long
+// press), the thumbnail requests of the visible cards and the dispatch of card actions to
+// the review's operations; the subclass lays out, paints and hit-tests its content.
+//
+// What the screen uses:
+//   - openPhoto(photo, groupId): a plain click on a photo (the swipe review opens there);
+//   - selectionChanged(): the view changed the review's selection;
+//   - scrolled(offset): the content's vertical offset, for a header that scrolls away;
+//   - setReviewLayout, setHeader, anchorRect (coach marks), storageKey.
+// Marks, selection and groupings are read from the state on every revision: a mark or a
+// selection repaints only; a new list re-lays out and keeps the scroll offset.
+//
+// UI thread only. The state must outlive the view.
+#pragma once
+
+#include <QAbstractScrollArea>
+#include <QPointer>
+#include <QTimer>
+#include <cstdint>
+#include <optional>
+
+#include "screens/review/review_tab.h"
+#include "widgets/review_grid/image_cache.h"
+#include "widgets/review_grid/photo_card.h"
+#include "widgets/review_grid/photo_card_painter.h"
+#include "widgets/review_grid/range_selection.h"
+#include "widgets/review_grid/review_layout.h"
+
+namespace tovrin::app {
+
+class EmptyReviewState;
+class ImageLoader;
+class ReviewState;
+
+// What the pointer is over: a part of a photo card, or one of the grouped view's controls.
+struct GridHit {
+  enum class Kind { none, card, acceptSuggestion, exactRow, exactPreview };
+  Kind kind = Kind::none;
+  std::int64_t photoId = 0;
+  int groupIndex = -1;  // among the shown groups; -1 in a flat grid
+  PhotoCardPart part = PhotoCardPart::none;
+  QRectF rect;      // the hit part (content coordinates)
+  QRectF cardRect;  // the whole card or row (content coordinates), repainted on hover changes
+  bool enabled = true;
+
+  bool samePlace(const GridHit& other) const {
+    return kind == other.kind && photoId == other.photoId && groupIndex == other.groupIndex && part == other.part;
+  }
+};
+
+class ReviewGridView : public QAbstractScrollArea {
+  Q_OBJECT
+
+ public:
+  // The width thumbnails are decoded at.
+  static constexpr int kThumbnailWidth = 320;
+
+  ~ReviewGridView() override;
+
+  ReviewTabKind tabKind() const { return kind_; }
+  // "review." and the tab's key ("review.exact", "review.everythingElse").
+  QString storageKey() const;
+  static QString tabKey(ReviewTabKind kind);
+
+  void setReviewLayout(const ReviewLayout& layout);
+  const ReviewLayout& reviewLayout() const { return layout_; }
+  // A widget shown above the content inside the list margins, scrolling with it (the sort
+  // header); the view takes it. Null removes it.
+  void setHeader(QWidget* header);
+  QWidget* header() const { return header_; }
+
+  int scrollOffset() const;
+  void setScrollOffset(int offset);
+
+  // The rectangle (viewport coordinates) of the first visible control that carries the
+  // coach-mark anchor `name` ("deleteAfterKeep", "keepOnlyThis", "acceptSuggestedKeeper"),
+  // none when no such control is visible.
+  virtual std::optional<QRect> anchorRect(const QString& name) const = 0;
+  // The rectangle (viewport coordinates) of a part of the photo's card or row, when laid out.
+  virtual std::optional<QRect> partRect(std::int64_t photoId, PhotoCardPart part) const = 0;
+
+  // The loader the view asks for thumbnails (the process's unless a test gives its own).
+  void setImageLoader(ImageLoader& loader);
+
+ signals:
+  void openPhoto(const tovrin::bridge::PhotoDto& photo, std::optional<std::int64_t> groupId);
+  void selectionChanged();
+  void scrolled(int offset);
+
+ protected:
+  ReviewGridView(ReviewState& state, ReviewTabKind kind, QWidget* parent);
+
+  ReviewState* state() const { return state_; }
+  ImageLoader& loader() const { return *loader_; }
+
+  // ---- For the subclass ----
+  // Reads the model and lays out; the subclass's constructor calls it last.
+  void start();
+  // Reads its lists from the state; answers whether they changed (then the view lays out).
+  virtual bool readModel() = 0;
+  // Lays out for the viewport's width; answers the content's height.
+  virtual int layoutContent(int viewportWidth) = 0;
+  // Paints what meets `visible` (content coordinates; the painter is translated).
+  virtual void paintContent(QPainter& painter, const QRectF& visible) = 0;
+  virtual GridHit hitAt(const QPointF& contentPoint) const = 0;
+  // Images to decode for what meets `visible`, most urgent first.
+  virtual QList<ImageKey> wantedImages(const QRectF& visible) const = 0;
+  // A click that pressed and released on `hit` (enabled).
+  virtual void activate(const GridHit& hit, Qt::KeyboardModifiers modifiers) = 0;
+  // A long press on a card's image: selects the photo without opening it.
+  virtual void longPress(const GridHit& hit) = 0;
+  // The photo a card or row hit stands for, or null.
+  virtual const bridge::PhotoDto* photoOf(const GridHit& hit) const = 0;
+  // The tooltip at a hit; the card parts' by default.
+  virtual QString tooltipOf(const GridHit& hit) const;
+  // Whether the view shows the empty message instead of content, and whether the header
+  // stays above it.
+  virtual bool isEmpty() const = 0;
+  virtual bool keepsHeaderWhenEmpty() const = 0;
+  virtual QString emptyText() const = 0;
+  // The space between the header and the content.
+  virtual int headerBottomMargin() const { return 4; }
+  // The scroll offset after a layout, given the one before (to keep what the user sees).
+  virtual int offsetAfterLayout(int offset) { return offset; }
+  // An image the view may show arrived (or failed); repaints by default.
+  virtual void imageLoaded(const ImageKey& key, bool ok);
+  // What meets the viewport changed (scrolled, laid out); for work beyond images.
+  virtual void visibleChanged(const QRectF& visible) { Q_UNUSED(visible); }
+
+  // Where the content below the header starts: the placeholder, then the header block.
+  int headerBlockBottom() const;
+  int viewportWidthForContent() const;
+  // After the subclass changed its layout outside layoutContent.
+  void setContentHeight(int height);
+  // Keeps what the user sees in place when content above the viewport grew by `delta`.
+  void shiftAfterChangeAbove(int delta);
+  QRectF visibleContentRect() const;
+
+  // ---- Helpers ----
+  PhotoCardState cardState(const bridge::PhotoDto& photo, const QRectF& cardRect) const;
+  CardPicture pictureOf(const bridge::PhotoDto& photo) const;
+  // What the pointer is over.
+  const GridHit& hovered() const { return hovered_; }
+  // The part of the card at `cardRect` under the pointer, none when the pointer is elsewhere.
+  PhotoCardPart hoveredPartOf(std::int64_t photoId, const QRectF& cardRect) const;
+  static ImageKey thumbnailKey(const bridge::PhotoDto& photo);
+  // The card click of the grids: on the image Shift selects the range in `grid`, Ctrl or
+  // Meta toggles and moves the anchor, a plain click opens; the checkbox toggles; keep and
+  // delete go to the review's operations. Answers false for a part it leaves to the caller
+  // (keep only this).
+  bool activateCard(const bridge::PhotoDto& photo, PhotoCardPart part, Qt::KeyboardModifiers modifiers,
+                    RangeSelection& anchor, const std::vector<bridge::PhotoDto>& grid,
+                    std::optional<std::int64_t> groupId);
+  void toggleSelected(const bridge::PhotoDto& photo, bool selected, RangeSelection& anchor);
+  void selectRange(const bridge::PhotoDto& photo, RangeSelection& anchor, const std::vector<bridge::PhotoDto>& grid);
+  void requestImages();
+  // Lays out again on the next turn of the event loop (several changes, one layout).
+  void relayoutSoon();
+
+  bool viewportEvent(QEvent* event) override;
+  void paintEvent(QPaintEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  void showEvent(QShowEvent* event) override;
+  void hideEvent(QHideEvent* event) override;
+  void scrollContentsBy(int dx, int dy) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void leaveEvent(QEvent* event) override;
+
+ private:
+  void onRevision();
+  void sync();
+  void relayout();
+  void placeHeader();
+  void updateEmptyState();
+  void setHovered(const GridHit& hit);
+  void repaintContentRect(const QRectF& rect);
+
+  QPointer<ReviewState> state_;
+  ReviewTabKind kind_;
+  ImageLoader* loader_;
+  ReviewLayout layout_;
+  QWidget* header_ = nullptr;
+  EmptyReviewState* empty_ = nullptr;
+  int contentHeight_ = 0;
+  int headerHeight_ = 0;
+  GridHit hovered_;
+  GridHit pressed_;
+  bool longPressed_ = false;
+  QTimer longPressTimer_;
+  bool layingOut_ = false;
+  bool syncPending_ = false;
+  bool relayoutPending_ = false;
+};
+
+}  // namespace tovrin::app
