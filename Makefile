@@ -1,12 +1,13 @@
 # The two commands of the README. Both install what is missing first.
 BUILD_DIR ?= build
 ASAN_DIR  ?= build-asan
+ASAN_APP_DIR ?= build-asan-app
 FUZZ_DIR  ?= build-fuzz
 FUZZ_SECONDS ?= 60
 JOBS      ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: run test setup build build-asan test-fast bench fuzz screenshots clean
+.PHONY: run test setup build build-asan test-asan-app test-fast bench fuzz screenshots clean
 
 setup:
 	bash scripts/setup.sh
@@ -28,6 +29,14 @@ run: build
 test: build build-asan
 	cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
 	cd $(ASAN_DIR) && ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp ctest --output-on-failure -j $(JOBS)
+
+# The application's tests under ASan and UBSan too (pages and awaited work that outlive one
+# another). Slow to build, so not part of `make test`; run it after changing the shell or a
+# screen's lifetimes.
+test-asan-app: setup
+	cmake -S . -B $(ASAN_APP_DIR) -G Ninja -DTOVRIN_SANITIZE=ON -DTOVRIN_BUILD_APP=ON -DCMAKE_BUILD_TYPE=Debug $(CMAKE_FLAGS)
+	cmake --build $(ASAN_APP_DIR) -j $(JOBS)
+	cd $(ASAN_APP_DIR) && ASAN_OPTIONS=detect_leaks=0 ctest --output-on-failure -j $(JOBS)
 
 # The normal build's tests only, for a quick round while working.
 test-fast: build
