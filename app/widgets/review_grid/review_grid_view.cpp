@@ -10,6 +10,7 @@
 
 #include "screens/review/review_state.h"
 #include "shell/detached_task.h"
+#include "widgets/coach_mark/coach_mark_anchor.h"
 #include "widgets/review_grid/empty_review_state.h"
 #include "widgets/review_grid/image_loader.h"
 
@@ -31,6 +32,15 @@ ReviewGridView::ReviewGridView(ReviewState& state, ReviewTabKind kind, QWidget* 
   });
   connect(&state, &ReviewState::revisionChanged, this, &ReviewGridView::onRevision);
   connect(loader_, &ImageLoader::loaded, this, &ReviewGridView::imageLoaded);
+  // The tour's painted targets: the first visible one of each, while the view shows it.
+  const std::pair<CoachMarkId, QString> anchors[] = {
+      {CoachMarkId::deleteAfterKeep, QStringLiteral("deleteAfterKeep")},
+      {CoachMarkId::keepOnlyThis, QStringLiteral("keepOnlyThis")},
+      {CoachMarkId::acceptSuggestedKeeper, QStringLiteral("acceptSuggestedKeeper")},
+  };
+  for (const auto& [id, name] : anchors) {
+    CoachMarkAnchor::attach(viewport(), id, [this, name = name] { return anchorRect(name); });
+  }
 }
 
 ReviewGridView::~ReviewGridView() { loader_->forget(this); }
