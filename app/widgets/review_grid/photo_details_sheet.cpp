@@ -1,0 +1,147 @@
+#include "widgets/review_grid/photo_details_sheet.h"
+
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextEdit>
+#include <QTextTable>
+#include <QVBoxLayout>
+
+#include "packages/ui_kit/spinner.h"
+#include "services/current_localizations.h"
+#include "shell/dialogs.h"
+#include "shell/detached_task.h"
+#include "shell/services/photo_sources.h"
+#include "theme/theme.h"
+#include "theme/type_scale.h"
+#include "utils/catalogue_text.h"
+#include "widgets/review_grid/photo_details_content.h"
+
+namespace tovrin::app {
+
+namespace {
+
+constexpr int kLabelWidth = 110;
+
+QTextCharFormat charFormat(TextStyle style, ColorRole colour) {
+  QTextCharFormat format;
+  format.setFont(textFont(style));
+  format.setForeground(Theme::instance().color(colour));
+  return format;
+}
+
+// The rows as a two-column table: labels 110 px wide in the small style and the secondary
+// colour, values in the medium body style, 4 px above and below each.
+void insertRows(QTextCursor& cursor, const std::vector<DetailRow>& rows) {
+  if (rows.empty()) return;
+  QTextTableFormat table;
+  table.setBorder(0);
+  table.setCellPadding(0);
+  table.setCellSpacing(0);
+  table.setColumnWidthConstraints({QTextLength(QTextLength::FixedLength, kLabelWidth),
+                                   QTextLength(QTextLength::PercentageLength, 100)});
+  QTextTable* inserted = cursor.insertTable(int(rows.size()), 2, table);
+  for (int row = 0; row < int(rows.size()); ++row) {
+    for (int column = 0; column < 2; ++column) {
+      QTextTableCellFormat cell;
+      cell.setTopPadding(4);
+      cell.setBottomPadding(4);
+      inserted->cellAt(row, column).setFormat(cell);
+      QTextCursor in = inserted->cellAt(row, column).firstCursorPosition();
+      const DetailRow& shown = rows[std::size_t(row)];
+      if (column == 0) {
+        in.insertText(shown.label, charFormat(TextStyle::bodySmall, ColorRole::onSurfaceVariant));
+      } else {
+        in.insertText(shown.value, charFormat(TextStyle::bodyMedium, ColorRole::onSurface));
+      }
+    }
+  }
+  cursor.movePosition(QTextCursor::End);
+}
+
+}  // namespace
+
+PhotoDetailsSheet::PhotoDetailsSheet(const bridge::PhotoDto& photo, PhotoSources& sources, NameLookup lookup,
+                                     QWidget* parent)
+    : QWidget(parent), photo_(photo), origin_(photoOriginOf(QString::fromStdString(photo.path))),
+      text_(new QTextEdit), spinner_(new Spinner) {
+  auto* column = new QVBoxLayout(this);
+  text_->setObjectName(QStringLiteral("photoDetails.sheet"));
+  text_->setReadOnly(true);
+  text_->setAcceptRichText(false);
+  text_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+  text_->setFrameShape(QFrame::NoFrame);
+  text_->setMinimumHeight(360);
+  column->addWidget(text_);
+  column->addWidget(spinner_, 0, Qt::AlignHCenter);
+  column->setSpacing(12);
+  const QString path = QString::fromStdString(photo.path);
+  if (origin_ != PhotoOrigin::file) {
+    detach(loadName(this, lookup ? std::move(lookup) : NameLookup(&resolveOriginalFileName), path));
+  }
+  detach(loadDetails(this, &sources, path));
+  rebuild();
+}
+
+QCoro::Task<> PhotoDetailsSheet::loadName(QPointer<PhotoDetailsSheet> sheet, NameLookup lookup, QString path) {
+  auto lookingUp = lookup(path);
+  const OriginalFileName name = co_await lookingUp;
+  if (!sheet) co_return;
+  sheet->name_ = name;
+  sheet->rebuild();
+}
+
+QCoro::Task<> PhotoDetailsSheet::loadDetails(QPointer<PhotoDetailsSheet> sheet, PhotoSources* sources, QString path) {
+  PhotoDetails details;
+  try {
+    auto reading = sources->photoDetails(path);
+    details = co_await reading;
+  } catch (const std::exception&) {
+    // An unreadable file shows as one without EXIF.
+  }
+  if (!sheet) co_return;
+  sheet->details_ = details;
+  sheet->rebuild();
+}
+
+void PhotoDetailsSheet::rebuild() {
+  const auto texts = currentLocalizations().catalogue();
+  auto* document = text_->document();
+  document->clear();
+  document->setDocumentMargin(16);
+  QTextCursor cursor(document);
+  QTextBlockFormat title;
+  title.setBottomMargin(12);
+  cursor.setBlockFormat(title);
+  cursor.insertText(catalogueText(texts->commonPhotoDetails()), charFormat(TextStyle::titleLarge, ColorRole::onSurface));
+  cursor.insertBlock(QTextBlockFormat());
+  insertRows(cursor, photoSummaryRows(photo_, origin_, name_));
+
+  // The divider, 24 px high.
+  QTextBlockFormat divider;
+  divider.setTopMargin(11);
+  divider.setBottomMargin(11);
+  divider.setProperty(QTextFormat::BlockTrailingHorizontalRulerWidth, QTextLength(QTextLength::PercentageLength, 100));
+  cursor.insertBlock(divider);
+  cursor.insertBlock(QTextBlockFormat());
+
+  spinner_->setVisible(!details_);
+  if (details_) {
+    const std::vector<DetailRow> exif = photoExifRows(*details_);
+    if (exif.empty()) {
+      cursor.insertText(catalogueText(texts->photoViewerNoExifMetadata()),
+                        charFormat(TextStyle::bodySmall, ColorRole::onSurfaceVariant));
+    } else {
+      insertRows(cursor, exif);
+    }
+  }
+}
+
+QString PhotoDetailsSheet::plainText() const { return text_->toPlainText(); }
+
+QCoro::Task<> openPhotoDetailsSheet(QWidget* opener, bridge::PhotoDto photo, PhotoSources& sources) {
+  auto sheet = showSheet<bool>(opener, new PhotoDetailsSheet(photo, sources),
+                               {.dismissible = true, .objectName = QStringLiteral("photoDetails.sheetOverlay")});
+  co_await sheet;
+}
+
+}  // namespace tovrin::app
