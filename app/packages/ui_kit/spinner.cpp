@@ -38,6 +38,11 @@ void Spinner::followMotion() {
   }
 }
 
+void Spinner::setColour(const QColor& colour) {
+  colour_ = colour;
+  update();
+}
+
 void Spinner::showEvent(QShowEvent* event) {
   followMotion();
   QWidget::showEvent(event);
@@ -52,7 +57,8 @@ void Spinner::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   painter.setRenderHint(QPainter::Antialiasing);
   const qreal stroke = std::max(2.0, size_ / 10.0);
-  painter.setPen(QPen(Theme::instance().color(ColorRole::primary), stroke, Qt::SolidLine, Qt::RoundCap));
+  const QColor colour = colour_.value_or(Theme::instance().color(ColorRole::primary));
+  painter.setPen(QPen(colour, stroke, Qt::SolidLine, Qt::RoundCap));
   const QRectF circle = QRectF(0, 0, size_, size_).adjusted(stroke / 2, stroke / 2, -stroke / 2, -stroke / 2);
   // Qt counts sixteenths of a degree, anticlockwise from three o'clock.
   painter.drawArc(circle, static_cast<int>((90 - angle_) * 16), -kArcDegrees * 16);

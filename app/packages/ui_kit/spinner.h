@@ -2,7 +2,9 @@
 // are on (MotionPreference) and stands still otherwise. It turns only while shown.
 #pragma once
 
+#include <QColor>
 #include <QWidget>
+#include <optional>
 
 class QVariantAnimation;
 
@@ -18,6 +20,8 @@ class Spinner final : public QWidget {
   explicit Spinner(QWidget* parent = nullptr, int size = kSize);
 
   bool isTurning() const;
+  // Draws the arc in `colour` instead of the theme's primary colour.
+  void setColour(const QColor& colour);
 
   QSize sizeHint() const override { return {size_, size_}; }
 
@@ -30,6 +34,7 @@ class Spinner final : public QWidget {
   void followMotion();
 
   int size_;
+  std::optional<QColor> colour_;
   qreal angle_ = 0;
   QVariantAnimation* turning_;
 };
