@@ -304,6 +304,20 @@ TEST_F(CoachMarkTourTest, AnAnchorGoingAwayWhileItsTipShowsRemovesTheTipWithoutM
   }
 }
 
+TEST_F(CoachMarkTourTest, AnOverlayDestroyedFromOutsideFreesTheTourForTheNextTip) {
+  load();
+  QPushButton* swipe = addButton(QStringLiteral("swipe"));
+  CoachMarkAnchor::attach(swipe, Id::swipeToDecide);
+  showWindow();
+  ASSERT_EQ(showing(), Id::swipeToDecide);
+
+  delete manager().overlay();
+  EXPECT_EQ(showing(), std::nullopt);
+  EXPECT_TRUE(controller_.seen().isEmpty());
+  manager().retryPending();
+  EXPECT_EQ(showing(), Id::swipeToDecide) << "still registered, still unseen";
+}
+
 TEST_F(CoachMarkTourTest, ClicksOnTheScrimAndOnTheHoleDoNothing) {
   load();
   QPushButton* swipe = addButton(QStringLiteral("swipe"));
