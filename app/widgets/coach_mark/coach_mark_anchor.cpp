@@ -29,7 +29,7 @@ CoachMarkAnchor* CoachMarkAnchor::find(const QWidget* control, CoachMarkId id) {
 CoachMarkAnchor::CoachMarkAnchor(QWidget* control, CoachMarkId id, RectProvider controlRect)
     : QObject(control), control_(control), id_(id), controlRect_(std::move(controlRect)) {
   control_->installEventFilter(this);
-  if (control_->isVisible()) registerSoon();
+  if (isShown()) registerSoon();
 }
 
 CoachMarkAnchor::~CoachMarkAnchor() { unregister(); }
@@ -49,17 +49,42 @@ std::optional<QRect> CoachMarkAnchor::boxIn(const QWidget* ancestor) const {
 
 Navigator* CoachMarkAnchor::navigator() const { return Navigator::of(control_); }
 
+bool CoachMarkAnchor::isShown() const {
+  if (!control_->isVisible()) return false;
+  return !controlRect_ || controlRect_().has_value();
+}
+
 bool CoachMarkAnchor::isOnTop() const {
   const Navigator* at = navigator();
-  return control_->isVisible() && at != nullptr && at->isCurrent(control_);
+  return isShown() && at != nullptr && at->isCurrent(control_);
 }
 
 bool CoachMarkAnchor::eventFilter(QObject* watched, QEvent* event) {
   if (watched == control_) {
-    if (event->type() == QEvent::Show) registerSoon();
-    if (event->type() == QEvent::Hide) unregister();
+    switch (event->type()) {
+      case QEvent::Show:
+        registerSoon();
+        break;
+      case QEvent::Hide:
+        unregister();
+        break;
+      case QEvent::Paint:
+        // A painted control comes and goes with its host's paintings.
+        if (controlRect_) followPaintedControl();
+        break;
+      default:
+        break;
+    }
   }
   return QObject::eventFilter(watched, event);
+}
+
+void CoachMarkAnchor::followPaintedControl() {
+  if (!isShown()) {
+    unregister();
+  } else if (!registered_) {
+    registerSoon();
+  }
 }
 
 void CoachMarkAnchor::registerSoon() {
@@ -69,7 +94,7 @@ void CoachMarkAnchor::registerSoon() {
   // the same turn (a page built and stacked away) registers nothing.
   QTimer::singleShot(0, this, [this] {
     registrationQueued_ = false;
-    if (control_->isVisible()) registerNow();
+    if (isShown()) registerNow();
   });
 }
 

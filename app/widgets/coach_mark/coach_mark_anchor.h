@@ -12,7 +12,10 @@
 // An anchor counts while its control is shown: it registers with the CoachMarkManager on the
 // event-loop turn after its control is shown, unregisters when the control is hidden (its
 // page stacked away, a tab page hidden) or the anchor is destroyed (with its control), and
-// registers anew when the control is shown again. A tip shows only while the control's entry
+// registers anew when the control is shown again. A painted control is shown while its host
+// is and the rectangle function gives a rectangle; the anchor asks it whenever the host
+// paints, so a painted control that appears (a photo marked Keep) registers and one that
+// leaves (scrolled away) unregisters. A tip shows only while the control's entry
 // is the top of its navigator (no page, dialog or sheet over it, Navigator::isCurrent); when
 // the navigator's stack changes and the control's entry is on top again, the anchor asks the
 // manager to look for a tip (retryPending) on the next turn.
@@ -64,6 +67,9 @@ class CoachMarkAnchor final : public QObject {
   std::optional<QRect> boxIn(const QWidget* ancestor) const;
   // The navigator the control stands in, or null.
   Navigator* navigator() const;
+  // True while the control is shown (for a painted control: its host is shown and gives a
+  // rectangle).
+  bool isShown() const;
   // True while the control is shown and its entry is the top of its navigator.
   bool isOnTop() const;
 
@@ -77,6 +83,7 @@ class CoachMarkAnchor final : public QObject {
   void registerNow();
   void unregister();
   void onStackChanged();
+  void followPaintedControl();
 
   QWidget* control_;
   CoachMarkId id_;

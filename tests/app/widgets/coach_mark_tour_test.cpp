@@ -373,14 +373,21 @@ TEST_F(CoachMarkTourTest, TheSpotlightFollowsAScrolledListAndAWindowResize) {
   EXPECT_EQ(callout.top(), qRound(manager().overlay()->hole()->bottom()) + 12);
 }
 
-TEST_F(CoachMarkTourTest, APaintedControlIsHighlightedByItsRectangleAndEndsAsSeenWhenItHasNone) {
+TEST_F(CoachMarkTourTest, APaintedControlIsHighlightedByItsRectangleAndCountsWhileItsHostPaintsIt) {
   load();
   auto* card = new QWidget;
   card->setFixedHeight(120);
   column_->addWidget(card);
-  std::optional<QRect> keepOnlyRect = QRect(20, 30, 40, 24);
+  std::optional<QRect> keepOnlyRect;  // the card shows no such control yet
   CoachMarkAnchor::attach(card, Id::keepOnlyThis, [&keepOnlyRect] { return keepOnlyRect; });
   showWindow();
+  EXPECT_EQ(manager().registeredAnchor(Id::keepOnlyThis), nullptr) << "nothing painted: nothing to point at";
+  EXPECT_EQ(showing(), std::nullopt);
+  EXPECT_TRUE(controller_.seen().isEmpty());
+
+  keepOnlyRect = QRect(20, 30, 40, 24);
+  card->update();
+  settle();
   ASSERT_EQ(showing(), Id::keepOnlyThis);
   const QPoint cardAt = card->mapTo(navigator_, QPoint(0, 0));
   EXPECT_EQ(manager().overlay()->hole(), QRectF(cardAt.x() + 14, cardAt.y() + 24, 52, 36));
@@ -393,13 +400,32 @@ TEST_F(CoachMarkTourTest, APaintedControlIsHighlightedByItsRectangleAndEndsAsSee
   keepOnlyRect.reset();
   card->update();
   settle();
-  EXPECT_EQ(showing(), Id::keepOnlyThis) << "a missing box alone changes nothing";
-
-  // Built while the box is missing, the tip ends as seen.
-  card->hide();
-  card->show();
+  EXPECT_EQ(showing(), std::nullopt) << "the control left its host";
+  EXPECT_TRUE(controller_.seen().isEmpty());
+  keepOnlyRect = QRect(20, 30, 40, 24);
+  card->update();
   settle();
-  EXPECT_TRUE(waitFor([this] { return storedSeen() == QStringList{"keepOnlyThis"}; }));
+  EXPECT_EQ(showing(), Id::keepOnlyThis) << "and came back";
+}
+
+TEST_F(CoachMarkTourTest, AControlWithoutABoxKeepsTheTipWhereItWasButEndsItAsSeenWhenTheTipIsBuilt) {
+  load();
+  QPushButton* trash = addButton(QStringLiteral("trash"));
+  CoachMarkAnchor::attach(trash, Id::trashBadge);
+  showWindow();
+  ASSERT_EQ(showing(), Id::trashBadge);
+  const QRectF shown = *manager().overlay()->hole();
+
+  trash->setFixedSize(0, 0);
+  settle();
+  EXPECT_EQ(showing(), Id::trashBadge);
+  EXPECT_EQ(manager().overlay()->hole(), shown) << "a missing box alone changes nothing";
+
+  // Shown anew with no box, the tip is built without a target and ends as seen.
+  trash->hide();
+  trash->show();
+  settle();
+  EXPECT_TRUE(waitFor([this] { return storedSeen() == QStringList{"trashBadge"}; }));
   EXPECT_EQ(showing(), std::nullopt);
 }
 
