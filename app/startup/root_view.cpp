@@ -3,6 +3,7 @@
 #include <QVBoxLayout>
 
 #include "screens/scan_screen/scan_screen.h"
+#include "screens/scan_summary/scan_summary_screen.h"
 #include "services/navigator_key.h"
 #include "startup/placeholder_page.h"
 
@@ -11,7 +12,11 @@ namespace tovrin::app {
 namespace {
 
 QWidget* makeHomePage(AppServices* services) {
-  if (services != nullptr) return new ScanScreen(*services);
+  if (services != nullptr) {
+    ScanScreenSlots parts;
+    parts.summaryPage = [services](const ScanSummaryRequest& request) { return new ScanSummaryScreen(*services, request); };
+    return new ScanScreen(*services, std::move(parts));
+  }
   return new PlaceholderPage(QStringLiteral("home"),
                              [](const AppLocalizations& texts) { return texts.scanScreenSelectLibrariesTitle(); });
 }

@@ -12,6 +12,10 @@ class RealSystemProbes final : public SystemProbes {
     return FreeDiskSpace::forPath(std::move(path));
   }
 
+  QCoro::Task<std::optional<qint64>> smallestFreeDiskSpace(QStringList paths) override {
+    return FreeDiskSpace::forPaths(std::move(paths));
+  }
+
   void logStorageHeadroom(QString path, QString phase) override {
     detach(app::logStorageHeadroom(std::move(path), std::move(phase)));
   }

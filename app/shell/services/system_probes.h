@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <optional>
 #include <qcoro/qcorotask.h>
 
@@ -13,6 +14,9 @@ class SystemProbes {
   virtual ~SystemProbes() = default;
   // Free bytes on the volume of `path`; none when it cannot be told.
   virtual QCoro::Task<std::optional<qint64>> freeDiskSpace(QString path) = 0;
+  // The smallest free space over the volumes of `paths`, asked one after another; none when
+  // no volume told.
+  virtual QCoro::Task<std::optional<qint64>> smallestFreeDiskSpace(QStringList paths) = 0;
   // Logs "system_storage" for `path` at `phase`, in the background; never fails.
   virtual void logStorageHeadroom(QString path, QString phase) = 0;
 };

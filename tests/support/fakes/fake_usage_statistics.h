@@ -1,6 +1,9 @@
 // Usage counts recorded in memory, in the order they came, whether counting is on or not.
+// `failAnswers` makes the notice's answers (setEnabled, noticeSeen) throw it, as a store
+// that cannot write.
 #pragma once
 
+#include <exception>
 #include <utility>
 #include <vector>
 
@@ -22,11 +25,13 @@ class FakeUsageStatistics final : public app::UsageStatistics {
   bool enabled() const override { return on; }
   bool shouldShowNotice() const override { return noticeDue; }
   QCoro::Task<> setEnabled(bool enable) override {
+    if (failAnswers) std::rethrow_exception(failAnswers);
     on = enable;
     noticeDue = false;
     co_return;
   }
   QCoro::Task<> noticeSeen() override {
+    if (failAnswers) std::rethrow_exception(failAnswers);
     noticeDue = false;
     co_return;
   }
@@ -36,6 +41,7 @@ class FakeUsageStatistics final : public app::UsageStatistics {
   int scansCompleted = 0;
   bool on = false;
   bool noticeDue = false;
+  std::exception_ptr failAnswers;
 };
 
 }  // namespace tovrin::testing

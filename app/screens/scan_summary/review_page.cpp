@@ -1,0 +1,23 @@
+#include "screens/scan_summary/review_page.h"
+
+#include <QVBoxLayout>
+
+#include "shell/back_button.h"
+#include "startup/placeholder_page.h"
+
+namespace tovrin::app {
+
+QWidget* makeReviewPage(AppServices&, const ScanSummaryRequest&, const AppSettings&) {
+  auto* page = new QWidget;
+  page->setObjectName(QStringLiteral("review.placeholderPage"));
+  auto* column = new QVBoxLayout(page);
+  column->setContentsMargins(8, 8, 8, 8);
+  column->addWidget(new BackButton, 0, Qt::AlignLeft);
+  column->addWidget(new PlaceholderPage(QStringLiteral("review"), [](const AppLocalizations& texts) {
+                      return texts.scanSummaryScreenReviewPhotosButton();
+                    }),
+                    1);
+  return page;
+}
+
+}  // namespace tovrin::app

@@ -1,0 +1,197 @@
+// The scan summary's content through its real widgets over fake services: the breakdown rows
+// with their values and percents, the bursts row following the settings reloaded after the
+// settings page, the skipped files with and without details (a long list opens at once), the
+// rows of unreadable, kept and online-only files, the coverage banner and its follow-up, the
+// usage notice, and the back arrow that pops nothing.
+#include <QLabel>
+
+#include "app/screens/scan_summary/scan_summary_test_fixture.h"
+#include "app/screens/scan_summary/summary_fixtures.h"
+#include "screens/scan_summary/savings_card.h"
+#include "screens/scan_summary/skipped_files_list.h"
+#include "screens/scan_summary/stat_row.h"
+
+namespace tovrin::app {
+namespace {
+
+using testing::mixedSummary;
+using testing::photosOf;
+
+class ScanSummaryScreenTest : public testing::ScanSummaryTest {
+ public:
+  // The breakdown row whose label is `label`, or null.
+  StatRow* row(const QString& label) const {
+    for (StatRow* row : navigator_->findChildren<StatRow*>()) {
+      auto* shown = row->findChild<QLabel*>(QStringLiteral("statRow.label"));
+      if (shown && shown->text() == label) return row;
+    }
+    return nullptr;
+  }
+  QString rowValue(const QString& label) const {
+    StatRow* found = row(label);
+    return found ? found->valueText() : QStringLiteral("<no row>");
+  }
+};
+
+TEST_F(ScanSummaryScreenTest, BreakdownRowsNameGroupsPhotosAndShares) {
+  bridge::ScanSummaryDto summary = mixedSummary();
+  summary.earlierScanMatches = 3;
+  open(folderRequest(summary));
+  click("summary.breakdownToggle");
+  EXPECT_TRUE(screen_->findChild<SavingsCard*>()->isExpanded());
+  EXPECT_EQ(rowValue(QStringLiteral("Exact duplicates")), QStringLiteral("1 group · 3 photos (3 from earlier scans)"));
+  EXPECT_EQ(rowValue(QStringLiteral("Similar photos")), QStringLiteral("2 groups · 5 photos")) << "bursts count as similar";
+  EXPECT_EQ(row(QStringLiteral("Bursts")), nullptr);
+  EXPECT_EQ(rowValue(QStringLiteral("Screenshots")), QStringLiteral("1 photo"));
+  EXPECT_EQ(rowValue(QStringLiteral("Low quality (blurry, over/under-exposed, etc.)")), QStringLiteral("1 photo"));
+  EXPECT_EQ(rowValue(QStringLiteral("Everything else")), QStringLiteral("1 photo · no action suggested"));
+  EXPECT_EQ(row(QStringLiteral("Exact duplicates"))->shareText(), QStringLiteral("5.9%")) << "80 of 1,360 bytes";
+  EXPECT_EQ(row(QStringLiteral("Similar photos"))->shareText(), QStringLiteral("10%"));
+  EXPECT_EQ(row(QStringLiteral("Everything else"))->shareText(), std::nullopt);
+  EXPECT_EQ(find<QLabel>(QStringLiteral("summary.headline"))->text(), QStringLiteral("11 photos scanned (1.3 KB) in 0:02"));
+
+  summary.earlierScanMatches = 0;
+  open(folderRequest(summary));
+  EXPECT_EQ(rowValue(QStringLiteral("Exact duplicates")), QStringLiteral("1 group · 3 photos"));
+}
+
+TEST_F(ScanSummaryScreenTest, NothingScannedShowsNoRowPercentAndTinySavingsShowTheirFloor) {
+  open(folderRequest(bridge::ScanSummaryDto{}));
+  EXPECT_EQ(row(QStringLiteral("Exact duplicates"))->shareText(), std::nullopt);
+  EXPECT_TRUE(all(QStringLiteral("summary.categoryChip")).isEmpty());
+
+  bridge::ScanSummaryDto tiny;
+  tiny.screenshots = photosOf(1, {5});
+  tiny.unusable = photosOf(10, {995});
+  tiny.ungrouped = photosOf(20, {9000});
+  open(folderRequest(tiny));
+  EXPECT_EQ(row(QStringLiteral("Screenshots"))->shareText(), QStringLiteral("<0.1%"));
+  QStringList chips;
+  for (QAbstractButton* chip : all<QAbstractButton>(QStringLiteral("summary.categoryChip"))) chips << chip->text();
+  EXPECT_EQ(chips, (QStringList{"Screenshots  <1%", "Low quality  100%"}));
+}
+
+TEST_F(ScanSummaryScreenTest, SettingsReloadedAfterTheSettingsPageSplitTheBursts) {
+  open(folderRequest(mixedSummary()));
+  EXPECT_EQ(all(QStringLiteral("summary.categoryChip")).size(), 4);
+  fakes_->settingsFake.stored.splitBurstsTab = true;
+  click("nav.settings");
+  ASSERT_TRUE(find(QStringLiteral("settings.page")));
+  navigator_->pop();
+  settle();
+  EXPECT_TRUE(screen_->settings().splitBurstsTab);
+  EXPECT_EQ(rowValue(QStringLiteral("Bursts")), QStringLiteral("1 group · 3 photos"));
+  EXPECT_EQ(rowValue(QStringLiteral("Similar photos")), QStringLiteral("1 group · 2 photos"));
+  EXPECT_EQ(all(QStringLiteral("summary.categoryChip")).size(), 5);
+  EXPECT_EQ(screen_->figures().exact.savingsBytes, 80) << "unchanged by the split";
+}
+
+TEST_F(ScanSummaryScreenTest, TheReviewOpensAndItsClosingReloadsTheSettings) {
+  open(folderRequest(mixedSummary()));
+  click("summary.reviewPhotos");
+  EXPECT_FALSE(topSummary()) << "the review stands over the summary";
+  fakes_->settingsFake.stored.splitBurstsTab = true;
+  click("nav.back");
+  EXPECT_EQ(topSummary(), screen_);
+  EXPECT_TRUE(screen_->settings().splitBurstsTab);
+  EXPECT_FALSE(answered_);
+}
+
+TEST_F(ScanSummaryScreenTest, SkippedFilesListWithDetailsAndWithout) {
+  bridge::ScanSummaryDto summary = mixedSummary();
+  summary.decodeErrors = 2;
+  open(folderRequest(summary));
+  ASSERT_TRUE(find(QStringLiteral("summary.skippedRow")));
+  EXPECT_EQ(find<StatRow>(QStringLiteral("summary.skippedRow"))->valueText(), QStringLiteral("2 files couldn’t be read"));
+  EXPECT_FALSE(find(QStringLiteral("summary.skippedToggle"))) << "no details, no toggle";
+
+  constexpr int kMany = 20000;
+  for (int i = 0; i < kMany; ++i) {
+    summary.decodeErrorDetails.push_back({"/photos/broken/file" + std::to_string(i) + ".jpg", "not a JPEG"});
+  }
+  summary.decodeErrors = kMany;
+  open(folderRequest(summary));
+  EXPECT_FALSE(find(QStringLiteral("summary.skippedFiles")));
+  EXPECT_EQ(find<QAbstractButton>(QStringLiteral("summary.skippedToggle"))->text(), QStringLiteral("Show which files"));
+  click("summary.skippedToggle");
+  auto* list = find<SkippedFilesList>(QStringLiteral("summary.skippedFiles"));
+  ASSERT_NE(list, nullptr);
+  EXPECT_EQ(list->model()->rowCount(), kMany);
+  EXPECT_EQ(list->model()->index(7, 0).data().toString(), QStringLiteral("file7.jpg"));
+  EXPECT_EQ(list->model()->index(7, 0).data(SkippedFilesModel::kMessageRole).toString(), QStringLiteral("not a JPEG"));
+  EXPECT_LE(list->height(), SkippedFilesList::kMaxHeight);
+  EXPECT_EQ(find<QAbstractButton>(QStringLiteral("summary.skippedToggle"))->text(), QStringLiteral("Hide files"));
+  click("summary.skippedToggle");
+  EXPECT_FALSE(find(QStringLiteral("summary.skippedFiles")));
+}
+
+TEST_F(ScanSummaryScreenTest, LeftOutFilesHaveTheirRows) {
+  bridge::ScanSummaryDto summary = mixedSummary();
+  summary.heicCodecMissing = 1;
+  summary.previouslyKeptExcluded = 4;
+  summary.dehydratedSkipped = 2;
+  summary.dehydratedSkippedBytes = 3 * 1024 * 1024;
+  open(folderRequest(summary));
+  EXPECT_EQ(find<StatRow>(QStringLiteral("summary.codecRow"))->valueText(), QStringLiteral("1 file couldn’t be read"));
+  EXPECT_TRUE(find<StatRow>(QStringLiteral("summary.keptRow"))->valueText().startsWith(QStringLiteral("4 photos from an earlier session")));
+  EXPECT_EQ(find<StatRow>(QStringLiteral("summary.cloudRow"))->valueText(),
+            QStringLiteral("2 files (3.0 MB) are stored online only and weren’t scanned."));
+  EXPECT_TRUE(isEnabled(QStringLiteral("summary.showKeptPhotos")));
+  EXPECT_TRUE(isEnabled(QStringLiteral("summary.downloadCloudFiles")));
+  EXPECT_FALSE(find(QStringLiteral("summary.coverage"))) << "a folder scan has no banner";
+}
+
+TEST_F(ScanSummaryScreenTest, ALibraryScanReportsOnlineOnlyPhotosInItsBannerWhichChoosesTheScope) {
+  bridge::ScanSummaryDto summary = mixedSummary();
+  summary.dehydratedSkipped = 6;
+  ScanSummaryRequest request = folderRequest(summary);
+  request.scanSource = ScanSource::applePhotos;
+  request.dates = ScanDates::preset(ScanDatePreset::everything);
+  open(request);
+  ASSERT_TRUE(find(QStringLiteral("summary.coverage")));
+  EXPECT_EQ(find<QLabel>(QStringLiteral("summary.coverageHeadline"))->text(), QStringLiteral("Scanned the 11 photos on this device"));
+  EXPECT_FALSE(find(QStringLiteral("summary.cloudRow"))) << "the banner reports them instead";
+  click("summary.chooseMore");
+  EXPECT_TRUE(answered_);
+  EXPECT_EQ(followUp_, ScanSummaryFollowUp::chooseScope);
+
+  summary.dehydratedSkipped = 0;
+  request.summary = summary;
+  open(request);
+  EXPECT_FALSE(find(QStringLiteral("summary.coverage"))) << "everything scanned, nothing left out";
+}
+
+TEST_F(ScanSummaryScreenTest, TheUsageNoticeHidesAtOnceAlsoWhenItsAnswerCannotBeStored) {
+  const struct {
+    const char* button;
+    bool fails;
+    bool countingAfter;
+  } cases[] = {
+      {"summary.usageNoticeOk", false, true},
+      {"summary.usageNoticeTurnOff", false, false},
+      {"summary.usageNoticeOk", true, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.button) + (c.fails ? " failing" : ""));
+    fakes_ = std::make_unique<testing::FakeAppServices>();
+    fakes_->usageFake.noticeDue = true;
+    fakes_->usageFake.on = true;
+    if (c.fails) fakes_->usageFake.failAnswers = std::make_exception_ptr(std::runtime_error("store is read-only"));
+    open(folderRequest(mixedSummary()));
+    ASSERT_TRUE(find(QStringLiteral("summary.usageNotice")));
+    fakes_->usageFake.noticeDue = false;  // read once: a later change does not show or hide it
+    click(QString::fromLatin1(c.button));
+    EXPECT_FALSE(find(QStringLiteral("summary.usageNotice")));
+    EXPECT_EQ(fakes_->usageFake.on, c.countingAfter);
+  }
+}
+
+TEST_F(ScanSummaryScreenTest, TheBackArrowPopsNothing) {
+  open(folderRequest(mixedSummary()));
+  click("nav.back");
+  EXPECT_TRUE(answered_);
+  EXPECT_EQ(followUp_, std::nullopt);
+}
+
+}  // namespace
+}  // namespace tovrin::app
