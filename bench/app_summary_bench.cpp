@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 
 #include "screens/scan_summary/scan_summary_screen.h"
+#include "screens/scan_summary_follow_up.h"
 #include "shell/navigator.h"
 #include "shell/real_app_services.h"
 

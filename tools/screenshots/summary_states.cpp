@@ -8,6 +8,7 @@
 
 #include "screens/scan_summary/savings_card.h"
 #include "screens/scan_summary/scan_summary_screen.h"
+#include "screens/scan_summary_follow_up.h"
 #include "shell/navigator.h"
 #include "shell/snackbar_queue.h"
 #include "support/fakes/fake_app_services.h"

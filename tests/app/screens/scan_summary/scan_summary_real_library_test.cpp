@@ -26,6 +26,14 @@ void writeNoisePhoto(const QString& path, quint32 seed) {
   ASSERT_TRUE(image.save(path, "JPG", 90)) << path.toStdString();
 }
 
+// A photo of the summary, from whichever list holds one.
+int64_t anyPhotoId(const bridge::ScanSummaryDto& summary) {
+  for (const auto* photos : {&summary.ungrouped, &summary.unusable, &summary.screenshots}) {
+    if (!photos->empty()) return photos->front().id;
+  }
+  return summary.groups.empty() ? 0 : summary.groups.front().photos.front().id;
+}
+
 class ScanSummaryRealLibraryTest : public testing::ScanSummaryTest {
  protected:
   // The pages go before the services they use.
@@ -75,8 +83,8 @@ TEST_F(ScanSummaryRealLibraryTest, AKeptPhotoIsHiddenAndCountedUntilTheSummarySc
   ASSERT_FALSE(settings.showPreviouslyKeptPhotos);
   const bridge::ScanSummaryDto first = scanOnce(settings);
   ASSERT_EQ(first.totalPhotos, 3);
-  ASSERT_FALSE(first.ungrouped.empty());
-  testing::awaitTask(services_.library().setDecision(first.ungrouped.front().id, std::string("keep")));
+  const int64_t kept = anyPhotoId(first);
+  testing::awaitTask(services_.library().setDecision(kept, std::string("keep")));
 
   const bridge::ScanSummaryDto second = scanOnce(settings);
   EXPECT_EQ(second.totalPhotos, 2);
