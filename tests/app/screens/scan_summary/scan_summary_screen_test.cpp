@@ -10,6 +10,7 @@
 #include "screens/scan_summary/savings_card.h"
 #include "screens/scan_summary/skipped_files_list.h"
 #include "screens/scan_summary/stat_row.h"
+#include "services/uncaught_async_error.h"
 
 namespace tovrin::app {
 namespace {
@@ -180,9 +181,15 @@ TEST_F(ScanSummaryScreenTest, TheUsageNoticeHidesAtOnceAlsoWhenItsAnswerCannotBe
     open(folderRequest(mixedSummary()));
     ASSERT_TRUE(find(QStringLiteral("summary.usageNotice")));
     fakes_->usageFake.noticeDue = false;  // read once: a later change does not show or hide it
+    // The failure is not the screen's to show: it goes to the handler of unawaited work.
+    int unhandled = 0;
+    const UncaughtAsyncErrorHandler previous =
+        setUncaughtAsyncErrorHandler([&unhandled](std::exception_ptr) { ++unhandled; });
     click(QString::fromLatin1(c.button));
+    setUncaughtAsyncErrorHandler(previous);
     EXPECT_FALSE(find(QStringLiteral("summary.usageNotice")));
     EXPECT_EQ(fakes_->usageFake.on, c.countingAfter);
+    EXPECT_EQ(unhandled, c.fails ? 1 : 0);
   }
 }
 
