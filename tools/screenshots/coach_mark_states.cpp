@@ -35,11 +35,13 @@ void runUntil(Condition done) {
   for (int turn = 0; turn < 200 && !done(); ++turn) QApplication::processEvents(QEventLoop::AllEvents, 10);
 }
 
-// The renderer's preferences are empty: every mark is unseen once the controller has loaded.
-void loadTour() {
-  app::CoachMarkController& controller = app::CoachMarkController::instance();
+// The tour's own controller, loaded from the renderer's empty preferences: every mark is
+// unseen. The process's controller stays unloaded, so that no other state shows a tip.
+app::CoachMarkController& tourController() {
+  static app::CoachMarkController controller;
   if (!controller.loaded()) app::detach(controller.load());
-  runUntil([&controller] { return controller.loaded(); });
+  runUntil([] { return controller.loaded(); });
+  return controller;
 }
 
 // A page with a title bar (the title and `barControl` on the right) over `body`, as the root
@@ -73,9 +75,11 @@ QWidget* contentCard(const QString& text) {
 
 // Shows the window and waits for the tip to show.
 void showTip(ScreenshotShot& shot) {
-  loadTour();
+  app::CoachMarkManager& manager = app::CoachMarkManager::instance();
+  manager.useController(&tourController());
   shot.window->show();
-  runUntil([] { return app::CoachMarkManager::instance().showingId().has_value(); });
+  runUntil([&manager] { return manager.showingId().has_value(); });
+  manager.useController(nullptr);
 }
 
 const ScreenshotRegistration kBelow(QStringLiteral("coach_mark_below"), [](ScreenshotShot& shot) {
