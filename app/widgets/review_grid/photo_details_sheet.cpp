@@ -70,7 +70,8 @@ PhotoDetailsSheet::PhotoDetailsSheet(const bridge::PhotoDto& photo, PhotoSources
   text_->setAcceptRichText(false);
   text_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
   text_->setFrameShape(QFrame::NoFrame);
-  text_->setMinimumHeight(360);
+  text_->setMinimumHeight(440);
+  text_->viewport()->setAutoFillBackground(false);
   column->addWidget(text_);
   column->addWidget(spinner_, 0, Qt::AlignHCenter);
   column->setSpacing(12);
@@ -134,6 +135,7 @@ void PhotoDetailsSheet::rebuild() {
       insertRows(cursor, exif);
     }
   }
+  text_->moveCursor(QTextCursor::Start);
 }
 
 QString PhotoDetailsSheet::plainText() const { return text_->toPlainText(); }
