@@ -75,6 +75,11 @@ class RawAwarePhotoImageTest : public ::testing::Test {
     processPostedEvents();
   }
 
+  // Waits (the sources answer on worker threads) until the view shows `expected`.
+  static bool becomes(const app::RawAwarePhotoImage& view, Showing expected) {
+    return QTest::qWaitFor([&] { return view.showing() == expected; }, 5000);
+  }
+
   QTemporaryDir folder_;
   QTemporaryDir support_;
   app::ImageCache cache{64 << 20};
@@ -97,10 +102,10 @@ TEST_F(RawAwarePhotoImageTest, ARawFileShowsItsExtractedPreview) {
   library.hold.hold();
   const QString thumbnail = write(QStringLiteral("thumb.png"));
   auto shown = view(photoAt(QStringLiteral("/p/IMG_1.CR3"), thumbnail));
-  EXPECT_EQ(shown->showing(), Showing::placeholder) << "the thumbnail stands in while the preview is extracted";
+  EXPECT_TRUE(becomes(*shown, Showing::placeholder)) << "the thumbnail stands in while the preview is extracted";
   library.hold.release();
   settle();
-  EXPECT_EQ(shown->showing(), Showing::image);
+  EXPECT_TRUE(becomes(*shown, Showing::image));
   EXPECT_EQ(shown->shownImage().size(), QSize(120, 80));
 }
 
@@ -125,11 +130,11 @@ TEST_F(RawAwarePhotoImageTest, WhatIsShownWhenNothingCanBeLoaded) {
     const auto thumbnail = c.thumbnail ? std::optional(write(QStringLiteral("t_%1.png").arg(c.name))) : std::nullopt;
     auto shown = view(photoAt(path, thumbnail));
     if (c.raw) {
-      EXPECT_EQ(shown->showing(), c.whileLoading) << c.name;
+      EXPECT_TRUE(becomes(*shown, c.whileLoading)) << c.name;
     }
     library.hold.release();
     settle();
-    EXPECT_EQ(shown->showing(), c.atTheEnd) << c.name;
+    EXPECT_TRUE(becomes(*shown, c.atTheEnd)) << c.name;
     library.failWith = nullptr;
   }
 }
@@ -139,21 +144,21 @@ TEST_F(RawAwarePhotoImageTest, ATrimmedLibraryExportComesFromTheByteCache) {
   sources.bytes.insert(path, pngBytes(90, 60));
   sources.hold.hold();
   auto shown = view(photoAt(path));
-  EXPECT_EQ(shown->showing(), Showing::spinner) << "no thumbnail: the spinner while the bytes load";
+  EXPECT_TRUE(becomes(*shown, Showing::spinner)) << "no thumbnail: the spinner while the bytes load";
   sources.hold.release();
   settle();
-  EXPECT_EQ(shown->showing(), Showing::image);
+  EXPECT_TRUE(becomes(*shown, Showing::image));
   EXPECT_EQ(shown->shownImage().size(), QSize(90, 60));
 
   auto missing = view(photoAt(exportPath(QStringLiteral("NONE.png"))));
   settle();
-  EXPECT_EQ(missing->showing(), Showing::unavailable) << "the library has no bytes either";
+  EXPECT_TRUE(becomes(*missing, Showing::unavailable)) << "the library has no bytes either";
 }
 
 TEST_F(RawAwarePhotoImageTest, APresentFileIsShownWholeAndAViewedExportStaysCached) {
   const QString plain = write(QStringLiteral("plain.png"), 300, 200);
   auto shown = view(photoAt(plain));
-  EXPECT_EQ(shown->showing(), Showing::image);
+  EXPECT_TRUE(becomes(*shown, Showing::image));
   EXPECT_EQ(shown->shownImage().size(), QSize(300, 200)) << "at full size";
 
   const QString exported = exportPath(QStringLiteral("EXP.png"));
@@ -164,8 +169,8 @@ TEST_F(RawAwarePhotoImageTest, APresentFileIsShownWholeAndAViewedExportStaysCach
   file.setFileTime(old, QFileDevice::FileModificationTime);
   file.close();
   auto library = view(photoAt(exported));
-  settle();
-  EXPECT_GT(QFileInfo(exported).lastModified(), old.addDays(1)) << "viewing refreshed its modification time";
+  EXPECT_TRUE(QTest::qWaitFor([&] { return QFileInfo(exported).lastModified() > old.addDays(1); }, 5000))
+      << "viewing refreshed its modification time";
 }
 
 TEST_F(RawAwarePhotoImageTest, AViewGoneDropsItsLateResult) {
@@ -186,8 +191,8 @@ TEST_F(RawAwarePhotoImageTest, WarmingUsesTheViewsKeysAndNeverReadsARawFile) {
   awaitTask(app::precachePhotoForDisplay(photoAt(jpeg, thumbnail), true, loader));
   awaitTask(app::precachePhotoForDisplay(photoAt(raw), true, loader));
   awaitTask(app::precachePhotoForDisplay(photoAt(folder_.filePath(QStringLiteral("none.png"))), true, loader));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return cache.holds(app::fullImageKey(jpeg)); }, 5000));
   settle();
-  EXPECT_TRUE(cache.holds(app::fullImageKey(jpeg)));
   EXPECT_EQ(cache.find(app::placeholderImageKey(thumbnail))->width(), 480) << "the placeholder at 480 px";
   EXPECT_FALSE(cache.holds(app::fullImageKey(raw)));
   EXPECT_FALSE(loader.hasFailed(app::fullImageKey(raw))) << "the RAW file was never read";
@@ -196,7 +201,7 @@ TEST_F(RawAwarePhotoImageTest, WarmingUsesTheViewsKeysAndNeverReadsARawFile) {
   // The view then shows the warmed entry without asking the loader again.
   auto shown = std::make_unique<app::RawAwarePhotoImage>(photoAt(jpeg, thumbnail), library, sources, loader);
   settle();
-  EXPECT_EQ(shown->showing(), Showing::image);
+  EXPECT_TRUE(becomes(*shown, Showing::image));
   EXPECT_EQ(shown->shownImage().cacheKey(), cache.find(app::fullImageKey(jpeg))->cacheKey());
 }
 
