@@ -155,6 +155,7 @@ testing::FakeAppServices* rescanning(ScreenshotShot& shot) {
 const ScreenshotRegistration kRescan(QStringLiteral("summary_rescan_progress"), [](ScreenshotShot& shot) { rescanning(shot); });
 
 const ScreenshotRegistration kCancelled(QStringLiteral("summary_rescan_cancelled"), [](ScreenshotShot& shot) {
+  shot.window->show();  // the snackbar stands above the bottom bar only once that is shown
   rescanning(shot);
   press(shot.window, "scanProgress.cancel");
   QApplication::processEvents();

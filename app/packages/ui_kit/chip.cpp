@@ -41,6 +41,12 @@ void Chip::setDotColor(std::optional<QColor> colour) {
   update();
 }
 
+void Chip::setTrailingText(const QString& text) {
+  trailingText_ = text;
+  updateGeometry();
+  update();
+}
+
 void Chip::setSelectable(bool selectable) {
   setCheckable(selectable);
   setAttribute(Qt::WA_TransparentForMouseEvents, !selectable);
@@ -72,11 +78,13 @@ int Chip::leadingWidth() const {
   return dotColor_ ? kDotSize + kGap : 0;
 }
 
+int Chip::trailingWidth() const { return trailingText_.isEmpty() ? 0 : kGap + textAdvance(font(), trailingText_); }
+
 QSize Chip::sizeHint() const {
-  return {kPadding + leadingWidth() + textAdvance(font(), text()) + kPadding, kHeight};
+  return {kPadding + leadingWidth() + textAdvance(font(), text()) + trailingWidth() + kPadding, kHeight};
 }
 
-QSize Chip::minimumSizeHint() const { return {kPadding * 2 + leadingWidth(), kHeight}; }
+QSize Chip::minimumSizeHint() const { return {kPadding * 2 + leadingWidth() + trailingWidth(), kHeight}; }
 
 void Chip::paintEvent(QPaintEvent*) {
   const QColor content = contentColor();
@@ -103,8 +111,12 @@ void Chip::paintEvent(QPaintEvent*) {
   }
   x += leadingWidth();
   painter.setPen(content);
-  const QRect label(x, 0, width() - x - kPadding, height());
+  const QRect label(x, 0, width() - x - kPadding - trailingWidth(), height());
   painter.drawText(label, Qt::AlignLeft | Qt::AlignVCenter, fontMetrics().elidedText(text(), Qt::ElideRight, label.width()));
+  if (!trailingText_.isEmpty()) {
+    painter.drawText(QRect(label.right() + 1, 0, trailingWidth(), height()), Qt::AlignRight | Qt::AlignVCenter,
+                     trailingText_);
+  }
 }
 
 }  // namespace tovrin::app

@@ -20,6 +20,10 @@ class Chip final : public QAbstractButton {
   void setIconName(const QString& name);
   // A dot of this colour before the text (in place of an icon); none for no dot.
   void setDotColor(std::optional<QColor> colour);
+  // A short text after the label that is never cut (a share, a count); the label gives way
+  // first when the chip is narrow. Empty for none.
+  void setTrailingText(const QString& text);
+  QString trailingText() const { return trailingText_; }
   // Checkable chips take clicks and focus; others are transparent to the pointer.
   void setSelectable(bool selectable);
 
@@ -36,9 +40,11 @@ class Chip final : public QAbstractButton {
  private:
   QString leadingIcon() const;  // the check while checked, else the icon given
   int leadingWidth() const;
+  int trailingWidth() const;
 
   QString iconName_;
   std::optional<QColor> dotColor_;
+  QString trailingText_;
 };
 
 }  // namespace tovrin::app

@@ -54,6 +54,12 @@ QSize WrapLayout::sizeHint() const {
 void WrapLayout::setGeometry(const QRect& rect) {
   QLayout::setGeometry(rect);
   arrange(rect, true);
+  // Layouts that give their items the height of their size hint (one row) would cut the rows
+  // off: the holder asks for the height its width needs.
+  if (QWidget* holder = parentWidget()) {
+    const int needed = heightForWidth(rect.width());
+    if (holder->minimumHeight() != needed) holder->setMinimumHeight(needed);
+  }
 }
 
 int WrapLayout::arrange(const QRect& rect, bool apply) const {

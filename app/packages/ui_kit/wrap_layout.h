@@ -1,5 +1,6 @@
 // A layout that places its items in a row and wraps them onto the next row when the width
-// runs out, each row at the start or centred; its height follows the width (heightForWidth).
+// runs out, each row at the start or centred; its height follows the width (heightForWidth),
+// and the widget it lays out asks for that height as its minimum.
 //
 //   auto* chips = new WrapLayout(holder, 8, 8);
 //   chips->setCentred(true);

@@ -95,7 +95,8 @@ QWidget* header(const AppLocalizations& texts) {
 }
 
 Chip* categoryChip(const AppLocalizations& texts, const SavingsCategory& category, qint64 savingsTotal) {
-  auto* chip = new Chip(savingsLabel(texts, category.kind) + QStringLiteral("  ") + chipShareText(category.bytes, savingsTotal));
+  auto* chip = new Chip(savingsLabel(texts, category.kind));
+  chip->setTrailingText(chipShareText(category.bytes, savingsTotal));
   chip->setObjectName(QStringLiteral("summary.categoryChip"));
   chip->setDotColor(savingsColor(category.kind, Theme::instance().colors()));
   return chip;

@@ -8,7 +8,7 @@
 #include "packages/ui_kit/icon_button.h"
 #include "packages/ui_kit/kit_button.h"
 #include "packages/ui_kit/text_label.h"
-#include "screens/scan_summary/review_page.h"
+#include "screens/scan_summary/review_placeholder.h"
 #include "screens/scan_summary_follow_up.h"
 #include "services/current_localizations.h"
 #include "shell/back_button.h"
@@ -182,7 +182,8 @@ QCoro::Task<> ScanSummaryScreen::openReview() {
   const MountedGuard mounted(this);
   Navigator* navigator = Navigator::of(this);
   if (!navigator) co_return;
-  auto pushing = navigator->push<bool>(makeReviewPage(services_, request_, settings_));
+  QWidget* review = slots_.reviewPage ? slots_.reviewPage(request_, settings_) : makeReviewPlaceholder();
+  auto pushing = navigator->push<bool>(review);
   co_await pushing;
   if (!mounted) co_return;
   auto reloading = reloadSettings();

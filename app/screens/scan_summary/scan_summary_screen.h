@@ -41,6 +41,9 @@ class KitButton;
 struct ScanSummarySlots {
   // The trash button of the title bar.
   std::function<QWidget*()> trashButton;
+  // The review of `request`'s summary with the summary's current `settings`, pushed by
+  // "Review Photos"; empty: a placeholder page.
+  std::function<QWidget*(const ScanSummaryRequest& request, const AppSettings& settings)> reviewPage;
 };
 
 class ScanSummaryScreen final : public QWidget, private SummaryBodyActions {

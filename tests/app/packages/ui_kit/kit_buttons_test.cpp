@@ -8,6 +8,7 @@
 #include "packages/ui_kit/chip.h"
 #include "packages/ui_kit/icon_button.h"
 #include "packages/ui_kit/kit_button.h"
+#include "theme/type_scale.h"
 
 namespace tovrin::app {
 namespace {
@@ -132,6 +133,16 @@ TEST_F(KitButtonsTest, ChipsInformOrFilter) {
   QTest::mouseClick(filter, Qt::LeftButton);
   EXPECT_FALSE(filter->isChecked());
   EXPECT_EQ(filter->containerColor(), QColor(Qt::transparent));
+}
+
+TEST_F(KitButtonsTest, AChipsTrailingTextTakesRoomThatItsLabelGivesUpFirst) {
+  Chip plain(QStringLiteral("Exact duplicates"));
+  Chip shared(QStringLiteral("Exact duplicates"));
+  shared.setTrailingText(QStringLiteral("45%"));
+  const int trailing = shared.sizeHint().width() - plain.sizeHint().width();
+  EXPECT_GT(trailing, textAdvance(shared.font(), QStringLiteral("45%")));
+  EXPECT_EQ(shared.minimumSizeHint().width() - plain.minimumSizeHint().width(), trailing)
+      << "the share stays when the label is cut";
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include <QCoreApplication>
 #include <QImage>
+#include <QVBoxLayout>
 #include <cmath>
 #include <numbers>
 
@@ -153,6 +154,23 @@ TEST(SavingsCardTest, FromFourHundredTwentyTheChipsStandRightOfALargerDonut) {
       EXPECT_NEAR(donut.center().x(), card.width() / 2, 20) << "centred";
     }
   }
+}
+
+TEST(SavingsCardTest, ANarrowCardInAColumnIsTallEnoughForEveryRowOfChips) {
+  QWidget column;
+  auto* layout = new QVBoxLayout(&column);
+  auto* card = new SavingsCard(computeSummaryFigures(testing::mixedSummary(), true), new QWidget);
+  layout->addWidget(card);
+  layout->addStretch(1);
+  column.resize(300, 900);
+  column.show();
+  for (int turn = 0; turn < 3; ++turn) QCoreApplication::processEvents();
+  ASSERT_FALSE(card->isWide());
+  const Chip* last = card->chips().back();
+  const QRect chip(last->mapTo(card, QPoint()), last->size());
+  const QRect donut(card->donut()->mapTo(card, QPoint()), card->donut()->size());
+  EXPECT_LE(chip.bottom(), card->height()) << "the wrapped chips are inside the card";
+  EXPECT_GE(card->chips().front()->mapTo(card, QPoint()).y(), donut.bottom() + 16) << "and below the donut";
 }
 
 }  // namespace

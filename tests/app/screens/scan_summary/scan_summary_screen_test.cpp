@@ -7,6 +7,7 @@
 
 #include "app/screens/scan_summary/scan_summary_test_fixture.h"
 #include "app/screens/scan_summary/summary_fixtures.h"
+#include "packages/ui_kit/chip.h"
 #include "screens/scan_summary/savings_card.h"
 #include "screens/scan_summary/skipped_files_list.h"
 #include "screens/scan_summary/stat_row.h"
@@ -68,8 +69,8 @@ TEST_F(ScanSummaryScreenTest, NothingScannedShowsNoRowPercentAndTinySavingsShowT
   open(folderRequest(tiny));
   EXPECT_EQ(row(QStringLiteral("Screenshots"))->shareText(), QStringLiteral("<0.1%"));
   QStringList chips;
-  for (QAbstractButton* chip : all<QAbstractButton>(QStringLiteral("summary.categoryChip"))) chips << chip->text();
-  EXPECT_EQ(chips, (QStringList{"Screenshots  <1%", "Low quality  100%"}));
+  for (Chip* chip : all<Chip>(QStringLiteral("summary.categoryChip"))) chips << chip->text() + u' ' + chip->trailingText();
+  EXPECT_EQ(chips, (QStringList{"Screenshots <1%", "Low quality 100%"}));
 }
 
 TEST_F(ScanSummaryScreenTest, SettingsReloadedAfterTheSettingsPageSplitTheBursts) {
@@ -88,14 +89,43 @@ TEST_F(ScanSummaryScreenTest, SettingsReloadedAfterTheSettingsPageSplitTheBursts
 }
 
 TEST_F(ScanSummaryScreenTest, TheReviewOpensAndItsClosingReloadsTheSettings) {
-  open(folderRequest(mixedSummary()));
-  click("summary.reviewPhotos");
-  EXPECT_FALSE(topSummary()) << "the review stands over the summary";
-  fakes_->settingsFake.stored.splitBurstsTab = true;
-  click("nav.back");
-  EXPECT_EQ(topSummary(), screen_);
-  EXPECT_TRUE(screen_->settings().splitBurstsTab);
-  EXPECT_FALSE(answered_);
+  std::vector<std::pair<ScanSummaryRequest, AppSettings>> reviews;
+  ScanSummarySlots parts;
+  parts.reviewPage = [&reviews](const ScanSummaryRequest& request, const AppSettings& settings) {
+    reviews.emplace_back(request, settings);
+    auto* page = new QWidget;
+    page->setObjectName(QStringLiteral("review.page"));
+    return page;
+  };
+  for (const bool placeholder : {true, false}) {
+    SCOPED_TRACE(placeholder ? "placeholder" : "review");
+    fakes_ = std::make_unique<testing::FakeAppServices>();
+    ScanSummaryRequest request = folderRequest(mixedSummary());
+    request.pickedFolder = QStringLiteral("Camera");
+    open(request, placeholder ? ScanSummarySlots{} : parts);
+    fakes_->settingsFake.stored.hideEverythingElseTab = true;
+    click("nav.settings");
+    navigator_->pop();
+    settle();
+    click("summary.reviewPhotos");
+    EXPECT_FALSE(topSummary()) << "the review stands over the summary";
+    EXPECT_EQ(static_cast<bool>(find(QStringLiteral("review.placeholderPage"))), placeholder);
+    fakes_->settingsFake.stored.splitBurstsTab = true;
+    if (placeholder) {
+      click("nav.back");
+    } else {
+      navigator_->pop();
+      settle();
+    }
+    EXPECT_EQ(topSummary(), screen_);
+    EXPECT_TRUE(screen_->settings().splitBurstsTab) << "loaded again after the review";
+    EXPECT_FALSE(answered_);
+  }
+  ASSERT_EQ(reviews.size(), 1u);
+  EXPECT_EQ(reviews[0].first.roots, (QStringList{"/photos/a", "/photos/b"}));
+  EXPECT_EQ(reviews[0].first.pickedFolder, QStringLiteral("Camera"));
+  EXPECT_EQ(reviews[0].first.summary.totalPhotos, 11);
+  EXPECT_TRUE(reviews[0].second.hideEverythingElseTab) << "the current settings, not the scan's";
 }
 
 TEST_F(ScanSummaryScreenTest, SkippedFilesListWithDetailsAndWithout) {

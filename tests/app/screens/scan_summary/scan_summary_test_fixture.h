@@ -47,7 +47,11 @@ class ScanSummaryTest : public LogHomeTest {
   }
 
   // Pushes a summary of `request` over the root page.
-  void open(app::ScanSummaryRequest request, QSize size = {1024, 700}) {
+  void open(app::ScanSummaryRequest request, app::ScanSummarySlots parts = {}, QSize size = {1024, 700}) {
+    navigator_.reset();  // a summary opened before answers none now, not into this one's record
+    settle();
+    answered_ = false;
+    followUp_.reset();
     navigator_ = std::make_unique<app::Navigator>(new QWidget);
     navigator_->resize(size);
     app::SnackbarQueue::install(navigator_.get(), fakes_->clockFake);
@@ -57,7 +61,7 @@ class ScanSummaryTest : public LogHomeTest {
       return page;
     });
     navigator_->show();
-    screen_ = new app::ScanSummaryScreen(*fakes_, std::move(request));
+    screen_ = new app::ScanSummaryScreen(*fakes_, std::move(request), std::move(parts));
     awaiting_.emplace(awaitAnswer(screen_));
     settle();
   }

@@ -1,4 +1,4 @@
-#include "screens/scan_summary/review_page.h"
+#include "screens/scan_summary/review_placeholder.h"
 
 #include <QVBoxLayout>
 
@@ -7,7 +7,7 @@
 
 namespace tovrin::app {
 
-QWidget* makeReviewPage(AppServices&, const ScanSummaryRequest&, const AppSettings&) {
+QWidget* makeReviewPlaceholder() {
   auto* page = new QWidget;
   page->setObjectName(QStringLiteral("review.placeholderPage"));
   auto* column = new QVBoxLayout(page);
