@@ -12,6 +12,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThreadPool>
 
 #include "services/app_support_root.h"
 #include "support/await_task.h"
@@ -65,10 +66,16 @@ class RawAwarePhotoImageTest : public ::testing::Test {
     settle();
     return made;
   }
+  // Until nothing is left to do: the loader's decodes, and the view's own file checks and
+  // decodes on the global pool, whose answers may queue more work for the loader.
   void settle() {
+    const auto idle = [this] { return loader.isIdle() && QThreadPool::globalInstance()->activeThreadCount() == 0; };
     for (int turn = 0; turn < 400; ++turn) {
       processPostedEvents();
-      if (loader.isIdle()) break;
+      if (idle()) {
+        processPostedEvents();
+        if (idle()) break;
+      }
       QTest::qWait(5);
     }
     QTest::qWait(20);
