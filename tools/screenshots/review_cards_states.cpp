@@ -13,21 +13,13 @@
 #include "shell/detached_task.h"
 #include "support/fakes/fake_app_services.h"
 #include "tools/screenshots/screenshot_registry.h"
+#include "tools/screenshots/silent_review_prompts.h"
 #include "widgets/review_grid/flat_grid_view.h"
 #include "widgets/review_grid/grouped_grid_view.h"
 #include "widgets/review_grid/image_loader.h"
 
 namespace tovrin::tools {
 namespace {
-
-class SilentPrompts final : public app::ReviewPrompts {
- public:
-  void showMessage(const QString&, const QString&) override {}
-  void showUndoMessage(const QString&, std::function<void()>) override {}
-  QCoro::Task<std::optional<app::AcceptAllScope>> chooseAcceptAllScope(app::AcceptAllOffer) override {
-    co_return std::nullopt;
-  }
-};
 
 // The fakes, the state and the drawn photos, kept as long as the window.
 class CardsReview final : public QObject {
@@ -89,7 +81,7 @@ class CardsReview final : public QObject {
   }
 
   testing::FakeAppServices services;
-  SilentPrompts prompts;
+  SilentReviewPrompts prompts;
   std::unique_ptr<app::ReviewState> state;
 };
 

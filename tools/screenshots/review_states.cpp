@@ -9,26 +9,17 @@
 #include "shell/navigator.h"
 #include "support/fakes/fake_app_services.h"
 #include "tools/screenshots/screenshot_registry.h"
+#include "tools/screenshots/silent_review_prompts.h"
 
 namespace tovrin::tools {
 namespace {
-
-// Prompts that show nothing: the sheet opens none.
-class SilentPrompts final : public app::ReviewPrompts {
- public:
-  void showMessage(const QString&, const QString&) override {}
-  void showUndoMessage(const QString&, std::function<void()>) override {}
-  QCoro::Task<std::optional<app::AcceptAllScope>> chooseAcceptAllScope(app::AcceptAllOffer) override {
-    co_return std::nullopt;
-  }
-};
 
 // The fakes and the state, kept as long as the window.
 class ShownReview final : public QObject {
  public:
   explicit ShownReview(QObject* parent) : QObject(parent) {}
   testing::FakeAppServices services;
-  SilentPrompts prompts;
+  SilentReviewPrompts prompts;
   std::unique_ptr<app::ReviewState> state;
 };
 

@@ -34,9 +34,12 @@ QLabel* everythingElseHeader() {
   return label;
 }
 
-bool sameIds(const std::vector<bridge::PhotoDto>& a, const std::vector<bridge::PhotoDto>& b) {
-  return std::equal(a.begin(), a.end(), b.begin(), b.end(),
-                    [](const bridge::PhotoDto& x, const bridge::PhotoDto& y) { return x.id == y.id; });
+// The same photos in the same order, with the same facts the cards show (marks and the
+// selection are read from the state, not from the copies).
+bool samePhotos(const std::vector<bridge::PhotoDto>& a, const std::vector<bridge::PhotoDto>& b) {
+  return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const bridge::PhotoDto& x, const bridge::PhotoDto& y) {
+    return x.id == y.id && x.isKeeper == y.isKeeper && x.isUnusable == y.isUnusable && x.isScreenshot == y.isScreenshot;
+  });
 }
 
 }  // namespace
@@ -61,11 +64,8 @@ bool FlatGridView::readModel() {
   const ReviewTab* tab = state() ? state()->lists().tab(tabKind()) : nullptr;
   static const std::vector<bridge::PhotoDto> none;
   const std::vector<bridge::PhotoDto>& photos = tab ? tab->flatPhotos : none;
-  if (sameIds(photos, photos_)) {
-    // Same photos in the same order: a mark or selection; keep the copies' fields fresh.
-    photos_ = photos;
-    return false;
-  }
+  // A mark or a selection: nothing to copy, the cards read them from the state.
+  if (samePhotos(photos, photos_)) return false;
   photos_ = photos;
   indexById_.clear();
   indexById_.reserve(static_cast<qsizetype>(photos_.size()));

@@ -34,7 +34,10 @@ bool sameMembers(const std::vector<bridge::GroupDto>& a, const std::vector<bridg
   return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const bridge::GroupDto& x, const bridge::GroupDto& y) {
     return x.id == y.id && x.kind == y.kind &&
            std::equal(x.photos.begin(), x.photos.end(), y.photos.begin(), y.photos.end(),
-                      [](const bridge::PhotoDto& p, const bridge::PhotoDto& q) { return p.id == q.id; });
+                      [](const bridge::PhotoDto& p, const bridge::PhotoDto& q) {
+                        return p.id == q.id && p.isKeeper == q.isKeeper && p.isUnusable == q.isUnusable &&
+                               p.isScreenshot == q.isScreenshot;
+                      });
   });
 }
 
@@ -84,8 +87,7 @@ bool GroupedGridView::readModel() {
     modelChanged_ = true;
     return true;
   }
-  groups_ = groups;  // the same members; keep their fields fresh
-  // A mark can show or hide an exact group's summary lines, which changes its height.
+  // The same members: the marks are read from the state. A mark can show or hide an exact group's summary lines, which changes its height.
   bool changed = false;
   for (std::size_t i = 0; i < groups_.size(); ++i) {
     if (!isExact(int(i))) continue;
@@ -218,17 +220,8 @@ void GroupedGridView::layoutSection(int index) {
   section.dirty = false;
   section.cards.clear();
 
-  const QString accept = acceptText(index);
-  if (accept.isEmpty()) {
-    section.accept = {};
-    section.title = QRectF(0, 0, width, kHeaderLineHeight);
-  } else {
-    const double natural = kAcceptIcon + 8 + textAdvance(textFont(TextStyle::labelLarge), accept) + 24;
-    const double buttonWidth = std::min({natural, kMaxAcceptShare * laidScreenWidth_, width});
-    section.accept = QRectF(width - buttonWidth, (kHeaderLineHeight - kAcceptButtonHeight) / 2, buttonWidth,
-                            kAcceptButtonHeight);
-    section.title = QRectF(0, 0, std::max(0.0, section.accept.left() - 8), kHeaderLineHeight);
-  }
+  section.suggestions = int(std::count_if(group.photos.begin(), group.photos.end(),
+                                          [](const bridge::PhotoDto& photo) { return photo.isKeeper; }));
 
   double bodyHeight = 0;
   if (isExact(index)) {
@@ -267,6 +260,20 @@ void GroupedGridView::layoutSection(int index) {
     bodyHeight = rows.empty() ? 0 : y - kJustifiedGap - kHeaderLineHeight;
   }
   section.height = kHeaderLineHeight + bodyHeight + kSectionGap;
+}
+
+QRectF GroupedGridView::acceptRectIn(int index) const {
+  if (sections_[std::size_t(index)].suggestions == 0) return {};
+  // Measured only for the sections shown: a label costs a text measurement.
+  const double natural = kAcceptIcon + 8 + textAdvance(textFont(TextStyle::labelLarge), acceptText(index)) + 24;
+  const double width = std::min({natural, kMaxAcceptShare * laidScreenWidth_, laidWidth_});
+  return QRectF(laidWidth_ - width, (kHeaderLineHeight - kAcceptButtonHeight) / 2, width, kAcceptButtonHeight);
+}
+
+QRectF GroupedGridView::titleRectIn(int index) const {
+  const QRectF accept = acceptRectIn(index);
+  const double right = accept.isEmpty() ? laidWidth_ : std::max(0.0, accept.left() - 8);
+  return QRectF(0, 0, right, kHeaderLineHeight);
 }
 
 void GroupedGridView::placeSections() {
@@ -368,7 +375,7 @@ GridHit GroupedGridView::hitInSection(int index, const QPointF& point) const {
   const QPointF origin = sectionOrigin(index);
   GridHit hit;
   hit.groupIndex = index;
-  const QRectF accept = section.accept.translated(origin);
+  const QRectF accept = acceptRectIn(index).translated(origin);
   if (accept.contains(point)) {
     hit.kind = GridHit::Kind::acceptSuggestion;
     hit.rect = hit.cardRect = accept;
@@ -488,7 +495,7 @@ QRect GroupedGridView::sectionRect(int index) const {
 }
 
 QRect GroupedGridView::acceptRect(int index) const {
-  const QRectF accept = sections_[std::size_t(index)].accept;
+  const QRectF accept = acceptRectIn(index);
   if (accept.isEmpty()) return {};
   return accept.translated(sectionOrigin(index) - QPointF(0, scrollOffset())).toAlignedRect();
 }
@@ -541,7 +548,7 @@ std::optional<QRect> GroupedGridView::anchorRect(const QString& name) const {
   if (!state()) return std::nullopt;
   const auto [first, last] = sectionsMeeting(visibleContentRect());
   for (int index = first; index < last; ++index) {
-    if (name == QStringLiteral("acceptSuggestedKeeper") && !sections_[std::size_t(index)].accept.isEmpty()) {
+    if (name == QStringLiteral("acceptSuggestedKeeper") && sections_[std::size_t(index)].suggestions > 0) {
       return acceptRect(index);
     }
     for (const bridge::PhotoDto& photo : groups_[std::size_t(index)].photos) {
@@ -583,12 +590,12 @@ void GroupedGridView::paintHeaderLine(QPainter& painter, int index, const QPoint
   const Section& section = sections_[std::size_t(index)];
   const Theme& theme = Theme::instance();
   const QFont titleFont = textFont(TextStyle::titleSmall);
-  const QRectF title = section.title.translated(origin);
+  const QRectF title = titleRectIn(index).translated(origin);
   painter.setFont(titleFont);
   painter.setPen(theme.color(ColorRole::onSurface));
   painter.drawText(title, Qt::AlignLeft | Qt::AlignVCenter, elided(titleFont, headerText(index), title.width()));
-  if (section.accept.isEmpty()) return;
-  const QRectF accept = section.accept.translated(origin);
+  if (section.suggestions == 0) return;
+  const QRectF accept = acceptRectIn(index).translated(origin);
   const QColor primary = theme.color(ColorRole::primary);
   const bool lit = hovered().kind == GridHit::Kind::acceptSuggestion && hovered().groupIndex == index;
   painter.save();

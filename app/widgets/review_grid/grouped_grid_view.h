@@ -79,8 +79,7 @@ class GroupedGridView final : public ReviewGridView {
     double top = 0;  // in the content
     double height = 0;
     bool dirty = true;
-    QRectF title;
-    QRectF accept;  // empty without suggestions
+    int suggestions = 0;  // members with the suggested-keeper flag
     std::vector<QRectF> cards;  // similar: one per member
     ExactGroupLayout exact;     // exact: the body
     int summaryLines = 0;
@@ -94,6 +93,9 @@ class GroupedGridView final : public ReviewGridView {
   std::vector<bridge::PhotoDto> suggestionsOf(int index) const;
   const bridge::PhotoDto& representativeOf(int index) const;
   int summaryLinesOf(int index) const;
+  // The header line's parts, relative to the section (measured when asked).
+  QRectF acceptRectIn(int index) const;
+  QRectF titleRectIn(int index) const;
   void layoutSection(int index);
   void placeSections();
   int sectionAt(double y) const;

@@ -13,6 +13,7 @@
 #include "widgets/coach_mark/coach_mark_anchor.h"
 #include "widgets/review_grid/empty_review_state.h"
 #include "widgets/review_grid/image_loader.h"
+#include "widgets/review_grid/scroll_positions.h"
 
 namespace tovrin::app {
 
@@ -91,6 +92,12 @@ void ReviewGridView::setHeader(QWidget* header) {
 
 int ReviewGridView::scrollOffset() const { return verticalScrollBar()->value(); }
 void ReviewGridView::setScrollOffset(int offset) { verticalScrollBar()->setValue(offset); }
+
+void ReviewGridView::setScrollPositions(ScrollPositions* store) {
+  positions_ = store;
+  if (!positions_) return;
+  if (const auto offset = positions_->offset(storageKey())) setScrollOffset(*offset);
+}
 
 int ReviewGridView::viewportWidthForContent() const { return viewport()->width(); }
 
@@ -350,6 +357,7 @@ void ReviewGridView::scrollContentsBy(int, int) {
   if (isEmpty()) updateEmptyState();
   requestImages();
   viewport()->update();
+  if (positions_) positions_->save(storageKey(), scrollOffset());
   emit scrolled(scrollOffset());
 }
 

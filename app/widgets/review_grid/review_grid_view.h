@@ -34,6 +34,7 @@ namespace tovrin::app {
 class EmptyReviewState;
 class ImageLoader;
 class ReviewState;
+class ScrollPositions;
 
 // What the pointer is over: a part of a photo card, or one of the grouped view's controls.
 struct GridHit {
@@ -74,6 +75,9 @@ class ReviewGridView : public QAbstractScrollArea {
 
   int scrollOffset() const;
   void setScrollOffset(int offset);
+  // Keeps the offset in `store` under storageKey() and starts from the one it holds; the
+  // store (owned by the screen) must outlive the view.
+  void setScrollPositions(ScrollPositions* store);
 
   // The rectangle (viewport coordinates) of the first visible control that carries the
   // coach-mark anchor `name` ("deleteAfterKeep", "keepOnlyThis", "acceptSuggestedKeeper"),
@@ -186,6 +190,7 @@ class ReviewGridView : public QAbstractScrollArea {
   ReviewLayout layout_;
   QWidget* header_ = nullptr;
   EmptyReviewState* empty_ = nullptr;
+  ScrollPositions* positions_ = nullptr;
   int contentHeight_ = 0;
   int headerHeight_ = 0;
   GridHit hovered_;

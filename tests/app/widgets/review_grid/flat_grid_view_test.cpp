@@ -12,6 +12,7 @@
 
 #include "app/widgets/review_grid/review_grid_fixture.h"
 #include "widgets/review_grid/empty_review_state.h"
+#include "widgets/review_grid/scroll_positions.h"
 
 namespace tovrin::testing {
 namespace {
@@ -193,6 +194,19 @@ TEST_F(FlatGridViewTest, ANewListKeepsTheScrollOffset) {
   processPostedEvents();
   EXPECT_EQ(view->photos().size(), 399u);
   EXPECT_EQ(view->scrollOffset(), 3000);
+}
+
+TEST_F(FlatGridViewTest, AViewMadeAgainStartsWhereItsTabWasLeft) {
+  openReview(everythingElse(400));
+  app::ScrollPositions positions;
+  auto* view = show<app::FlatGridView>(ReviewTabKind::everythingElse);
+  view->setScrollPositions(&positions);
+  view->setScrollOffset(2500);
+  EXPECT_EQ(positions.offset(QStringLiteral("review.everythingElse")), 2500);
+  auto* again = show<app::FlatGridView>(ReviewTabKind::everythingElse);
+  again->setScrollPositions(&positions);
+  EXPECT_EQ(again->scrollOffset(), 2500);
+  EXPECT_FALSE(positions.offset(QStringLiteral("review.screenshots")).has_value()) << "each tab its own key";
 }
 
 }  // namespace
