@@ -155,7 +155,12 @@ int run() {
         worstStep = frame.elapsed();
         worstAt = steps;
       }
-      while (frame.elapsed() < 4) QApplication::processEvents(QEventLoop::AllEvents, 4);
+      // The rest of a frame for the loader's results and the ticker.
+      QElapsedTimer rest;
+      rest.start();
+      do {
+        QApplication::processEvents(QEventLoop::AllEvents, 4);
+      } while (rest.elapsed() < 4);
       ++steps;
     }
   });

@@ -218,6 +218,7 @@ void GroupedGridView::layoutSection(int index) {
   const bridge::GroupDto& group = groups_[std::size_t(index)];
   const double width = laidWidth_;
   section.dirty = false;
+  section.unmeasured = false;
   section.cards.clear();
 
   section.suggestions = int(std::count_if(group.photos.begin(), group.photos.end(),
@@ -241,8 +242,7 @@ void GroupedGridView::layoutSection(int index) {
         ratios.record(path, *image);
         return ratios.cached(path);
       }
-      QList<int>& waiting = unmeasured_[path];
-      if (!waiting.contains(index)) waiting.append(index);
+      section.unmeasured = true;
       return std::nullopt;
     };
     const std::vector<JustifiedRow> rows = packJustifiedRows(int(group.photos.size()), ratioOf, width);
@@ -341,7 +341,22 @@ void GroupedGridView::imageLoaded(const ImageKey& key, bool ok) {
 void GroupedGridView::visibleChanged(const QRectF& visible) {
   const auto [first, last] = sectionsMeeting(visible);
   for (int index = first; index < last; ++index) {
-    if (!isExact(index)) continue;
+    if (!isExact(index)) {
+      // The groups about to show wait for their ratios: each arrival re-packs the section.
+      Section& section = sections_[std::size_t(index)];
+      if (!section.unmeasured) continue;
+      for (const QString& path : keyPaths_[std::size_t(index)]) {
+        if (!AspectRatios::instance().cached(path)) {
+          QList<int>& waiting = unmeasured_[path];
+          if (!waiting.contains(index)) waiting.append(index);
+        } else if (!section.dirty) {
+          // Measured meanwhile for another view.
+          section.dirty = true;
+          relayoutSoon();
+        }
+      }
+      continue;
+    }
     for (const bridge::PhotoDto& photo : groups_[std::size_t(index)].photos) {
       const QString path = QString::fromStdString(photo.path);
       if (names_.contains(path) || naming_.contains(path)) continue;

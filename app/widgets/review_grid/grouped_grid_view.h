@@ -79,6 +79,7 @@ class GroupedGridView final : public ReviewGridView {
     double top = 0;  // in the content
     double height = 0;
     bool dirty = true;
+    bool unmeasured = false;  // packed with a photo whose ratio was not known
     int suggestions = 0;  // members with the suggested-keeper flag
     std::vector<QRectF> cards;  // similar: one per member
     ExactGroupLayout exact;     // exact: the body

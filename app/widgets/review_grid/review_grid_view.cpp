@@ -205,7 +205,7 @@ void ReviewGridView::requestImages() {
   keys += wantedImages(QRectF(0, visible.bottom(), visible.width(), visible.height()));
   keys += wantedImages(QRectF(0, visible.top() - visible.height() / 2, visible.width(), visible.height() / 2));
   loader_->want(this, keys);
-  visibleChanged(visible);
+  visibleChanged(QRectF(0, visible.top() - visible.height() / 2, visible.width(), visible.height() * 2.5));
 }
 
 void ReviewGridView::shiftAfterChangeAbove(int delta) {

@@ -131,7 +131,8 @@ class ReviewGridView : public QAbstractScrollArea {
   virtual int offsetAfterLayout(int offset) { return offset; }
   // An image the view may show arrived (or failed); repaints by default.
   virtual void imageLoaded(const ImageKey& key, bool ok);
-  // What meets the viewport changed (scrolled, laid out); for work beyond images.
+  // What meets the viewport, or is about to (half a screen above, one below), changed
+  // (scrolled, laid out); for work beyond images.
   virtual void visibleChanged(const QRectF& visible) { Q_UNUSED(visible); }
 
   // Where the content below the header starts: the placeholder, then the header block.
