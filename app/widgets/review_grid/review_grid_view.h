@@ -9,7 +9,7 @@
 //   - openPhoto(photo, groupId): a plain click on a photo (the swipe review opens there);
 //   - selectionChanged(): the view changed the review's selection;
 //   - scrolled(offset): the content's vertical offset, for a header that scrolls away;
-//   - setReviewLayout, setHeader, anchorRect (coach marks), storageKey.
+//   - setReviewLayout, setHeader, setScrollPositions, anchorRect (coach marks), storageKey.
 // Marks, selection and groupings are read from the state on every revision: a mark or a
 // selection repaints only; a new list re-lays out and keeps the scroll offset.
 //
