@@ -4,6 +4,11 @@
 
 namespace tovrin::app {
 
+namespace {
+// The dynamic property that names a page's route.
+constexpr const char* kRouteProperty = "navigatorRoute";
+}  // namespace
+
 UnknownRouteError::UnknownRouteError(const QString& name)
     : std::invalid_argument("no route is named \"" + name.toStdString() + "\"") {}
 
@@ -38,7 +43,13 @@ void Navigator::registerRoute(const QString& name, RouteFactory factory) { route
 QCoro::Task<EntryAnswer> Navigator::pushNamed(const QString& name) {
   const auto route = routes_.constFind(name);
   if (route == routes_.constEnd()) throw UnknownRouteError(name);
-  return answerOf(open((*route)(), EntryKind::page));
+  QWidget* page = (*route)();
+  page->setProperty(kRouteProperty, name);
+  return answerOf(open(page, EntryKind::page));
+}
+
+QString Navigator::routeOf(const QWidget* page) {
+  return page != nullptr ? page->property(kRouteProperty).toString() : QString();
 }
 
 QCoro::Task<EntryAnswer> Navigator::answerOf(std::shared_ptr<PendingResult> result) {

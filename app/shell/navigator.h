@@ -70,6 +70,8 @@ class Navigator final : public QStackedWidget {
   // Builds and pushes the page of route `name`. Throws UnknownRouteError, before anything is
   // shown, when no route has that name.
   QCoro::Task<EntryAnswer> pushNamed(const QString& name);
+  // The name of the route `page` was pushed under by pushNamed; empty for any other widget.
+  static QString routeOf(const QWidget* page);
   // Puts `page` in the place of the top page: the replaced page answers none and leaves; the
   // task completes with the new page's answer. Does nothing but push on the root page, which
   // stays. Dialogs or sheets over the top page are closed with none first.

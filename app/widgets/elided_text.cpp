@@ -14,6 +14,14 @@ ElidedText::ElidedText(const QString& text, TextStyle style, ColorRole role, QWi
   connect(&Theme::instance(), &Theme::changed, this, qOverload<>(&QWidget::update));
 }
 
+void ElidedText::setText(const QString& text) {
+  if (text == text_) return;
+  text_ = text;
+  setToolTip(text);
+  updateGeometry();
+  update();
+}
+
 QString ElidedText::shownText() const { return fontMetrics().elidedText(text_, Qt::ElideRight, width()); }
 
 QSize ElidedText::sizeHint() const { return {fontMetrics().horizontalAdvance(text_), fontMetrics().height()}; }

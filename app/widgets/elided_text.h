@@ -16,6 +16,7 @@ class ElidedText final : public QWidget {
   ElidedText(const QString& text, TextStyle style, ColorRole role = ColorRole::onSurface, QWidget* parent = nullptr);
 
   const QString& text() const { return text_; }
+  void setText(const QString& text);
   // The text as painted at the current width.
   QString shownText() const;
 

@@ -108,7 +108,9 @@ int main(int argc, char** argv) {
     if (!wanted.isEmpty() && !wanted.contains(state.name)) continue;
     for (const QString& theme : kThemes) {
       for (const QString& locale : kLocales) {
-        for (const QSize& size : kSizes) allWritten &= render(state, {nullptr, theme, locale, size}, folder);
+        for (const QSize& size : state.sizes.isEmpty() ? kSizes : state.sizes) {
+          allWritten &= render(state, {nullptr, theme, locale, size}, folder);
+        }
       }
     }
   }

@@ -8,7 +8,11 @@ std::vector<ScreenshotState>& screenshotStates() {
 }
 
 ScreenshotRegistration::ScreenshotRegistration(const QString& name, ScreenshotBuilder build) {
-  screenshotStates().push_back({name, std::move(build)});
+  screenshotStates().push_back({name, std::move(build), {}});
+}
+
+ScreenshotRegistration::ScreenshotRegistration(const QString& name, QList<QSize> sizes, ScreenshotBuilder build) {
+  screenshotStates().push_back({name, std::move(build), std::move(sizes)});
 }
 
 }  // namespace tovrin::tools

@@ -7,6 +7,7 @@
 //   });
 #pragma once
 
+#include <QList>
 #include <QSize>
 #include <QString>
 #include <QWidget>
@@ -28,6 +29,9 @@ using ScreenshotBuilder = std::function<void(ScreenshotShot& shot)>;
 struct ScreenshotState {
   QString name;  // lower-case, words joined by "_"; part of the file name
   ScreenshotBuilder build;
+  // The window sizes it is drawn at; empty: the renderer's own (the smallest window the
+  // application allows, and a large one).
+  QList<QSize> sizes;
 };
 
 // Every registered state, in the order of registration. Not thread-safe: filled before main.
@@ -36,6 +40,8 @@ std::vector<ScreenshotState>& screenshotStates();
 // Adds a state to the registry when constructed (at static initialisation).
 struct ScreenshotRegistration {
   ScreenshotRegistration(const QString& name, ScreenshotBuilder build);
+  // A state drawn at `sizes` only (a layout for windows smaller than the application allows).
+  ScreenshotRegistration(const QString& name, QList<QSize> sizes, ScreenshotBuilder build);
 };
 
 }  // namespace tovrin::tools

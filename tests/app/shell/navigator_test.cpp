@@ -169,6 +169,8 @@ TEST(NavigatorTest, NamedRoutesBuildTheirPageAndAnUnknownNameFails) {
   QCoro::Task<EntryAnswer> answer = navigator.pushNamed(QStringLiteral("/settings"));
   ASSERT_TRUE(built);
   EXPECT_TRUE(navigator.isCurrent(built));
+  EXPECT_EQ(Navigator::routeOf(built), QStringLiteral("/settings")) << "the page knows its route";
+  EXPECT_EQ(Navigator::routeOf(navigator.widget(0)), QString());
   navigator.pop(QStringLiteral("saved"));
   const EntryAnswer answered = awaitTask(std::move(answer));
   ASSERT_TRUE(answered.has_value());

@@ -1,0 +1,35 @@
+#include "screens/review/list_header.h"
+
+#include <QBoxLayout>
+#include <QResizeEvent>
+
+#include "screens/review/grouping_button.h"
+#include "screens/review/sort_mode_header.h"
+
+namespace tovrin::app {
+
+ListHeader::ListHeader(GroupingButton* groupingButton, SortModeHeader* sortHeader, QWidget* parent)
+    : QWidget(parent), grouping_(groupingButton), sort_(sortHeader), layout_(new QBoxLayout(QBoxLayout::TopToBottom, this)) {
+  setObjectName(QStringLiteral("review.listHeader"));
+  setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);  // never taller than its rows
+  layout_->setContentsMargins(0, 0, 0, 0);
+  layout_->setSpacing(0);
+  if (grouping_) layout_->addWidget(grouping_, 1);
+  layout_->addWidget(sort_, 1);
+  arrangeFor(width());
+}
+
+void ListHeader::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  arrangeFor(event->size().width());
+}
+
+void ListHeader::arrangeFor(int width) {
+  const bool oneRow = grouping_ != nullptr && width >= kOneRowWidth;
+  if (oneRow == oneRow_ && layout_->direction() == (oneRow ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom)) return;
+  oneRow_ = oneRow;
+  layout_->setDirection(oneRow ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
+  layout_->setSpacing(oneRow ? kRowGap : 0);
+}
+
+}  // namespace tovrin::app

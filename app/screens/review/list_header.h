@@ -1,0 +1,42 @@
+// The header above a group tab: the sort row alone, or the grouping button with it. From
+// 600 px of its own width both share one row, 16 px apart (each may shrink); narrower the
+// grouping button stands above the sort row, both over the full width. objectName
+// "review.listHeader".
+#pragma once
+
+#include <QWidget>
+
+class QBoxLayout;
+
+namespace tovrin::app {
+
+class GroupingButton;
+class SortModeHeader;
+
+class ListHeader final : public QWidget {
+  Q_OBJECT
+
+ public:
+  static constexpr int kOneRowWidth = 600;
+  static constexpr int kRowGap = 16;
+
+  // Takes both (the grouping button may be null).
+  ListHeader(GroupingButton* groupingButton, SortModeHeader* sortHeader, QWidget* parent = nullptr);
+
+  bool isOneRow() const { return oneRow_; }
+  GroupingButton* groupingButton() const { return grouping_; }
+  SortModeHeader* sortHeader() const { return sort_; }
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+
+ private:
+  void arrangeFor(int width);
+
+  GroupingButton* grouping_;
+  SortModeHeader* sort_;
+  QBoxLayout* layout_;
+  bool oneRow_ = false;
+};
+
+}  // namespace tovrin::app

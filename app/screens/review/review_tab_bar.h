@@ -1,0 +1,31 @@
+// The review's tab bar: scrollable, one tab per tab present with its label and live count
+// ("Screenshots (3)"). Each tab carries its control name ("review.tab.exact", ...) as its
+// data and accessible name's companion, found with indexOfName. Setting the same tab kinds
+// again only renames the labels, so the current tab and the scroll stay as they are.
+#pragma once
+
+#include <QTabBar>
+#include <vector>
+
+#include "screens/review/review_tab.h"
+
+namespace tovrin::app {
+
+class ReviewTabBar final : public QTabBar {
+  Q_OBJECT
+
+ public:
+  explicit ReviewTabBar(QWidget* parent = nullptr);
+
+  // Shows `tabs` (in order); emits no signal of its own.
+  void setTabs(const std::vector<ReviewTab>& tabs);
+  ReviewTabKind kindAt(int index) const { return kinds_.at(static_cast<std::size_t>(index)); }
+  const std::vector<ReviewTabKind>& kinds() const { return kinds_; }
+  // The tab whose control name is `name`; -1 when none.
+  int indexOfName(const QString& name) const;
+
+ private:
+  std::vector<ReviewTabKind> kinds_;
+};
+
+}  // namespace tovrin::app

@@ -1,0 +1,155 @@
+// The review screen on a 50,000-photo summary, offscreen: from pushing the screen to its first
+// paint (aim: within 400 ms), and from a click on another tab to that tab's first paint (aim:
+// within 50 ms). The summary is built before the clock starts.
+//
+// Run: build/bench/app_review_screen_bench [--benchmark_filter=...]
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QMouseEvent>
+#include <QTabBar>
+#include <QTemporaryDir>
+#include <cstdio>
+#include <cstdlib>
+
+#include "kernel/kernel_lib.h"
+#include "screens/review/review_screen.h"
+#include "screens/review/review_tab_bar.h"
+#include "screens/review/review_tab_page.h"
+#include "screens/review/review_title_bar.h"
+#include "shell/detached_task.h"
+#include "shell/navigator.h"
+#include "shell/real_app_services.h"
+
+namespace tovrin::app {
+namespace {
+
+constexpr int kPhotos = 50'000;
+constexpr int kGroups = 20'000;
+
+bridge::PhotoDto benchPhoto(std::int64_t id, bool keeper) {
+  bridge::PhotoDto photo;
+  photo.id = id;
+  photo.path = "/home/user/Pictures/2024/holiday/IMG_" + std::to_string(10'000 + id) + ".jpg";
+  photo.fileSize = 3'000'000 + (id * 7919) % 1'000'000;
+  photo.blurVariance = 40.0 + static_cast<double>(id % 200);
+  photo.isKeeper = keeper;
+  if (id % 13 != 0) photo.timestampUnix = 1'700'000'000 + (id * 104'729) % 10'000'000;
+  return photo;
+}
+
+// `groups` groups of 2 or 3 photos (one in four exact), then screenshots and other photos.
+bridge::ScanSummaryDto largeSummary() {
+  bridge::ScanSummaryDto summary;
+  std::int64_t id = 1;
+  for (int g = 0; g < kGroups; ++g) {
+    bridge::GroupDto group;
+    group.id = g + 1;
+    group.kind = g % 4 == 0 ? "exact_duplicate" : "similar";
+    group.similarity = g % 4 == 0 ? 1.0 : 0.80 + static_cast<double>(g % 19) / 100.0;
+    for (int m = 0; m < 2 + g % 2; ++m) group.photos.push_back(benchPhoto(id++, m == 0));
+    summary.groups.push_back(std::move(group));
+  }
+  for (; id <= kPhotos; ++id) (id % 3 == 0 ? summary.screenshots : summary.ungrouped).push_back(benchPhoto(id, false));
+  summary.totalPhotos = kPhotos;
+  return summary;
+}
+
+// Notes when `target` or a widget inside it has been painted.
+class PaintWatch final : public QObject {
+ public:
+  explicit PaintWatch(QWidget* target) : target_(target) { qApp->installEventFilter(this); }
+  bool painted = false;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() != QEvent::Paint || painted) return false;
+    auto* widget = qobject_cast<QWidget*>(watched);
+    painted = widget != nullptr && (widget == target_ || target_->isAncestorOf(widget));
+    return false;
+  }
+
+ private:
+  QWidget* target_;
+};
+
+void waitForPaint(const PaintWatch& watch) {
+  while (!watch.painted) QApplication::processEvents(QEventLoop::AllEvents, 5);
+}
+
+// A shown navigator over the application's services.
+struct ShownWindow {
+  RealAppServices services;
+  Navigator navigator{new QWidget};
+  ShownWindow() {
+    navigator.resize(1024, 700);
+    navigator.show();
+    QApplication::processEvents();
+  }
+};
+
+void BM_PushToFirstPaint(benchmark::State& state) {
+  const bridge::ScanSummaryDto summary = largeSummary();
+  for (auto _ : state) {
+    state.PauseTiming();
+    ShownWindow window;
+    bridge::ScanSummaryDto copy = summary;
+    state.ResumeTiming();
+    auto* screen = new ReviewScreen(window.services, std::move(copy), AppSettings{}, ReviewScan{});
+    const PaintWatch watch(screen);
+    detach(window.navigator.push<bool>(screen));
+    waitForPaint(watch);
+    state.PauseTiming();
+    window.navigator.pop();
+    QApplication::processEvents();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_PushToFirstPaint)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_TabSwitchToFirstPaint(benchmark::State& state) {
+  ShownWindow window;
+  auto* screen = new ReviewScreen(window.services, largeSummary(), AppSettings{}, ReviewScan{});
+  detach(window.navigator.push<bool>(screen));
+  QApplication::processEvents();
+  QTabBar* tabs = screen->titleBar()->tabBar();
+  int index = 0;
+  for (auto _ : state) {
+    index = (index + 1) % tabs->count();
+    state.PauseTiming();
+    QApplication::processEvents();
+    const QPoint at = tabs->tabRect(index).center();
+    state.ResumeTiming();
+    QMouseEvent press(QEvent::MouseButtonPress, at, tabs->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, {});
+    QMouseEvent release(QEvent::MouseButtonRelease, at, tabs->mapToGlobal(at), Qt::LeftButton, Qt::NoButton, {});
+    QApplication::sendEvent(tabs, &press);
+    QApplication::sendEvent(tabs, &release);
+    if (screen->state().selectedTab() != index) {
+      std::fprintf(stderr, "the click on tab %d selected %d\n", index, screen->state().selectedTab());
+      std::abort();
+    }
+    const PaintWatch watch(screen->currentPage());
+    waitForPaint(watch);
+  }
+  if (screen->state().selectedTab() != index) std::abort();
+}
+BENCHMARK(BM_TabSwitchToFirstPaint)->Unit(benchmark::kMillisecond)->Iterations(30);
+
+}  // namespace
+}  // namespace tovrin::app
+
+int main(int argc, char** argv) {
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  QTemporaryDir home;  // the settings and the library's index of this run
+  for (const char* variable : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"}) {
+    setenv(variable, home.path().toLocal8Bit().constData(), 1);
+  }
+  QApplication application(argc, argv);
+  tovrin::app::KernelLib::initFromApplication();
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
