@@ -2,6 +2,7 @@
 
 #include <QVBoxLayout>
 
+#include "screens/review/review_screen.h"
 #include "screens/scan_screen/scan_screen.h"
 #include "screens/scan_summary/scan_summary_screen.h"
 #include "services/navigator_key.h"
@@ -14,7 +15,15 @@ namespace {
 QWidget* makeHomePage(AppServices* services) {
   if (services != nullptr) {
     ScanScreenSlots parts;
-    parts.summaryPage = [services](const ScanSummaryRequest& request) { return new ScanSummaryScreen(*services, request); };
+    parts.summaryPage = [services](const ScanSummaryRequest& request) {
+      ScanSummarySlots summaryParts;
+      summaryParts.reviewPage = [services](const ScanSummaryRequest& scanned, const AppSettings& settings) {
+        return new ReviewScreen(*services, scanned.summary, settings,
+                                ReviewScan{scanned.roots, scanned.lowerPriorityRoots, scanned.scanSource,
+                                           scanned.pickedFolder});
+      };
+      return new ScanSummaryScreen(*services, request, std::move(summaryParts));
+    };
     return new ScanScreen(*services, std::move(parts));
   }
   return new PlaceholderPage(QStringLiteral("home"),
