@@ -1,11 +1,11 @@
 // The scan summary of a large library: 100,000 photos in 20,000 groups of five (exact, similar
 // and burst groups), the screen built (its figures computed) and its first frame rendered at
-// 1024 x 700 into an image, as the window shows it after a scan. The budget is 100 ms on the
+// 1024 x 700 into a pixmap, as the window shows it after a scan. The budget is 100 ms on the
 // CI machine. Also the figures alone. Run a release build: build/bench/app_summary_bench
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
-#include <QImage>
+#include <QPixmap>
 #include <QTemporaryDir>
 
 #include "screens/scan_summary/scan_summary_screen.h"
@@ -56,14 +56,13 @@ void BM_SummaryFirstFrame(benchmark::State& state) {
   request.roots = {QStringLiteral("/home/alex/Pictures")};
   request.summary = largeSummary();
   request.settings.splitBurstsTab = true;
-  QImage frame(1024, 700, QImage::Format_ARGB32_Premultiplied);
   for (auto _ : state) {
     app::Navigator navigator(new QWidget);
     navigator.resize(1024, 700);
     navigator.push<app::ScanSummaryFollowUp>(new app::ScanSummaryScreen(services, request));
     navigator.show();
-    navigator.render(&frame);
-    benchmark::DoNotOptimize(frame.constBits());
+    const QPixmap frame = navigator.grab();
+    benchmark::DoNotOptimize(frame.cacheKey());
   }
 }
 BENCHMARK(BM_SummaryFirstFrame)->Unit(benchmark::kMillisecond);
