@@ -1,6 +1,8 @@
 #include "screens/scan_summary/scan_summary_screen.h"
 
+#include <QAbstractButton>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
@@ -101,11 +103,20 @@ ScanSummaryScreen::ScanSummaryScreen(AppServices& services, ScanSummaryRequest r
   layout->addWidget(bar);
   SnackbarQueue::setBottomBar(this, bar);
 
-  connect(&currentLocalizations(), &CurrentLocalizations::changed, this, &ScanSummaryScreen::rebuild);
+  connect(&currentLocalizations(), &CurrentLocalizations::changed, this, &ScanSummaryScreen::retranslate);
   rebuild();
 }
 
 ScanSummaryScreen::~ScanSummaryScreen() = default;
+
+void ScanSummaryScreen::retranslate() {
+  const auto texts = currentLocalizations().catalogue();
+  findChild<QLabel*>(QStringLiteral("summary.title"))->setText(catalogueText(texts->scanSummaryScreenTitle()));
+  findChild<QWidget*>(QStringLiteral("nav.settings"))->setToolTip(catalogueText(texts->commonSettings()));
+  findChild<QAbstractButton*>(QStringLiteral("summary.reviewPhotos"))
+      ->setText(catalogueText(texts->scanSummaryScreenReviewPhotosButton()));
+  rebuild();
+}
 
 // ---- The body -----------------------------------------------------------------------------
 

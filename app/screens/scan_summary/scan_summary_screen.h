@@ -82,6 +82,8 @@ class ScanSummaryScreen final : public QWidget, private SummaryBodyActions {
   // Takes `settings` and computes the figures again when the split of bursts changed.
   void takeSettings(const AppSettings& settings);
   void rebuild();
+  // Reads every text again from the current catalogue.
+  void retranslate();
 
   AppServices& services_;
   ScanSummaryRequest request_;

@@ -223,6 +223,18 @@ TEST_F(ScanSummaryScreenTest, TheUsageNoticeHidesAtOnceAlsoWhenItsAnswerCannotBe
   }
 }
 
+TEST_F(ScanSummaryScreenTest, AnotherLanguageChangesEveryText) {
+  open(folderRequest(mixedSummary()));
+  appLocale().setValue(l10n::parseLocale("de"));
+  settle();
+  const auto german = currentLocalizations().catalogue();
+  EXPECT_EQ(find<QLabel>(QStringLiteral("summary.title"))->text(), tr(german->scanSummaryScreenTitle()));
+  EXPECT_EQ(find<QAbstractButton>(QStringLiteral("summary.reviewPhotos"))->text(),
+            tr(german->scanSummaryScreenReviewPhotosButton()));
+  EXPECT_EQ(find<QLabel>(QStringLiteral("summary.headline"))->text(),
+            tr(german->scanSummaryScreenScannedSummary(11, "1.3 KB", "0:02")));
+}
+
 TEST_F(ScanSummaryScreenTest, TheBackArrowPopsNothing) {
   open(folderRequest(mixedSummary()));
   click("nav.back");
