@@ -190,6 +190,26 @@ QCoro::Task<> GroupedGridView::resolveName(QPointer<GroupedGridView> view, QStri
   view->viewport()->update();
 }
 
+QFont GroupedGridView::exactNameFont() {
+  QFont font = textFont(TextStyle::bodyMedium);
+  font.setWeight(QFont::DemiBold);
+  return font;
+}
+
+QString GroupedGridView::shownName(const bridge::PhotoDto& photo, const QRectF& nameColumn) const {
+  const double starRoom = photo.isKeeper ? 19 : 0;
+  return elided(exactNameFont(), nameOf(photo).name, std::max(0.0, nameColumn.width() - starRoom));
+}
+
+QRectF GroupedGridView::exactStarRect(const bridge::PhotoDto& photo, const QRectF& row) const {
+  if (!photo.isKeeper) return {};
+  const QRectF column = ExactGroupLayout::rowParts(row).nameColumn;
+  const int lines = nameOf(photo).folder ? 3 : 2;
+  const double top = column.center().y() - lines * kExactLineHeight / 2;
+  const double x = column.left() + QFontMetricsF(exactNameFont()).horizontalAdvance(shownName(photo, column)) + 4;
+  return QRectF(x, top + (kExactLineHeight - 15) / 2, 15, 15);
+}
+
 // ---- Layout ----
 
 int GroupedGridView::layoutContent(int viewportWidth) {
@@ -431,6 +451,12 @@ GridHit GroupedGridView::hitInSection(int index, const QPointF& point) const {
     hit.kind = GridHit::Kind::exactRow;
     hit.photoId = photo.id;
     hit.part = parts.partAt(rowRect, point);
+    if (const QRectF star = exactStarRect(photo, rowRect); star.contains(point)) {
+      hit.part = PhotoCardPart::keeperBadge;
+      hit.rect = star;
+      hit.cardRect = rowRect;
+      return hit;
+    }
     hit.rect = hit.part == PhotoCardPart::open ? rowRect : parts.rect(hit.part);
     hit.cardRect = rowRect;
     hit.enabled = photoCardPartEnabled(hit.part, cardState(photo, rowRect));
@@ -485,7 +511,7 @@ void GroupedGridView::activate(const GridHit& hit, Qt::KeyboardModifiers modifie
       if (hit.part == PhotoCardPart::keep) detach(state()->performAction(photo, PhotoAction::keep));
       if (hit.part == PhotoCardPart::delete_) detach(state()->performAction(photo, PhotoAction::delete_));
       if (hit.part == PhotoCardPart::keepOnly) detach(state()->applyGroupKeeper(group, photo));
-      if (hit.part == PhotoCardPart::open) emit openPhoto(photo, group.id);
+      if (hit.part == PhotoCardPart::open || hit.part == PhotoCardPart::keeperBadge) emit openPhoto(photo, group.id);
       return;
     default:
       return;
@@ -518,6 +544,21 @@ QRect GroupedGridView::acceptRect(int index) const {
 std::optional<ExactGroupLayout> GroupedGridView::exactLayout(int index) const {
   if (!isExact(index)) return std::nullopt;
   return translated(sections_[std::size_t(index)].exact, sectionOrigin(index) - QPointF(0, scrollOffset()));
+}
+
+std::optional<QRect> GroupedGridView::exactStarRect(std::int64_t photoId) const {
+  for (std::size_t index = 0; index < groups_.size(); ++index) {
+    if (!isExact(int(index))) continue;
+    const auto& photos = groups_[index].photos;
+    for (std::size_t member = 0; member < photos.size(); ++member) {
+      if (photos[member].id != photoId) continue;
+      const QRectF row = sections_[index].exact.rows[member].translated(sectionOrigin(int(index)));
+      const QRectF star = exactStarRect(photos[member], row);
+      if (star.isEmpty()) return std::nullopt;
+      return star.translated(0, -scrollOffset()).toAlignedRect();
+    }
+  }
+  return std::nullopt;
 }
 
 std::vector<std::vector<double>> GroupedGridView::cardWidths(int index) const {
@@ -726,24 +767,18 @@ void GroupedGridView::paintExactRow(QPainter& painter, const bridge::PhotoDto& p
   painter.restore();
 
   const OriginalFileName name = nameOf(photo);
-  const QFont nameFont = [] {
-    QFont font = textFont(TextStyle::bodyMedium);
-    font.setWeight(QFont::DemiBold);
-    return font;
-  }();
+  const QFont nameFont = exactNameFont();
   const QFont small = textFont(TextStyle::bodySmall);
   const QRectF column = parts.nameColumn;
-  const double lineHeight = 18;
+  const double lineHeight = kExactLineHeight;
   const int lines = name.folder ? 3 : 2;
   double y = column.center().y() - lines * lineHeight / 2;
-  const double starRoom = photo.isKeeper ? 19 : 0;
-  const QString shownName = elided(nameFont, name.name, std::max(0.0, column.width() - starRoom));
   painter.setFont(nameFont);
   painter.setPen(theme.color(ColorRole::onSurface));
-  painter.drawText(QRectF(column.left(), y, column.width(), lineHeight), Qt::AlignLeft | Qt::AlignVCenter, shownName);
-  if (photo.isKeeper) {
-    const double x = column.left() + QFontMetricsF(nameFont).horizontalAdvance(shownName) + 4;
-    painter.drawPixmap(QPointF(x, y + (lineHeight - 15) / 2), cardIcon(u"star", 15, card_colors::amber()));
+  painter.drawText(QRectF(column.left(), y, column.width(), lineHeight), Qt::AlignLeft | Qt::AlignVCenter,
+                   shownName(photo, column));
+  if (const QRectF star = exactStarRect(photo, row); !star.isEmpty()) {
+    painter.drawPixmap(star.topLeft(), cardIcon(u"star", 15, card_colors::amber()));
   }
   y += lineHeight;
   painter.setFont(small);

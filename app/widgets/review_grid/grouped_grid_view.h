@@ -30,6 +30,7 @@ class GroupedGridView final : public ReviewGridView {
  public:
   static constexpr double kHeaderLineHeight = 40;
   static constexpr double kSectionGap = 20;
+  static constexpr double kExactLineHeight = 18;
 
   // `kind` is one of the group tabs. The state must outlive the view.
   GroupedGridView(ReviewState& state, ReviewTabKind kind, QWidget* parent = nullptr);
@@ -52,6 +53,10 @@ class GroupedGridView final : public ReviewGridView {
   // The widths of the cards of a similar group, row by row.
   std::vector<std::vector<double>> cardWidths(int index) const;
   std::optional<std::int64_t> rangeAnchor(std::int64_t groupId) const;
+  // The name resolved for a copy row's photo; empty until resolveOriginalFileName answers.
+  QString resolvedName(const bridge::PhotoDto& photo) const { return nameOf(photo).name; }
+  // The star of a suggested keeper's copy row (viewport coordinates), when laid out.
+  std::optional<QRect> exactStarRect(std::int64_t photoId) const;
 
   std::optional<QRect> anchorRect(const QString& name) const override;
   std::optional<QRect> partRect(std::int64_t photoId, PhotoCardPart part) const override;
@@ -106,7 +111,12 @@ class GroupedGridView final : public ReviewGridView {
   GridHit hitInSection(int index, const QPointF& point) const;
   const bridge::PhotoDto* memberById(int groupIndex, std::int64_t photoId) const;
   ScrollAnchor captureAnchor() const;
+  // The name a copy row shows: the resolved one (empty until it arrives), cut to its column.
   OriginalFileName nameOf(const bridge::PhotoDto& photo) const;
+  static QFont exactNameFont();
+  QString shownName(const bridge::PhotoDto& photo, const QRectF& nameColumn) const;
+  // The suggested keeper's star after the name in a copy row; empty for other copies.
+  QRectF exactStarRect(const bridge::PhotoDto& photo, const QRectF& row) const;
   static QCoro::Task<> resolveName(QPointer<GroupedGridView> view, QString path);
 
   void paintSection(QPainter& painter, int index);

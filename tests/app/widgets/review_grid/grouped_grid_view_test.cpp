@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QHelpEvent>
 #include <QLabel>
+#include <QToolTip>
 #include <QTemporaryDir>
 
 #include "app/widgets/review_grid/review_grid_fixture.h"
@@ -131,6 +133,30 @@ TEST_F(GroupedGridViewTest, AKeeperStandsForItsExactGroup) {
   processPostedEvents();
   ASSERT_EQ(opened.size(), 1);
   EXPECT_EQ(opened[0][0].value<bridge::PhotoDto>().id, 12);
+}
+
+TEST_F(GroupedGridViewTest, CopyRowsFillInTheirNamesAndStarTheSuggestedKeeper) {
+  bridge::ScanSummaryDto summary;
+  summary.groups = {exactGroup(1, {photo(11), photo(12, {.keeper = true})})};
+  openReview(summary);
+  auto* view = show<app::GroupedGridView>(ReviewTabKind::exactDuplicates);
+  const auto& copies = view->groups()[0].photos;
+  ASSERT_TRUE(QTest::qWaitFor([&] { return view->resolvedName(copies[1]) == QStringLiteral("11.jpg"); }, 5000))
+      << "names are looked up for the rows shown";
+  const bridge::PhotoDto& keeper = copies[0];
+  ASSERT_EQ(keeper.id, 12);
+  EXPECT_EQ(view->resolvedName(keeper), QStringLiteral("12.jpg"));
+  EXPECT_FALSE(view->exactStarRect(11).has_value());
+  const auto star = view->exactStarRect(12);
+  ASSERT_TRUE(star.has_value());
+  QHelpEvent help(QEvent::ToolTip, star->center(), view->viewport()->mapToGlobal(star->center()));
+  QCoreApplication::sendEvent(view->viewport(), &help);
+  EXPECT_EQ(QToolTip::text(), QStringLiteral("Suggested keeper"));
+  QToolTip::hideText();
+  QHelpEvent keep(QEvent::ToolTip, centreOf(11, PhotoCardPart::keep), QPoint());
+  QCoreApplication::sendEvent(view->viewport(), &keep);
+  EXPECT_EQ(QToolTip::text(), QStringLiteral("Keep"));
+  QToolTip::hideText();
 }
 
 TEST_F(GroupedGridViewTest, ExactGroupsStackByTheirWidthAndDatesFollowTheScreen) {
