@@ -22,6 +22,7 @@
 #include "shell/detached_task.h"
 #include "shell/navigator.h"
 #include "shell/snackbar_queue.h"
+#include "widgets/coach_mark/coach_mark_anchor.h"
 #include "utils/catalogue_text.h"
 
 namespace tovrin::app {
@@ -62,6 +63,7 @@ ReviewScreen::ReviewScreen(AppServices& services, bridge::ScanSummaryDto summary
                                          ReviewServices::of(services_), static_cast<ReviewPrompts*>(this));
 
   titleBar_ = new ReviewTitleBar(slots_.trashButton ? slots_.trashButton() : nullptr);
+  CoachMarkAnchor::attach(titleBar_->acceptAll(), CoachMarkId::acceptAllSuggestions);
   content_ = new QWidget;
   content_->setObjectName(QStringLiteral("review.content"));
   pages_ = new QStackedWidget(content_);
@@ -92,6 +94,11 @@ ReviewScreen::ReviewScreen(AppServices& services, bridge::ScanSummaryDto summary
 
 ReviewScreen::~ReviewScreen() {
   qApp->removeEventFilter(this);
+  content_->removeEventFilter(this);
+  // The grids keep their offsets in scrollPositions_ until they go: before the members.
+  delete pages_;
+  pages_ = nullptr;
+  pageList_.clear();
   const auto elapsed = std::chrono::milliseconds(openedAt_.msecsTo(services_.clock().now()));
   services_.usage().duration(usage::UsageBucket::reviewDuration, elapsed);
   commitFlow_.reset();
@@ -143,7 +150,7 @@ void ReviewScreen::rebuildPages() {
   }
   pageList_.clear();
   for (const ReviewTab& tab : state_->tabs()) {
-    auto* shown = new ReviewTabPage(*state_, tab.kind);
+    auto* shown = new ReviewTabPage(*state_, tab.kind, &scrollPositions_);
     const ReviewTabKind kind = tab.kind;
     connect(shown, &ReviewTabPage::groupingPressed, this, [this] { detach(openGroupingSheetHere()); });
     connect(shown, &ReviewTabPage::openRequested, this,

@@ -34,6 +34,7 @@
 #include "screens/review/review_state.h"
 #include "services/app_settings.h"
 #include "shell/app_services.h"
+#include "widgets/review_grid/scroll_positions.h"
 
 class QStackedWidget;
 
@@ -113,6 +114,7 @@ class ReviewScreen final : public QWidget, private ReviewPrompts {
   QWidget* content_;  // the pages and the busy layer; in the compact layout also the header
   QStackedWidget* pages_;
   std::vector<ReviewTabPage*> pageList_;  // in tab order
+  ScrollPositions scrollPositions_;       // each tab's offset, kept over a rebuild of the pages
   BusyOverlay* busyOverlay_;
   QStackedWidget* bottomBars_;
   BatchActionBar* batchBar_;

@@ -1,103 +1,78 @@
 #include "screens/review/review_tab_page.h"
 
-#include <QScrollArea>
 #include <QVBoxLayout>
+#include <cmath>
 
-#include "packages/ui_kit/text_label.h"
 #include "screens/review/grouping_button.h"
 #include "screens/review/list_header.h"
 #include "screens/review/review_state.h"
 #include "screens/review/sort_mode_header.h"
-#include "services/current_localizations.h"
-#include "utils/catalogue_text.h"
+#include "services/coach_mark_id.h"
+#include "widgets/coach_mark/coach_mark_anchor.h"
+#include "widgets/review_grid/flat_grid_view.h"
+#include "widgets/review_grid/grouped_grid_view.h"
 
 namespace tovrin::app {
 
 namespace {
-constexpr int kListPadding = 12;
-constexpr int kEmptyMargin = 24;
+
+ReviewGridView* makeGrid(ReviewState& state, ReviewTabKind kind) {
+  if (ReviewTab::isGroupKind(kind)) return new GroupedGridView(state, kind);
+  return new FlatGridView(state, kind);
+}
+
 }  // namespace
 
-ReviewTabPage::ReviewTabPage(ReviewState& state, ReviewTabKind kind, QWidget* parent)
-    : QWidget(parent), state_(&state), kind_(kind), view_(reviewTabView(kind)) {
-  setObjectName(QStringLiteral("review.page.") + view_.key);
-  auto* outer = new QVBoxLayout(this);
-  outer->setContentsMargins(0, 0, 0, 0);
-  scroll_ = new QScrollArea;
-  scroll_->setObjectName(QStringLiteral("review.") + view_.key);
-  scroll_->setFrameShape(QFrame::NoFrame);
-  scroll_->setWidgetResizable(true);
-  outer->addWidget(scroll_);
-
-  auto* column = new QWidget;
-  auto* layout = new QVBoxLayout(column);
-  layout->setContentsMargins(kListPadding, kListPadding, kListPadding, kListPadding);
-  header_ = makeHeader();
-  if (header_) layout->addWidget(header_);
-  empty_ = new TextLabel(QString(), TextStyle::titleMedium);
-  empty_->setObjectName(QStringLiteral("review.empty"));
-  empty_->setAlignment(Qt::AlignCenter);
-  empty_->setWordWrap(true);
-  empty_->setContentsMargins(kEmptyMargin, kEmptyMargin, kEmptyMargin, kEmptyMargin);
-  layout->addWidget(empty_, 1);
-  layout->addStretch();
-  scroll_->setWidget(column);
+ReviewTabPage::ReviewTabPage(ReviewState& state, ReviewTabKind kind, ScrollPositions* positions, QWidget* parent)
+    : QWidget(parent), state_(&state), kind_(kind), view_(makeGrid(state, kind)) {
+  setObjectName(QStringLiteral("review.page.") + ReviewGridView::tabKey(kind));
+  auto* column = new QVBoxLayout(this);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->addWidget(view_);
+  if (positions != nullptr) view_->setScrollPositions(positions);
+  if (QWidget* header = makeHeader(reviewTabHeader(kind))) view_->setHeader(header);
+  connect(view_, &ReviewGridView::openPhoto, this,
+          [this](const bridge::PhotoDto& photo, std::optional<std::int64_t>) { emit openRequested(photo.id); });
   refresh();
 }
 
-QWidget* ReviewTabPage::makeHeader() {
-  const auto texts = currentLocalizations().catalogue();
-  switch (view_.header) {
-    case ReviewTabHeader::none:
-      return nullptr;
-    case ReviewTabHeader::everythingElseNote: {
-      auto* note = new TextLabel(catalogueText(texts->reviewEverythingElseHeader()), TextStyle::bodyMedium,
-                                 ColorRole::onSurfaceVariant);
-      note->setObjectName(QStringLiteral("review.everythingElseHeader"));
-      note->setWordWrap(true);
-      return note;
-    }
-    case ReviewTabHeader::groupingAndSort:
-      grouping_ = new GroupingButton;
-      connect(grouping_, &GroupingButton::pressed, this, &ReviewTabPage::groupingPressed);
-      [[fallthrough]];
-    case ReviewTabHeader::sort:
-    case ReviewTabHeader::sortWithoutSimilarity:
-      sort_ = new SortModeHeader(view_.header != ReviewTabHeader::sortWithoutSimilarity);
-      connect(sort_, &SortModeHeader::modeChosen, this, [this](ReviewSortMode mode) {
-        if (state_) state_->changeSortMode(mode);
-      });
-      connect(sort_, &SortModeHeader::directionToggled, this, [this] {
-        if (state_) state_->toggleSortDirection();
-      });
-      return new ListHeader(grouping_, sort_);
+QWidget* ReviewTabPage::makeHeader(ReviewTabHeader header) {
+  if (header == ReviewTabHeader::none) return nullptr;
+  if (header == ReviewTabHeader::groupingAndSort) {
+    grouping_ = new GroupingButton;
+    CoachMarkAnchor::attach(grouping_, CoachMarkId::sensitivitySlider);
+    connect(grouping_, &GroupingButton::pressed, this, &ReviewTabPage::groupingPressed);
   }
-  return nullptr;
+  sort_ = new SortModeHeader(header != ReviewTabHeader::sortWithoutSimilarity);
+  connect(sort_, &SortModeHeader::modeChosen, this, [this](ReviewSortMode mode) {
+    if (state_) state_->changeSortMode(mode);
+  });
+  connect(sort_, &SortModeHeader::directionToggled, this, [this] {
+    if (state_) state_->toggleSortDirection();
+  });
+  return new ListHeader(grouping_, sort_);
 }
 
-const ReviewTab* ReviewTabPage::tab() const { return state_ ? state_->lists().tab(kind_) : nullptr; }
-
 void ReviewTabPage::refresh() {
-  const ReviewTab* shown = tab();
-  if (!shown) return;
+  if (!state_) return;
+  const ReviewTab* shown = state_->lists().tab(kind_);
+  if (shown == nullptr) return;
   const AppSettings& settings = state_->settings();
   if (sort_) {
-    const ReviewSortMode mode = kind_ == ReviewTabKind::exactDuplicates ? state_->lists().exactSortMode()
-                                                                         : settings.reviewSortMode;
+    const ReviewSortMode mode =
+        kind_ == ReviewTabKind::exactDuplicates ? state_->lists().exactSortMode() : settings.reviewSortMode;
     sort_->setValues(mode, settings.reviewSortAscending);
   }
   if (grouping_) {
     grouping_->setValues(state_->groupingLevelLabel(), static_cast<std::int64_t>(shown->groups.size()),
                          state_->regrouping());
   }
-  const bool empty = shown->amount() == 0;
-  empty_->setVisible(empty);
-  if (empty) empty_->setText(reviewTabEmptyText(*currentLocalizations().catalogue(), kind_));
 }
 
 void ReviewTabPage::setLayoutFacts(bool nested, double bodyHeight) {
   nested_ = nested;
   bodyHeight_ = bodyHeight;
+  view_->setReviewLayout({.nested = nested, .nestedHeaderExtent = 0, .bodyHeight = static_cast<int>(std::floor(bodyHeight))});
 }
 
 }  // namespace tovrin::app

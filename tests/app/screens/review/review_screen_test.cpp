@@ -4,7 +4,6 @@
 // the settings coming back, and the opening and closing records.
 #include <gtest/gtest.h>
 
-#include <QScrollArea>
 #include <QStackedWidget>
 #include <QWheelEvent>
 
@@ -14,6 +13,7 @@
 #include "screens/review/review_tab_bar.h"
 #include "screens/review/review_tab_page.h"
 #include "screens/review/review_title_bar.h"
+#include "widgets/review_grid/review_grid_view.h"
 #include "services/session_phase.h"
 
 namespace tovrin::testing {
@@ -49,7 +49,7 @@ TEST_F(ReviewScreenTest, ShortWindowsScrollTheHeaderAwayAndBack) {
     EXPECT_EQ(header->parentWidget()->objectName(), c.compact ? QStringLiteral("review.content") : QString("review.screen"));
 
     // Over a short tab (nothing to scroll) the header still goes and comes back.
-    QWidget* viewport = screen()->currentPage()->findChild<QScrollArea*>()->viewport();
+    QWidget* viewport = screen()->currentPage()->view()->viewport();
     wheel(viewport, 1);
     EXPECT_EQ(screen()->headerOffset(), c.compact ? std::min(60, header->headerHeight()) : 0);
     wheel(viewport, 10);
