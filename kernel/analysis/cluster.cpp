@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 
+#include "analysis/linkable_pairs.h"
 #include "analysis/pair_search.h"
 
 namespace tovrin::cluster {
@@ -130,8 +131,7 @@ bool pair_passes(float similarity, std::optional<int64_t> time_a, std::optional<
 
 std::vector<Cluster> cluster_points(std::span<const ClusterPoint> points, const PipelineConfig& config,
                                     bool allow_cross_root) {
-  const CandidatePairs pairs =
-      find_candidate_pairs(points, config.similarity_threshold, linkable_pairs(points, config, allow_cross_root));
+  const CandidatePairs pairs = linkable_candidate_pairs(points, config, linkable_pairs(points, config, allow_cross_root));
   Linkage linkage(pairs, config);
   for (const Edge& edge : sorted_edges(pairs)) linkage.take(edge);
   return std::move(linkage).clusters();

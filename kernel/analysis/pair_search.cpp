@@ -19,6 +19,14 @@ namespace {
 constexpr size_t BLOCK_ROWS = 256;
 constexpr size_t TILE_COLUMNS = 512;
 
+// The estimate may be taken over the few coordinates that carry most of the
+// collection's energy instead of all of them: a tenth of the work per pair.
+// It is worth it only while the rest of a typical row is short, for the rest
+// bounds what the estimate cannot see (see search_block).
+constexpr size_t ESTIMATE_COORDINATES = 128;
+constexpr double RESTFUL_ROW_SHARE_MAX = 0.55;  // median |rest| / |row|
+constexpr size_t ENERGY_SAMPLE_ROWS = 4096;
+
 // The estimate may differ from the exact similarity by rounding only, which the
 // tolerance covers as long as no product overflows and no partial sum drowns in
 // underflow. Rows whose norm lies outside this range (or that hold a NaN or an
@@ -43,9 +51,9 @@ float similarity_of(const ClusterPoint& a, const ClusterPoint& b) {
 }
 
 // The rows of the pruned search: the points that have an embedding, with the
-// scaled norms that bound the estimate's error. Their embeddings are copied
-// into matrix form only a tile at a time, so the search never holds a second
-// copy of the collection's embeddings.
+// scaled norms that bound the estimate's error. Their embeddings (or the
+// estimate's coordinates of them) are copied into matrix form only a tile at a
+// time, so the search never holds a second copy of the collection's embeddings.
 struct SearchRows {
   std::span<const ClusterPoint> points;
   size_t dim = 0;
@@ -53,8 +61,14 @@ struct SearchRows {
   std::vector<float> norms;         // |row| * 1.001; 0 for rows that are not estimable
   std::vector<uint8_t> estimable;
   std::vector<size_t> not_estimable;  // the rows that are not, ascending
+  // The coordinates the estimate is taken over, ascending; empty: all of them.
+  std::vector<uint32_t> coordinates;
+  // |row outside `coordinates`| * 1.001 per row; empty while the estimate sees all.
+  std::vector<float> rest;
 
   size_t size() const { return positions.size(); }
+  size_t estimate_dim() const { return coordinates.empty() ? dim : coordinates.size(); }
+  float rest_of(size_t row) const { return rest.empty() ? 0.0f : rest[row]; }
   const std::vector<float>& embedding(size_t row) const { return *points[positions[row]].embedding; }
 };
 
@@ -83,25 +97,89 @@ SearchRows index_rows(std::span<const ClusterPoint> points, size_t dim) {
   return rows;
 }
 
-// Copies rows [first, first + count) into `matrix` (row-major, count x dim);
-// rows that are not estimable become zero, so they cannot spoil the product.
+// The coordinates that carry most of the energy of the rows' directions, over
+// an even sample of the estimable rows; ascending. Which ones they are only
+// decides how much the estimate prunes, never what the search finds.
+std::vector<uint32_t> energetic_coordinates(const SearchRows& rows, size_t count) {
+  std::vector<double> energy(rows.dim, 0.0);
+  const size_t stride = std::max<size_t>(1, rows.size() / ENERGY_SAMPLE_ROWS);
+  for (size_t r = 0; r < rows.size(); r += stride) {
+    if (!rows.estimable[r]) continue;
+    const double scale = 1.0 / (double(rows.norms[r]) * double(rows.norms[r]));
+    const std::vector<float>& v = rows.embedding(r);
+    for (size_t i = 0; i < rows.dim; ++i) energy[i] += double(v[i]) * double(v[i]) * scale;
+  }
+  std::vector<uint32_t> order(rows.dim);
+  for (size_t i = 0; i < order.size(); ++i) order[i] = uint32_t(i);
+  std::partial_sort(order.begin(), order.begin() + ptrdiff_t(count), order.end(),
+                    [&](uint32_t a, uint32_t b) { return energy[a] != energy[b] ? energy[a] > energy[b] : a < b; });
+  order.resize(count);
+  std::sort(order.begin(), order.end());
+  return order;
+}
+
+// |row outside `coordinates`| of every estimable row, scaled up by 1.001 as
+// the norms are (so rounding never makes it smaller than it is); 0 for the others.
+std::vector<float> rest_norms(const SearchRows& rows, const std::vector<uint32_t>& coordinates) {
+  std::vector<uint8_t> chosen(rows.dim, 0);
+  for (uint32_t i : coordinates) chosen[i] = 1;
+  std::vector<float> rest(rows.size(), 0.0f);
+  tbb::parallel_for(tbb::blocked_range<size_t>(0, rows.size()), [&](const tbb::blocked_range<size_t>& range) {
+    for (size_t r = range.begin(); r != range.end(); ++r) {
+      if (!rows.estimable[r]) continue;
+      const std::vector<float>& v = rows.embedding(r);
+      double sum = 0.0;
+      for (size_t i = 0; i < rows.dim; ++i) {
+        if (!chosen[i]) sum += double(v[i]) * double(v[i]);
+      }
+      rest[r] = float(std::sqrt(sum) * 1.001);
+    }
+  });
+  return rest;
+}
+
+// Narrows the estimate to the most energetic coordinates when the rows keep
+// most of their length there; leaves it over all coordinates otherwise.
+void choose_estimate_coordinates(SearchRows& rows) {
+  if (rows.dim < 2 * ESTIMATE_COORDINATES || rows.size() <= rows.not_estimable.size()) return;
+  std::vector<uint32_t> coordinates = energetic_coordinates(rows, ESTIMATE_COORDINATES);
+  std::vector<float> rest = rest_norms(rows, coordinates);
+  std::vector<double> shares;
+  shares.reserve(rows.size());
+  for (size_t r = 0; r < rows.size(); ++r) {
+    if (rows.estimable[r]) shares.push_back(double(rest[r]) / double(rows.norms[r]));
+  }
+  auto middle = shares.begin() + ptrdiff_t(shares.size() / 2);
+  std::nth_element(shares.begin(), middle, shares.end());
+  if (*middle > RESTFUL_ROW_SHARE_MAX) return;
+  rows.coordinates = std::move(coordinates);
+  rows.rest = std::move(rest);
+}
+
+// Copies the estimate's coordinates of rows [first, first + count) into
+// `matrix` (row-major, count x estimate_dim); rows that are not estimable
+// become zero, so they cannot spoil the product.
 void pack(const SearchRows& rows, size_t first, size_t count, std::vector<float>& matrix) {
-  matrix.resize(count * rows.dim);
+  const size_t width = rows.estimate_dim();
+  matrix.resize(count * width);
   for (size_t k = 0; k < count; ++k) {
-    float* out = &matrix[k * rows.dim];
-    if (rows.estimable[first + k]) {
-      std::copy_n(rows.embedding(first + k).data(), rows.dim, out);
+    float* out = &matrix[k * width];
+    const std::vector<float>& v = rows.embedding(first + k);
+    if (!rows.estimable[first + k]) {
+      std::fill_n(out, width, 0.0f);
+    } else if (rows.coordinates.empty()) {
+      std::copy_n(v.data(), width, out);
     } else {
-      std::fill_n(out, rows.dim, 0.0f);
+      for (size_t i = 0; i < width; ++i) out[i] = v[rows.coordinates[i]];
     }
   }
 }
 
 // The lowest estimate that row r may have with any estimable column whose
-// scaled norm is at most `max_norm`, rounded down to a float: estimates below
-// it are ruled out without looking at the column's own norm.
-float row_floor(float threshold, double row_margin, float max_norm) {
-  const double floor = double(threshold) - row_margin * double(max_norm);
+// scaled norm is at most `max_norm` and rest at most `max_rest`, rounded down
+// to a float: estimates below it are ruled out without looking at the column.
+float row_floor(float threshold, double row_margin, float max_norm, double row_rest, float max_rest) {
+  const double floor = double(threshold) - row_margin * double(max_norm) - row_rest * double(max_rest);
   float f = float(floor);
   if (double(f) > floor) f = std::nextafter(f, -std::numeric_limits<float>::infinity());
   return f;
@@ -110,11 +188,22 @@ float row_floor(float threshold, double row_margin, float max_norm) {
 // One block of rows against every later row, tile by tile: estimate the dot
 // products as one matrix product, then compute exactly only what the
 // estimate cannot rule out.
+//
+// Why no candidate is lost: for estimable rows a and b with scaled norms Na,
+// Nb and rests Ra, Rb, let S be the estimate's coordinates and e the computed
+// estimate of a_S.b_S. A float sum of k products errs by at most about
+// k * 2^-24 of the sum of their magnitudes, so |e - a_S.b_S| and the error of
+// the exact similarity s (1280 values in eight running sums) together stay
+// far below eps * Na * Nb. And a.b = a_S.b_S + a_R.b_R <= a_S.b_S + Ra * Rb
+// (Cauchy-Schwarz over the other coordinates; Ra = Rb = 0 when S is all of
+// them). Hence s >= threshold implies e >= threshold - eps*Na*Nb - Ra*Rb,
+// which is the bound below; the row floor is that bound at the tile's largest
+// Nb and Rb, so it is never higher.
 void search_block(const SearchRows& rows, float threshold, float eps, const PairFilter& keep, size_t first_row,
                   NeighbourLists& lists) {
   const size_t last_row = std::min(first_row + BLOCK_ROWS, rows.size());
   const size_t block_rows = last_row - first_row;
-  const int dim = int(rows.dim);
+  const int dim = int(rows.estimate_dim());
   std::vector<float> block_matrix;
   std::vector<float> tile_matrix;
   std::vector<float> tile(block_rows * TILE_COLUMNS);
@@ -126,6 +215,8 @@ void search_block(const SearchRows& rows, float threshold, float eps, const Pair
     cblas_sgemm(CblasRowMajor, CblasNoTrans, CblasTrans, int(block_rows), int(cols), dim, 1.0f,
                 block_matrix.data(), dim, tile_matrix.data(), dim, 0.0f, tile.data(), int(cols));
     const float max_norm = *std::max_element(&rows.norms[first_col], &rows.norms[first_col] + cols);
+    const float max_rest =
+        rows.rest.empty() ? 0.0f : *std::max_element(&rows.rest[first_col], &rows.rest[first_col] + cols);
     auto exceptions_begin = std::lower_bound(rows.not_estimable.begin(), rows.not_estimable.end(), first_col);
     auto exceptions_end = std::lower_bound(exceptions_begin, rows.not_estimable.end(), end_col);
     for (size_t r = first_row; r < last_row; ++r) {
@@ -143,13 +234,15 @@ void search_block(const SearchRows& rows, float threshold, float eps, const Pair
       }
       const size_t found_before = list.size();
       const double row_margin = double(eps) * double(rows.norms[r]);
-      const float floor = row_floor(threshold, row_margin, max_norm);
+      const double row_rest = double(rows.rest_of(r));
+      const float floor = row_floor(threshold, row_margin, max_norm, row_rest, max_rest);
       const float* estimates = &tile[(r - first_row) * cols];
       for (size_t c = start; c < end_col; ++c) {
         const float a = estimates[c - first_col];
         if (!(a >= floor)) continue;          // the common case; also drops NaN
         if (!rows.estimable[c]) continue;    // handled below
-        const double bound = double(threshold) - row_margin * double(rows.norms[c]);
+        const double bound =
+            double(threshold) - row_margin * double(rows.norms[c]) - row_rest * double(rows.rest_of(c));
         if (double(a) >= bound) consider(c);
       }
       // Columns that are not estimable: their estimate means nothing.
@@ -212,7 +305,8 @@ CandidatePairs pairs_at_or_above(std::span<const ClusterPoint> points, float thr
   auto first = std::find_if(points.begin(), points.end(), [](const ClusterPoint& p) { return p.embedding; });
   if (first == points.end()) return CandidatePairs(lists);
   use_single_threaded_blas();
-  const SearchRows rows = index_rows(points, first->embedding->size());
+  SearchRows rows = index_rows(points, first->embedding->size());
+  choose_estimate_coordinates(rows);
   // The tolerance, as a fraction of the norms' product: 0.001 for 1280 values.
   const float eps = float(rows.dim) * (0.001f / 1280.0f);
   const size_t blocks = (rows.size() + BLOCK_ROWS - 1) / BLOCK_ROWS;

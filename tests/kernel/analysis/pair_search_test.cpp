@@ -106,6 +106,52 @@ TEST(PairSearch, PrunedFindsExactlyThePlainCandidates) {
   expect_same_pairs(clustered(90, 9, 4), 14);
 }
 
+// Embeddings whose length lies mostly in a few coordinates, as a trained
+// network's features do, so that the search estimates over those alone; with
+// rows that defeat such an estimate: their length wholly outside those
+// coordinates (near copies of each other), and degenerate ones.
+PointSet concentrated(size_t count, size_t dim, uint32_t seed) {
+  std::mt19937 rng(seed);
+  std::uniform_real_distribution<float> spread(0.02f, 0.5f);
+  const auto family_centre = [&] {
+    std::vector<float> v = random_unit(rng, dim);
+    for (float& x : v) x *= 0.2f;
+    std::vector<float> strong = random_unit(rng, 40);
+    for (size_t i = 0; i < strong.size(); ++i) v[3 * i + 1] += strong[i];
+    return jittered(v, 0.0f, rng);
+  };
+  PointSet set;
+  std::vector<float> centre = family_centre();
+  float family_spread = spread(rng);
+  std::vector<float> hidden(dim, 0.0f);
+  hidden[dim - 1] = 1.0f;
+  for (size_t i = 0; i < count; ++i) {
+    if (rng() % 7 == 0) {
+      centre = family_centre();
+      family_spread = spread(rng);
+    }
+    switch (rng() % 29) {
+      case 0: set.add(std::nullopt); break;
+      case 1: set.add(jittered(hidden, 0.01f, rng)); break;
+      case 2: set.add(std::vector<float>(dim, 0.0f)); break;
+      default: set.add(jittered(centre, family_spread, rng));
+    }
+  }
+  std::vector<float> scaled = *set.points[0].embedding;
+  for (float& x : scaled) x *= 1e30f;
+  set.add(scaled);
+  std::vector<float> with_nan = *set.points[0].embedding;
+  with_nan[7] = std::numeric_limits<float>::quiet_NaN();
+  set.add(with_nan);
+  set.add(hidden);
+  return set;
+}
+
+TEST(PairSearch, EstimateOverTheEnergeticCoordinatesLosesNoPair) {
+  expect_same_pairs(concentrated(300, EMBEDDING_DIM, 6), 16);
+  expect_same_pairs(concentrated(600, 300, 7), 17);
+}
+
 TEST(PairSearch, PrunedHandlesDegenerateEmbeddings) {
   std::mt19937 rng(5);
   PointSet set;
