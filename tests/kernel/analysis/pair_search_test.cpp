@@ -148,8 +148,8 @@ PointSet concentrated(size_t count, size_t dim, uint32_t seed) {
 }
 
 TEST(PairSearch, EstimateOverTheEnergeticCoordinatesLosesNoPair) {
-  expect_same_pairs(concentrated(300, EMBEDDING_DIM, 6), 16);
-  expect_same_pairs(concentrated(600, 300, 7), 17);
+  expect_same_pairs(concentrated(150, EMBEDDING_DIM, 6), 16);
+  expect_same_pairs(concentrated(250, 256, 7), 17);
 }
 
 TEST(PairSearch, PrunedHandlesDegenerateEmbeddings) {

@@ -1,0 +1,103 @@
+// Checks the grouping's pair search on the embeddings a real scan gives:
+// scans one folder with the embedded network, then for several sensitivities
+// compares the pairs the grouping's search keeps with those of the plain
+// search that computes every pair exactly, and prints both times.
+//
+// Usage: pair_search_check FOLDER
+// Exits 1 when any sensitivity gives different pairs.
+// Loads libtovrin_bridge.so of the build folder this program sits in.
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <stdexcept>
+#include <vector>
+
+#include "analysis/cluster.h"
+#include "analysis/features.h"
+#include "analysis/linkable_pairs.h"
+#include "analysis/pair_search.h"
+#include "core/store.h"
+#include "support/scan_fingerprint.h"
+#include "support/temp_dir.h"
+
+namespace tovrin::testing {
+namespace {
+
+using cluster::CandidatePairs;
+using cluster::ClusterPoint;
+
+struct Photos {
+  std::vector<std::vector<float>> embeddings;
+  std::vector<ClusterPoint> points;
+};
+
+Photos scanned_photos(const std::filesystem::path& folder) {
+  TempDir data_home;
+  setenv("XDG_DATA_HOME", data_home.path().c_str(), 1);
+  if (!run_bridge_scan(folder)) throw std::runtime_error("the scan failed");
+  auto store = Store::open(data_home.path() / "tovrin" / "Tovrin" / "index.db");
+  if (!store.ok()) throw std::runtime_error("cannot open the index");
+  auto rows = store->all_photos();
+  if (!rows.ok()) throw std::runtime_error("cannot read the index");
+  Photos photos;
+  photos.embeddings.reserve(rows.value().size());
+  for (const PhotoRow& row : rows.value()) {
+    if (!row.visual_features) continue;
+    const auto features = EmbeddingFeatures::from_bytes(*row.visual_features);
+    if (!features) continue;
+    photos.embeddings.push_back(features->values);
+    photos.points.push_back({row.timestamp_unix, nullptr, 0});
+  }
+  for (size_t i = 0; i < photos.points.size(); ++i) photos.points[i].embedding = &photos.embeddings[i];
+  return photos;
+}
+
+template <typename Search>
+CandidatePairs timed(const char* label, Search search) {
+  const auto start = std::chrono::steady_clock::now();
+  CandidatePairs pairs = search();
+  std::printf("  %-8s %8.3f s, %zu pairs\n", label,
+              std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), pairs.pair_count());
+  return pairs;
+}
+
+int run(int argc, char** argv) {
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: %s FOLDER\n", argv[0]);
+    return 2;
+  }
+  const Photos photos = scanned_photos(std::filesystem::absolute(argv[1]));
+  std::printf("%zu photos with an embedding\n", photos.points.size());
+  bool same = true;
+  for (const auto& [moderate, strong] : {std::pair{0.55f, 0.70f}, {0.82f, 0.90f}, {0.95f, 0.98f}}) {
+    PipelineConfig config;
+    config.similarity_threshold = moderate;
+    config.strong_similarity_threshold = strong;
+    const std::span<const ClusterPoint> points = photos.points;
+    const cluster::PairFilter keep = [&](size_t i, size_t j, float s) {
+      return cluster::pair_passes(s, points[i].capture_time, points[j].capture_time, config);
+    };
+    std::printf("thresholds %.2f / %.2f\n", moderate, strong);
+    const CandidatePairs plain = timed("plain", [&] { return cluster::pairs_all(points, moderate, keep); });
+    const CandidatePairs found =
+        timed("grouping", [&] { return cluster::linkable_candidate_pairs(points, config, keep); });
+    const CandidatePairs pruned =
+        timed("pruned", [&] { return cluster::find_candidate_pairs(points, moderate, keep); });
+    const bool equal = found == plain && pruned == plain;
+    std::printf("  %s\n", equal ? "same pairs" : "DIFFERENT PAIRS");
+    same = same && equal;
+  }
+  return same ? 0 : 1;
+}
+
+}  // namespace
+}  // namespace tovrin::testing
+
+int main(int argc, char** argv) {
+  try {
+    return tovrin::testing::run(argc, argv);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "pair_search_check: %s\n", e.what());
+    return 1;
+  }
+}
