@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "bench/review_bench_summary.h"
 #include "kernel/kernel_lib.h"
 #include "screens/review/review_screen.h"
 #include "screens/review/review_tab_bar.h"
@@ -27,34 +28,6 @@ namespace {
 
 constexpr int kPhotos = 50'000;
 constexpr int kGroups = 20'000;
-
-bridge::PhotoDto benchPhoto(std::int64_t id, bool keeper) {
-  bridge::PhotoDto photo;
-  photo.id = id;
-  photo.path = "/home/user/Pictures/2024/holiday/IMG_" + std::to_string(10'000 + id) + ".jpg";
-  photo.fileSize = 3'000'000 + (id * 7919) % 1'000'000;
-  photo.blurVariance = 40.0 + static_cast<double>(id % 200);
-  photo.isKeeper = keeper;
-  if (id % 13 != 0) photo.timestampUnix = 1'700'000'000 + (id * 104'729) % 10'000'000;
-  return photo;
-}
-
-// `groups` groups of 2 or 3 photos (one in four exact), then screenshots and other photos.
-bridge::ScanSummaryDto largeSummary() {
-  bridge::ScanSummaryDto summary;
-  std::int64_t id = 1;
-  for (int g = 0; g < kGroups; ++g) {
-    bridge::GroupDto group;
-    group.id = g + 1;
-    group.kind = g % 4 == 0 ? "exact_duplicate" : "similar";
-    group.similarity = g % 4 == 0 ? 1.0 : 0.80 + static_cast<double>(g % 19) / 100.0;
-    for (int m = 0; m < 2 + g % 2; ++m) group.photos.push_back(benchPhoto(id++, m == 0));
-    summary.groups.push_back(std::move(group));
-  }
-  for (; id <= kPhotos; ++id) (id % 3 == 0 ? summary.screenshots : summary.ungrouped).push_back(benchPhoto(id, false));
-  summary.totalPhotos = kPhotos;
-  return summary;
-}
 
 // Notes when `target` or a widget inside it has been painted.
 class PaintWatch final : public QObject {
@@ -90,7 +63,7 @@ struct ShownWindow {
 };
 
 void BM_PushToFirstPaint(benchmark::State& state) {
-  const bridge::ScanSummaryDto summary = largeSummary();
+  const bridge::ScanSummaryDto summary = largeSummary(kPhotos, kGroups);
   for (auto _ : state) {
     state.PauseTiming();
     ShownWindow window;
@@ -110,7 +83,7 @@ BENCHMARK(BM_PushToFirstPaint)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 void BM_TabSwitchToFirstPaint(benchmark::State& state) {
   ShownWindow window;
-  auto* screen = new ReviewScreen(window.services, largeSummary(), AppSettings{}, ReviewScan{});
+  auto* screen = new ReviewScreen(window.services, largeSummary(kPhotos, kGroups), AppSettings{}, ReviewScan{});
   detach(window.navigator.push<bool>(screen));
   QApplication::processEvents();
   QTabBar* tabs = screen->titleBar()->tabBar();
