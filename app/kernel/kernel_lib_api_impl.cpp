@@ -1,8 +1,5 @@
 #include "kernel/kernel_lib_api_impl.h"
 
-#include <execinfo.h>
-
-#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -11,6 +8,7 @@
 #include "kernel/kernel_errors.h"
 #include "kernel/request_buffer.h"
 #include "services/uncaught_async_error.h"
+#include "utils/current_stack_trace.h"
 
 namespace tovrin::app {
 namespace {
@@ -42,20 +40,6 @@ QCoro::Task<void> reportUnawaitedFailure(QCoro::Task<void> reply) {
   } catch (...) {
     reportUncaughtAsyncError(std::current_exception());
   }
-}
-
-// The calling thread's stack, one frame per line.
-std::string currentStackTrace() {
-  void* frames[64];
-  const int count = ::backtrace(frames, 64);
-  std::unique_ptr<char*, decltype(&std::free)> symbols(::backtrace_symbols(frames, count),
-                                                      &std::free);
-  std::string text;
-  for (int i = 0; symbols != nullptr && i < count; ++i) {
-    text += symbols.get()[i];
-    text += '\n';
-  }
-  return text;
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "services/committed_delete.h"
+#include "utils/worker_task.h"
 
 namespace tovrin::app {
 
@@ -92,8 +93,10 @@ QCoro::Task<qint64> runTrashMaintenance(TrashApi& trash, AppSettings settings, c
 
 QCoro::Task<TrashSummary> loadTrashSummary(TrashLibrary& library) {
   QCoro::Task<std::vector<bridge::TrashEntryDto>> listing = library.listTrash();
-  const std::vector<bridge::TrashEntryDto> entries = co_await listing;
-  co_return TrashSummary::from(entries);
+  std::vector<bridge::TrashEntryDto> entries = co_await listing;
+  QCoro::Task<TrashSummary> summing = onWorker([entries = std::move(entries)] { return TrashSummary::from(entries); });
+  const TrashSummary summary = co_await summing;
+  co_return summary;
 }
 
 }  // namespace tovrin::app

@@ -55,8 +55,8 @@ QCoro::Task<qint64> sweepLibraryCopies(TrashApi& trash, std::vector<bridge::Tras
 QCoro::Task<qint64> runTrashMaintenance(TrashApi& trash, AppSettings settings,
                                         const platform::Clock& clock = platform::Clock::system());
 
-// The summary of the listed entries, listing the library directly (no lock). Throws a
-// failed listing. UI thread (the lengths are read on it).
+// The summary of the listed entries, listing the library directly (no lock); the lengths are
+// read on a worker thread. Throws a failed listing. UI thread.
 QCoro::Task<TrashSummary> loadTrashSummary(TrashLibrary& library);
 
 }  // namespace tovrin::app

@@ -1,6 +1,7 @@
 #include "shell/alert_dialog.h"
 
 #include <QHBoxLayout>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 #include "packages/ui_kit/kit_button.h"
@@ -9,6 +10,36 @@
 #include "shell/navigator.h"
 
 namespace tovrin::app {
+
+namespace {
+
+// The body text, scrolling when the card cannot grow tall enough for it: as tall as the text
+// at its width, but willing to shrink to a few lines. Not a tab stop, so the first action
+// keeps the focus.
+class ScrollingBody final : public QScrollArea {
+ public:
+  explicit ScrollingBody(QLabel* text) : text_(text) {
+    setWidget(text);
+    setWidgetResizable(true);
+    setFrameShape(QFrame::NoFrame);
+    setFocusPolicy(Qt::NoFocus);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setMinimumHeight(kMinimumHeight);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    viewport()->setAutoFillBackground(false);
+    text->setAutoFillBackground(false);
+  }
+
+  bool hasHeightForWidth() const override { return true; }
+  int heightForWidth(int width) const override { return text_->heightForWidth(width); }
+  QSize sizeHint() const override { return {text_->sizeHint().width(), heightForWidth(text_->sizeHint().width())}; }
+
+ private:
+  static constexpr int kMinimumHeight = 48;
+  QLabel* text_;
+};
+
+}  // namespace
 
 AlertDialogContent::AlertDialogContent(const QString& title, const QString& body,
                                        const std::vector<DialogAction>& actions, QWidget* parent)
@@ -22,7 +53,7 @@ AlertDialogContent::AlertDialogContent(const QString& title, const QString& body
   if (!body.isEmpty()) {
     auto* text = new TextLabel(body, TextStyle::bodyMedium, ColorRole::onSurfaceVariant);
     text->setWordWrap(true);
-    column->addWidget(text);
+    column->addWidget(new ScrollingBody(text), 1);
   }
   auto* row = new QHBoxLayout;
   row->setSpacing(8);

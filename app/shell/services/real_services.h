@@ -22,6 +22,8 @@ namespace tovrin::app {
 std::unique_ptr<SettingsService> makeRealSettingsService();
 std::unique_ptr<LibraryClient> makeRealLibraryClient();
 std::unique_ptr<TrashService> makeRealTrashService();
+// The trash service over `trash` (outlives the service) instead of the process's front.
+std::unique_ptr<TrashService> makeTrashService(TrashApi& trash);
 std::unique_ptr<PhotoSources> makeRealPhotoSources();
 std::unique_ptr<SystemProbes> makeRealSystemProbes();
 std::unique_ptr<DiagnosticsService> makeRealDiagnosticsService();

@@ -1,7 +1,8 @@
 // The trash as a list the test fills (`entries`): list answers it, remove and restore take
 // entries out, restoreToFolder answers the folder and the entry's file name. `restoreFailure`
 // makes restore throw it (TrashEntryGone, TrashDriveNotConnected), `failWith` makes the next
-// call throw; `hold` keeps answers back.
+// call throw, `listFailure` and `maintenanceFailure` every listing or maintenance; `hold`
+// keeps answers back. `listings` counts the listings answered.
 #pragma once
 
 #include <QFileInfo>
@@ -19,6 +20,8 @@ class FakeTrashService final : public app::TrashService {
   QCoro::Task<std::vector<bridge::TrashEntryDto>> list() override {
     QCoro::Task<> answering = answer();
     co_await answering;
+    if (listFailure) std::rethrow_exception(listFailure);
+    ++listings;
     const std::vector<bridge::TrashEntryDto> listed = entries;
     co_return listed;
   }
@@ -63,6 +66,7 @@ class FakeTrashService final : public app::TrashService {
   QCoro::Task<qint64> runMaintenance(app::AppSettings) override {
     QCoro::Task<> answering = answer();
     co_await answering;
+    if (maintenanceFailure) std::rethrow_exception(maintenanceFailure);
     ++maintenanceRuns;
     co_return 0;
   }
@@ -76,6 +80,9 @@ class FakeTrashService final : public app::TrashService {
   app::RestoreDriveCheck driveCheck;
   std::exception_ptr restoreFailure;
   std::exception_ptr failWith;
+  std::exception_ptr listFailure;
+  std::exception_ptr maintenanceFailure;
+  int listings = 0;
   bool systemTrashAvailable = true;
   int systemTrashOpened = 0;
   int maintenanceRuns = 0;
