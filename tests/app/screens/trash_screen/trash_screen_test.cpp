@@ -1,0 +1,488 @@
+// The trash screen driven by clicks on its real widgets over the fake trash service: the
+// listing and its failures, the notes and buttons, restoring (in place, gone, drive missing
+// or different, a system-Trash entry, into a folder), emptying, and the centred content; and,
+// over the real trash front on an in-memory library, a restore waiting for the trash lock and
+// a restore into a folder that already holds the photo's name.
+#include "screens/trash_screen/trash_screen.h"
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QListView>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include "packages/ui_kit/snackbar.h"
+#include "screens/trash_screen/trash_row_delegate.h"
+#include "screens/trash_screen/trash_row_text.h"
+#include "services/app_support_root.h"
+#include "services/current_localizations.h"
+#include "shell/navigator.h"
+#include "shell/services/real_services.h"
+#include "shell/snackbar_queue.h"
+#include "support/await_task.h"
+#include "support/fake_trash_library.h"
+#include "support/fakes/fake_app_services.h"
+#include "support/gate.h"
+#include "support/log_home.h"
+#include "theme/motion_preference.h"
+#include "utils/catalogue_text.h"
+
+namespace tovrin::app {
+namespace {
+
+using testing::processPostedEvents;
+using usage::UsageCounter;
+
+// The fake services with the trash replaced by another service (the real one over a test front).
+class ServicesWithTrash final : public AppServices {
+ public:
+  ServicesWithTrash(testing::FakeAppServices& fakes, TrashService& trash) : fakes_(fakes), trash_(trash) {}
+  SettingsService& settings() override { return fakes_.settings(); }
+  LibraryClient& library() override { return fakes_.library(); }
+  TrashService& trash() override { return trash_; }
+  PhotoSources& photoSources() override { return fakes_.photoSources(); }
+  SystemProbes& probes() override { return fakes_.probes(); }
+  DiagnosticsService& diagnostics() override { return fakes_.diagnostics(); }
+  UsageStatistics& usage() override { return fakes_.usage(); }
+  NoticeService& notices() override { return fakes_.notices(); }
+  Recommending& recommending() override { return fakes_.recommending(); }
+  UiClock& clock() override { return fakes_.clock(); }
+  Desktop& desktop() override { return fakes_.desktop(); }
+
+ private:
+  testing::FakeAppServices& fakes_;
+  TrashService& trash_;
+};
+
+class TrashScreenTest : public testing::LogHomeTest {
+ public:
+  TrashScreenTest() {
+    testing::awaitTask(log_.init());
+    MotionPreference::instance().setOverride(false);
+  }
+  ~TrashScreenTest() override {
+    navigator_.reset();
+    settle();
+    MotionPreference::instance().setOverride(std::nullopt);
+  }
+
+  // A listed entry whose stored file holds `bytes` bytes.
+  bridge::TrashEntryDto entry(const std::string& id, bool inSystemTrash = false, const QString& original = {},
+                              int bytes = 10) {
+    const QString stored = files_.filePath(QString::fromStdString(id) + QStringLiteral(".jpg"));
+    QFile file(stored);
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray(bytes, 'x'));
+    bridge::TrashEntryDto made;
+    made.id = id;
+    made.originalPath = (original.isEmpty() ? QStringLiteral("/home/kim/Pictures/") + QString::fromStdString(id) +
+                                                  QStringLiteral(".jpg")
+                                            : original)
+                            .toStdString();
+    made.trashedPath = stored.toStdString();
+    made.trashedAtUnix = 1'709'798'700;
+    made.inSystemTrash = inSystemTrash;
+    return made;
+  }
+
+  void open(QSize size = {1024, 700}, AppServices* services = nullptr) {
+    navigator_.reset();
+    settle();
+    screen_ = new TrashScreen(services ? *services : *fakes_, parts_, nullptr, log_);
+    navigator_ = std::make_unique<Navigator>(screen_);
+    SnackbarQueue::install(navigator_.get(), fakes_->clockFake);
+    navigator_->resize(size);
+    navigator_->show();
+    navigator_->activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(navigator_.get()));
+    waitUntil([this] { return !screen_->isLoading(); });
+  }
+
+  void settle() {
+    for (int turn = 0; turn < 3; ++turn) {
+      processPostedEvents();
+      QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+  }
+  void waitUntil(const std::function<bool()>& done) {
+    QEventLoop loop;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+      if (done()) loop.quit();
+    });
+    poll.start(1);
+    QTimer::singleShot(testing::kTaskLimit, &loop, &QEventLoop::quit);
+    if (!done()) loop.exec();
+    EXPECT_TRUE(done()) << "waited in vain";
+    settle();
+  }
+  // Waits until the screen has listed again and settled.
+  void waitForListing() {
+    settle();
+    waitUntil([this] { return !screen_->isLoading(); });
+  }
+
+  template <typename T = QWidget>
+  T* find(const QString& name) const {
+    for (T* widget : navigator_->findChildren<T*>(name)) {
+      if (widget->isVisible()) return widget;
+    }
+    return nullptr;
+  }
+  void click(const QString& name) {
+    SCOPED_TRACE(name.toStdString());
+    QWidget* widget = find(name);
+    ASSERT_NE(widget, nullptr);
+    QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center());
+    waitForListing();
+  }
+  void clickRestore(int row) {
+    QListView* list = screen_->list();
+    const QRect rowBox = list->visualRect(screen_->model().index(row));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, screen_->rowDelegate().layout(rowBox).restore.center());
+    waitForListing();
+  }
+  QString dialogBody(const QString& name) const {
+    QWidget* dialog = find(name);
+    if (dialog == nullptr) return QStringLiteral("<no dialog>");
+    QStringList texts;
+    for (QLabel* label : dialog->findChildren<QLabel*>()) texts << label->text();
+    return texts.join(QLatin1Char('|'));
+  }
+  QString snackbarText() const {
+    Snackbar* shown = SnackbarQueue::of(navigator_.get()).current();
+    return shown ? shown->text() : QString();
+  }
+  QString snackbarName() const {
+    Snackbar* shown = SnackbarQueue::of(navigator_.get()).current();
+    return shown ? shown->objectName() : QString();
+  }
+  QStringList listedIds() const {
+    QStringList ids;
+    for (const bridge::TrashEntryDto& listed : screen_->model().entries()) ids << QString::fromStdString(listed.id);
+    return ids;
+  }
+  int counted(UsageCounter counter) const {
+    const auto& all = fakes_->usageFake.counted;
+    return static_cast<int>(std::count(all.begin(), all.end(), counter));
+  }
+  static std::shared_ptr<const AppLocalizations> t() { return currentLocalizations().catalogue(); }
+  static QString tr(std::string_view text) { return catalogueText(text); }
+
+  QTemporaryDir files_;
+  DiagnosticsLog log_;
+  std::unique_ptr<testing::FakeAppServices> fakes_ = std::make_unique<testing::FakeAppServices>();
+  TrashScreenParts parts_{.openPhotosApp = [] { return false; },
+                          .resolveName = [](QString path) -> QCoro::Task<OriginalFileName> {
+                            co_return fileNameFromFilesystemPath(path, platform::Environment::system());
+                          }};
+  TrashScreen* screen_ = nullptr;
+  std::unique_ptr<Navigator> navigator_;
+};
+
+TEST_F(TrashScreenTest, ListsEntriesWithNotesSummaryAndButtons) {
+  fakes_->trashFake.entries = {entry("a1", false, {}, 1000), entry("s1", true, {}, 536)};
+  bridge::TrashEntryDto libraryCopy = entry("lib");
+  AppSupportRoot::setForTesting(files_.filePath(QStringLiteral("support")));
+  libraryCopy.originalPath = files_.filePath(QStringLiteral("support/photos_cache/library/x.jpg")).toStdString();
+  fakes_->trashFake.entries.push_back(libraryCopy);
+  open();
+  AppSupportRoot::setForTesting(std::nullopt);
+  EXPECT_EQ(fakes_->trashFake.maintenanceRuns, 1);
+  EXPECT_EQ(listedIds(), (QStringList{"a1", "s1"}));
+  EXPECT_EQ(find<QLabel>("trash.summary")->text(), tr(t()->trashScreenItemCountSummary(2, "1.5 KB")));
+  EXPECT_EQ(find<QLabel>("trash.notes")->text(),
+            tr(t()->trashScreenPhotosLibraryNote()) + " " + tr(t()->trashScreenSystemTrashNote()));
+  ASSERT_NE(find("trash.openSystemTrash"), nullptr);
+  click("trash.openSystemTrash");
+  EXPECT_EQ(fakes_->trashFake.systemTrashOpened, 1);
+  click("trash.openPhotos");
+  EXPECT_EQ(snackbarText(), tr(t()->recentlyDeletedOpenPhotosFailedMac()));
+  EXPECT_NE(find("trash.empty"), nullptr);
+  EXPECT_EQ(find("trash.emptyMessage"), nullptr);
+  EXPECT_EQ(screen_->model().index(0).data(TrashEntryModel::titleRole).toString(), "a1.jpg");
+  EXPECT_EQ(screen_->model().index(0).data(TrashEntryModel::subtitleRole).toString(), formatTrashedAt(1'709'798'700));
+
+  // Without a system-Trash entry, or where the system Trash cannot be opened: no such note or button.
+  fakes_->trashFake.entries = {entry("a1")};
+  open();
+  EXPECT_EQ(find<QLabel>("trash.notes")->text(), tr(t()->trashScreenPhotosLibraryNote()));
+  EXPECT_EQ(find("trash.openSystemTrash"), nullptr);
+  fakes_->trashFake.entries = {entry("s1", true)};
+  fakes_->trashFake.systemTrashAvailable = false;
+  open();
+  EXPECT_EQ(find("trash.openSystemTrash"), nullptr);
+}
+
+TEST_F(TrashScreenTest, ListingFailuresAndTheEmptyTrash) {
+  const struct {
+    const char* name;
+    bool failListing;
+    bool failMaintenance;
+    bool entries;
+    const char* message;  // the body's text in place of the list, empty for the list
+    bool emptyButton;
+    bool failureSnackbar;
+    const char* logged;
+  } cases[] = {
+      {"empty trash", false, false, false, "trash.emptyMessage", false, false, ""},
+      {"listing fails: not shown as empty", true, false, true, "trash.loadFailed", false, true, "trash_load"},
+      {"maintenance fails: listed anyway", false, true, true, "", true, false, "trash_maintenance"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    fakes_ = std::make_unique<testing::FakeAppServices>();
+    if (c.entries) fakes_->trashFake.entries = {entry("a1")};
+    if (c.failListing) fakes_->trashFake.listFailure = std::make_exception_ptr(std::runtime_error("listing broke"));
+    if (c.failMaintenance) fakes_->trashFake.maintenanceFailure = std::make_exception_ptr(std::runtime_error("purge broke"));
+    testing::awaitTask(log_.clear());
+    open();
+    EXPECT_NE(find<QLabel>("trash.notes"), nullptr);
+    EXPECT_EQ(find("trash.emptyMessage") != nullptr, QString(c.message) == "trash.emptyMessage");
+    EXPECT_EQ(find("trash.loadFailed") != nullptr, QString(c.message) == "trash.loadFailed");
+    EXPECT_EQ(find("trash.list") != nullptr, QString(c.message).isEmpty());
+    EXPECT_EQ(find("trash.empty") != nullptr, c.emptyButton);
+    EXPECT_EQ(snackbarText() == tr(t()->trashScreenActionFailed()), c.failureSnackbar);
+    if (*c.logged) {
+      const QList<testing::Json> lines = jsonLines(currentLog());
+      const auto logged = std::find_if(lines.begin(), lines.end(), [&](const testing::Json& line) {
+        return line.value("ev", "") == c.logged;
+      });
+      ASSERT_NE(logged, lines.end()) << c.logged;
+      EXPECT_EQ(logged->value("lvl", ""), c.failMaintenance ? "warn" : "error");
+    }
+  }
+  EXPECT_EQ(find<QLabel>("trash.emptyMessage"), nullptr);
+}
+
+TEST_F(TrashScreenTest, EmptyingAsksByKindAndRemovesEveryListedEntry) {
+  const struct {
+    const char* name;
+    std::vector<bool> inSystemTrash;
+    QString body;
+    QString confirm;
+  } cases[] = {
+      {"all in the system Trash", {true, true}, tr(t()->trashScreenEmptyTrashSystemNote()), tr(t()->trashScreenClearListButton())},
+      {"one of each", {false, true},
+       tr(t()->trashScreenEmptyTrashDialogBody(1)) + " " + tr(t()->trashScreenEmptyTrashSystemNote()),
+       tr(t()->trashScreenPermanentlyDeleteButton())},
+      {"two in the application's trash", {false, false}, tr(t()->trashScreenEmptyTrashDialogBody(2)),
+       tr(t()->trashScreenPermanentlyDeleteButton())},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    fakes_ = std::make_unique<testing::FakeAppServices>();
+    for (size_t i = 0; i < c.inSystemTrash.size(); ++i) {
+      fakes_->trashFake.entries.push_back(entry("e" + std::to_string(i), c.inSystemTrash[i]));
+    }
+    open();
+    click("trash.empty");
+    EXPECT_EQ(dialogBody("trash.emptyDialog"), tr(t()->trashScreenEmptyTrashDialogTitle()) + "|" + c.body);
+    EXPECT_EQ(find<QAbstractButton>("trash.confirmEmpty")->text(), c.confirm);
+    const int listingsBefore = fakes_->trashFake.listings;
+    click("trash.confirmEmpty");
+    EXPECT_EQ(fakes_->trashFake.removed, (QStringList{"e0", "e1"}));
+    EXPECT_EQ(fakes_->trashFake.listings, listingsBefore + 1);
+    EXPECT_TRUE(listedIds().isEmpty());
+    EXPECT_NE(find("trash.emptyMessage"), nullptr);
+    EXPECT_EQ(find("trash.empty"), nullptr);
+    EXPECT_EQ(counted(UsageCounter::trashEmptied), 1);
+  }
+
+  // Cancel changes nothing; a failed removal is shown and the trash listed again.
+  fakes_ = std::make_unique<testing::FakeAppServices>();
+  fakes_->trashFake.entries = {entry("a1")};
+  open();
+  click("trash.empty");
+  click("trash.emptyDialog.cancel");
+  EXPECT_TRUE(fakes_->trashFake.removed.isEmpty());
+  click("trash.empty");
+  fakes_->trashFake.failWith = std::make_exception_ptr(std::runtime_error("removal broke"));
+  const int listingsBefore = fakes_->trashFake.listings;
+  click("trash.confirmEmpty");
+  EXPECT_EQ(snackbarText(), tr(t()->trashScreenActionFailed()));
+  EXPECT_EQ(fakes_->trashFake.listings, listingsBefore + 1);
+  EXPECT_EQ(listedIds(), QStringList{"a1"});
+  EXPECT_EQ(counted(UsageCounter::trashEmptied), 0);
+}
+
+TEST_F(TrashScreenTest, RestoreOutcomes) {
+  const auto gone = std::make_exception_ptr(TrashEntryGone());
+  const auto notConnected = std::make_exception_ptr(TrashDriveNotConnected());
+  const auto broken = std::make_exception_ptr(std::runtime_error("restore broke"));
+  const struct {
+    const char* name;
+    std::exception_ptr restoreFailure;
+    bool inSystemTrash;
+    QString snackbar;
+    QString snackbarName;
+    int restoredCount;
+    QString dialog;
+    QString beforeListing;  // the snackbar shown when the listing lands
+  } cases[] = {
+      {"restored", nullptr, false, tr(t()->trashScreenRestored()), "trash.restoredSnackbar", 1, {}, {}},
+      {"gone", gone, true, tr(t()->trashScreenNoLongerInSystemTrash()), "snackbar", 0, {}, {}},
+      {"drive not connected", notConnected, true, {}, {}, 0, "trash.driveMissing", {}},
+      {"failure: its snackbar, then the listing", broken, false, tr(t()->trashScreenActionFailed()), "snackbar", 0, {},
+       "snackbar"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    fakes_ = std::make_unique<testing::FakeAppServices>();
+    fakes_->trashFake.entries = {entry("a1", c.inSystemTrash, QStringLiteral("/media/kim/Archive/a1.jpg")), entry("b2")};
+    fakes_->trashFake.restoreFailure = c.restoreFailure;
+    open();
+    // The snackbar comes only after a listing: record what each listing left.
+    std::vector<std::pair<QStringList, QString>> listings;
+    QObject::connect(&screen_->model(), &QAbstractItemModel::modelReset, screen_,
+                     [&] { listings.emplace_back(listedIds(), snackbarName()); });
+    clickRestore(0);
+    ASSERT_EQ(listings.size(), 1u);
+    EXPECT_EQ(listings.back().second, c.beforeListing);
+    EXPECT_EQ(listings.back().first,
+              c.restoreFailure ? QStringList({"a1", "b2"}) : QStringList({"b2"}));
+    EXPECT_EQ(snackbarText(), c.snackbar);
+    EXPECT_EQ(snackbarName(), c.snackbarName);
+    EXPECT_EQ(counted(UsageCounter::trashRestored), c.restoredCount);
+    if (!c.dialog.isEmpty()) {
+      EXPECT_EQ(dialogBody(c.dialog),
+                tr(t()->trashRestoreDriveMissingTitle()) + "|" + tr(t()->trashRestoreDriveMissingBodySystem("Archive")));
+      EXPECT_NE(find("trash.drive.cancel"), nullptr);
+      EXPECT_EQ(find("trash.restoreToFolder"), nullptr);
+      click("trash.drive.cancel");
+      EXPECT_EQ(find(c.dialog), nullptr);
+    }
+  }
+}
+
+TEST_F(TrashScreenTest, RestoreElsewhereWhenTheDriveIsMissingOrDifferent) {
+  const struct {
+    const char* name;
+    DriveCheck check;
+    bool inSystemTrash;
+    const char* dialog;
+    QString title;
+    QString body;
+  } cases[] = {
+      {"missing", DriveCheck::missing, false, "trash.driveMissing", tr(t()->trashRestoreDriveMissingTitle()),
+       tr(t()->trashRestoreDriveMissingBody("Backup"))},
+      {"different", DriveCheck::different, false, "trash.driveDifferent", tr(t()->trashRestoreDriveDifferentTitle()),
+       tr(t()->trashRestoreDriveDifferentBody("Backup", "Tovrin"))},
+      {"missing, in the system Trash", DriveCheck::missing, true, "trash.driveMissing",
+       tr(t()->trashRestoreDriveMissingTitle()), tr(t()->trashRestoreDriveMissingBodySystem("Backup"))},
+      {"different, in the system Trash", DriveCheck::different, true, "trash.driveDifferent",
+       tr(t()->trashRestoreDriveDifferentTitle()), tr(t()->trashRestoreDriveMissingBodySystem("Backup"))},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    fakes_ = std::make_unique<testing::FakeAppServices>();
+    fakes_->trashFake.entries = {entry("a1", c.inSystemTrash)};
+    fakes_->trashFake.driveCheck = {c.check, QStringLiteral("Backup")};
+    fakes_->desktopFake.chosenFolder = QStringLiteral("/home/kim/Restored");
+    open();
+    clickRestore(0);
+    EXPECT_EQ(dialogBody(c.dialog), c.title + "|" + c.body);
+    EXPECT_EQ(QApplication::focusWidget(), find("trash.drive.cancel"));
+    if (c.inSystemTrash) {
+      EXPECT_EQ(find("trash.restoreToFolder"), nullptr);
+      click("trash.drive.cancel");
+      EXPECT_TRUE(fakes_->desktopFake.dialogTitles.isEmpty());
+      EXPECT_EQ(listedIds(), QStringList{"a1"});
+      continue;
+    }
+    click("trash.restoreToFolder");
+    EXPECT_EQ(fakes_->desktopFake.dialogTitles, QStringList{tr(t()->trashRestoreToFolderPickerTitle())});
+    EXPECT_TRUE(listedIds().isEmpty());
+    EXPECT_EQ(snackbarText(), tr(t()->trashRestoredToFolder("/home/kim/Restored")));
+    EXPECT_EQ(snackbarName(), "trash.restoredToFolderSnackbar");
+    EXPECT_EQ(counted(UsageCounter::trashRestored), 1);
+  }
+
+  // No folder chosen: nothing happens.
+  fakes_ = std::make_unique<testing::FakeAppServices>();
+  fakes_->trashFake.entries = {entry("a1")};
+  fakes_->trashFake.driveCheck = {DriveCheck::missing, QStringLiteral("Backup")};
+  open();
+  clickRestore(0);
+  click("trash.restoreToFolder");
+  EXPECT_EQ(listedIds(), QStringList{"a1"});
+  EXPECT_EQ(counted(UsageCounter::trashRestored), 0);
+}
+
+TEST_F(TrashScreenTest, ContentIsAtMost720WideAndCentred) {
+  fakes_->trashFake.entries = {entry("a1")};
+  const struct {
+    int window;
+    int left;
+    int width;
+  } cases[] = {{1200, 240, 720}, {600, 0, 600}};
+  for (const auto& c : cases) {
+    open({c.window, 800});
+    QListView* list = screen_->list();
+    const QPoint topLeft = list->mapTo(navigator_.get(), QPoint(0, 0));
+    EXPECT_EQ(topLeft.x() - 16, c.left) << c.window;
+    EXPECT_EQ(list->width() + 32, c.width) << c.window;
+  }
+}
+
+// Over the real trash front on an in-memory library, with real files; the trash never
+// empties itself (the entries are older than its 30 days).
+class TrashScreenFrontTest : public TrashScreenTest {
+ protected:
+  TrashScreenFrontTest() { fakes_->settingsFake.stored.autoEmptyTrashDays = 0; }
+
+  QTemporaryDir support_;
+  testing::FakeTrashLibrary library_;
+  TrashDriveStore drives_{support_.filePath(QStringLiteral("trash_drives.json"))};
+  TrashIndexLock lock_;
+  TrashApi front_{library_, drives_, lock_};
+  std::unique_ptr<TrashService> trash_ = makeTrashService(front_);
+  ServicesWithTrash services_{*fakes_, *trash_};
+};
+
+TEST_F(TrashScreenFrontTest, ARestoreWaitsForTheRunningActionsLock) {
+  library_.entries = {entry("a1"), entry("b2")};
+  open({1024, 700}, &services_);
+  testing::Gate gate;
+  QStringList callsWhileHeld;
+  auto holding = lock_.run([&](const Holder&) -> QCoro::Task<> {
+    co_await gate.passage();
+    callsWhileHeld = library_.calls;
+  });
+  library_.calls.clear();
+  clickRestore(0);
+  gate.open();
+  testing::awaitTask(std::move(holding));
+  EXPECT_FALSE(callsWhileHeld.contains("restore a1")) << "the restore ran inside another action";
+  // Then the listing: the maintenance's and the screen's.
+  waitUntil([&] { return library_.calls.size() >= 3 && !screen_->isLoading(); });
+  EXPECT_EQ(library_.calls.mid(library_.calls.indexOf("restore a1")), (QStringList{"restore a1", "list", "list"}));
+}
+
+TEST_F(TrashScreenFrontTest, RestoringIntoAFolderThatHoldsTheNameAddsANumber) {
+  library_.entries = {entry("a1", false, QStringLiteral("/media/kim/Backup/Holiday.jpg"), 64)};
+  testing::awaitTask(drives_.add({{QStringLiteral("a1"), QStringLiteral("/media/kim/Backup-not-mounted"), std::nullopt}}));
+  QTemporaryDir folder;
+  QFile taken(folder.filePath(QStringLiteral("Holiday.jpg")));
+  ASSERT_TRUE(taken.open(QIODevice::WriteOnly));
+  taken.write("someone else's");
+  taken.close();
+  fakes_->desktopFake.chosenFolder = folder.path();
+  open({1024, 700}, &services_);
+  clickRestore(0);
+  waitUntil([&] { return find("trash.driveMissing") != nullptr; });  // the drive check runs on a worker
+  click("trash.restoreToFolder");
+  waitUntil([&] { return QFile::exists(folder.filePath(QStringLiteral("Holiday (2).jpg"))) && listedIds().isEmpty(); });
+  QFile copy(folder.filePath(QStringLiteral("Holiday (2).jpg")));
+  ASSERT_TRUE(copy.open(QIODevice::ReadOnly));
+  EXPECT_EQ(copy.readAll(), QByteArray(64, 'x'));
+  EXPECT_EQ(snackbarText(), tr(t()->trashRestoredToFolder(folder.path().toStdString())));
+}
+
+}  // namespace
+}  // namespace tovrin::app
