@@ -7,6 +7,7 @@
 #include "screens/scan_summary/scan_summary_screen.h"
 #include "services/navigator_key.h"
 #include "startup/placeholder_page.h"
+#include "widgets/trash_icon_button.h"
 
 namespace tovrin::app {
 
@@ -24,6 +25,7 @@ QWidget* makeHomePage(AppServices* services) {
       };
       return new ScanSummaryScreen(*services, request, std::move(summaryParts));
     };
+    parts.trashButton = [services] { return new TrashIconButton(*services); };
     return new ScanScreen(*services, std::move(parts));
   }
   return new PlaceholderPage(QStringLiteral("home"),
