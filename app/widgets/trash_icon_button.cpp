@@ -9,6 +9,7 @@
 #include "shell/detached_task.h"
 #include "shell/navigator.h"
 #include "utils/catalogue_text.h"
+#include "widgets/coach_mark/coach_mark_anchor.h"
 
 namespace tovrin::app {
 
@@ -59,8 +60,11 @@ void TrashIconButton::setBadged(bool badged) {
   dot_->setVisible(badged);
   if (badged == badged_) return;
   badged_ = badged;
-  setProperty("coachMarkAnchor", badged ? QStringLiteral("trashBadge") : QString());
-  emit anchorChanged(badged);
+  if (badged) {
+    CoachMarkAnchor::attach(button_, CoachMarkId::trashBadge);
+  } else {
+    CoachMarkAnchor::detach(button_, CoachMarkId::trashBadge);
+  }
 }
 
 }  // namespace tovrin::app

@@ -1,8 +1,8 @@
 // The trash control of the home, summary and review title bars: an icon button ("nav.trash",
 // tooltip "Trash") that opens the trash screen and, while the application's own trash holds
 // at least 20 entries or 1 GiB (entries in a system Trash count for neither), carries an
-// 8-px dot. While the dot shows, the button is the anchor of the trash-badge coach mark: its
-// property "coachMarkAnchor" is "trashBadge" (empty otherwise) and anchorChanged follows.
+// 8-px dot. While the dot shows, the button is the anchor of the trash-badge coach mark
+// (CoachMarkAnchor), and only then.
 //
 // It learns the trash's summary when made and again after the trash screen it opened has
 // closed; a failed summary leaves the dot as it was, silently. Owned by its parent; the
@@ -39,9 +39,6 @@ class TrashIconButton final : public QWidget {
 
   // Learns the summary again and sets the dot by it; a failure keeps the dot.
   QCoro::Task<> refresh();
-
- signals:
-  void anchorChanged(bool anchored);
 
  private:
   QCoro::Task<> open();

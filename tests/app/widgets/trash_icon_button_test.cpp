@@ -6,10 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
-#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
 
 #include "packages/ui_kit/dot_badge.h"
 #include "packages/ui_kit/icon_button.h"
@@ -19,7 +17,9 @@
 #include "support/await_task.h"
 #include "support/fakes/fake_app_services.h"
 #include "support/log_home.h"
+#include "support/ui_wait.h"
 #include "theme/motion_preference.h"
+#include "widgets/coach_mark/coach_mark_anchor.h"
 
 namespace tovrin::app {
 namespace {
@@ -71,21 +71,10 @@ class TrashIconButtonTest : public testing::LogHomeTest {
       QTest::qWait(1);
     }
   }
-  void waitUntil(const std::function<bool()>& done) {
-    QEventLoop loop;
-    QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
-      if (done()) loop.quit();
-    });
-    poll.start(1);
-    QTimer::singleShot(testing::kTaskLimit, &loop, &QEventLoop::quit);
-    if (!done()) loop.exec();
-    EXPECT_TRUE(done()) << "waited in vain";
-    settle();
-  }
+  static void waitUntil(const std::function<bool()>& done) { testing::waitUntil(done); }
   // Shown on the button, also while a page covers the home page.
   bool dotShown() const { return !button_->findChild<DotBadge*>()->isHidden(); }
-  QString anchor() const { return button_->property("coachMarkAnchor").toString(); }
+  bool anchored() const { return CoachMarkAnchor::find(button_->button(), CoachMarkId::trashBadge) != nullptr; }
   void click(const QString& name) {
     SCOPED_TRACE(name.toStdString());
     QWidget* widget = nullptr;
@@ -129,7 +118,7 @@ TEST_F(TrashIconButtonTest, DotByEntriesAndBytesOutsideTheSystemTrash) {
     open();
     EXPECT_EQ(dotShown(), c.dot);
     EXPECT_EQ(button_->isBadged(), c.dot);
-    EXPECT_EQ(anchor(), c.dot ? "trashBadge" : "");
+    EXPECT_EQ(anchored(), c.dot);
     EXPECT_EQ(button_->button()->objectName(), "nav.trash");
   }
 }
@@ -147,14 +136,13 @@ TEST_F(TrashIconButtonTest, AFailingSummaryLeavesTheDotSilently) {
   fakes_->trashFake.failWith = std::make_exception_ptr(std::runtime_error("listing broke"));
   testing::awaitTask(button_->refresh());
   EXPECT_TRUE(dotShown());
-  EXPECT_EQ(anchor(), "trashBadge");
+  EXPECT_TRUE(anchored());
 }
 
 TEST_F(TrashIconButtonTest, EmptyingOnTheTrashScreenRemovesDotAndAnchor) {
   fill(20, 20);
   open();
   ASSERT_TRUE(dotShown());
-  QSignalSpy anchorChanges(button_, &TrashIconButton::anchorChanged);
   click("nav.trash");
   waitUntil([this] {
     auto* screen = navigator_->findChild<TrashScreen*>();
@@ -166,9 +154,7 @@ TEST_F(TrashIconButtonTest, EmptyingOnTheTrashScreenRemovesDotAndAnchor) {
   EXPECT_TRUE(dotShown()) << "the dot changes only once the screen has closed";
   click("nav.back");
   waitUntil([this] { return !dotShown(); });
-  EXPECT_EQ(anchor(), "");
-  ASSERT_EQ(anchorChanges.size(), 1);
-  EXPECT_EQ(anchorChanges.front().front().toBool(), false);
+  EXPECT_FALSE(anchored());
 }
 
 }  // namespace

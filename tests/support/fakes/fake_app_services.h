@@ -22,7 +22,7 @@ class FakeAppServices final : public app::AppServices {
  public:
   app::SettingsService& settings() override { return settingsFake; }
   app::LibraryClient& library() override { return libraryFake; }
-  app::TrashService& trash() override { return trashFake; }
+  app::TrashService& trash() override { return trashInstead ? *trashInstead : trashFake; }
   app::PhotoSources& photoSources() override { return photoSourcesFake; }
   app::SystemProbes& probes() override { return probesFake; }
   app::DiagnosticsService& diagnostics() override { return diagnosticsFake; }
@@ -43,6 +43,8 @@ class FakeAppServices final : public app::AppServices {
   FakeRecommending recommendingFake;
   FakeUiClock clockFake;
   FakeDesktop desktopFake;
+  // A trash service in the fake's place (a real one over a test's trash front); not owned.
+  app::TrashService* trashInstead = nullptr;
 };
 
 }  // namespace tovrin::testing

@@ -14,7 +14,6 @@
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
 
 #include "kernel/api.h"
 #include "kernel/kernel_lib.h"
@@ -28,34 +27,13 @@
 #include "support/await_task.h"
 #include "support/fakes/fake_app_services.h"
 #include "support/log_home.h"
+#include "support/ui_wait.h"
 #include "theme/motion_preference.h"
 
 namespace tovrin::app {
 namespace {
 
 using testing::awaitTask;
-using testing::processPostedEvents;
-
-// The fakes with the trash of the built library.
-class LibraryTrashServices final : public AppServices {
- public:
-  LibraryTrashServices(testing::FakeAppServices& fakes, TrashService& trash) : fakes_(fakes), trash_(trash) {}
-  SettingsService& settings() override { return fakes_.settings(); }
-  LibraryClient& library() override { return fakes_.library(); }
-  TrashService& trash() override { return trash_; }
-  PhotoSources& photoSources() override { return fakes_.photoSources(); }
-  SystemProbes& probes() override { return fakes_.probes(); }
-  DiagnosticsService& diagnostics() override { return fakes_.diagnostics(); }
-  UsageStatistics& usage() override { return fakes_.usage(); }
-  NoticeService& notices() override { return fakes_.notices(); }
-  Recommending& recommending() override { return fakes_.recommending(); }
-  UiClock& clock() override { return fakes_.clock(); }
-  Desktop& desktop() override { return fakes_.desktop(); }
-
- private:
-  testing::FakeAppServices& fakes_;
-  TrashService& trash_;
-};
 
 class TrashScreenRealLibraryTest : public testing::LogHomeTest {
  protected:
@@ -117,31 +95,16 @@ class TrashScreenRealLibraryTest : public testing::LogHomeTest {
   }
 
   void open() {
-    screen_ = new TrashScreen(services_, {}, nullptr, log_);
+    fakes_.trashInstead = trash_.get();
+    screen_ = new TrashScreen(fakes_, {}, nullptr, log_);
     navigator_ = std::make_unique<Navigator>(screen_);
     SnackbarQueue::install(navigator_.get(), fakes_.clockFake);
     navigator_->resize(1024, 700);
     navigator_->show();
     waitUntil([this] { return !screen_->isLoading(); });
   }
-  void settle() {
-    for (int turn = 0; turn < 3; ++turn) {
-      processPostedEvents();
-      QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-  }
-  void waitUntil(const std::function<bool()>& done) {
-    QEventLoop loop;
-    QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
-      if (done()) loop.quit();
-    });
-    poll.start(1);
-    QTimer::singleShot(testing::kTaskLimit, &loop, &QEventLoop::quit);
-    if (!done()) loop.exec();
-    EXPECT_TRUE(done()) << "waited in vain";
-    settle();
-  }
+  static void settle() { testing::settleEvents(); }
+  static void waitUntil(const std::function<bool()>& done) { testing::waitUntil(done); }
   void clickRestore(const QString& name) {
     SCOPED_TRACE(name.toStdString());
     const int row = rowOf(name);
@@ -173,7 +136,6 @@ class TrashScreenRealLibraryTest : public testing::LogHomeTest {
   TrashIndexLock lock_;
   TrashApi front_{library_, drives_, lock_};
   std::unique_ptr<TrashService> trash_ = makeTrashService(front_);
-  LibraryTrashServices services_{fakes_, *trash_};
   TrashScreen* screen_ = nullptr;
   std::unique_ptr<Navigator> navigator_;
 };

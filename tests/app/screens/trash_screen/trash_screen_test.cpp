@@ -14,7 +14,6 @@
 #include <QListView>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
 
 #include "packages/ui_kit/snackbar.h"
 #include "screens/trash_screen/trash_row_delegate.h"
@@ -29,35 +28,14 @@
 #include "support/fakes/fake_app_services.h"
 #include "support/gate.h"
 #include "support/log_home.h"
+#include "support/ui_wait.h"
 #include "theme/motion_preference.h"
 #include "utils/catalogue_text.h"
 
 namespace tovrin::app {
 namespace {
 
-using testing::processPostedEvents;
 using usage::UsageCounter;
-
-// The fake services with the trash replaced by another service (the real one over a test front).
-class ServicesWithTrash final : public AppServices {
- public:
-  ServicesWithTrash(testing::FakeAppServices& fakes, TrashService& trash) : fakes_(fakes), trash_(trash) {}
-  SettingsService& settings() override { return fakes_.settings(); }
-  LibraryClient& library() override { return fakes_.library(); }
-  TrashService& trash() override { return trash_; }
-  PhotoSources& photoSources() override { return fakes_.photoSources(); }
-  SystemProbes& probes() override { return fakes_.probes(); }
-  DiagnosticsService& diagnostics() override { return fakes_.diagnostics(); }
-  UsageStatistics& usage() override { return fakes_.usage(); }
-  NoticeService& notices() override { return fakes_.notices(); }
-  Recommending& recommending() override { return fakes_.recommending(); }
-  UiClock& clock() override { return fakes_.clock(); }
-  Desktop& desktop() override { return fakes_.desktop(); }
-
- private:
-  testing::FakeAppServices& fakes_;
-  TrashService& trash_;
-};
 
 class TrashScreenTest : public testing::LogHomeTest {
  public:
@@ -90,10 +68,10 @@ class TrashScreenTest : public testing::LogHomeTest {
     return made;
   }
 
-  void open(QSize size = {1024, 700}, AppServices* services = nullptr) {
+  void open(QSize size = {1024, 700}) {
     navigator_.reset();
     settle();
-    screen_ = new TrashScreen(services ? *services : *fakes_, parts_, nullptr, log_);
+    screen_ = new TrashScreen(*fakes_, parts_, nullptr, log_);
     navigator_ = std::make_unique<Navigator>(screen_);
     SnackbarQueue::install(navigator_.get(), fakes_->clockFake);
     navigator_->resize(size);
@@ -103,24 +81,8 @@ class TrashScreenTest : public testing::LogHomeTest {
     waitUntil([this] { return !screen_->isLoading(); });
   }
 
-  void settle() {
-    for (int turn = 0; turn < 3; ++turn) {
-      processPostedEvents();
-      QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-  }
-  void waitUntil(const std::function<bool()>& done) {
-    QEventLoop loop;
-    QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
-      if (done()) loop.quit();
-    });
-    poll.start(1);
-    QTimer::singleShot(testing::kTaskLimit, &loop, &QEventLoop::quit);
-    if (!done()) loop.exec();
-    EXPECT_TRUE(done()) << "waited in vain";
-    settle();
-  }
+  static void settle() { testing::settleEvents(); }
+  static void waitUntil(const std::function<bool()>& done) { testing::waitUntil(done); }
   // Waits until the screen has listed again and settled.
   void waitForListing() {
     settle();
@@ -434,7 +396,10 @@ TEST_F(TrashScreenTest, ContentIsAtMost720WideAndCentred) {
 // empties itself (the entries are older than its 30 days).
 class TrashScreenFrontTest : public TrashScreenTest {
  protected:
-  TrashScreenFrontTest() { fakes_->settingsFake.stored.autoEmptyTrashDays = 0; }
+  TrashScreenFrontTest() {
+    fakes_->settingsFake.stored.autoEmptyTrashDays = 0;
+    fakes_->trashInstead = trash_.get();
+  }
 
   QTemporaryDir support_;
   testing::FakeTrashLibrary library_;
@@ -442,12 +407,11 @@ class TrashScreenFrontTest : public TrashScreenTest {
   TrashIndexLock lock_;
   TrashApi front_{library_, drives_, lock_};
   std::unique_ptr<TrashService> trash_ = makeTrashService(front_);
-  ServicesWithTrash services_{*fakes_, *trash_};
 };
 
 TEST_F(TrashScreenFrontTest, ARestoreWaitsForTheRunningActionsLock) {
   library_.entries = {entry("a1"), entry("b2")};
-  open({1024, 700}, &services_);
+  open();
   testing::Gate gate;
   QStringList callsWhileHeld;
   auto holding = lock_.run([&](const Holder&) -> QCoro::Task<> {
@@ -473,7 +437,7 @@ TEST_F(TrashScreenFrontTest, RestoringIntoAFolderThatHoldsTheNameAddsANumber) {
   taken.write("someone else's");
   taken.close();
   fakes_->desktopFake.chosenFolder = folder.path();
-  open({1024, 700}, &services_);
+  open();
   clickRestore(0);
   waitUntil([&] { return find("trash.driveMissing") != nullptr; });  // the drive check runs on a worker
   click("trash.restoreToFolder");
