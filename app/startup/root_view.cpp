@@ -13,19 +13,28 @@ namespace tovrin::app {
 
 namespace {
 
+// The trash button of a screen's title bar.
+std::function<QWidget*()> trashButtonOn(AppServices* services) {
+  return [services] { return new TrashIconButton(*services); };
+}
+
 QWidget* makeHomePage(AppServices* services) {
   if (services != nullptr) {
     ScanScreenSlots parts;
     parts.summaryPage = [services](const ScanSummaryRequest& request) {
       ScanSummarySlots summaryParts;
       summaryParts.reviewPage = [services](const ScanSummaryRequest& scanned, const AppSettings& settings) {
+        ReviewScreenSlots reviewParts;
+        reviewParts.trashButton = trashButtonOn(services);
         return new ReviewScreen(*services, scanned.summary, settings,
                                 ReviewScan{scanned.roots, scanned.lowerPriorityRoots, scanned.scanSource,
-                                           scanned.pickedFolder});
+                                           scanned.pickedFolder},
+                                std::move(reviewParts));
       };
+      summaryParts.trashButton = trashButtonOn(services);
       return new ScanSummaryScreen(*services, request, std::move(summaryParts));
     };
-    parts.trashButton = [services] { return new TrashIconButton(*services); };
+    parts.trashButton = trashButtonOn(services);
     return new ScanScreen(*services, std::move(parts));
   }
   return new PlaceholderPage(QStringLiteral("home"),
