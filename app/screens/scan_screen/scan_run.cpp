@@ -4,7 +4,6 @@
 #include "services/current_localizations.h"
 #include "services/photo_cache_files.h"
 #include "services/resident_memory.h"
-#include "services/welcome_animation.h"
 #include "shell/pending_result.h"
 #include "utils/catalogue_text.h"
 
@@ -13,8 +12,8 @@ namespace tovrin::app {
 using usage::UsageCounter;
 using End = ScanRunOutcome::End;
 
-ScanRun::ScanRun(AppServices& services, QObject* parent, DiagnosticsLog& log)
-    : QObject(parent), services_(services), log_(log) {}
+ScanRun::ScanRun(AppServices& services, QObject* parent, DiagnosticsLog& log, WelcomeAnimation& welcome)
+    : QObject(parent), services_(services), log_(log), welcome_(welcome) {}
 
 ScanRun::~ScanRun() {
   // Stop the library's work; a waiting run resumes later and ends as gone.
@@ -24,7 +23,7 @@ ScanRun::~ScanRun() {
 }
 
 std::chrono::milliseconds ScanRun::stopwatch() const {
-  return std::chrono::milliseconds(startedAt_.msecsTo(services_.clock().now()));
+  return services_.clock().monotonic() - startedAt_;
 }
 
 QCoro::Task<ScanRunOutcome> ScanRun::run(ScanRunRequest request) {
@@ -84,7 +83,7 @@ void ScanRun::enterScanning(const AppSettings& settings) {
   lastLoggedPhase_.reset();
   summary_.reset();
   failure_ = nullptr;
-  startedAt_ = services_.clock().now();
+  startedAt_ = services_.clock().monotonic();
   emit scanStarted(settings);
 }
 
@@ -216,7 +215,7 @@ QCoro::Task<ScanRunOutcome> ScanRun::complete(ScanRunRequest request, AppSetting
     co_await saving;
     if (!self) co_return ScanRunOutcome{};
   }
-  auto marking = WelcomeAnimation::instance().markFirstScanDone();
+  auto marking = welcome_.markFirstScanDone();
   co_await marking;
   if (!self) co_return ScanRunOutcome{};
   co_return ScanRunOutcome{End::completed, {}, summary, settings};

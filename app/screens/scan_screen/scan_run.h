@@ -31,6 +31,7 @@
 #include "services/diagnostics_log.h"
 #include "services/scan_dates.h"
 #include "services/shared_enumerations.h"
+#include "services/welcome_animation.h"
 #include "shell/app_services.h"
 
 namespace tovrin::app {
@@ -60,9 +61,11 @@ class ScanRun final : public QObject {
   Q_OBJECT
 
  public:
-  // Uses `services` (which outlive the run) and logs to `log`.
+  // Uses `services` (which outlive the run), logs to `log` and marks the first completed scan
+  // in `welcome` (the process's by default).
   explicit ScanRun(AppServices& services, QObject* parent = nullptr,
-                   DiagnosticsLog& log = DiagnosticsLog::instance());
+                   DiagnosticsLog& log = DiagnosticsLog::instance(),
+                   WelcomeAnimation& welcome = WelcomeAnimation::instance());
   ~ScanRun() override;
 
   // Runs one scan; an empty folder list returns `gone` at once, having logged nothing. A
@@ -106,13 +109,14 @@ class ScanRun final : public QObject {
 
   AppServices& services_;
   DiagnosticsLog& log_;
+  WelcomeAnimation& welcome_;
   bool active_ = false;
   bool scanning_ = false;
   bool cancelled_ = false;
   ScanProgress progress_;
   ScanProgress progressAtCancel_;
   std::chrono::milliseconds elapsed_{0};
-  QDateTime startedAt_;
+  std::chrono::milliseconds startedAt_{0};  // on the clock's monotonic time
   std::optional<QString> lastLoggedPhase_;
   std::optional<bridge::ScanSummaryDto> summary_;
   std::exception_ptr failure_;

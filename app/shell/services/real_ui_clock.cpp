@@ -24,6 +24,10 @@ class RealUiClock final : public UiClock {
  public:
   QDateTime now() const override { return platform::Clock::system().now(); }
 
+  std::chrono::milliseconds monotonic() const override {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch());
+  }
+
   std::unique_ptr<ClockTimer> ticker(std::chrono::milliseconds interval, std::function<void()> tick) override {
     return std::make_unique<QtClockTimer>(interval, true, std::move(tick));
   }

@@ -22,6 +22,9 @@ class UiClock {
   virtual ~UiClock() = default;
   // The current time, in UTC.
   virtual QDateTime now() const = 0;
+  // Time on a clock that only moves forward, from an unspecified start: for measuring how long
+  // something takes, as the wall clock may be set back or jump while it runs.
+  virtual std::chrono::milliseconds monotonic() const = 0;
   // Calls `tick` every `interval` until the returned timer is destroyed.
   virtual std::unique_ptr<ClockTimer> ticker(std::chrono::milliseconds interval, std::function<void()> tick) = 0;
   // Calls `fire` once after `duration` unless the returned timer is destroyed first.

@@ -63,6 +63,10 @@ FakeUiClock::FakeUiClock(QDateTime start) : state_(std::make_shared<State>()) { 
 
 QDateTime FakeUiClock::now() const { return state_->start.addMSecs(state_->nowMs); }
 
+std::chrono::milliseconds FakeUiClock::monotonic() const { return std::chrono::milliseconds(state_->nowMs); }
+
+void FakeUiClock::setWallClock(const QDateTime& now) { state_->start = now.addMSecs(-state_->nowMs); }
+
 std::unique_ptr<app::ClockTimer> FakeUiClock::ticker(std::chrono::milliseconds interval, std::function<void()> tick) {
   const qint64 everyMs = std::max<qint64>(interval.count(), 1);
   return std::make_unique<FakeTimer>(state_, state_->add(everyMs, everyMs, std::move(tick)));

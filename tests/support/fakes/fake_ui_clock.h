@@ -17,12 +17,17 @@ class FakeUiClock final : public app::UiClock {
   explicit FakeUiClock(QDateTime start = QDateTime::fromSecsSinceEpoch(1'781'510'400, Qt::UTC));
 
   QDateTime now() const override;
+  // Moves with advance() only, from 0 at construction; setWallClock leaves it.
+  std::chrono::milliseconds monotonic() const override;
   std::unique_ptr<app::ClockTimer> ticker(std::chrono::milliseconds interval, std::function<void()> tick) override;
   std::unique_ptr<app::ClockTimer> timeout(std::chrono::milliseconds duration, std::function<void()> fire) override;
   QCoro::Task<> delay(std::chrono::milliseconds duration) override;
 
   // Moves the time on by `by`, firing whatever falls due on the way.
   void advance(std::chrono::milliseconds by);
+  // Sets the wall clock to `now`, as the user or a time server may, back or forth; timers and
+  // the monotonic time do not move.
+  void setWallClock(const QDateTime& now);
   // Timers and delays still waiting.
   int pending() const;
 

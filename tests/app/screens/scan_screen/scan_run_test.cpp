@@ -202,6 +202,23 @@ TEST_F(ScanRunTest, TheElapsedTimeTicksOnTheClockUntilTheEnd) {
   EXPECT_EQ(ticks, 3600) << "the ticker stops with the stream";
 }
 
+TEST_F(ScanRunTest, TheStopwatchIgnoresTheWallClockBeingSet) {
+  start({"/A"});
+  services_.clockFake.advance(2s);
+  services_.clockFake.setWallClock(services_.clockFake.now().addSecs(-3600));  // set back an hour
+  services_.clockFake.advance(3s);
+  EXPECT_EQ(run_->elapsed(), 5s);
+  scan()->progress("grouping", 1, 1);
+  services_.clockFake.setWallClock(services_.clockFake.now().addDays(2));
+  services_.clockFake.advance(1s);
+  scan()->done(summaryOf(1));
+  finish();
+  ASSERT_EQ(lines("scan_phase").size(), 1);
+  EXPECT_EQ(lines("scan_phase")[0]["f"]["elapsedMs"], 5000);
+  ASSERT_EQ(lines("scan_complete").size(), 1);
+  EXPECT_EQ(lines("scan_complete")[0]["f"]["elapsedMs"], 6000);
+}
+
 TEST_F(ScanRunTest, LibraryScanKeepsTheRecentsAndTrimsItsExportFolder) {
   QTemporaryDir cache;
   QFile file(cache.filePath(QStringLiteral("a.jpg")));
