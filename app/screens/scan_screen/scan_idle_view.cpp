@@ -95,6 +95,7 @@ class IdleViewBuilder {
     auto* layout = new QVBoxLayout(view);
     layout->setContentsMargins(16, 24, 16, 24);
     layout->setSpacing(12);
+    layout->addStretch(1);
     addPicker(layout);
     addTips(layout);
     layout->addStretch(1);
@@ -105,6 +106,10 @@ class IdleViewBuilder {
   const AppLocalizations& t() const { return *texts_; }
 
   void addPicker(QVBoxLayout* layout) {
+    if (state_.welcomeAnchor) {
+      layout->addWidget(state_.welcomeAnchor);
+      state_.welcomeAnchor->show();  // taken from the view before, which hid it
+    }
     layout->addWidget(label(catalogueText(t().scanScreenSelectLibrariesTitle()), TextStyle::headlineSmall));
     layout->addWidget(
         label(catalogueText(t().scanScreenMacBody(kProduct)), TextStyle::bodyMedium, ColorRole::onSurfaceVariant));

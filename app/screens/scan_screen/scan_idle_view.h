@@ -1,7 +1,8 @@
-// The home screen's idle view: the picker (title, the photo-library button, dates control,
-// limited-access note, error or permission card, the folders link and card) with the recent
-// folders, and under it the tips toggle and carousel. Built whole from an IdleViewState each
-// time the state changes; its controls report to IdleViewActions. Holds no state of its own.
+// The home screen's idle view, centred in the height it is given: the picker (the welcome
+// anchor, title, the photo-library button, dates control, limited-access note, error or
+// permission card, the folders link and card) with the recent folders, and under it the tips
+// toggle and carousel. Built whole from an IdleViewState each time the state changes; its
+// controls report to IdleViewActions. Holds no state of its own.
 #pragma once
 
 #include <QString>
@@ -46,6 +47,9 @@ struct IdleViewState {
   // Optional parts other pieces provide: the dates control and the tips carousel.
   std::function<QWidget*(const ScanDates&, std::function<void(ScanDates)>)> datesControl;
   std::function<QWidget*()> tipsCarousel;
+  // The welcome scene's anchor, laid in as the picker's first item (the view takes it over
+  // from the view before; the screen keeps it for the scene). May be null.
+  QWidget* welcomeAnchor = nullptr;
 
   bool photoAccessBlocked() const { return error.has_value() && accessDenied; }
 };

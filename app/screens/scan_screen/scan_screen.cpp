@@ -17,7 +17,11 @@
 #include "shell/detached_task.h"
 #include "shell/dialogs.h"
 #include "shell/navigator.h"
+#include "theme/motion_preference.h"
 #include "utils/catalogue_text.h"
+#include "widgets/keeper_welcome/scan_welcome.h"
+#include "widgets/keeper_welcome/scan_welcome_anchor.h"
+#include "widgets/keeper_welcome/scan_welcome_controller.h"
 #include "widgets/scan_tips_carousel.h"
 
 namespace tovrin::app {
@@ -34,14 +38,18 @@ bool isLibrarySource(ScanSource source) {
 
 }  // namespace
 
-ScanScreen::ScanScreen(AppServices& services, ScanScreenSlots parts, QWidget* parent, DiagnosticsLog& log)
+ScanScreen::ScanScreen(AppServices& services, ScanScreenSlots parts, QWidget* parent, DiagnosticsLog& log,
+                       WelcomeAnimation& welcome)
     : QWidget(parent), services_(services), slots_(std::move(parts)) {
   setObjectName(QStringLiteral("home.screen"));
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);
+  welcome_ = new ScanWelcomeController(
+      ScanWelcomeController::autoplayFor(welcome, MotionPreference::instance().animationsEnabled()), this);
+  welcomeAnchor_ = new ScanWelcomeAnchor;
   titleBar_ = new ScanTitleBar(services_.recommending().updateChecker(), [this] { showUpdatePromptNow(); },
-                               slots_.trashButton ? slots_.trashButton() : nullptr, this);
+                               slots_.trashButton ? slots_.trashButton() : nullptr, *welcome_, this);
   connect(titleBar_, &ScanTitleBar::settingsPressed, this, [this] { detach(openSettingsPage()); });
   layout->addWidget(titleBar_);
 
@@ -65,8 +73,9 @@ ScanScreen::ScanScreen(AppServices& services, ScanScreenSlots parts, QWidget* pa
   connect(scanningView_, &ScanningView::cancelPressed, this, [this] { detach(confirmCancelScan()); });
   body_->addWidget(idleHolder_);
   body_->addWidget(scanningView_);
+  showPage(idleHolder_);
 
-  run_ = new ScanRun(services_, this, log);
+  run_ = new ScanRun(services_, this, log, welcome);
   connect(run_, &ScanRun::scanStarted, this, [this](const AppSettings& settings) {
     settings_ = settings;
     cancelled_ = false;
@@ -93,12 +102,19 @@ ScanScreen::ScanScreen(AppServices& services, ScanScreenSlots parts, QWidget* pa
   detach(loadPhotosLimited());
 }
 
-ScanScreen::~ScanScreen() = default;
+ScanScreen::~ScanScreen() {
+  // The scene lives in the scroll area, a child destroyed after the controller would be.
+  delete welcomeScene_.data();
+}
+
+ScanWelcome* ScanScreen::welcomeScene() const { return welcomeScene_; }
 
 void ScanScreen::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
   if (!firstShow_) return;
   firstShow_ = false;
+  // Once laid out: the scene measures its room from the anchor and the body.
+  if (!busy_) buildWelcomeScene();
   // After the first frame, as the screen's first paint should not wait for the offer.
   QTimer::singleShot(0, this, [this] { detach(maybeOfferCrashReport()); });
 }
@@ -225,15 +241,35 @@ void ScanScreen::showBusy(bool busy) {
   busy_ = busy;
   titleBar_->setBusy(busy);
   if (busy) {
+    delete welcomeScene_.data();  // stops a run; the logo shows again after the next frame
     if (entering) scanningView_->begin();
-    body_->setCurrentWidget(scanningView_);
+    showPage(scanningView_);
     refreshProgress();
   } else {
     scanningView_->end();
     refreshTimer_.reset();
     rebuildIdle();
-    body_->setCurrentWidget(idleHolder_);
+    showPage(idleHolder_);
+    if (!firstShow_) buildWelcomeScene();
   }
+}
+
+// Only the page shown takes room: a long idle view does not make the scanning view scroll.
+void ScanScreen::showPage(QWidget* page) {
+  for (QWidget* each : {idleHolder_, static_cast<QWidget*>(scanningView_)}) {
+    const auto policy = each == page ? QSizePolicy::Preferred : QSizePolicy::Ignored;
+    each->setSizePolicy(policy, policy);
+  }
+  body_->setCurrentWidget(page);
+}
+
+// Over the scroll area's viewport, the body it measures its room in; it follows the anchor
+// as the column scrolls.
+void ScanScreen::buildWelcomeScene() {
+  if (welcomeScene_) return;
+  const QString label = catalogueText(currentLocalizations().catalogue()->scanScreenWelcomeAnimationLabel("Tovrin"));
+  QWidget* body = scroll_->viewport();
+  welcomeScene_ = new ScanWelcome({welcome_, titleBar_->logo(), welcomeAnchor_, body, label}, body);
 }
 
 void ScanScreen::scheduleProgressRefresh() {
@@ -261,6 +297,7 @@ IdleViewState ScanScreen::idleState() const {
   state.showTips = showTips_;
   state.datesControl = slots_.datesControl;
   state.tipsCarousel = [this]() -> QWidget* { return new ScanTipsCarousel(services_.clock()); };
+  state.welcomeAnchor = welcomeAnchor_;
   return state;
 }
 

@@ -7,6 +7,11 @@
 // Settings are never shared live: the screen keeps its own copy, reloads it when it may have
 // changed, and makes each change on freshly loaded settings.
 //
+// The welcome animation: the title bar's logo and, while no scan runs, the welcome scene over
+// the body, standing above the anchor that leads the picker. The scene plays by itself once
+// per screen when the welcome state has loaded, no scan has completed yet and animations are
+// on; it is built when the screen is first shown and dropped while a scan runs.
+//
 // Ownership: the navigator owns the screen; the screen owns its run, views and timers.
 // Destroying it mid-run cancels the scan, and every pending task ends quietly. UI thread only.
 #pragma once
@@ -31,14 +36,18 @@ namespace tovrin::app {
 
 class ScanningView;
 class ScanTitleBar;
+class ScanWelcome;
+class ScanWelcomeAnchor;
+class ScanWelcomeController;
 
 class ScanScreen final : public QWidget, private IdleViewActions {
   Q_OBJECT
 
  public:
-  // Logs to `log` (the process's by default; tests give their own).
+  // Logs to `log` and reads and marks the first completed scan in `welcome` (the process's by
+  // default; tests give their own).
   ScanScreen(AppServices& services, ScanScreenSlots parts = {}, QWidget* parent = nullptr,
-             DiagnosticsLog& log = DiagnosticsLog::instance());
+             DiagnosticsLog& log = DiagnosticsLog::instance(), WelcomeAnimation& welcome = WelcomeAnimation::instance());
   ~ScanScreen() override;
 
   // Runs one scan of `request` and everything after it: the summary and its follow-up.
@@ -50,6 +59,9 @@ class ScanScreen final : public QWidget, private IdleViewActions {
 
   // Shown state, for the library flow and tests.
   bool isBusy() const { return busy_; }
+  // The welcome scene while it stands over the body (built once shown, none while busy).
+  ScanWelcome* welcomeScene() const;
+  const ScanWelcomeController& welcomeController() const { return *welcome_; }
   const FolderSelection& folders() const { return folders_; }
   const AppSettings& settings() const { return settings_; }
   // Shows `message` under the picker; `accessDenied` shows the permission card instead.
@@ -90,6 +102,8 @@ class ScanScreen final : public QWidget, private IdleViewActions {
 
   void rebuildIdle();
   void showBusy(bool busy);
+  void showPage(QWidget* page);
+  void buildWelcomeScene();
   void scheduleProgressRefresh();
   void refreshProgress();
   IdleViewState idleState() const;
@@ -114,6 +128,9 @@ class ScanScreen final : public QWidget, private IdleViewActions {
   bool firstShow_ = true;
   ScanSource source_ = ScanSource::folders;
 
+  ScanWelcomeController* welcome_ = nullptr;
+  ScanWelcomeAnchor* welcomeAnchor_ = nullptr;  // laid into each idle view in turn
+  QPointer<ScanWelcome> welcomeScene_;
   ScanTitleBar* titleBar_ = nullptr;
   QScrollArea* scroll_ = nullptr;
   QStackedWidget* body_ = nullptr;

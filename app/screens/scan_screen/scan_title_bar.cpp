@@ -1,44 +1,37 @@
 #include "screens/scan_screen/scan_title_bar.h"
 
-#include <QFile>
 #include <QHBoxLayout>
-#include <QIcon>
-#include <QLabel>
 
 #include "packages/ui_kit/update_badge.h"
 #include "services/current_localizations.h"
 #include "packages/ui_kit/icon_button.h"
 #include "packages/ui_kit/text_label.h"
 #include "utils/catalogue_text.h"
+#include "widgets/keeper_welcome/scan_header_logo.h"
 
 namespace tovrin::app {
 namespace {
 
-constexpr int kLogoSize = 24;
-
-QLabel* logo() {
-  auto* label = new QLabel;
-  label->setObjectName(QStringLiteral("home.logo"));
-  label->setFixedSize(kLogoSize, kLogoSize);
-  const QString icon = QStringLiteral(":/assets/branding/app_icon.svg");
-  if (QFile::exists(icon)) label->setPixmap(QIcon(icon).pixmap(kLogoSize, kLogoSize));
-  return label;
-}
+constexpr int kLeftInset = 16;
+constexpr int kGapAfterLogo = 9;
 
 }  // namespace
 
 ScanTitleBar::ScanTitleBar(UpdateChecker& checker, std::function<void()> showUpdate, QWidget* trashButton,
-                           QWidget* parent)
+                           ScanWelcomeController& welcome, QWidget* parent)
     : QWidget(parent), trashButton_(trashButton) {
   setObjectName(QStringLiteral("home.titleBar"));
+  const auto texts = currentLocalizations().catalogue();
   auto* layout = new QHBoxLayout(this);
-  layout->setContentsMargins(16, 8, 8, 8);
+  // The logo's box is larger than the logo by its pop margin, so the logo itself stands at
+  // the inset and the gap.
+  layout->setContentsMargins(kLeftInset - ScanHeaderLogo::kPopMargin, 8, 8, 8);
   layout->setSpacing(0);
-  layout->addWidget(logo());
-  layout->addSpacing(9);
+  logo_ = new ScanHeaderLogo(welcome, catalogueText(texts->scanScreenReplayWelcomeTooltip("Tovrin")));
+  layout->addWidget(logo_);
+  layout->addSpacing(kGapAfterLogo - ScanHeaderLogo::kPopMargin);
   layout->addWidget(new TextLabel(QStringLiteral("Tovrin™"), TextStyle::titleLarge));
   layout->addStretch(1);
-  const auto texts = currentLocalizations().catalogue();
   layout->addWidget(new UpdateBadge(checker, std::move(showUpdate), catalogueText(texts->commonUpdateAvailable()), this));
   if (trashButton_) layout->addWidget(trashButton_);
   settings_ = new IconButton(QStringLiteral("settings"), catalogueText(texts->commonSettings()));
@@ -53,7 +46,11 @@ void ScanTitleBar::setBusy(bool busy) {
 }
 
 void ScanTitleBar::retranslate() {
-  settings_->setToolTip(catalogueText(currentLocalizations().catalogue()->commonSettings()));
+  const auto texts = currentLocalizations().catalogue();
+  settings_->setToolTip(catalogueText(texts->commonSettings()));
+  const QString replay = catalogueText(texts->scanScreenReplayWelcomeTooltip("Tovrin"));
+  logo_->setToolTip(replay);
+  logo_->setAccessibleName(replay);
 }
 
 }  // namespace tovrin::app

@@ -79,6 +79,8 @@ ScanWelcome::~ScanWelcome() {
   if (phase_ != Phase::gone) showLogoLater();
 }
 
+LogoFlight* ScanWelcome::flight() const { return flight_; }
+
 double ScanWelcome::sceneTimeMs() const {
   return double(clock_.currentTime()) / kClockMs * KeeperScenePainter::kEndMs;
 }
@@ -93,6 +95,8 @@ void ScanWelcome::watchGeometry() {
 }
 
 bool ScanWelcome::eventFilter(QObject* watched, QEvent* event) {
+  // An anchor laid into a new column (the home screen rebuilds its view) has new ancestors.
+  if (event->type() == QEvent::ParentChange && watched == anchor_) watchGeometry();
   if (event->type() == QEvent::Move || event->type() == QEvent::Show) place();
   if (event->type() == QEvent::Resize) {
     place();

@@ -62,7 +62,7 @@ class ScanWelcome : public QAbstractButton {
   double sceneTimeMs() const;
   bool wordmarkHidden() const { return wordmarkHidden_; }
   // The running flight, or null.
-  LogoFlight* flight() const { return flight_; }
+  LogoFlight* flight() const;
 
  protected:
   void paintEvent(QPaintEvent* event) override;

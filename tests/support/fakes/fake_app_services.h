@@ -1,6 +1,7 @@
 // A whole set of fake services for a screen under test or a screenshot state: each fake is a
 // public member the test sets up and inspects (`services.trashFake.entries = ...`), and the
-// AppServices accessors hand them to the screen.
+// AppServices accessors hand them to the screen. A test that goes through the built library
+// sets `libraryInstead`, which library() then hands out instead of the fake.
 #pragma once
 
 #include "shell/app_services.h"
@@ -21,7 +22,7 @@ namespace tovrin::testing {
 class FakeAppServices final : public app::AppServices {
  public:
   app::SettingsService& settings() override { return settingsFake; }
-  app::LibraryClient& library() override { return libraryFake; }
+  app::LibraryClient& library() override { return libraryInstead ? *libraryInstead : libraryFake; }
   app::TrashService& trash() override { return trashInstead ? *trashInstead : trashFake; }
   app::PhotoSources& photoSources() override { return photoSourcesFake; }
   app::SystemProbes& probes() override { return probesFake; }
@@ -45,6 +46,8 @@ class FakeAppServices final : public app::AppServices {
   FakeDesktop desktopFake;
   // A trash service in the fake's place (a real one over a test's trash front); not owned.
   app::TrashService* trashInstead = nullptr;
+  // A library client in the fake\'s place (the built library\'s); not owned.
+  app::LibraryClient* libraryInstead = nullptr;
 };
 
 }  // namespace tovrin::testing

@@ -2,26 +2,13 @@
 // its marks, the recent folders, the request guard, the scanning view on the fake clock, the
 // ways a scan ends as the user sees them, the summary it opens, the cancel dialog, the update
 // prompt, the return from the settings page and the permission card.
-#include "screens/scan_screen/scan_screen.h"
-
-#include <gtest/gtest.h>
-
-#include <QAbstractButton>
-#include <QLabel>
+#include "app/screens/scan_screen/scan_screen_fixture.h"
+#include "l10n/lookup.h"
 #include "packages/ui_kit/kit_button.h"
 #include "packages/ui_kit/progress_bar.h"
-#include <QTest>
-#include <QTimer>
-
 #include "screens/scan_summary_follow_up.h"
-#include "l10n/lookup.h"
-#include "services/current_localizations.h"
-#include "shell/navigator.h"
-#include "support/await_task.h"
-#include "support/fakes/fake_app_services.h"
-#include "support/log_home.h"
-#include "theme/motion_preference.h"
-#include "utils/catalogue_text.h"
+#include "packages/ui_kit/update_checker.h"
+#include "support/loopback_http_server.h"
 
 namespace tovrin::app {
 namespace {
@@ -29,136 +16,6 @@ namespace {
 using namespace std::chrono_literals;
 using testing::processPostedEvents;
 using usage::UsageCounter;
-
-bridge::ScanSummaryDto summaryOf(int64_t photos) {
-  bridge::ScanSummaryDto summary;
-  summary.totalPhotos = photos;
-  return summary;
-}
-
-// The summary page of the tests: records what it was given; answers what the test says.
-struct SummaryPages {
-  std::vector<ScanSummaryRequest> requests;
-  QPointer<QWidget> open;
-
-  std::function<QWidget*(const ScanSummaryRequest&)> factory() {
-    return [this](const ScanSummaryRequest& request) {
-      requests.push_back(request);
-      auto* page = new QWidget;
-      page->setObjectName(QStringLiteral("summary.page"));
-      open = page;
-      return page;
-    };
-  }
-};
-
-class ScanScreenTest : public testing::LogHomeTest {
- public:
-  ScanScreenTest() {
-    testing::awaitTask(log_.init());
-    MotionPreference::instance().setOverride(false);
-  }
-  ~ScanScreenTest() override {
-    navigator_.reset();
-    settle();
-    MotionPreference::instance().setOverride(std::nullopt);
-  }
-
-  void open() {
-    slots_.summaryPage = summaries_.factory();
-    screen_ = new ScanScreen(*fakes_, slots_, nullptr, log_);
-    navigator_ = std::make_unique<Navigator>(screen_);
-    navigator_->resize(1024, 700);
-    navigator_->show();
-    settle();
-  }
-
-  void settle() {
-    for (int turn = 0; turn < 3; ++turn) {
-      processPostedEvents();
-      QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-  }
-  // Runs the event loop until `done` holds (work on worker threads included).
-  void waitUntil(const std::function<bool()>& done) {
-    QEventLoop loop;
-    QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
-      if (done()) loop.quit();
-    });
-    poll.start(1);
-    QTimer::singleShot(testing::kTaskLimit, &loop, &QEventLoop::quit);
-    if (!done()) loop.exec();
-    EXPECT_TRUE(done()) << "waited in vain";
-    settle();
-  }
-  // Lets progress repaint: one frame of the clock.
-  void frame() {
-    fakes_->clockFake.advance(16ms);
-    settle();
-  }
-
-  // The visible widgets named `name`, in the navigator (pages and dialogs).
-  template <typename T = QWidget>
-  QList<T*> all(const QString& name) const {
-    QList<T*> shown;
-    for (T* widget : navigator_->findChildren<T*>(name)) {
-      if (widget->isVisible()) shown.append(widget);
-    }
-    return shown;
-  }
-  template <typename T = QWidget>
-  T* find(const QString& name) const {
-    const QList<T*> shown = all<T>(name);
-    return shown.isEmpty() ? nullptr : shown.front();
-  }
-  void click(QWidget* widget) {
-    ASSERT_NE(widget, nullptr);
-    QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center());
-    settle();
-  }
-  void click(const QString& name) {
-    SCOPED_TRACE(name.toStdString());
-    click(find(name));
-  }
-  QWidget* rowOf(const QString& name, const QString& path) const {
-    for (QWidget* row : all(name)) {
-      if (row->property("path").toString() == path) return row;
-    }
-    return nullptr;
-  }
-  void pick(const QString& folder) {
-    fakes_->desktopFake.chosenFolder = folder;
-    click(find(QStringLiteral("home.addFolder")) ? QStringLiteral("home.addFolder") : QStringLiteral("home.addAnotherFolder"));
-  }
-  void openFolders() {
-    if (!find(QStringLiteral("home.foldersCard"))) click(QStringLiteral("home.scanFoldersLink"));
-  }
-  void startScan(const QStringList& folders) {
-    openFolders();
-    for (const QString& folder : folders) pick(folder);
-    click(QStringLiteral("home.scanFolders"));
-  }
-  std::shared_ptr<testing::HandDrivenScan> scan() const { return fakes_->libraryFake.lastScan(); }
-  QString text(const QString& name) const {
-    auto* label = find<QLabel>(name);
-    return label ? label->text() : QStringLiteral("<none>");
-  }
-  int added() const {
-    const auto& counted = fakes_->usageFake.counted;
-    return static_cast<int>(std::count(counted.begin(), counted.end(), UsageCounter::scanFolderAdded));
-  }
-  static std::shared_ptr<const AppLocalizations> t() { return currentLocalizations().catalogue(); }
-  static QString tr(std::string_view text) { return catalogueText(text); }
-  QString generic() const { return catalogueText(currentLocalizations().catalogue()->commonErrorGeneric()); }
-
-  DiagnosticsLog log_;
-  std::unique_ptr<testing::FakeAppServices> fakes_ = std::make_unique<testing::FakeAppServices>();
-  ScanScreenSlots slots_;
-  SummaryPages summaries_;
-  ScanScreen* screen_ = nullptr;
-  std::unique_ptr<Navigator> navigator_;
-};
 
 TEST_F(ScanScreenTest, FolderListRowsChipsAndScanButton) {
   const auto english = lookupAppLocalizations({"en", "", ""});
@@ -481,6 +338,38 @@ TEST_F(ScanScreenTest, BackFromSettingsTheRecentsAreReadAgain) {
   settle();
   EXPECT_EQ(all("home.recentRow").size(), 1);
   EXPECT_TRUE(rowOf("home.recentRow", "/R2"));
+}
+
+TEST_F(ScanScreenTest, TheUpdatePromptOpensByItselfOnceAndNeverOverAnotherPage) {
+  testing::LoopbackHttpServer server;
+  testing::ScriptedResponse newer{200, R"({"schemaVersion":1,"id":"tovrin","productName":"Tovrin",)"
+                                       R"("linux-x64":{"latest":"9.0.0"}})"};
+  newer.contentType = "application/json";
+  server.answer(QStringLiteral("/app/updates/manifest.json"), newer);
+  UpdateChecker& checker = fakes_->recommendingFake.checker;
+  checker.setBaseEndpoint(server.url().toString());
+  checker.setBundleInfo({QStringLiteral("1.2.0"), QStringLiteral("34")});
+  open();
+  navigator_->registerRoute(QStringLiteral("/settings"), [] { return new QWidget; });
+  const auto checkAgain = [&] {
+    testing::awaitTask(checker.check());
+    settle();
+    ASSERT_EQ(checker.status(), UpdateCheckStatus::updateAvailable);
+  };
+
+  click("nav.settings");
+  checkAgain();
+  EXPECT_FALSE(find("updateDialog")) << "not over the settings page";
+  navigator_->pop();
+  settle();
+  EXPECT_FALSE(find("updateDialog")) << "nor later, on the way back";
+
+  checkAgain();
+  ASSERT_TRUE(find("updateDialog")) << "on the home page";
+  click("updateDialogLater");
+  EXPECT_FALSE(find("updateDialog"));
+  checkAgain();
+  EXPECT_FALSE(find("updateDialog")) << "once per screen";
 }
 
 TEST_F(ScanScreenTest, AccessDeniedShowsThePermissionCardInsteadOfTheDates) {
