@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QScrollArea>
-#include <QStackedWidget>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -58,7 +57,7 @@ ScanScreen::ScanScreen(AppServices& services, ScanScreenSlots parts, QWidget* pa
   scroll_->setFrameShape(QFrame::NoFrame);
   auto* column = new QWidget;
   auto* columnLayout = new QHBoxLayout(column);
-  body_ = new QStackedWidget;
+  body_ = new QWidget;
   body_->setMaximumWidth(kContentWidth);
   columnLayout->addStretch(1);
   columnLayout->addWidget(body_, 1000);
@@ -71,8 +70,10 @@ ScanScreen::ScanScreen(AppServices& services, ScanScreenSlots parts, QWidget* pa
   idleLayout->setContentsMargins(0, 0, 0, 0);
   scanningView_ = new ScanningView([this]() -> QWidget* { return new ScanTipsCarousel(services_.clock()); });
   connect(scanningView_, &ScanningView::cancelPressed, this, [this] { detach(confirmCancelScan()); });
-  body_->addWidget(idleHolder_);
-  body_->addWidget(scanningView_);
+  auto* pages = new QVBoxLayout(body_);
+  pages->setContentsMargins(0, 0, 0, 0);
+  pages->addWidget(idleHolder_);
+  pages->addWidget(scanningView_);
   showPage(idleHolder_);
 
   run_ = new ScanRun(services_, this, log, welcome);
@@ -254,13 +255,10 @@ void ScanScreen::showBusy(bool busy) {
   }
 }
 
-// Only the page shown takes room: a long idle view does not make the scanning view scroll.
+// One page at a time, and only the page shown takes room (a stack would measure the height
+// of its hidden pages too): a long idle view does not make the scanning view scroll.
 void ScanScreen::showPage(QWidget* page) {
-  for (QWidget* each : {idleHolder_, static_cast<QWidget*>(scanningView_)}) {
-    const auto policy = each == page ? QSizePolicy::Preferred : QSizePolicy::Ignored;
-    each->setSizePolicy(policy, policy);
-  }
-  body_->setCurrentWidget(page);
+  for (QWidget* each : {idleHolder_, static_cast<QWidget*>(scanningView_)}) each->setVisible(each == page);
 }
 
 // Over the scroll area's viewport, the body it measures its room in; it follows the anchor

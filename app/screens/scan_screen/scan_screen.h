@@ -30,7 +30,6 @@
 #include "shell/app_services.h"
 
 class QScrollArea;
-class QStackedWidget;
 
 namespace tovrin::app {
 
@@ -133,7 +132,7 @@ class ScanScreen final : public QWidget, private IdleViewActions {
   QPointer<ScanWelcome> welcomeScene_;
   ScanTitleBar* titleBar_ = nullptr;
   QScrollArea* scroll_ = nullptr;
-  QStackedWidget* body_ = nullptr;
+  QWidget* body_ = nullptr;  // the idle view's holder or the scanning view, one shown
   QWidget* idleHolder_ = nullptr;
   QPointer<QWidget> idleView_;
   ScanningView* scanningView_ = nullptr;

@@ -17,6 +17,7 @@
 #include "support/await_task.h"
 #include "support/fakes/fake_app_services.h"
 #include "support/log_home.h"
+#include "support/widget_lookup.h"
 #include "theme/motion_preference.h"
 #include "utils/catalogue_text.h"
 
@@ -93,20 +94,14 @@ class ScanScreenTest : public testing::LogHomeTest {
   // The visible widgets named `name`, in the navigator (pages and dialogs).
   template <typename T = QWidget>
   QList<T*> all(const QString& name) const {
-    QList<T*> shown;
-    for (T* widget : navigator_->findChildren<T*>(name)) {
-      if (widget->isVisible()) shown.append(widget);
-    }
-    return shown;
+    return testing::shownChildren<T>(*navigator_, name);
   }
   template <typename T = QWidget>
   T* find(const QString& name) const {
-    const QList<T*> shown = all<T>(name);
-    return shown.isEmpty() ? nullptr : shown.front();
+    return testing::shownChild<T>(*navigator_, name);
   }
   void click(QWidget* widget) {
-    ASSERT_NE(widget, nullptr);
-    QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center());
+    testing::clickCentre(widget);
     settle();
   }
   void click(const QString& name) {

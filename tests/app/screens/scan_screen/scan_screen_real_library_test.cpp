@@ -1,29 +1,19 @@
 // The home screen over the built libtovrin_bridge.so: a folder the test fills with photos, one
 // of them twice, is picked and scanned by clicks; the scan runs through the library's real
 // stream and the summary page receives the library's totals. The other services are fakes.
-#include <QColor>
 #include <QDir>
 #include <QFile>
-#include <QImage>
-#include <QRandomGenerator>
 #include <QTemporaryDir>
 
 #include "app/screens/scan_screen/scan_screen_fixture.h"
 #include "kernel/kernel_lib.h"
 #include "shell/services/real_services.h"
+#include "support/noise_photo.h"
 
 namespace tovrin::app {
 namespace {
 
-// A JPEG of pseudo-random noise; the same seed gives the same picture.
-void writeNoisePhoto(const QString& path, quint32 seed) {
-  QImage image(96, 64, QImage::Format_RGB888);
-  QRandomGenerator random(seed);
-  for (int y = 0; y < image.height(); ++y) {
-    for (int x = 0; x < image.width(); ++x) image.setPixelColor(x, y, QColor::fromRgb(random.generate()));
-  }
-  ASSERT_TRUE(image.save(path, "JPG", 90)) << path.toStdString();
-}
+using testing::writeNoisePhoto;
 
 class ScanScreenRealLibraryTest : public ScanScreenTest {
  protected:

@@ -1,30 +1,20 @@
 // The summary's kept-photos rescan through the built analysis library and the real services,
 // under a temporary home: a photo marked keep is left out of the next scan and counted, and
 // "Show previously kept photos" scans again in place with it included.
-#include <QColor>
-#include <QImage>
 #include <QLabel>
-#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTimer>
 
 #include "app/screens/scan_summary/scan_summary_test_fixture.h"
 #include "kernel/kernel_lib.h"
+#include "support/noise_photo.h"
 #include "screens/scan_summary/stat_row.h"
 #include "shell/real_app_services.h"
 
 namespace tovrin::app {
 namespace {
 
-// A JPEG of pseudo-random noise: no two seeds group together.
-void writeNoisePhoto(const QString& path, quint32 seed) {
-  QImage image(96, 64, QImage::Format_RGB888);
-  QRandomGenerator random(seed);
-  for (int y = 0; y < image.height(); ++y) {
-    for (int x = 0; x < image.width(); ++x) image.setPixelColor(x, y, QColor::fromRgb(random.generate()));
-  }
-  ASSERT_TRUE(image.save(path, "JPG", 90)) << path.toStdString();
-}
+using testing::writeNoisePhoto;
 
 // A photo of the summary, from whichever list holds one.
 int64_t anyPhotoId(const bridge::ScanSummaryDto& summary) {
