@@ -6,6 +6,7 @@
 // UI thread only.
 #pragma once
 
+#include "shell/services/commit_services.h"
 #include "shell/services/desktop.h"
 #include "shell/services/diagnostics_service.h"
 #include "shell/services/library_client.h"
@@ -35,6 +36,7 @@ class AppServices {
   virtual Recommending& recommending() = 0;
   virtual UiClock& clock() = 0;
   virtual Desktop& desktop() = 0;
+  virtual CommitServices& commit() = 0;
 };
 
 }  // namespace tovrin::app

@@ -15,7 +15,8 @@ RealAppServices::RealAppServices()
       notices_(makeRealNoticeService()),
       recommending_(makeRealRecommending()),
       clock_(makeRealUiClock()),
-      desktop_(makeRealDesktop()) {}
+      desktop_(makeRealDesktop()),
+      commit_(makeRealCommitServices()) {}
 
 RealAppServices::~RealAppServices() = default;
 

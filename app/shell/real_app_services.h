@@ -24,6 +24,7 @@ class RealAppServices final : public AppServices {
   Recommending& recommending() override { return *recommending_; }
   UiClock& clock() override { return *clock_; }
   Desktop& desktop() override { return *desktop_; }
+  CommitServices& commit() override { return *commit_; }
 
  private:
   std::unique_ptr<SettingsService> settings_;
@@ -37,6 +38,7 @@ class RealAppServices final : public AppServices {
   std::unique_ptr<Recommending> recommending_;
   std::unique_ptr<UiClock> clock_;
   std::unique_ptr<Desktop> desktop_;
+  std::unique_ptr<CommitServices> commit_;
 };
 
 }  // namespace tovrin::app

@@ -129,6 +129,17 @@ void ReviewState::unhideAsPendingDelete(std::int64_t photoId) {
   changed();
 }
 
+void ReviewState::unhideUndecided(std::int64_t photoId) {
+  lists_.unhide(photoId);
+  decisions_.remove(photoId);
+  changed();
+}
+
+void ReviewState::forgetDecision(std::int64_t photoId) {
+  decisions_.remove(photoId);
+  changed();
+}
+
 void ReviewState::changed() {
   ++revision_;
   emit revisionChanged(revision_);

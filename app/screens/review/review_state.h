@@ -22,6 +22,7 @@
 #include <QString>
 #include <QStringList>
 #include <chrono>
+#include <exception>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -127,6 +128,15 @@ class ReviewState final : public QObject {
   void hideCommitted(std::int64_t photoId);
   // An undone commit brings the photo back as a pending deletion (at the end of the order).
   void unhideAsPendingDelete(std::int64_t photoId);
+  // An undone photo whose mark could not be stored again comes back undecided.
+  void unhideUndecided(std::int64_t photoId);
+  // A pending deletion sent back to undecided once its cleared mark is stored.
+  void forgetDecision(std::int64_t photoId);
+  // Busy while a commit or its undo runs (nested with the state's own work).
+  void beginCommitWork() { beginBusy(); }
+  void endCommitWork() { endBusy(); }
+  // Shows an error of the commit's work as the state shows its own.
+  void showCommitError(const std::exception& error) { showError(error); }
 
   // ---- Sorting ----
   // Date sorts oldest first, every other mode largest first. Saves the sort (not awaited).

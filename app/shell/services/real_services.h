@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "shell/services/commit_services.h"
 #include "shell/services/desktop.h"
 #include "shell/services/diagnostics_service.h"
 #include "shell/services/library_client.h"
@@ -32,5 +33,6 @@ std::unique_ptr<NoticeService> makeRealNoticeService();
 std::unique_ptr<Recommending> makeRealRecommending();
 std::unique_ptr<UiClock> makeRealUiClock();
 std::unique_ptr<Desktop> makeRealDesktop();
+std::unique_ptr<CommitServices> makeRealCommitServices();
 
 }  // namespace tovrin::app

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "shell/app_services.h"
+#include "support/fakes/fake_commit_services.h"
 #include "support/fakes/fake_desktop.h"
 #include "support/fakes/fake_diagnostics_service.h"
 #include "support/fakes/fake_library_client.h"
@@ -32,6 +33,7 @@ class FakeAppServices final : public app::AppServices {
   app::Recommending& recommending() override { return recommendingFake; }
   app::UiClock& clock() override { return clockFake; }
   app::Desktop& desktop() override { return desktopFake; }
+  app::CommitServices& commit() override { return commitFake; }
 
   FakeSettingsService settingsFake;
   FakeLibraryClient libraryFake;
@@ -48,6 +50,7 @@ class FakeAppServices final : public app::AppServices {
   app::TrashService* trashInstead = nullptr;
   // A library client in the fake\'s place (the built library\'s); not owned.
   app::LibraryClient* libraryInstead = nullptr;
+  FakeCommitServices commitFake{libraryFake, trashFake};
 };
 
 }  // namespace tovrin::testing

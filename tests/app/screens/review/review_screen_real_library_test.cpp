@@ -35,6 +35,7 @@ class RealLibraryServices final : public app::AppServices {
   app::Recommending& recommending() override { return fakes.recommendingFake; }
   app::UiClock& clock() override { return fakes.clockFake; }
   app::Desktop& desktop() override { return fakes.desktopFake; }
+  app::CommitServices& commit() override { return fakes.commitFake; }
 
   FakeAppServices fakes;
   std::unique_ptr<app::LibraryClient> real = app::makeRealLibraryClient();

@@ -1,0 +1,72 @@
+// Opening the library's Recently Deleted folder: the folder the desktop is asked to open, and
+// every way it answers false.
+#include "screens/commit/open_photos_app.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <stdexcept>
+
+#include "support/fakes/fake_desktop.h"
+#include "support/fixed_environment.h"
+#include <QTemporaryDir>
+
+namespace tovrin::app {
+namespace {
+
+using testing::FakeDesktop;
+using testing::FixedEnvironment;
+
+class ThrowingDesktop final : public Desktop {
+ public:
+  QCoro::Task<std::optional<QString>> pickFolder(QWidget*, QString) override { co_return std::nullopt; }
+  QCoro::Task<std::optional<QString>> pickSaveFile(QWidget*, QString, QString) override { co_return std::nullopt; }
+  bool openUrl(const QUrl&) override { throw std::runtime_error("no file manager"); }
+  void copyText(const QString&) override {}
+};
+
+TEST(OpenPhotosAppTest, OpensTheLibrarysRecentlyDeletedFolderMadeWhenMissing) {
+  const QTemporaryDir dir;
+  const QString library = dir.path() + QStringLiteral("/Library");
+  FakeDesktop desktop;
+  EXPECT_TRUE(openPhotosApp(desktop, FixedEnvironment({{"TOVRIN_PHOTO_LIBRARY", library}})));
+  const QString folder = library + QStringLiteral("/Recently Deleted");
+  ASSERT_EQ(desktop.openedUrls.size(), 1);
+  EXPECT_EQ(desktop.openedUrls.first(), QUrl::fromLocalFile(folder));
+  EXPECT_TRUE(QDir(folder).exists());
+}
+
+TEST(OpenPhotosAppTest, AnswersFalseWithoutALibraryOrWhenNothingOpens) {
+  const QTemporaryDir dir;
+  const QString library = dir.path() + QStringLiteral("/Library");
+  {
+    FakeDesktop desktop;
+    EXPECT_FALSE(openPhotosApp(desktop, FixedEnvironment()));
+    EXPECT_FALSE(openPhotosApp(desktop, FixedEnvironment({{"TOVRIN_PHOTO_LIBRARY", ""}})));
+    EXPECT_TRUE(desktop.openedUrls.isEmpty()) << "nothing is opened without a library";
+  }
+  {
+    FakeDesktop desktop;
+    desktop.linksOpen = false;
+    EXPECT_FALSE(openPhotosApp(desktop, FixedEnvironment({{"TOVRIN_PHOTO_LIBRARY", library}})));
+  }
+  {
+    ThrowingDesktop desktop;
+    EXPECT_FALSE(openPhotosApp(desktop, FixedEnvironment({{"TOVRIN_PHOTO_LIBRARY", library}})));
+  }
+  {
+    // A file where the folder should be: it cannot be made.
+    const QString blocked = dir.path() + QStringLiteral("/Blocked");
+    ASSERT_TRUE(QDir().mkpath(blocked));
+    QFile file(blocked + QStringLiteral("/Recently Deleted"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    FakeDesktop desktop;
+    EXPECT_FALSE(openPhotosApp(desktop, FixedEnvironment({{"TOVRIN_PHOTO_LIBRARY", blocked}})));
+    EXPECT_TRUE(desktop.openedUrls.isEmpty());
+  }
+}
+
+}  // namespace
+}  // namespace tovrin::app

@@ -1,0 +1,135 @@
+// Screenshot states of committing: the commit screen with its synced and off-drive notes, the
+// same while a commit runs (busy), after its last row left (empty), and each consent dialog of
+// the off-drive chains.
+#include <QAbstractButton>
+#include <QCoreApplication>
+#include <QVBoxLayout>
+
+#include "screens/commit/commit_review_screen.h"
+#include "shell/detached_task.h"
+#include "shell/navigator.h"
+#include "support/fakes/fake_app_services.h"
+#include "tools/screenshots/screenshot_registry.h"
+#include "widgets/permanent_delete_dialogs.h"
+
+namespace tovrin::tools {
+namespace {
+
+// The review's side of the screen: headings by folder, a commit that never ends.
+class HeldActions final : public app::CommitActions {
+ public:
+  QString categoryLabel(const bridge::PhotoDto& photo) const override {
+    return photo.id <= 3 ? QStringLiteral("Similar group") : QStringLiteral("Screenshots");
+  }
+  QCoro::Task<> remove(bridge::PhotoDto) override { co_return; }
+  QCoro::Task<app::CommitResult> commit(std::vector<bridge::PhotoDto>, std::optional<app::PermanentDeleteConsent>) override {
+    co_await hold.passage();
+    co_return app::CommitResult();
+  }
+  QCoro::Task<> undo(app::CommittedBatch) override { co_return; }
+  QCoro::Task<> finalize(app::CommittedBatch) override { co_return; }
+  testing::AnswerHold hold;
+};
+
+class NoDialogs final : public app::CommitDialogs {
+ public:
+  QCoro::Task<std::optional<app::PermanentDeleteConsent>> confirmPermanentDeleteOffDrive(app::OffDriveSpacePlan) override {
+    co_return std::nullopt;
+  }
+  QCoro::Task<std::optional<app::PermanentDeleteConsent>> confirmSkipCopyOffDrive(app::OffDriveSpacePlan) override {
+    co_return std::nullopt;
+  }
+  QCoro::Task<bool> showSpaceFreedDialogOnce(QList<app::DeleteKind>) override { co_return false; }
+};
+
+// The fakes, kept as long as the window.
+class ShownCommit final : public QObject {
+ public:
+  explicit ShownCommit(QObject* parent) : QObject(parent) { actions->hold.hold(); }
+  testing::FakeAppServices services;
+  std::shared_ptr<HeldActions> actions = std::make_shared<HeldActions>();
+};
+
+bridge::PhotoDto photoAt(std::int64_t id, const std::string& path, std::int64_t size) {
+  bridge::PhotoDto photo;
+  photo.id = id;
+  photo.path = path;
+  photo.fileSize = size;
+  return photo;
+}
+
+std::vector<bridge::PhotoDto> queue() {
+  return {photoAt(1, "/home/anna/Dropbox/Camera Uploads/IMG_2041.jpg", 3'400'000),
+          photoAt(2, "/home/anna/Pictures/IMG_2042.jpg", 3'100'000),
+          photoAt(3, "/media/Holiday Drive/DCIM/DSC_0193.JPG", 8'200'000),
+          photoAt(4, "/media/Holiday Drive/DCIM/DSC_0194.JPG", 8'300'000),
+          photoAt(5, "/home/anna/Pictures/Screenshot from 2024-05-02 10-14-55.png", 420'000)};
+}
+
+app::Navigator* navigatorIn(QWidget* window, QWidget* root) {
+  auto* navigator = new app::Navigator(root, window);
+  auto* layout = new QVBoxLayout(window);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->addWidget(navigator);
+  return navigator;
+}
+
+app::CommitReviewScreen* showScreen(ScreenshotShot& shot, std::vector<bridge::PhotoDto> photos) {
+  auto* shown = new ShownCommit(shot.window);
+  shown->services.commitFake.freeBytes = qint64{500} * 1'073'741'824;
+  auto* navigator = navigatorIn(shot.window, new QWidget);
+  auto* screen = new app::CommitReviewScreen(shown->services, std::move(photos), shown->actions,
+                                             std::make_shared<NoDialogs>(), std::make_shared<app::NotShownAfterCommitPrompts>());
+  app::detach(navigator->push<bool>(screen));
+  return screen;
+}
+
+const ScreenshotRegistration kWithNotes(QStringLiteral("commit_screen_notes"), [](ScreenshotShot& shot) { showScreen(shot, queue()); });
+
+const ScreenshotRegistration kBusy(QStringLiteral("commit_screen_busy"), [](ScreenshotShot& shot) {
+  app::CommitReviewScreen* screen = showScreen(shot, queue());
+  app::detach(screen->commit());
+});
+
+const ScreenshotRegistration kEmpty(QStringLiteral("commit_screen_empty"), [](ScreenshotShot& shot) { showScreen(shot, {}); });
+
+// One dialog of a chain over a page; the steps before it confirmed by their buttons.
+void showDialogStep(ScreenshotShot& shot, bool skipCopy, const QStringList& confirmedSteps, bool understood) {
+  auto* page = new QWidget;
+  auto* navigator = navigatorIn(shot.window, page);
+  app::OffDriveSpacePlan plan;
+  for (const bridge::PhotoDto& photo : queue()) {
+    if (!photo.path.starts_with("/media/")) continue;
+    plan.photos.append(photo);
+    plan.mountPoints.insert(photo.id, QStringLiteral("/media/Holiday Drive"));
+  }
+  plan.freeBytes = 2'147'483'648 / 3;
+  if (skipCopy) {
+    app::detach(app::confirmSkipCopyOffDrive(page, plan));
+  } else {
+    app::detach(app::confirmPermanentDeleteOffDrive(page, plan));
+  }
+  for (const QString& step : confirmedSteps) {
+    if (auto* button = navigator->topEntry()->findChild<QAbstractButton*>(step)) button->click();
+    QCoreApplication::processEvents();
+  }
+  if (understood) {
+    if (auto* box = navigator->topEntry()->findChild<QAbstractButton*>(QStringLiteral("offDrive.step2.understand"))) {
+      box->click();
+    }
+  }
+}
+
+const ScreenshotRegistration kNoRoom(QStringLiteral("commit_dialog_no_room"),
+                                     [](ScreenshotShot& shot) { showDialogStep(shot, false, {}, false); });
+const ScreenshotRegistration kStepOne(QStringLiteral("commit_dialog_step1"), [](ScreenshotShot& shot) {
+  showDialogStep(shot, false, {QStringLiteral("offDrive.noRoom.delete")}, false);
+});
+const ScreenshotRegistration kFinal(QStringLiteral("commit_dialog_final"), [](ScreenshotShot& shot) {
+  showDialogStep(shot, false, {QStringLiteral("offDrive.noRoom.delete"), QStringLiteral("offDrive.step1.continue")}, true);
+});
+const ScreenshotRegistration kSkipCopy(QStringLiteral("commit_dialog_skip_copy"),
+                                       [](ScreenshotShot& shot) { showDialogStep(shot, true, {}, false); });
+
+}  // namespace
+}  // namespace tovrin::tools
