@@ -124,10 +124,10 @@ void DiagnosticsLog::flushPending() {
   for (const QByteArray& line : lines) files_->append(line);
 }
 
-QCoro::Task<> DiagnosticsLog::clear() {
+QCoro::Task<bool> DiagnosticsLog::clear() {
   if (files_) {
     for (const QString& path : {files_->currentPath(), files_->rotatedPath()}) {
-      if (QFile::exists(path) && !QFile::remove(path)) co_return;
+      if (QFile::exists(path) && !QFile::remove(path)) co_return false;
     }
     files_->setRunningSize(0);
   }
@@ -140,6 +140,7 @@ QCoro::Task<> DiagnosticsLog::clear() {
   }
   installId_ = installId;
   if (ready_) writeSessionHeader();
+  co_return true;
 }
 
 QStringList DiagnosticsLog::logFiles() const {

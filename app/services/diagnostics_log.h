@@ -67,8 +67,9 @@ class DiagnosticsLog {
   // Deletes both log files, sets the running size to 0, makes and stores a new install id and
   // path salt (keeping the new install id even when storing fails), and, when the log is open,
   // writes a new "session_start" (new install id, same session id). A failing deletion ends
-  // it there, silently. Never throws.
-  QCoro::Task<> clear();
+  // it there and answers false; otherwise true (also before `init`, with no files to delete).
+  // Never throws.
+  QCoro::Task<bool> clear();
 
   // The log files that exist: the rotated file first, then the current one; empty before
   // `init` set them, or when testing them fails.

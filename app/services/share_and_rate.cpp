@@ -5,12 +5,9 @@
 #include <qcoro/qcorosignal.h>
 
 #include "services/current_localizations.h"
+#include "services/maker_info.h"
 #include "utils/catalogue_text.h"
 #include "widgets/share_dialog.h"
-
-#ifndef TOVRIN_WEBSITE
-#error "TOVRIN_WEBSITE names the maker's website (app/CMakeLists.txt)"
-#endif
 
 namespace tovrin::app {
 
@@ -20,7 +17,7 @@ const QString kApplicationName = QStringLiteral("Tovrin");
 
 }  // namespace
 
-QString downloadPageAddress() { return QString::fromUtf8(TOVRIN_WEBSITE "/download"); }
+QString downloadPageAddress() { return MakerInfo::downloadPage(); }
 
 void rateApp(const AppLocalizations& texts, RateStore store, const std::function<void(const QString&)>& showMessage) {
   const QList<QUrl> addresses = rateStoreUris(store);

@@ -13,6 +13,8 @@
 #include "kernel/kernel_lib.h"
 #include "services/app_locale.h"
 #include "services/app_settings.h"
+#include "services/applied_appearance.h"
+#include "services/open_source_notices.h"
 #include "services/app_support_root.h"
 #include "services/app_theme_mode.h"
 #include "services/app_update.h"
@@ -63,18 +65,6 @@ QCoro::Task<> logSystemProfile(DiagnosticsLog& log) {
   QCoro::Task<ProfileFields> reading = SystemProfile::instance().device();
   const ProfileFields device = co_await reading;
   if (!device.isEmpty()) log.event(QStringLiteral("system_device"), device);
-}
-
-ThemeMode themeModeOf(AppearanceMode mode) {
-  switch (mode) {
-    case AppearanceMode::light:
-      return ThemeMode::light;
-    case AppearanceMode::dark:
-      return ThemeMode::dark;
-    case AppearanceMode::system:
-      break;
-  }
-  return ThemeMode::system;
 }
 
 QString currentLogFile(const DiagnosticsLog& log) {
@@ -184,8 +174,7 @@ QCoro::Task<> AppStartup::runSteps() {
              {QStringLiteral("language"), settings.language.value_or(QStringLiteral("system"))},
              {QStringLiteral("appearance"), enumerationName(settings.appearanceMode)}});
 
-  appThemeMode().setValue(themeModeOf(settings.appearanceMode));
-  appLocale().setValue(settings.language ? std::optional(localeFromBcp47(*settings.language)) : std::nullopt);
+  applyAppearance(settings);
 
   {
     // The desktop's colour scheme before the first frame, so that it opens in its look.
@@ -195,6 +184,7 @@ QCoro::Task<> AppStartup::runSteps() {
   if (!self) co_return;
 
   startBackgroundWork(breadcrumb.previous().has_value());
+  registerOpenSourceNotices();
   registerMenuHandler();
   showRootView();
 }

@@ -2,9 +2,11 @@
 
 #include <QVBoxLayout>
 
+#include "screens/about/about_screen.h"
 #include "screens/review/review_screen.h"
 #include "screens/scan_screen/scan_screen.h"
 #include "screens/scan_summary/scan_summary_screen.h"
+#include "screens/settings/settings_screen.h"
 #include "services/navigator_key.h"
 #include "startup/placeholder_page.h"
 #include "widgets/trash_icon_button.h"
@@ -41,6 +43,12 @@ QWidget* makeHomePage(AppServices* services) {
                              [](const AppLocalizations& texts) { return texts.scanScreenSelectLibrariesTitle(); });
 }
 
+QWidget* makeSettingsPage(AppServices& services) {
+  SettingsScreenSlots parts = defaultSettingsScreenSlots();
+  parts.aboutPage = [&services] { return new AboutScreen(services); };
+  return new SettingsScreen(services, std::move(parts));
+}
+
 }  // namespace
 
 RootView::RootView(std::unique_ptr<AppServices> services, QWidget* parent)
@@ -48,10 +56,12 @@ RootView::RootView(std::unique_ptr<AppServices> services, QWidget* parent)
   setObjectName(QStringLiteral("rootView"));
   navigator_ = new Navigator(makeHomePage(services_.get()), this);
   navigator_->setObjectName(QStringLiteral("rootNavigator"));
-  navigator_->registerRoute(QStringLiteral("/settings"), [] {
+  navigator_->registerRoute(QStringLiteral("/settings"), [services = services_.get()]() -> QWidget* {
+    if (services != nullptr) return makeSettingsPage(*services);
     return new PlaceholderPage(QStringLiteral("settings"), [](const AppLocalizations& texts) { return texts.commonSettings(); });
   });
-  navigator_->registerRoute(QStringLiteral("/about"), [] {
+  navigator_->registerRoute(QStringLiteral("/about"), [services = services_.get()]() -> QWidget* {
+    if (services != nullptr) return new AboutScreen(*services);
     return new PlaceholderPage(QStringLiteral("about"), [](const AppLocalizations& texts) { return texts.commonAbout(); });
   });
 

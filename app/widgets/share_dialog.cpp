@@ -90,6 +90,13 @@ void ShareDialog::copyText() {
 }
 
 void ShareDialog::openEmail() {
+  // A shared file goes with the message as its attachment; mailto: cannot carry one.
+  if (filePath_ && platform::ProcessRunner::system().startDetached(
+                       QStringLiteral("xdg-email"), {QStringLiteral("--subject"), subject_, QStringLiteral("--body"),
+                                                     text_, QStringLiteral("--attach"), *filePath_})) {
+    accept();
+    return;
+  }
   QUrlQuery query;
   query.addQueryItem(QStringLiteral("subject"), QString::fromUtf8(QUrl::toPercentEncoding(subject_)));
   query.addQueryItem(QStringLiteral("body"), QString::fromUtf8(QUrl::toPercentEncoding(text_)));

@@ -1,6 +1,6 @@
 // The share sheet of this desktop: a small dialog that copies a text, opens it as an e-mail
-// (a mailto: address with subject and body) and, when a file is shared, shows the file in its
-// folder.
+// (a shared file attached through xdg-email, else a mailto: address with subject and body)
+// and, when a file is shared, shows the file in its folder.
 #pragma once
 
 #include <QDialog>

@@ -1,8 +1,9 @@
 // What the screens ask of the desktop: choosing a folder or a file to save, opening a link
-// in another application and copying text. The dialogs are modal to `parent`'s window and
+// in another application, copying text and the share sheet. The dialogs are modal to `parent`'s window and
 // never block the event loop. UI thread only.
 #pragma once
 
+#include <QRect>
 #include <QString>
 #include <QUrl>
 #include <QWidget>
@@ -10,6 +11,17 @@
 #include <qcoro/qcorotask.h>
 
 namespace tovrin::app {
+
+// What the share sheet offers: a text with its subject and, when given, one file of
+// `fileType`, coming from `origin` (screen coordinates; `anchored` false: centred on it).
+struct ShareRequest {
+  QString text;
+  QString subject;
+  std::optional<QString> filePath;
+  QString fileType = QStringLiteral("text/plain");
+  QRect origin;
+  bool anchored = false;
+};
 
 class Desktop {
  public:
@@ -22,6 +34,8 @@ class Desktop {
   virtual bool openUrl(const QUrl& url) = 0;
   // Puts plain `text` on the clipboard.
   virtual void copyText(const QString& text) = 0;
+  // Opens the share sheet for `request` over `parent`'s window; completes when it closes.
+  virtual QCoro::Task<> share(QWidget* parent, ShareRequest request) = 0;
 };
 
 }  // namespace tovrin::app

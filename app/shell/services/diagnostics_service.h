@@ -20,8 +20,9 @@ class DiagnosticsService {
   virtual QString friendlyError(const QString& where, const std::exception& error) = 0;
   // Bytes of the log files; 0 on any failure.
   virtual qint64 logSizeBytes() const = 0;
-  // Deletes the log files and starts afresh; never fails.
-  virtual QCoro::Task<> clearLog() = 0;
+  // Deletes the log files and starts afresh; false when a file could not be deleted. Never
+  // throws.
+  virtual QCoro::Task<bool> clearLog() = 0;
   // The report's proposed file name ("tovrin-diagnostics-YYYYMMDD-HHMM.txt", local time).
   virtual QString suggestedReportName() const = 0;
   // Writes the report to `path` and answers it; file-system failures reach the caller.

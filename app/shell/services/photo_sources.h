@@ -34,6 +34,9 @@ class PhotoSources {
   // Keeps access to a folder the user picked across launches (FolderAccess::remember); a
   // host error is logged there, not raised.
   virtual QCoro::Task<> rememberFolder(QString path) = 0;
+  // Gives up the kept access to a folder the user removed from the recent list
+  // (FolderAccess::forget); host errors reach the caller.
+  virtual QCoro::Task<> forgetFolder(QString path) = 0;
 };
 
 }  // namespace tovrin::app

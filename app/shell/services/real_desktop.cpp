@@ -7,6 +7,7 @@
 #include <qcoro/qcorosignal.h>
 
 #include "shell/services/real_services.h"
+#include "widgets/share_dialog.h"
 
 namespace tovrin::app {
 namespace {
@@ -44,6 +45,15 @@ class RealDesktop final : public Desktop {
 
   bool openUrl(const QUrl& url) override { return QDesktopServices::openUrl(url); }
   void copyText(const QString& text) override { QGuiApplication::clipboard()->setText(text); }
+
+  QCoro::Task<> share(QWidget* parent, ShareRequest request) override {
+    QPointer<ShareDialog> dialog = new ShareDialog(request.text, request.subject, request.filePath, request.origin,
+                                                   request.anchored, parent ? parent->window() : nullptr);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->open();
+    auto closing = qCoro(dialog.data(), &QDialog::finished);
+    co_await closing;
+  }
 };
 
 }  // namespace

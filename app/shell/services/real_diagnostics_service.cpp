@@ -14,7 +14,7 @@ class RealDiagnosticsService final : public DiagnosticsService {
   }
 
   qint64 logSizeBytes() const override { return DiagnosticsLog::instance().currentSizeBytes(); }
-  QCoro::Task<> clearLog() override { return DiagnosticsLog::instance().clear(); }
+  QCoro::Task<bool> clearLog() override { return DiagnosticsLog::instance().clear(); }
   QString suggestedReportName() const override { return DiagnosticsBundle::suggestedFileName(); }
   QCoro::Task<QString> saveReport(QString path) override { return DiagnosticsBundle::saveTo(std::move(path)); }
   QCoro::Task<QString> stageReportForSharing() override { return DiagnosticsBundle::stageForSharing(); }

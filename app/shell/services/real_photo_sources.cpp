@@ -21,6 +21,7 @@ class RealPhotoSources final : public PhotoSources {
   QCoro::Task<std::optional<QByteArray>> photoBytes(QString path) override { return fetchPhotoBytes(std::move(path)); }
   QCoro::Task<PhotoDetails> photoDetails(QString path) override { return loadPhotoDetails(std::move(path)); }
   QCoro::Task<> rememberFolder(QString path) override { return FolderAccess::instance().remember(std::move(path)); }
+  QCoro::Task<> forgetFolder(QString path) override { return FolderAccess::instance().forget({std::move(path)}); }
 };
 
 }  // namespace

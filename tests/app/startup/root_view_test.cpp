@@ -1,5 +1,5 @@
 // The root view's home page: the home screen on the services it is given, which it keeps
-// until its pages are gone; a placeholder without services.
+// until its pages are gone; a placeholder without services; the settings and about routes.
 #include "startup/root_view.h"
 
 #include <gtest/gtest.h>
@@ -61,6 +61,19 @@ TEST(RootViewTest, ALanguageChangeRetranslatesTheOpenPagesAtOnce) {
     appLocale().setValue(step.language);
     EXPECT_EQ(heading->text(), QString::fromUtf8(step.heading));
     EXPECT_EQ(settings->toolTip(), QString::fromUtf8(step.settingsTip));
+  }
+}
+
+TEST(RootViewTest, TheNamedRoutesOpenTheSettingsAndTheAboutScreens) {
+  RootView root(std::make_unique<testing::FakeAppServices>());
+  root.resize(1024, 700);
+  root.show();
+  for (const auto& [route, page] : {std::pair{"/settings", "settings.screen"}, std::pair{"/about", "about.screen"}}) {
+    auto pushing = root.navigator()->pushNamed(QString::fromLatin1(route));
+    testing::processPostedEvents();
+    EXPECT_EQ(root.navigator()->topPage()->objectName(), QString::fromLatin1(page));
+    root.navigator()->pop();
+    testing::processPostedEvents();
   }
 }
 

@@ -1,9 +1,10 @@
 // The desktop's dialogs answered from fields (`chosenFolder`, `chosenSaveFile`; none as if
-// cancelled), links recorded and answered `linksOpen`, the clipboard a field.
+// cancelled), links recorded and answered `linksOpen`, the clipboard a field, shares recorded.
 #pragma once
 
 #include <QList>
 #include <QUrl>
+#include <exception>
 
 #include "shell/services/desktop.h"
 
@@ -25,6 +26,11 @@ class FakeDesktop final : public app::Desktop {
     return linksOpen;
   }
   void copyText(const QString& text) override { clipboard = text; }
+  QCoro::Task<> share(QWidget*, app::ShareRequest request) override {
+    shared.append(request);
+    if (shareFailure) std::rethrow_exception(shareFailure);
+    co_return;
+  }
 
   std::optional<QString> chosenFolder;
   std::optional<QString> chosenSaveFile;
@@ -33,6 +39,8 @@ class FakeDesktop final : public app::Desktop {
   QString clipboard;
   QStringList dialogTitles;
   QStringList proposedNames;
+  QList<app::ShareRequest> shared;
+  std::exception_ptr shareFailure;  // share throws it
 };
 
 }  // namespace tovrin::testing

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QStringList>
+#include <exception>
 #include <vector>
 
 #include "services/current_localizations.h"
@@ -20,17 +21,20 @@ class FakeDiagnosticsService final : public app::DiagnosticsService {
   }
 
   qint64 logSizeBytes() const override { return logBytes; }
-  QCoro::Task<> clearLog() override {
-    logBytes = 0;
+  QCoro::Task<bool> clearLog() override {
     ++clears;
-    co_return;
+    if (!clearDeletes) co_return false;
+    logBytes = freshLogBytes;
+    co_return true;
   }
   QString suggestedReportName() const override { return QStringLiteral("tovrin-diagnostics-20260615-1000.txt"); }
   QCoro::Task<QString> saveReport(QString path) override {
+    if (saveFailure) std::rethrow_exception(saveFailure);
     savedReports.append(path);
     co_return path;
   }
   QCoro::Task<QString> stageReportForSharing() override {
+    if (stageFailure) std::rethrow_exception(stageFailure);
     ++staged;
     co_return QStringLiteral("/tmp/share/") + suggestedReportName();
   }
@@ -45,7 +49,11 @@ class FakeDiagnosticsService final : public app::DiagnosticsService {
   QStringList failures;  // "where: what"
   qint64 logBytes = 48 * 1024;
   int clears = 0;
+  bool clearDeletes = true;  // false: clearLog answers that a file could not be deleted
+  qint64 freshLogBytes = 0;  // the size after a clear (a fresh session header)
   QStringList savedReports;
+  std::exception_ptr saveFailure;   // saveReport throws it
+  std::exception_ptr stageFailure;  // stageReportForSharing throws it
   int staged = 0;
   std::vector<app::SessionPhase> phases;
   std::optional<app::LogFields> previousRun;

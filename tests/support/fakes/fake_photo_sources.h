@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QHash>
+#include <exception>
 
 #include "shell/services/photo_sources.h"
 #include "support/fakes/answer_hold.h"
@@ -55,6 +56,12 @@ class FakePhotoSources final : public app::PhotoSources {
     remembered.append(path);
   }
 
+  QCoro::Task<> forgetFolder(QString path) override {
+    co_await hold.passage();
+    if (forgetFailure) std::rethrow_exception(forgetFailure);
+    forgotten.append(path);
+  }
+
   app::PhotoAccessStatus access = app::PhotoAccessStatus::notDetermined;
   app::PhotoAccessStatus accessAfterRequest = app::PhotoAccessStatus::authorized;
   int accessRequests = 0;
@@ -63,6 +70,8 @@ class FakePhotoSources final : public app::PhotoSources {
   QHash<QString, QByteArray> bytes;
   QHash<QString, app::PhotoDetails> details;
   QStringList remembered;  // folders given to rememberFolder, in order
+  QStringList forgotten;   // folders given to forgetFolder, in order
+  std::exception_ptr forgetFailure;  // forgetFolder throws it
   AnswerHold hold;
 };
 

@@ -1,5 +1,8 @@
-// Settings kept in memory: `stored` is what load answers and save replaces.
+// Settings kept in memory: `stored` is what load answers and save replaces (unless
+// `saveFailure` is set).
 #pragma once
+
+#include <exception>
 
 #include "shell/services/settings_service.h"
 #include "support/fakes/answer_hold.h"
@@ -16,12 +19,14 @@ class FakeSettingsService final : public app::SettingsService {
 
   QCoro::Task<> save(app::AppSettings settings) override {
     co_await hold.passage();
+    if (saveFailure) std::rethrow_exception(saveFailure);
     stored = std::move(settings);
     ++saves;
   }
 
   app::AppSettings stored;
   int saves = 0;
+  std::exception_ptr saveFailure;  // save throws it and stores nothing
   AnswerHold hold;
 };
 

@@ -1,0 +1,15 @@
+#include "screens/settings/settings_screen_slots.h"
+
+#include "services/permission_settings.h"
+#include "widgets/coach_mark/coach_mark_manager.h"
+
+namespace tovrin::app {
+
+SettingsScreenSlots defaultSettingsScreenSlots() {
+  SettingsScreenSlots parts;
+  parts.openNotificationSettings = [] { PermissionSettings::openNotificationSettings(); };
+  parts.replayTour = [] { return CoachMarkManager::instance().replayTour(); };
+  return parts;
+}
+
+}  // namespace tovrin::app

@@ -1,0 +1,25 @@
+// The places of the settings screen that other parts of the application fill. Each has a
+// default that start-up keeps; tests replace the ones they watch.
+#pragma once
+
+#include <QWidget>
+#include <functional>
+#include <qcoro/qcorotask.h>
+
+namespace tovrin::app {
+
+struct SettingsScreenSlots {
+  // The about page the About row pushes; none pushes nothing.
+  std::function<QWidget*()> aboutPage;
+  // Opens the desktop's notification settings (the denied row's "Open Settings").
+  std::function<void()> openNotificationSettings;
+  // Forgets which tour tips were seen, so that they show again, and lets the tour look for a
+  // tip to show now ("Replay").
+  std::function<QCoro::Task<>()> replayTour;
+};
+
+// The places start-up fills: the desktop's notification settings and the coach-mark tour's
+// replay (the about page is the root view's, which holds the services).
+SettingsScreenSlots defaultSettingsScreenSlots();
+
+}  // namespace tovrin::app

@@ -1,0 +1,82 @@
+#include "widgets/share_prompt_banner.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QVBoxLayout>
+
+#include "packages/ui_kit/flow_layout.h"
+#include "packages/ui_kit/kit_button.h"
+#include "packages/ui_kit/text_label.h"
+#include "services/current_localizations.h"
+#include "theme/icon_font.h"
+#include "theme/theme.h"
+#include "utils/catalogue_text.h"
+
+namespace tovrin::app {
+
+namespace {
+
+const std::string kProductName = "Tovrin";
+
+}  // namespace
+
+SharePromptBanner::SharePromptBanner(int64_t count, QWidget* screen) : QWidget(screen) {
+  setObjectName(QStringLiteral("sharePrompt"));
+  const auto texts = currentLocalizations().catalogue();
+  auto* column = new QVBoxLayout(this);
+  column->setContentsMargins(16, 12, 16, 8);
+  auto* top = new QHBoxLayout;
+  top->setSpacing(16);
+  auto* heart = new QLabel;
+  heart->setPixmap(iconPixmap(u"favorite_border", 24, Theme::instance().color(ColorRole::primary)));
+  top->addWidget(heart, 0, Qt::AlignTop);
+  auto* words = new QVBoxLayout;
+  words->setSpacing(2);
+  words->addWidget(new TextLabel(catalogueText(texts->sharePromptTitle(count)), TextStyle::titleSmall));
+  auto* body = new TextLabel(catalogueText(texts->sharePromptBody(kProductName)), TextStyle::bodyMedium,
+                             ColorRole::onSurfaceVariant);
+  body->setObjectName(QStringLiteral("sharePrompt.banner"));
+  body->setWordWrap(true);
+  words->addWidget(body);
+  top->addLayout(words, 1);
+  column->addLayout(top);
+
+  auto* actions = new QHBoxLayout;
+  actions->addStretch(1);
+  auto* never = new KitButton(ButtonKind::text, catalogueText(texts->sharePromptNever()));
+  never->setObjectName(QStringLiteral("sharePrompt.never"));
+  auto* later = new KitButton(ButtonKind::text, catalogueText(texts->commonLater()));
+  later->setObjectName(QStringLiteral("sharePrompt.later"));
+  share_ = new KitButton(ButtonKind::tonal, catalogueText(texts->commonShareApp(kProductName)));
+  share_->setObjectName(QStringLiteral("sharePrompt.share"));
+  for (KitButton* button : {never, later, share_}) actions->addWidget(button);
+  column->addLayout(actions);
+  connect(never, &KitButton::clicked, this, &SharePromptBanner::neverPressed);
+  connect(later, &KitButton::clicked, this, &SharePromptBanner::laterPressed);
+  connect(share_, &KitButton::clicked, this, &SharePromptBanner::sharePressed);
+
+  screen->installEventFilter(this);
+  place();
+  raise();
+  show();
+}
+
+bool SharePromptBanner::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == parent() && event->type() == QEvent::Resize) place();
+  return QWidget::eventFilter(watched, event);
+}
+
+void SharePromptBanner::place() {
+  const int width = parentWidget()->width();
+  setGeometry(0, 0, width, heightForWidth(width) > 0 ? heightForWidth(width) : sizeHint().height());
+}
+
+void SharePromptBanner::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  painter.fillRect(rect(), Theme::instance().color(ColorRole::surfaceContainerHigh));
+  painter.fillRect(QRect(0, height() - 1, width(), 1), Theme::instance().color(ColorRole::outlineVariant));
+}
+
+}  // namespace tovrin::app

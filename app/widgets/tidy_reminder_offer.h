@@ -1,0 +1,27 @@
+// After a commit that freed a fair amount (and showed no share banner), a dialog offers a
+// monthly tidy-up reminder: only while no reminder is on, at most twice, at least 14 days
+// apart (TidyReminderOfferPolicy). The offer is counted in the preferences
+// ("tidy_reminder_offers", "tidy_reminder_last_offered_ms") before the dialog appears;
+// accepting ends the offers for good, asks for notification permission, stores the monthly
+// cadence and arms the reminder (also when the screen has gone meanwhile, so that the stored
+// cadence and the armed reminder agree). Logs "tidy_reminder_offer" {accepted, offer}.
+#pragma once
+
+#include <QWidget>
+#include <cstdint>
+#include <optional>
+#include <qcoro/qcorotask.h>
+
+#include "services/settings_enumerations.h"
+#include "services/diagnostics_log.h"
+#include "shell/app_services.h"
+
+namespace tovrin::app {
+
+// The new cadence (monthly) when the user accepted, else none. Over `screen`; stops quietly
+// after what it stored once `screen` is gone.
+QCoro::Task<std::optional<TidyReminderCadence>> maybeOfferTidyReminder(
+    QWidget* screen, AppServices& services, int64_t bytes, int64_t count,
+    DiagnosticsLog& log = DiagnosticsLog::instance());
+
+}  // namespace tovrin::app
