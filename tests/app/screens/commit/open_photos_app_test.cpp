@@ -24,6 +24,7 @@ class ThrowingDesktop final : public Desktop {
   QCoro::Task<std::optional<QString>> pickSaveFile(QWidget*, QString, QString) override { co_return std::nullopt; }
   bool openUrl(const QUrl&) override { throw std::runtime_error("no file manager"); }
   void copyText(const QString&) override {}
+  QCoro::Task<> share(QWidget*, ShareRequest) override { co_return; }
 };
 
 TEST(OpenPhotosAppTest, OpensTheLibrarysRecentlyDeletedFolderMadeWhenMissing) {
