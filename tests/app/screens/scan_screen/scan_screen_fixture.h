@@ -17,6 +17,7 @@
 #include "support/await_task.h"
 #include "support/fakes/fake_app_services.h"
 #include "support/log_home.h"
+#include "support/ui_wait.h"
 #include "support/widget_lookup.h"
 #include "theme/motion_preference.h"
 #include "utils/catalogue_text.h"
@@ -66,25 +67,9 @@ class ScanScreenTest : public testing::LogHomeTest {
     settle();
   }
 
-  void settle() {
-    for (int turn = 0; turn < 3; ++turn) {
-      testing::processPostedEvents();
-      QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-  }
+  void settle() { testing::settleEvents(); }
   // Runs the event loop until `done` holds (work on worker threads included).
-  void waitUntil(const std::function<bool()>& done) {
-    QEventLoop loop;
-    QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
-      if (done()) loop.quit();
-    });
-    poll.start(1);
-    QTimer::singleShot(testing::kTaskLimit, &loop, &QEventLoop::quit);
-    if (!done()) loop.exec();
-    EXPECT_TRUE(done()) << "waited in vain";
-    settle();
-  }
+  void waitUntil(const std::function<bool()>& done) { testing::waitUntil(done); }
   // Lets progress repaint: one frame of the clock.
   void frame() {
     fakes_->clockFake.advance(std::chrono::milliseconds(16));

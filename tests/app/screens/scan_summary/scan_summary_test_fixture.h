@@ -19,6 +19,7 @@
 #include "support/await_task.h"
 #include "support/fakes/fake_app_services.h"
 #include "support/log_home.h"
+#include "support/ui_wait.h"
 #include "support/widget_lookup.h"
 #include "theme/motion_preference.h"
 #include "utils/catalogue_text.h"
@@ -67,12 +68,7 @@ class ScanSummaryTest : public LogHomeTest {
     settle();
   }
 
-  void settle() {
-    for (int turn = 0; turn < 3; ++turn) {
-      processPostedEvents();
-      QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-  }
+  void settle() { testing::settleEvents(); }
 
   // The visible widgets named `name`.
   template <typename T = QWidget>
