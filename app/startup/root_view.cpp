@@ -3,6 +3,7 @@
 #include <QVBoxLayout>
 
 #include "screens/about/about_screen.h"
+#include "screens/commit/commit_hand_over.h"
 #include "screens/review/review_screen.h"
 #include "screens/scan_screen/scan_screen.h"
 #include "screens/scan_summary/scan_summary_screen.h"
@@ -28,6 +29,7 @@ QWidget* makeHomePage(AppServices* services) {
       summaryParts.reviewPage = [services](const ScanSummaryRequest& scanned, const AppSettings& settings) {
         ReviewScreenSlots reviewParts;
         reviewParts.trashButton = trashButtonOn(services);
+        reviewParts.commitFlow = commitHandOverFor(std::make_shared<NotShownAfterCommitPrompts>());
         return new ReviewScreen(*services, scanned.summary, settings,
                                 ReviewScan{scanned.roots, scanned.lowerPriorityRoots, scanned.scanSource,
                                            scanned.pickedFolder},

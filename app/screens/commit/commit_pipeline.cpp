@@ -398,4 +398,21 @@ QCoro::Task<> CommitPipeline::clearPendingDelete(bridge::PhotoDto photo) {
   if (reviewShown()) review_->forgetDecision(photo.id);
 }
 
+QCoro::Task<> CommitPipeline::clearPendingDeletes(std::vector<bridge::PhotoDto> photos) {
+  BusyMark busy(review_);
+  std::exception_ptr failure;
+  try {
+    for (const bridge::PhotoDto& photo : photos) {
+      QCoro::Task<> clearing = services_.library().setDecision(photo.id, std::nullopt);
+      co_await clearing;
+      if (!reviewShown()) co_return;
+      review_->forgetDecision(photo.id);
+    }
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  if (failure) showError(failure);
+  busy.end();
+}
+
 }  // namespace tovrin::app

@@ -68,6 +68,10 @@ class CommitPipeline {
   // Sends one queued photo back to undecided: stores the cleared mark, then drops it from the
   // review. The store's error is raised and the photo stays pending.
   QCoro::Task<> clearPendingDelete(bridge::PhotoDto photo);
+  // Sends `photos` back to undecided in order, the review busy meanwhile, each dropped from
+  // the review once its cleared mark is stored. The first error is shown by the review and
+  // ends it (those cleared before stay cleared); it stops once the review is gone. Never throws.
+  QCoro::Task<> clearPendingDeletes(std::vector<bridge::PhotoDto> photos);
 
  private:
   class BusyMark;

@@ -348,7 +348,7 @@ QCoro::Task<> CommitReviewScreen::commit(std::optional<PermanentDeleteConsent> s
   if (!mounted) co_return;
   setBusy(false);
   if (!result) {
-    QCoro::Task<> offering = prompts_->offerCommitFailureReport(error);
+    QCoro::Task<> offering = prompts_->offerCommitFailureReport(this, error);
     co_await offering;
     co_return;
   }
@@ -362,7 +362,7 @@ QCoro::Task<> CommitReviewScreen::commit(std::optional<PermanentDeleteConsent> s
                               }));
   }
   if (error) {
-    QCoro::Task<> offering = prompts_->offerCommitFailureReport(error);
+    QCoro::Task<> offering = prompts_->offerCommitFailureReport(this, error);
     co_await offering;
     co_return;
   }

@@ -48,9 +48,9 @@ QCoro::Task<> openCommitScreen(QWidget* reviewPage, CommitVisitServices visit,
   qint64 bytes = 0;
   for (const CommittedDelete& entry : kept) bytes += entry.photo.fileSize;
   const qint64 count = kept.size();
-  QCoro::Task<bool> sharing = visit.prompts->maybeShowSharePrompt(bytes, count);
+  QCoro::Task<bool> sharing = visit.prompts->maybeShowSharePrompt(reviewPage, bytes, count);
   if (co_await sharing || !mounted) co_return;
-  QCoro::Task<std::optional<TidyReminderCadence>> offering = visit.prompts->maybeOfferTidyReminder(bytes, count);
+  QCoro::Task<std::optional<TidyReminderCadence>> offering = visit.prompts->maybeOfferTidyReminder(reviewPage, bytes, count);
   const std::optional<TidyReminderCadence> cadence = co_await offering;
   if (cadence && mounted) cadenceChosen(*cadence);
 }

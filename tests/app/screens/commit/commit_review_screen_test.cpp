@@ -92,11 +92,11 @@ class ScriptedActions final : public app::CommitActions {
 
 class RecordingPrompts final : public app::AfterCommitPrompts {
  public:
-  QCoro::Task<bool> maybeShowSharePrompt(qint64, qint64) override { co_return false; }
-  QCoro::Task<std::optional<app::TidyReminderCadence>> maybeOfferTidyReminder(qint64, qint64) override {
+  QCoro::Task<bool> maybeShowSharePrompt(QWidget*, qint64, qint64) override { co_return false; }
+  QCoro::Task<std::optional<app::TidyReminderCadence>> maybeOfferTidyReminder(QWidget*, qint64, qint64) override {
     co_return std::nullopt;
   }
-  QCoro::Task<> offerCommitFailureReport(std::exception_ptr error) override {
+  QCoro::Task<> offerCommitFailureReport(QWidget*, std::exception_ptr error) override {
     reports.push_back(error);
     co_return;
   }

@@ -103,7 +103,7 @@ class ReviewScreenTest : public ::testing::Test {
     EXPECT_TRUE(QTest::qWaitForWindowExposed(navigator_.get()));
     app::ReviewScreenSlots parts;
     parts.swipeReviewPage = swipes.factory();
-    parts.commitFlow = commits.factory();
+    parts.commitFlow = commitFlowInstead ? commitFlowInstead : commits.factory();
     screen_ = new app::ReviewScreen(*fakes_, std::move(summary), std::move(settings),
                                     app::ReviewScan{.roots = {QStringLiteral("/photos")}}, std::move(parts));
     app::detach(navigator_->push<bool>(screen_));
@@ -169,6 +169,8 @@ class ReviewScreenTest : public ::testing::Test {
 
   FakeSwipeReviews swipes;
   FakeCommitFlows commits;
+  // A commit hand-over in the recording fake's place (the real one), for the next open().
+  std::function<std::unique_ptr<app::ReviewCommitFlow>(app::ReviewScreen&)> commitFlowInstead;
 
  private:
   std::unique_ptr<FakeAppServices> fakes_ = std::make_unique<FakeAppServices>();

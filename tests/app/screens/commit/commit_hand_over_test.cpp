@@ -1,0 +1,162 @@
+// The review screen's Review & Commit and Clear through the real commit hand-over, by clicks
+// on the real widgets over the shell's fakes: the commit screen with the review's pending
+// deletes, a commit that hides them and leads to the space-freed explanation or the prompts,
+// Clear with its question, and a review closed while either waits.
+#include "screens/commit/commit_hand_over.h"
+
+#include <gtest/gtest.h>
+
+#include "app/screens/review/review_screen_fixture.h"
+#include "screens/commit/commit_review_screen.h"
+#include "services/preferences.h"
+#include "services/preferences_store.h"
+#include "support/ui_wait.h"
+#include "widgets/space_freed_dialog.h"
+
+namespace tovrin::testing {
+namespace {
+
+using namespace std::chrono_literals;
+
+// The prompts after a commit as the test scripts them, with what each was asked.
+class ScriptedPrompts final : public app::AfterCommitPrompts {
+ public:
+  struct Asked {
+    QWidget* screen;
+    qint64 bytes;
+    qint64 photos;
+  };
+
+  QCoro::Task<bool> maybeShowSharePrompt(QWidget* screen, qint64 bytes, qint64 photos) override {
+    shares.push_back({screen, bytes, photos});
+    co_return shareShows;
+  }
+  QCoro::Task<std::optional<app::TidyReminderCadence>> maybeOfferTidyReminder(QWidget* screen, qint64 bytes,
+                                                                              qint64 photos) override {
+    tidyOffers.push_back({screen, bytes, photos});
+    co_return tidyAnswer;
+  }
+  QCoro::Task<> offerCommitFailureReport(QWidget*, std::exception_ptr) override {
+    ++failureReports;
+    co_return;
+  }
+
+  bool shareShows = false;
+  std::optional<app::TidyReminderCadence> tidyAnswer;
+  std::vector<Asked> shares;
+  std::vector<Asked> tidyOffers;
+  int failureReports = 0;
+};
+
+class CommitHandOverTest : public ReviewScreenTest {
+ protected:
+  CommitHandOverTest() {
+    commitFlowInstead = app::commitHandOverFor(prompts);
+    // Every test starts on an installation that has explained nothing yet.
+    awaitTask(app::Preferences::batch([](app::PreferencesStore& store) { store.remove(app::kSpaceFreedSeenKey); }));
+  }
+
+  // A review of every kind of photo, `ids` marked delete in this order.
+  void openMarking(std::initializer_list<std::int64_t> ids) {
+    open(everyKindOfPhoto());
+    markDelete(ids);
+  }
+  void markDelete(std::initializer_list<std::int64_t> ids) {
+    for (const std::int64_t id : ids) awaitTask(state().setDecision(photo(id), app::PhotoAction::delete_));
+    settle();
+  }
+  app::CommitReviewScreen* commitScreen() const { return qobject_cast<app::CommitReviewScreen*>(navigator().topPage()); }
+  std::vector<std::int64_t> pendingInReview() const { return idsOf(state().pendingDeletePhotos()); }
+  std::optional<std::string> lastStoredMark(std::int64_t photoId) const {
+    std::optional<std::string> mark;
+    for (const auto& [id, stored] : fakes().libraryFake.decisions) {
+      if (id == photoId) mark = stored;
+    }
+    return mark;
+  }
+
+  std::shared_ptr<ScriptedPrompts> prompts = std::make_shared<ScriptedPrompts>();
+};
+
+TEST_F(CommitHandOverTest, ReviewAndCommitOpensTheCommitScreenAndItsCommitLeadsToOneExplanationOrPrompt) {
+  openMarking({52, 31});
+  click(QStringLiteral("review.reviewAndCommit"));
+  ASSERT_NE(commitScreen(), nullptr);
+  EXPECT_EQ(idsOf(commitScreen()->pending()), (std::vector<std::int64_t>{52, 31})) << "in the order first marked";
+
+  click(QStringLiteral("commit.commit"));
+  EXPECT_EQ(commitScreen(), nullptr) << "the emptied queue closes the screen";
+  EXPECT_TRUE(state().hiddenIds().contains(52));
+  EXPECT_TRUE(state().hiddenIds().contains(31));
+  EXPECT_TRUE(pendingInReview().empty());
+  waitUntil([&] { return find(QStringLiteral("spaceFreed.ok")) != nullptr; });  // the Trash, explained the first time
+  click(QStringLiteral("spaceFreed.ok"));
+  EXPECT_TRUE(prompts->shares.empty()) << "an explanation leaves no room for a prompt";
+  fakes().clockFake.advance(5s);
+  settle();
+
+  // The second visit: nothing left to explain, so the prompts, over the review.
+  prompts->tidyAnswer = app::TidyReminderCadence::monthly;
+  markDelete({51});
+  click(QStringLiteral("review.reviewAndCommit"));
+  click(QStringLiteral("commit.commit"));
+  waitUntil([&] { return !prompts->tidyOffers.empty(); });
+  EXPECT_EQ(find(QStringLiteral("spaceFreed.ok")), nullptr);
+  ASSERT_EQ(prompts->shares.size(), 1u);
+  EXPECT_EQ(prompts->shares[0].screen, screen());
+  EXPECT_EQ(prompts->shares[0].photos, 1);
+  EXPECT_EQ(prompts->shares[0].bytes, photo(51).fileSize);
+  ASSERT_EQ(prompts->tidyOffers.size(), 1u) << "the share banner did not show";
+  EXPECT_EQ(state().settings().tidyReminder, app::TidyReminderCadence::monthly) << "the review takes the cadence";
+}
+
+TEST_F(CommitHandOverTest, ClearAsksThenSendsEveryPendingDeleteBackToUndecided) {
+  openMarking({52, 31, 41});
+  click(QStringLiteral("review.clearPending"));
+  ASSERT_NE(find(QStringLiteral("review.clearPendingDialog")), nullptr);
+  click(QStringLiteral("review.clearPendingDialog.cancel"));
+  EXPECT_EQ(pendingInReview(), (std::vector<std::int64_t>{52, 31, 41})) << "Cancel clears nothing";
+
+  click(QStringLiteral("review.clearPending"));
+  click(QStringLiteral("review.clearPendingDialog.confirm"));
+  EXPECT_TRUE(pendingInReview().empty());
+  for (const std::int64_t id : {52, 31, 41}) EXPECT_EQ(lastStoredMark(id), std::nullopt) << "photo " << id;
+  EXPECT_FALSE(state().busy());
+  EXPECT_TRUE(state().hiddenIds().isEmpty()) << "cleared photos stay in the review";
+}
+
+TEST_F(CommitHandOverTest, AClearThatCannotStoreStopsThereAndSaysSo) {
+  openMarking({52, 31});
+  click(QStringLiteral("review.clearPending"));
+  fakes().libraryFake.failWith = std::make_exception_ptr(std::runtime_error("index locked"));
+  click(QStringLiteral("review.clearPendingDialog.confirm"));
+  EXPECT_EQ(pendingInReview(), (std::vector<std::int64_t>{52, 31})) << "the first store failed: nothing cleared";
+  EXPECT_FALSE(state().busy());
+  EXPECT_EQ(fakes().diagnosticsFake.failures.size(), 1u) << "the error is shown as a friendly one";
+}
+
+TEST_F(CommitHandOverTest, AReviewClosedWhileTheHandOverWaitsStopsCleanly) {
+  {
+    SCOPED_TRACE("closed under the clear question");
+    openMarking({52});
+    click(QStringLiteral("review.clearPending"));
+    close();
+    EXPECT_EQ(lastStoredMark(52), "delete") << "nothing cleared";
+  }
+  {
+    SCOPED_TRACE("closed while the commit moves a photo");
+    openMarking({52, 31});
+    click(QStringLiteral("review.reviewAndCommit"));
+    fakes().commitFake.hold.hold();
+    click(QStringLiteral("commit.commit"));
+    close();
+    fakes().commitFake.hold.release();
+    settle();
+    EXPECT_EQ(fakes().commitFake.moved, (QList<qint64>{52, 31})) << "the commit goes on";
+    EXPECT_TRUE(prompts->shares.empty());
+    EXPECT_TRUE(prompts->tidyOffers.empty());
+  }
+}
+
+}  // namespace
+}  // namespace tovrin::testing
