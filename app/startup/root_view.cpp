@@ -4,6 +4,7 @@
 
 #include "screens/about/about_screen.h"
 #include "screens/commit/commit_hand_over.h"
+#include "screens/commit/open_photos_app.h"
 #include "screens/review/review_screen.h"
 #include "screens/scan_screen/scan_screen.h"
 #include "screens/scan_summary/scan_summary_screen.h"
@@ -16,9 +17,14 @@ namespace tovrin::app {
 
 namespace {
 
-// The trash button of a screen's title bar.
+// The trash button of a screen's title bar; its trash screen's "Open Photos" opens the photo
+// library's recently deleted photos.
 std::function<QWidget*()> trashButtonOn(AppServices* services) {
-  return [services] { return new TrashIconButton(*services); };
+  return [services] {
+    TrashScreenParts screen;
+    screen.openPhotosApp = [services] { return openPhotosApp(services->desktop()); };
+    return new TrashIconButton(*services, std::move(screen));
+  };
 }
 
 QWidget* makeHomePage(AppServices* services) {

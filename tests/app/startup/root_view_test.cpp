@@ -1,20 +1,27 @@
 // The root view's home page: the home screen on the services it is given, which it keeps
-// until its pages are gone; a placeholder without services; the settings and about routes.
+// until its pages are gone; a placeholder without services; the settings and about routes;
+// the trash screen behind the home's trash button.
 #include "startup/root_view.h"
 
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QDir>
 #include <QLabel>
 #include <QPointer>
+#include <QScopeGuard>
+#include <QTemporaryDir>
+#include <QTest>
 #include <optional>
 
 #include "l10n/locale.h"
+#include "platform/simulated_photo_library.h"
 #include "screens/scan_screen/scan_screen.h"
 #include "services/app_locale.h"
 #include "startup/placeholder_page.h"
 #include "support/await_task.h"
 #include "support/fakes/fake_app_services.h"
+#include "support/ui_wait.h"
 
 namespace tovrin::app {
 namespace {
@@ -75,6 +82,36 @@ TEST(RootViewTest, TheNamedRoutesOpenTheSettingsAndTheAboutScreens) {
     root.navigator()->pop();
     testing::processPostedEvents();
   }
+}
+
+// The trash screen the home's trash button opens has its "Open Photos" filled: it opens the
+// photo library's recently deleted photos.
+TEST(RootViewTest, TheTrashButtonsScreenOpensThePhotoLibrarysRecentlyDeleted) {
+  QTemporaryDir library;
+  const QByteArray variable(platform::SimulatedPhotoLibrary::kFolderVariable);
+  const QByteArray previous = qgetenv(variable.constData());
+  qputenv(variable.constData(), QFile::encodeName(library.path()));
+  const auto restoreVariable = qScopeGuard([&] {
+    if (previous.isNull()) qunsetenv(variable.constData());
+    else qputenv(variable.constData(), previous);
+  });
+  auto services = std::make_unique<testing::FakeAppServices>();
+  const testing::FakeDesktop& desktop = services->desktopFake;
+  RootView root(std::move(services));
+  root.resize(1024, 700);
+  root.show();
+  testing::processPostedEvents();
+  auto* trashButton = root.findChild<QAbstractButton*>(QStringLiteral("nav.trash"));
+  ASSERT_NE(trashButton, nullptr);
+  QTest::mouseClick(trashButton, Qt::LeftButton);
+  testing::waitUntil([&] { return root.navigator()->topPage()->objectName() == QStringLiteral("trash.screen"); });
+  auto* openPhotos = root.navigator()->topPage()->findChild<QAbstractButton*>(QStringLiteral("trash.openPhotos"));
+  ASSERT_NE(openPhotos, nullptr);
+  testing::waitUntil([&] { return openPhotos->isVisible(); });
+  QTest::mouseClick(openPhotos, Qt::LeftButton);
+  const QString recentlyDeleted =
+      QDir(library.path()).filePath(QString::fromLatin1(platform::SimulatedPhotoLibrary::kRecentlyDeletedFolder));
+  EXPECT_EQ(desktop.openedUrls, QList<QUrl>{QUrl::fromLocalFile(recentlyDeleted)});
 }
 
 }  // namespace
