@@ -1,6 +1,8 @@
 // Similar-shot grouping of a whole collection: 10,000 / 50,000 / 100,000
-// synthetic embeddings clustered like real collections (bursts and look-alike
-// families with capture times, many single shots), reporting the seconds of
+// embeddings shaped like the network's (model_shaped_embeddings.h: needs the
+// generated corpus, or TOVRIN_EMBEDDING_SAMPLE, the first time) clustered like
+// real collections (bursts and look-alike families with capture times, many
+// single shots), reporting the seconds of
 // build_similar_groups and the peak memory it adds on top of the photos; the
 // same at the highest sensitivity on a collection of one kind of scene; and
 // the screenshot order of 2,000 / 10,000 screenshots.
@@ -18,6 +20,7 @@
 
 #include "analysis/group_similarity.h"
 #include "analysis/pipeline.h"
+#include "model_shaped_embeddings.h"
 
 namespace tovrin {
 namespace {
@@ -40,7 +43,7 @@ void reset_peak_rss() {
 
 struct Family {
   size_t size;
-  float spread;  // noise scale: 0.2 gives similarity about 0.98, 0.6 about 0.86
+  float spread;  // deviations of a shot: 0.2 gives shots about 0.98 similar, 0.6 about 0.86
   int64_t first_capture;
   int64_t step_secs;
 };
@@ -50,7 +53,7 @@ struct Family {
 std::vector<Family> family_layout(size_t photos, std::mt19937_64& rng) {
   std::vector<Family> families;
   std::uniform_int_distribution<size_t> family_size(2, 14);
-  std::uniform_real_distribution<float> spread(0.2f, 0.7f);
+  std::uniform_real_distribution<float> spread(0.2f, 0.6f);
   std::uniform_int_distribution<int64_t> step(1, 120);
   int64_t clock = 1'500'000'000;
   size_t placed = 0;
@@ -64,37 +67,27 @@ std::vector<Family> family_layout(size_t photos, std::mt19937_64& rng) {
   return families;
 }
 
-// Shared positive offsets of every value: unrelated photos come out about 0.3
-// similar, as pooled image features are, or about 0.6 for a collection of
-// one kind of scene (the loose case, where most pairs reach the lowest threshold).
-constexpr float USUAL_OFFSET = 0.018f;
-constexpr float LOOSE_OFFSET = 0.0342f;
+// One kind of scene: a collection whose photos are all alike (the loose case,
+// where most pairs reach the lowest threshold): deviations at 0.9 of a varied
+// collection's leave 85 % of unrelated pairs at 0.55 or more.
+constexpr float USUAL_SCENES = 1.0f;
+constexpr float ONE_KIND_OF_SCENE = 0.9f;
 
-// A unit vector near `centre` (or anywhere when it is empty), drawn from a
-// per-photo seed so that the photos can be made in parallel.
-std::vector<float> photo_embedding(const std::vector<float>& centre, float spread, uint64_t seed,
-                                   float offset = USUAL_OFFSET) {
-  std::mt19937_64 rng(seed);
-  std::normal_distribution<float> normal(0.0f, 1.0f / std::sqrt(float(EMBEDDING_DIM)));
-  std::vector<float> v(EMBEDDING_DIM);
-  double sum = 0;
-  for (size_t i = 0; i < v.size(); ++i) {
-    v[i] = centre.empty() ? normal(rng) + offset : centre[i] + spread * normal(rng);
-    sum += double(v[i]) * v[i];
-  }
-  for (float& x : v) x = float(x / std::sqrt(sum));
-  return v;
+const bench::ModelShapedEmbeddings& embedding_model() {
+  static const bench::ModelShapedEmbeddings model(bench::bench_embedding_sample());
+  return model;
 }
 
-std::vector<AnalyzedPhoto> synthetic_collection(size_t count, float offset) {
+std::vector<AnalyzedPhoto> synthetic_collection(size_t count, float scene_scale) {
   std::mt19937_64 rng(count);
   const std::vector<Family> families = family_layout(count, rng);
   std::vector<size_t> first_photo(families.size());
   for (size_t f = 1; f < families.size(); ++f) first_photo[f] = first_photo[f - 1] + families[f - 1].size;
+  const bench::ModelShapedEmbeddings& model = embedding_model();
   std::vector<AnalyzedPhoto> photos(count);
   tbb::parallel_for(size_t(0), families.size(), [&](size_t f) {
     const Family& family = families[f];
-    const std::vector<float> centre = photo_embedding({}, 0.0f, f * 7919 + 1, offset);
+    const std::vector<float> scene = model.scene(f * 7919 + 1, scene_scale);
     for (size_t k = 0; k < family.size; ++k) {
       const size_t i = first_photo[f] + k;
       AnalyzedPhoto& photo = photos[i];
@@ -104,17 +97,19 @@ std::vector<AnalyzedPhoto> synthetic_collection(size_t count, float offset) {
       metadata.capture_time = family.first_capture + int64_t(k) * family.step_secs;
       metadata.filename_index = int64_t(i);
       photo.metadata = metadata;
-      photo.features = Features{
-          {family.size == 1 ? centre : photo_embedding(centre, family.spread, (uint64_t(i) << 20) ^ 0x9E37)}};
+      photo.features = Features{{bench::ModelShapedEmbeddings::embedding(
+          family.size == 1 ? scene : model.shot(scene, family.spread, (uint64_t(i) << 20) ^ 0x9E37))}};
     }
   });
   return photos;
 }
 
-const std::vector<AnalyzedPhoto>& collection(size_t count, float offset = USUAL_OFFSET) {
+const std::vector<AnalyzedPhoto>& collection(size_t count, float scene_scale = USUAL_SCENES) {
   static std::map<std::pair<size_t, float>, std::vector<AnalyzedPhoto>> made;
-  auto it = made.find({count, offset});
-  if (it == made.end()) it = made.emplace(std::make_pair(count, offset), synthetic_collection(count, offset)).first;
+  auto it = made.find({count, scene_scale});
+  if (it == made.end()) {
+    it = made.emplace(std::make_pair(count, scene_scale), synthetic_collection(count, scene_scale)).first;
+  }
   return it->second;
 }
 
@@ -159,7 +154,7 @@ void BM_BuildSimilarGroupsLoose(benchmark::State& state) {
   PipelineConfig config;
   config.similarity_threshold = 0.55f;
   config.strong_similarity_threshold = 0.70f;
-  measure_grouping(state, collection(size_t(state.range(0)), LOOSE_OFFSET), config);
+  measure_grouping(state, collection(size_t(state.range(0)), ONE_KIND_OF_SCENE), config);
 }
 
 BENCHMARK(BM_BuildSimilarGroupsLoose)->Arg(10'000)->Arg(20'000)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();

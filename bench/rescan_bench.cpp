@@ -3,7 +3,9 @@
 // grouped again and the index rewritten. The collection is generated: small
 // identical files in folders of 1,000, and an index seeded with analyses
 // clustered like a real collection's (families of similar shots, some exact
-// copies), so the first rescan groups as a real one does.
+// copies, embeddings shaped like the network's: model_shaped_embeddings.h,
+// which needs the generated corpus or TOVRIN_EMBEDDING_SAMPLE the first time),
+// so the first rescan groups as a real one does.
 //
 // Prints the time of each rescan and the stages of one inside the process,
 // wall and processor time: reading the index, the pipeline (with its walk and
@@ -14,6 +16,7 @@
 // Loads libtovrin_bridge.so of the build folder this program sits in.
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <tbb/parallel_for.h>
 #include <turbojpeg.h>
 
 #include <chrono>
@@ -32,6 +35,7 @@
 #include "core/hex.h"
 #include "core/scan.h"
 #include "core/store.h"
+#include "model_shaped_embeddings.h"
 #include "support/scan_fingerprint.h"
 #include "support/temp_dir.h"
 
@@ -57,22 +61,29 @@ std::vector<uint8_t> tiny_jpeg() {
   return bytes;
 }
 
-// A unit vector near `centre`, or a random one when it is empty.
-std::vector<float> embedding_near(const std::vector<float>& centre, float spread, std::mt19937_64& rng) {
-  std::normal_distribution<float> normal(0.0f, 1.0f);
-  std::vector<float> v(EMBEDDING_DIM);
-  float squares = 0.0f;
-  for (size_t i = 0; i < v.size(); ++i) {
-    v[i] = (centre.empty() ? 0.0f : centre[i]) + spread * normal(rng) / std::sqrt(float(EMBEDDING_DIM)) + 0.02f;
-    squares += v[i] * v[i];
-  }
-  for (float& x : v) x /= std::sqrt(squares);
-  return v;
+// The embeddings of a collection, shaped like the network's: families of 1 to
+// 6 shots of one scene (a new scene for two photos in three), one photo in 50
+// an exact copy of the one before it (its row copies that photo's).
+std::vector<std::vector<uint8_t>> collection_embeddings(size_t photos) {
+  const bench::ModelShapedEmbeddings model(bench::bench_embedding_sample());
+  std::mt19937_64 rng(42);
+  std::vector<size_t> scene_of(photos);
+  size_t scenes = 0;
+  for (size_t i = 0; i < photos; ++i) scene_of[i] = i == 0 || rng() % 3 != 0 ? scenes++ : scenes - 1;
+  std::vector<std::vector<uint8_t>> blobs(photos);
+  tbb::parallel_for(size_t(0), photos, [&](size_t i) {
+    if (i % 50 == 49) return;  // the exact copy, filled below
+    const std::vector<float> scene = model.scene(scene_of[i] * 7919 + 1);
+    const std::vector<float> shot = model.shot(scene, 0.4f, (uint64_t(i) << 20) ^ 0x9E37);
+    blobs[i] = EmbeddingFeatures{bench::ModelShapedEmbeddings::embedding(shot)}.to_bytes();
+  });
+  for (size_t i = 49; i < photos; i += 50) blobs[i] = blobs[i - 1];
+  return blobs;
 }
 
-// The analysed row of photo `i`: families of 1 to 6 similar shots, one photo
-// in 50 an exact copy of the one before it.
-PhotoUpsert seeded_row(const std::filesystem::path& path, size_t i, std::vector<float>& family_centre,
+// The analysed row of photo `i` with its embedding; the exact copies (one in
+// 50) share the pixel hash of the photo before them.
+PhotoUpsert seeded_row(const std::filesystem::path& path, size_t i, std::vector<uint8_t> embedding,
                        std::mt19937_64& rng, const PhotoUpsert* previous) {
   struct stat status{};
   ::stat(path.c_str(), &status);
@@ -82,14 +93,12 @@ PhotoUpsert seeded_row(const std::filesystem::path& path, size_t i, std::vector<
   row.modified_unix = status.st_mtime;
   if (previous != nullptr && i % 50 == 49) {
     row.pixel_hash = previous->pixel_hash;
-    row.visual_features = previous->visual_features;
   } else {
-    if (rng() % 3 != 0) family_centre = embedding_near({}, 1.0f, rng);  // a new family
     std::array<uint8_t, 32> hash;
     for (uint8_t& b : hash) b = uint8_t(rng());
     row.pixel_hash = to_hex(hash);
-    row.visual_features = EmbeddingFeatures{embedding_near(family_centre, 0.3f, rng)}.to_bytes();
   }
+  row.visual_features = std::move(embedding);
   row.timestamp_unix = 1'500'000'000 + int64_t(i) * 30;
   row.blur_variance = double(100 + rng() % 900);
   row.keeper_score = *row.blur_variance;
@@ -101,17 +110,17 @@ PhotoUpsert seeded_row(const std::filesystem::path& path, size_t i, std::vector<
 // Writes the files and the index rows that describe them.
 void make_collection(const std::filesystem::path& root, const std::filesystem::path& index, size_t photos) {
   const std::vector<uint8_t> jpeg = tiny_jpeg();
+  std::vector<std::vector<uint8_t>> embeddings = collection_embeddings(photos);
   auto store = Store::open(index);
   auto txn = store->begin();
   std::mt19937_64 rng(42);
-  std::vector<float> family;
   std::optional<PhotoUpsert> previous;
   for (size_t i = 0; i < photos; ++i) {
     const std::filesystem::path folder = root / ("d" + std::to_string(i / 1000));
     if (i % 1000 == 0) std::filesystem::create_directories(folder);
     const std::filesystem::path path = folder / ("IMG_" + std::to_string(i) + ".jpg");
     std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(jpeg.data()), std::streamsize(jpeg.size()));
-    PhotoUpsert row = seeded_row(path, i, family, rng, previous ? &*previous : nullptr);
+    PhotoUpsert row = seeded_row(path, i, std::move(embeddings[i]), rng, previous ? &*previous : nullptr);
     if (!txn->upsert_photo(row).ok()) throw std::runtime_error("cannot seed the index");
     previous = std::move(row);
   }
