@@ -5,6 +5,7 @@
 #include "screens/about/about_screen.h"
 #include "screens/commit/commit_hand_over.h"
 #include "screens/commit/open_photos_app.h"
+#include "screens/commit/widget_after_commit_prompts.h"
 #include "screens/review/review_screen.h"
 #include "screens/scan_screen/scan_screen.h"
 #include "screens/scan_summary/scan_summary_screen.h"
@@ -35,7 +36,7 @@ QWidget* makeHomePage(AppServices* services) {
       summaryParts.reviewPage = [services](const ScanSummaryRequest& scanned, const AppSettings& settings) {
         ReviewScreenSlots reviewParts;
         reviewParts.trashButton = trashButtonOn(services);
-        reviewParts.commitFlow = commitHandOverFor(std::make_shared<NotShownAfterCommitPrompts>());
+        reviewParts.commitFlow = commitHandOverFor(std::make_shared<WidgetAfterCommitPrompts>(*services));
         return new ReviewScreen(*services, scanned.summary, settings,
                                 ReviewScan{scanned.roots, scanned.lowerPriorityRoots, scanned.scanSource,
                                            scanned.pickedFolder},

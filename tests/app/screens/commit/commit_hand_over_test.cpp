@@ -1,13 +1,15 @@
 // The review screen's Review & Commit and Clear through the real commit hand-over, by clicks
 // on the real widgets over the shell's fakes: the commit screen with the review's pending
 // deletes, a commit that hides them and leads to the space-freed explanation or the prompts,
-// Clear with its question, and a review closed while either waits.
+// Clear with its question, and a review closed while either waits; then the real prompts
+// after a commit where the hand-over shows them.
 #include "screens/commit/commit_hand_over.h"
 
 #include <gtest/gtest.h>
 
 #include "app/screens/review/review_screen_fixture.h"
 #include "screens/commit/commit_review_screen.h"
+#include "screens/commit/widget_after_commit_prompts.h"
 #include "services/preferences.h"
 #include "services/preferences_store.h"
 #include "support/ui_wait.h"
@@ -156,6 +158,72 @@ TEST_F(CommitHandOverTest, AReviewClosedWhileTheHandOverWaitsStopsCleanly) {
     EXPECT_TRUE(prompts->shares.empty());
     EXPECT_TRUE(prompts->tidyOffers.empty());
   }
+}
+
+// The hand-over as start-up makes it, with the real prompts after a commit, on an
+// installation whose Trash was explained before.
+class CommitHandOverRealPromptsTest : public CommitHandOverTest {
+ protected:
+  CommitHandOverRealPromptsTest() {
+    commitFlowInstead = [](app::ReviewScreen& screen) -> std::unique_ptr<app::ReviewCommitFlow> {
+      return std::make_unique<app::CommitHandOver>(screen,
+                                                   std::make_shared<app::WidgetAfterCommitPrompts>(screen.services()));
+    };
+    store({{app::kSpaceFreedSeenKey, QStringList{QStringLiteral("systemTrash")}}});
+    for (const char* key : {"share_prompt_big_cleanups", "share_prompt_shows", "share_prompt_last_shown_ms",
+                            "share_prompt_done", "tidy_reminder_offers", "tidy_reminder_last_offered_ms"}) {
+      awaitTask(app::Preferences::batch([key](app::PreferencesStore& s) { s.remove(QString::fromLatin1(key)); }));
+    }
+  }
+  static void store(const QList<std::pair<QString, QVariant>>& values) {
+    awaitTask(app::Preferences::batch([values](app::PreferencesStore& s) {
+      for (const auto& [key, value] : values) s.setValue(key, value);
+    }));
+  }
+  // Reviews one photo of `bytes`, marked delete, and opens the commit screen.
+  void reviewAndCommitOnePhotoOf(std::int64_t bytes) {
+    bridge::ScanSummaryDto summary;
+    summary.ungrouped = {photo(61, {.size = bytes}), photo(62)};
+    summary.totalPhotos = 2;
+    open(summary);
+    markDelete({61});
+    click(QStringLiteral("review.reviewAndCommit"));
+  }
+};
+
+constexpr std::int64_t kMiB = 1 << 20;
+
+TEST_F(CommitHandOverRealPromptsTest, TheSecondBigCleanUpPutsTheShareBannerOverTheReviewAndOffersNothingElse) {
+  store({{QStringLiteral("share_prompt_big_cleanups"), 1}});
+  reviewAndCommitOnePhotoOf(600 * kMiB);
+  click(QStringLiteral("commit.commit"));
+  waitUntil([&] { return find(QStringLiteral("sharePrompt.banner")) != nullptr; });
+  const QPointer<QWidget> banner = find(QStringLiteral("sharePrompt.banner"));
+  EXPECT_TRUE(screen()->isAncestorOf(banner));
+  EXPECT_EQ(find(QStringLiteral("tidyReminderOffer.dialog")), nullptr);
+  close();
+  EXPECT_TRUE(banner.isNull()) << "the banner goes with the review";
+}
+
+TEST_F(CommitHandOverRealPromptsTest, WithoutTheBannerTheTidyOfferAcceptedGivesTheReviewItsCadence) {
+  store({{QStringLiteral("share_prompt_done"), true}});
+  reviewAndCommitOnePhotoOf(60 * kMiB);
+  click(QStringLiteral("commit.commit"));
+  waitUntil([&] { return find(QStringLiteral("tidyReminderOffer.accept")) != nullptr; });
+  click(QStringLiteral("tidyReminderOffer.accept"));
+  waitUntil([&] { return state().settings().tidyReminder == app::TidyReminderCadence::monthly; });
+  EXPECT_EQ(fakes().noticesFake.scheduled, (std::vector<app::TidyReminderCadence>{app::TidyReminderCadence::monthly}));
+}
+
+TEST_F(CommitHandOverRealPromptsTest, AFailedCommitOffersTheReportOverTheCommitScreenWhichStays) {
+  reviewAndCommitOnePhotoOf(60 * kMiB);
+  fakes().commitFake.failMoveAt = 1;
+  click(QStringLiteral("commit.commit"));
+  waitUntil([&] { return find(QStringLiteral("diagnosticsPrompt.later")) != nullptr; });
+  click(QStringLiteral("diagnosticsPrompt.later"));
+  ASSERT_NE(commitScreen(), nullptr);
+  EXPECT_EQ(idsOf(commitScreen()->pending()), (std::vector<std::int64_t>{61})) << "nothing was committed";
+  EXPECT_EQ(pendingInReview(), (std::vector<std::int64_t>{61}));
 }
 
 }  // namespace
