@@ -1,15 +1,17 @@
 // The review's tab views on large tabs, offscreen, as whole runs:
 //   - first paint of a flat tab of 50,000 photos and of a grouped tab of 20,000 groups after
 //     the view is made on the state (aim: within 250 ms);
-//   - scrolling a flat tab end to end by wheel events while its thumbnails load: the longest
-//     stall of the UI thread (aim: under 16 ms), decodes on the UI thread (must be none) and
-//     the decoded images held (must stay within the cache's bound);
+//   - scrolling a flat tab and a grouped tab end to end by wheel events while their thumbnails
+//     load: the longest stall of the UI thread (aim: under 16 ms), decodes on the UI thread
+//     (must be none) and the decoded images held (must stay within the cache's bound);
 //   - a mark and a selection shown: from the change to the repainted viewport (aim: within a
 //     16-ms frame).
+// Each step reports its wall time and the UI thread's CPU time: on a loaded machine the wall
+// time includes waiting for a core.
 // The thumbnails are 64 drawn JPEGs behind 50,000 symbolic links, so every tile has a path of
 // its own. Exits non-zero when a must fails.
 //
-// Run: build/bench/app_review_grid_bench
+// Run: build/bench/app_review_grid_bench [paint] [scroll] [mark]   (all three without one)
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QImage>
@@ -21,8 +23,10 @@
 #include <cstdio>
 
 #include "screens/review/review_state.h"
+#include "shell/detached_task.h"
 #include "support/fakes/fake_app_services.h"
 #include "support/ui_harness.h"
+#include "thread_cpu_time.h"
 #include "widgets/review_grid/flat_grid_view.h"
 #include "widgets/review_grid/grouped_grid_view.h"
 #include "widgets/review_grid/image_decoding.h"
@@ -81,35 +85,118 @@ struct Review {
                                             ReviewServices::of(services), &prompts)) {}
 };
 
-// The longest gap between turns of the event loop while `work` runs, in ms.
+// The longest gap between turns of the event loop while `work` runs: by wall time (with the
+// UI thread's CPU time within it) and by the UI thread's CPU time alone.
+struct Stall {
+  bench::Spent longestWall;
+  double longestCpuMs = 0;
+};
+
 template <typename Work>
-qint64 longestStall(Work&& work) {
-  QElapsedTimer gap;
-  qint64 longest = 0;
+Stall longestStall(Work&& work) {
+  Stall stall;
+  bench::StepTimer gap;
   QTimer ticker;
   ticker.setInterval(1);
   QObject::connect(&ticker, &QTimer::timeout, [&] {
-    longest = std::max(longest, gap.restart());
+    const bench::Spent spent = gap.spent();
+    gap.restart();
+    if (spent.wallMs > stall.longestWall.wallMs) stall.longestWall = spent;
+    stall.longestCpuMs = std::max(stall.longestCpuMs, spent.cpuMs);
   });
-  gap.start();
+  gap.restart();
   ticker.start();
   work();
   ticker.stop();
-  return longest;
+  return stall;
+}
+
+void report(const char* what, const bench::Spent& spent, double aimMs) {
+  std::printf("%s: %.1f ms wall, %.1f ms UI-thread CPU (aim %.0f)\n", what, spent.wallMs, spent.cpuMs, aimMs);
 }
 
 template <typename View>
-double firstPaintMs(ReviewState& state, ReviewTabKind kind) {
-  QElapsedTimer timer;
-  timer.start();
-  View view(state, kind);
-  view.resize(1280, 800);
-  view.show();
-  view.viewport()->repaint();
-  return double(timer.nsecsElapsed()) / 1e6;
+bench::Spent firstPaint(ReviewState& state, ReviewTabKind kind) {
+  return bench::measure([&] {
+    View view(state, kind);
+    view.resize(1280, 800);
+    view.show();
+    view.viewport()->repaint();
+  });
 }
 
-int run() {
+// Scrolls `view` from the top to the bottom by wheel events, one per frame, each followed by
+// the rest of a frame for the loader's results and the ticker. Answers whether the musts held.
+bool scrollEndToEnd(ReviewGridView& view, const char* what) {
+  view.resize(1280, 800);
+  view.show();
+  QApplication::processEvents();
+  const int decodesBefore = decodesOnUiThread();
+  int steps = 0;
+  bench::Spent worstStep;
+  int worstAt = 0;
+  const Stall stall = longestStall([&] {
+    while (view.scrollOffset() < view.verticalScrollBar()->maximum()) {
+      const QPoint at = view.viewport()->rect().center();
+      QWheelEvent wheel(at, view.viewport()->mapToGlobal(at), {}, {0, -360}, Qt::NoButton, Qt::NoModifier,
+                        Qt::NoScrollPhase, false);
+      const bench::Spent step = bench::measure([&] {
+        QCoreApplication::sendEvent(view.viewport(), &wheel);
+        view.viewport()->repaint();
+      });
+      if (step.wallMs > worstStep.wallMs) {
+        worstStep = step;
+        worstAt = steps;
+      }
+      QElapsedTimer rest;
+      rest.start();
+      do {
+        QApplication::processEvents(QEventLoop::AllEvents, 4);
+      } while (rest.elapsed() < 4);
+      ++steps;
+    }
+  });
+  const int uiDecodes = decodesOnUiThread() - decodesBefore;
+  const qint64 held = ImageLoader::instance().cache().heldBytes();
+  std::printf("scroll %s end to end, %d wheel steps: longest stall %.1f ms wall (%.1f ms UI-thread CPU), "
+              "most UI-thread CPU between two turns %.1f ms (aim 16)\n",
+              what, steps, stall.longestWall.wallMs, stall.longestWall.cpuMs, stall.longestCpuMs);
+  std::printf("  slowest step %.1f ms wall, %.1f ms CPU (step %d)\n", worstStep.wallMs, worstStep.cpuMs, worstAt);
+  std::printf("  decodes on the UI thread: %d (must be 0)\n", uiDecodes);
+  std::printf("  decoded images held: %.1f MiB of %.1f MiB\n", double(held) / (1 << 20),
+              double(ImageLoader::instance().cache().capBytes()) / (1 << 20));
+  return uiDecodes == 0 && held <= ImageLoader::instance().cache().capBytes();
+}
+
+// From a change of the state to the repainted viewport.
+template <typename Change>
+bench::Spent shown(ReviewGridView& view, Change&& change) {
+  return bench::measure([&] {
+    change();
+    QApplication::processEvents();
+    view.viewport()->repaint();
+  });
+}
+
+void marksShown(ReviewGridView& view, ReviewState& state, const bridge::PhotoDto& photo, const char* what) {
+  view.resize(1280, 800);
+  view.show();
+  view.setScrollOffset(0);
+  QApplication::processEvents();
+  view.viewport()->repaint();
+  const std::string selection = std::string("a selection shown, ") + what;
+  report(selection.c_str(), shown(view, [&] { state.toggleSelected(photo, true); }), 16);
+  const std::string second = std::string("a second selection shown, ") + what;
+  report(second.c_str(), shown(view, [&] { state.toggleSelected(photo, false); }), 16);
+  const std::string mark = std::string("a mark shown, ") + what;
+  report(mark.c_str(), shown(view, [&] { detach(state.performAction(photo, PhotoAction::keep)); }), 16);
+}
+
+bool wants(const QStringList& phases, const char* phase) {
+  return phases.isEmpty() || phases.contains(QLatin1String(phase));
+}
+
+int run(const QStringList& phases) {
   QTemporaryDir folder;
   const QStringList thumbnails = makeThumbnails(folder, kFlatPhotos);
   bool ok = true;
@@ -129,58 +216,27 @@ int run() {
   }
   Review groupedReview(grouped);
 
-  const double flatPaint = firstPaintMs<FlatGridView>(*flatReview.state, ReviewTabKind::everythingElse);
-  const double groupedPaint = firstPaintMs<GroupedGridView>(*groupedReview.state, ReviewTabKind::similar);
-  std::printf("first paint, flat tab of %d photos: %.1f ms (aim 250)\n", kFlatPhotos, flatPaint);
-  std::printf("first paint, grouped tab of %d groups: %.1f ms (aim 250)\n", kGroups, groupedPaint);
-
-  FlatGridView view(*flatReview.state, ReviewTabKind::everythingElse);
-  view.resize(1280, 800);
-  view.show();
-  QApplication::processEvents();
-  const int decodesBefore = decodesOnUiThread();
-  int steps = 0;
-  qint64 worstStep = 0;
-  int worstAt = 0;
-  const qint64 stall = longestStall([&] {
-    while (view.scrollOffset() < view.verticalScrollBar()->maximum()) {
-      const QPoint at = view.viewport()->rect().center();
-      QWheelEvent wheel(at, view.viewport()->mapToGlobal(at), {}, {0, -360}, Qt::NoButton, Qt::NoModifier,
-                        Qt::NoScrollPhase, false);
-      QElapsedTimer frame;
-      frame.start();
-      QCoreApplication::sendEvent(view.viewport(), &wheel);
-      view.viewport()->repaint();
-      if (frame.elapsed() > worstStep) {
-        worstStep = frame.elapsed();
-        worstAt = steps;
-      }
-      // The rest of a frame for the loader's results and the ticker.
-      QElapsedTimer rest;
-      rest.start();
-      do {
-        QApplication::processEvents(QEventLoop::AllEvents, 4);
-      } while (rest.elapsed() < 4);
-      ++steps;
-    }
-  });
-  const int uiDecodes = decodesOnUiThread() - decodesBefore;
-  const qint64 held = ImageLoader::instance().cache().heldBytes();
-  std::printf("scroll end to end: %d wheel steps, longest stall %lld ms (aim 16); slowest step %lld ms (step %d)\n",
-              steps, stall, worstStep, worstAt);
-  std::printf("decodes on the UI thread: %d (must be 0)\n", uiDecodes);
-  std::printf("decoded images held: %.1f MiB of %.1f MiB\n", double(held) / (1 << 20),
-              double(ImageLoader::instance().cache().capBytes()) / (1 << 20));
-  ok = ok && uiDecodes == 0 && held <= ImageLoader::instance().cache().capBytes();
-
-  view.setScrollOffset(0);
-  QApplication::processEvents();
-  QElapsedTimer mark;
-  mark.start();
-  flatReview.state->toggleSelected(view.photos()[3], true);
-  QApplication::processEvents();
-  view.viewport()->repaint();
-  std::printf("a selection shown: %.2f ms (aim 16)\n", double(mark.nsecsElapsed()) / 1e6);
+  if (wants(phases, "paint")) {
+    const auto flatPaint = firstPaint<FlatGridView>(*flatReview.state, ReviewTabKind::everythingElse);
+    const auto groupedPaint = firstPaint<GroupedGridView>(*groupedReview.state, ReviewTabKind::similar);
+    report("first paint, flat tab of 50,000 photos", flatPaint, 250);
+    report("first paint, grouped tab of 20,000 groups", groupedPaint, 250);
+  }
+  if (wants(phases, "scroll")) {
+    FlatGridView flatView(*flatReview.state, ReviewTabKind::everythingElse);
+    ok = scrollEndToEnd(flatView, "flat tab") && ok;
+    flatView.hide();
+    ImageLoader::instance().cache().clear();
+    GroupedGridView groupedView(*groupedReview.state, ReviewTabKind::similar);
+    ok = scrollEndToEnd(groupedView, "grouped tab") && ok;
+  }
+  if (wants(phases, "mark")) {
+    FlatGridView flatView(*flatReview.state, ReviewTabKind::everythingElse);
+    marksShown(flatView, *flatReview.state, flatView.photos()[3], "flat tab");
+    flatView.hide();
+    GroupedGridView groupedView(*groupedReview.state, ReviewTabKind::similar);
+    marksShown(groupedView, *groupedReview.state, groupedView.groups()[1].photos[1], "grouped tab");
+  }
   return ok ? 0 : 1;
 }
 
@@ -191,5 +247,5 @@ int main(int argc, char** argv) {
   tovrin::testing::prepareUiEnvironment();
   QApplication application(argc, argv);
   tovrin::testing::settleUiApplication();
-  return tovrin::app::run();
+  return tovrin::app::run(QApplication::arguments().mid(1));
 }
