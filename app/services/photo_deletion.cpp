@@ -10,6 +10,7 @@
 #include "services/photo_byte_cache.h"
 #include "services/photo_origin.h"
 #include "utils/error_text.h"
+#include "utils/fault_point.h"
 #include "utils/worker_task.h"
 
 namespace tovrin::app {
@@ -60,6 +61,7 @@ QCoro::Task<bool> ensureLibraryCopy(bridge::PhotoDto photo) {
 QCoro::Task<TrashedPhoto> deletePhotoAndTrash(bridge::PhotoDto photo, DiagnosticsLog& log) {
   QCoro::Task<> marking = setDecision(photo.id, kDeleteMark);
   co_await marking;
+  fault::reach("commit.decision_stored");
   const bool preferSystemTrash = prefersSystemTrash(QString::fromStdString(photo.path));
   QCoro::Task<bridge::TrashedPhotoDto> moving = trashPhoto(photo.path, preferSystemTrash);
   const bridge::TrashedPhotoDto trashed = co_await moving;
@@ -76,6 +78,7 @@ QCoro::Task<> permanentlyDeletePhoto(bridge::PhotoDto photo, PermanentDeleteCons
   if (!consent.contains(photo.id)) throw PermanentDeleteNotConfirmed(photo.id);
   QCoro::Task<> marking = setDecision(photo.id, kDeleteMark);
   co_await marking;
+  fault::reach("commit.decision_stored");
   QCoro::Task<> deleting = permanentlyDeleteOffDrivePhoto(photo.path);
   co_await deleting;
 }

@@ -8,6 +8,7 @@
 #include "services/trash_index_lock.h"
 #include "services/undo_committed_deletes.h"
 #include "utils/error_text.h"
+#include "utils/fault_point.h"
 
 namespace tovrin::app {
 
@@ -234,7 +235,9 @@ QCoro::Task<QSet<qint64>> CommitPipeline::deleteFromPhotoLibrary(const std::vect
   if (assetIds.isEmpty()) co_return QSet<qint64>();
   QCoro::Task<bool> deleting = commitServices.deleteLibraryAssets(assetIds);
   const bool deleted = co_await deleting;
-  co_return deleted ? QSet<qint64>() : libraryPhotos;
+  if (!deleted) co_return libraryPhotos;
+  fault::reach("commit.library_deleted");
+  co_return QSet<qint64>();
 }
 
 QCoro::Task<> CommitPipeline::commitOne(const bridge::PhotoDto& photo, const OffDriveCommitPlan& plan, Loop& loop) {
@@ -244,6 +247,7 @@ QCoro::Task<> CommitPipeline::commitOne(const bridge::PhotoDto& photo, const Off
   if (mountPoint && plan.consent && plan.consent->contains(photo.id)) {
     QCoro::Task<> deleting = commitServices.permanentlyDeletePhoto(photo, *plan.consent);
     co_await deleting;
+    fault::reach("commit.photo_moved");
     loop.entries.append(CommittedDelete{QString(), photo, DeleteKind::permanent, true, false});
     hide(photo.id);
     co_return;
@@ -256,6 +260,7 @@ QCoro::Task<> CommitPipeline::commitOne(const bridge::PhotoDto& photo, const Off
     co_return trashed;
   });
   const TrashedPhoto trashed = co_await moving;
+  fault::reach("commit.photo_moved");
   loop.entries.append(CommittedDelete{trashed.entryId, photo, trashed.systemTrash ? DeleteKind::systemTrash : kind, false, false});
   if (mountPoint) {
     const TrashDriveRecord record{trashed.entryId, *mountPoint, plan.identities.value(*mountPoint, std::nullopt)};
@@ -265,6 +270,7 @@ QCoro::Task<> CommitPipeline::commitOne(const bridge::PhotoDto& photo, const Off
     try {
       QCoro::Task<> saving = commitServices.addDriveRecords({record});
       co_await saving;
+      fault::reach("commit.drive_record_saved");
     } catch (...) {
       saveFailure = std::current_exception();
     }
@@ -298,6 +304,7 @@ QCoro::Task<> CommitPipeline::afterLibraryCommit(QList<CommittedDelete>& entries
   try {
     QCoro::Task<> removing = services_.trash().remove(libraryEntryIds);
     co_await removing;
+    fault::reach("commit.library_copies_removed");
     for (CommittedDelete& entry : entries) {
       if (entry.kind != DeleteKind::appleLibrary) continue;
       entry.finalized = true;
