@@ -10,6 +10,7 @@
 #include "screens/scan_screen/scan_screen.h"
 #include "screens/scan_summary/scan_summary_screen.h"
 #include "screens/settings/settings_screen.h"
+#include "screens/swipe_review/swipe_review_screen.h"
 #include "services/navigator_key.h"
 #include "startup/placeholder_page.h"
 #include "widgets/trash_icon_button.h"
@@ -37,6 +38,9 @@ QWidget* makeHomePage(AppServices* services) {
         ReviewScreenSlots reviewParts;
         reviewParts.trashButton = trashButtonOn(services);
         reviewParts.commitFlow = commitHandOverFor(std::make_shared<WidgetAfterCommitPrompts>(*services));
+        reviewParts.swipeReviewPage = [services](SwipeReviewRequest swipe) -> QWidget* {
+          return new SwipeReviewScreen(*services, std::move(swipe));
+        };
         return new ReviewScreen(*services, scanned.summary, settings,
                                 ReviewScan{scanned.roots, scanned.lowerPriorityRoots, scanned.scanSource,
                                            scanned.pickedFolder},

@@ -31,7 +31,12 @@ QSize ElidedText::minimumSizeHint() const { return {fontMetrics().averageCharWid
 void ElidedText::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   painter.setPen(Theme::instance().color(role_));
-  painter.drawText(rect(), Qt::AlignLeft | Qt::AlignVCenter, shownText());
+  painter.drawText(rect(), alignment_, shownText());
+}
+
+void ElidedText::setAlignment(Qt::Alignment alignment) {
+  alignment_ = alignment;
+  update();
 }
 
 }  // namespace tovrin::app

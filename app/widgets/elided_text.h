@@ -19,6 +19,8 @@ class ElidedText final : public QWidget {
   void setText(const QString& text);
   // The text as painted at the current width.
   QString shownText() const;
+  // Where the line stands in the widget's box (left and vertically centred by default).
+  void setAlignment(Qt::Alignment alignment);
 
   QSize sizeHint() const override;
   QSize minimumSizeHint() const override;
@@ -29,6 +31,7 @@ class ElidedText final : public QWidget {
  private:
   QString text_;
   ColorRole role_;
+  Qt::Alignment alignment_ = Qt::AlignLeft | Qt::AlignVCenter;
 };
 
 }  // namespace tovrin::app

@@ -45,6 +45,11 @@ void KitButton::setIconName(const QString& name) {
   update();
 }
 
+void KitButton::setIconAtEnd(bool atEnd) {
+  iconAtEnd_ = atEnd;
+  update();
+}
+
 ButtonColors KitButton::colors() const { return buttonColors(kind_, tone_, isEnabled(), Theme::instance().colors()); }
 
 QSize KitButton::sizeHint() const {
@@ -77,6 +82,19 @@ void KitButton::paintEvent(QPaintEvent*) {
 
   const QSize content = sizeHint();
   int x = std::max(0, (width() - content.width()) / 2);  // centred; from the left when squeezed
+  if (!iconName_.isEmpty() && iconAtEnd_) {
+    // Mirrored: the label from the side padding, the icon at the far end.
+    const int iconX = std::min(width(), x + content.width()) - (kind_ == ButtonKind::text ? kTextPadding : kIconSidePadding) - kIconSize;
+    painter.drawPixmap(iconX, (height() - kIconSize) / 2,
+                       iconPixmap(iconName_, kIconSize, colours.content, devicePixelRatioF()));
+    x += kind_ == ButtonKind::text ? kTextPadding : kPadding;
+    painter.setPen(colours.content);
+    painter.setFont(font());
+    const QRect label(x, 0, std::max(0, iconX - kIconGap - x), height());
+    painter.drawText(label, Qt::AlignLeft | Qt::AlignVCenter,
+                     fontMetrics().elidedText(text(), Qt::ElideRight, label.width()));
+    return;
+  }
   if (!iconName_.isEmpty()) {
     x += kind_ == ButtonKind::text ? kTextPadding : kIconSidePadding;
     painter.drawPixmap(x, (height() - kIconSize) / 2,

@@ -28,6 +28,8 @@ class KitButton final : public QAbstractButton {
   // An icon of the icon font before the label; empty for none.
   QString iconName() const { return iconName_; }
   void setIconName(const QString& name);
+  // The icon after the label instead of before it (a "next" button's chevron).
+  void setIconAtEnd(bool atEnd);
 
   // The colours it paints now, in the current theme and state.
   ButtonColors colors() const;
@@ -42,6 +44,7 @@ class KitButton final : public QAbstractButton {
   ButtonKind kind_;
   ButtonTone tone_;
   QString iconName_;
+  bool iconAtEnd_ = false;
 };
 
 }  // namespace tovrin::app

@@ -1,0 +1,147 @@
+#include "screens/swipe_review/reel_frame.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+
+#include "theme/icon_font.h"
+#include "theme/type_scale.h"
+#include "widgets/review_grid/image_loader.h"
+
+namespace tovrin::app {
+
+namespace {
+
+constexpr qreal kBorderRadius = 5;
+constexpr qreal kInnerRadius = 3;
+constexpr int kBadgeSize = 18;
+constexpr int kBadgeIconSize = 13;
+constexpr int kBadgeInset = 3;
+
+QFont viewingFont() {
+  QFont font = textFont(TextStyle::labelSmall);
+  font.setPixelSize(10);  // 10.5 in the design; Qt's pixel sizes are whole
+  font.setWeight(QFont::Bold);
+  font.setLetterSpacing(QFont::AbsoluteSpacing, 0);
+  return font;
+}
+
+// The picture scaled to cover `box`, centred.
+QRectF coverSource(const QSize& image, const QSizeF& box) {
+  const qreal scale = std::max(box.width() / image.width(), box.height() / image.height());
+  const QSizeF shown(box.width() / scale, box.height() / scale);
+  return {QPointF((image.width() - shown.width()) / 2, (image.height() - shown.height()) / 2), shown};
+}
+
+}  // namespace
+
+ReelFrame::ReelFrame(ImageLoader& loader, QWidget* parent) : QWidget(parent), loader_(loader) {
+  setCursor(Qt::PointingHandCursor);
+  setAccessibleName(QStringLiteral("button"));
+  connect(&loader_, &ImageLoader::loaded, this, &ReelFrame::onLoaded);
+}
+
+ImageKey ReelFrame::thumbnailKey(const bridge::PhotoDto& photo) {
+  const std::string& file = photo.thumbnailPath ? *photo.thumbnailPath : photo.path;
+  return {QString::fromStdString(file), kThumbnailWidth};
+}
+
+void ReelFrame::setPhoto(const bridge::PhotoDto& photo, int position) {
+  const bool changed = photo.id != photo_.id || photo.thumbnailPath != photo_.thumbnailPath || photo.path != photo_.path;
+  photo_ = photo;
+  position_ = position;
+  setObjectName(QStringLiteral("swipe.frame.%1").arg(position));
+  if (changed && isVisible()) loader_.want(this, {thumbnailKey(photo_)});
+  update();
+}
+
+void ReelFrame::setState(const ReelFrameState& state) {
+  state_ = state;
+  update();
+}
+
+void ReelFrame::setViewingText(const QString& text) {
+  viewingText_ = text;
+  update();
+}
+
+void ReelFrame::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  loader_.want(this, {thumbnailKey(photo_)});
+}
+
+void ReelFrame::hideEvent(QHideEvent* event) {
+  QWidget::hideEvent(event);
+  loader_.forget(this);
+}
+
+void ReelFrame::onLoaded(const ImageKey& key, bool) {
+  if (key == thumbnailKey(photo_)) update();
+}
+
+void ReelFrame::mouseReleaseEvent(QMouseEvent* event) {
+  if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) emit chosen(position_);
+}
+
+void ReelFrame::paintEvent(QPaintEvent*) {
+  const ReelFrameLook look = reelFrameLook(state_);
+  QPainter painter(this);
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.setRenderHint(QPainter::SmoothPixmapTransform);
+  painter.setOpacity(look.opacity);
+
+  // The current frame stands a little higher: the box moves up inside the widget's room.
+  const QRectF box = QRectF(rect()).adjusted(0, kRaiseRoom - look.raise, 0, -look.raise);
+  const QRectF inner = box.adjusted(look.borderWidth, look.borderWidth, -look.borderWidth, -look.borderWidth);
+  QPainterPath clip;
+  clip.addRoundedRect(inner, kInnerRadius, kInnerRadius);
+  painter.save();
+  painter.setClipPath(clip);
+  const std::optional<QImage> thumbnail = loader_.image(thumbnailKey(photo_));
+  if (thumbnail && !thumbnail->isNull()) {
+    painter.drawImage(inner, *thumbnail, coverSource(thumbnail->size(), inner.size()));
+  } else {
+    painter.fillRect(inner, reel_colors::sprocket());
+  }
+  if (look.deleteLayerAlpha > 0) {
+    QColor layer = look.frameColour;
+    layer.setAlpha(look.deleteLayerAlpha);
+    painter.fillRect(inner, layer);
+  }
+  painter.restore();
+
+  if (look.borderColour.alpha() > 0) {
+    painter.setPen(QPen(look.borderColour, look.borderWidth));
+    painter.setBrush(Qt::NoBrush);
+    const qreal half = look.borderWidth / 2.0;
+    painter.drawRoundedRect(box.adjusted(half, half, -half, -half), kBorderRadius, kBorderRadius);
+  }
+
+  if (look.badgeScale > 0 && look.shownDecision) {
+    const qreal side = kBadgeSize * look.badgeScale;
+    const QPointF centre(inner.right() - kBadgeInset - kBadgeSize / 2.0 + look.borderWidth,
+                         inner.bottom() - kBadgeInset - kBadgeSize / 2.0 + look.borderWidth);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(look.frameColour);
+    painter.drawEllipse(centre, side / 2, side / 2);
+    const int iconSize = std::max(1, static_cast<int>(std::lround(kBadgeIconSize * look.badgeScale)));
+    painter.setFont(iconFont(iconSize));
+    painter.setPen(Qt::white);
+    const QString glyph = iconGlyph(*look.shownDecision == PhotoAction::keep ? u"check" : u"close");
+    painter.drawText(QRectF(centre.x() - side / 2, centre.y() - side / 2, side, side), Qt::AlignCenter, glyph);
+  }
+
+  if (look.showsViewing && !viewingText_.isEmpty()) {
+    const QFont font = viewingFont();
+    const QFontMetrics metrics(font);
+    const QRectF pill(inner.left() + 4, inner.top() + 4, textAdvance(font, viewingText_) + 14, metrics.height() + 2);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(Qt::white);
+    painter.drawRoundedRect(pill, pill.height() / 2, pill.height() / 2);
+    painter.setFont(font);
+    painter.setPen(reel_colors::viewingText());
+    painter.drawText(pill, Qt::AlignCenter, viewingText_);
+  }
+}
+
+}  // namespace tovrin::app
