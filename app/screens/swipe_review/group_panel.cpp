@@ -72,19 +72,22 @@ GroupPanel::GroupPanel(const ReelFilm& film, ImageLoader& loader, QWidget* paren
   gridLayout_ = new QGridLayout(grid_);
   gridLayout_->setContentsMargins(kCellSpacing, kCellSpacing, kCellSpacing, kCellSpacing);
   gridLayout_->setSpacing(kCellSpacing);
-  auto* scroll = new QScrollArea;
+  scroll_ = new QScrollArea;
+  QScrollArea* scroll = scroll_;
   scroll->setFrameShape(QFrame::NoFrame);
   scroll->setWidgetResizable(true);
+  // A tall group scrolls by the wheel; a bar would take the width the two columns need.
   scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  scroll->setFocusPolicy(Qt::NoFocus);
   scroll->viewport()->setAutoFillBackground(false);
   auto* holder = new QWidget;
-  holder->setAutoFillBackground(false);
   auto* holderLayout = new QVBoxLayout(holder);
   holderLayout->setContentsMargins(0, 0, 0, 0);
   holderLayout->addWidget(grid_);
   holderLayout->addStretch(1);
   scroll->setWidget(holder);
-
+  holder->setAutoFillBackground(false);  // setWidget turned it on
   previous_ = jumpButton(QStringLiteral("chevron_left"), QStringLiteral("swipe.previousGroup"));
   next_ = jumpButton(QStringLiteral("chevron_right"), QStringLiteral("swipe.nextGroup"));
   next_->setIconAtEnd(true);
@@ -119,6 +122,7 @@ void GroupPanel::setGroup(std::vector<bridge::PhotoDto> photos, int firstPositio
   if (!sameGroup) layFrames();
   refresh();
   retranslate();
+  if (current_ >= 0 && current_ < static_cast<int>(frames_.size())) scroll_->ensureWidgetVisible(frames_[current_], 0, 10);
 }
 
 void GroupPanel::layFrames() {

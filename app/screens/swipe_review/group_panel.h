@@ -16,6 +16,7 @@
 #include "screens/swipe_review/reel_film.h"
 
 class QGridLayout;
+class QScrollArea;
 
 namespace tovrin::app {
 
@@ -62,6 +63,7 @@ class GroupPanel final : public QFrame {
   std::optional<int> previousOrdinal_;
   std::optional<int> nextOrdinal_;
   TextLabel* title_;
+  QScrollArea* scroll_;
   QWidget* grid_;
   QGridLayout* gridLayout_;
   std::vector<ReelFrame*> frames_;

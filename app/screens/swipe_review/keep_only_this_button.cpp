@@ -32,6 +32,8 @@ void KeepOnlyThisButton::setTexts(const QString& label, const QString& tooltip) 
   labelled_->setToolTip(tooltip);
   iconOnly_->setToolTip(tooltip);
   iconOnly_->setAccessibleName(tooltip);
+  // It takes the room the row leaves, never more than its label needs.
+  setMaximumWidth(labelled_->sizeHint().width());
   updateGeometry();
   place();
 }

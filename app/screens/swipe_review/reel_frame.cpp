@@ -3,8 +3,10 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QVariantAnimation>
 
 #include "theme/icon_font.h"
+#include "theme/motion_preference.h"
 #include "theme/type_scale.h"
 #include "widgets/review_grid/image_loader.h"
 
@@ -17,6 +19,13 @@ constexpr qreal kInnerRadius = 3;
 constexpr int kBadgeSize = 18;
 constexpr int kBadgeIconSize = 13;
 constexpr int kBadgeInset = 3;
+constexpr int kBlendMs = 150;
+
+QColor mix(const QColor& from, const QColor& to, qreal t) {
+  return QColor::fromRgbF(from.redF() + (to.redF() - from.redF()) * t, from.greenF() + (to.greenF() - from.greenF()) * t,
+                          from.blueF() + (to.blueF() - from.blueF()) * t,
+                          from.alphaF() + (to.alphaF() - from.alphaF()) * t);
+}
 
 QFont viewingFont() {
   QFont font = textFont(TextStyle::labelSmall);
@@ -35,8 +44,13 @@ QRectF coverSource(const QSize& image, const QSizeF& box) {
 
 }  // namespace
 
-ReelFrame::ReelFrame(ImageLoader& loader, QWidget* parent) : QWidget(parent), loader_(loader) {
+ReelFrame::ReelFrame(ImageLoader& loader, QWidget* parent)
+    : QWidget(parent), loader_(loader), blend_(new QVariantAnimation(this)) {
   setCursor(Qt::PointingHandCursor);
+  blend_->setStartValue(0.0);
+  blend_->setEndValue(1.0);
+  connect(blend_, &QVariantAnimation::valueChanged, this, qOverload<>(&QWidget::update));
+  connect(blend_, &QAbstractAnimation::finished, this, [this] { former_.reset(); });
   setAccessibleName(QStringLiteral("button"));
   connect(&loader_, &ImageLoader::loaded, this, &ReelFrame::onLoaded);
 }
@@ -50,14 +64,42 @@ void ReelFrame::setPhoto(const bridge::PhotoDto& photo, int position) {
   const bool changed = photo.id != photo_.id || photo.thumbnailPath != photo_.thumbnailPath || photo.path != photo_.path;
   photo_ = photo;
   position_ = position;
+  photoChanged_ = photoChanged_ || changed;
   setObjectName(QStringLiteral("swipe.frame.%1").arg(position));
   if (changed && isVisible()) loader_.want(this, {thumbnailKey(photo_)});
   update();
 }
 
 void ReelFrame::setState(const ReelFrameState& state) {
+  const ReelFrameLook before = reelFrameLook(state_);
+  const ReelFrameLook after = reelFrameLook(state);
+  const bool changes = before.borderColour != after.borderColour || before.raise != after.raise;
+  // A reveal paints its own progress; another photo in this frame starts from rest.
+  const int duration = MotionPreference::instance().duration(kBlendMs);
+  const bool samePhoto = !photoChanged_;
+  photoChanged_ = false;
+  if (changes && !state.revealed && samePhoto && isVisible() && duration > 0) {
+    former_ = ReelFrameLook{before.shownDecision, before.frameColour, shownBorder(before), before.borderWidth,
+                            static_cast<int>(std::lround(shownRaise(before)))};
+    blend_->stop();
+    blend_->setDuration(duration);
+    blend_->start();
+  } else if (changes) {
+    blend_->stop();
+    former_.reset();
+  }
   state_ = state;
   update();
+}
+
+QColor ReelFrame::shownBorder(const ReelFrameLook& look) const {
+  if (!former_) return look.borderColour;
+  return mix(former_->borderColour, look.borderColour, blend_->currentValue().toReal());
+}
+
+qreal ReelFrame::shownRaise(const ReelFrameLook& look) const {
+  if (!former_) return look.raise;
+  return former_->raise + (look.raise - former_->raise) * blend_->currentValue().toReal();
 }
 
 void ReelFrame::setViewingText(const QString& text) {
@@ -91,7 +133,9 @@ void ReelFrame::paintEvent(QPaintEvent*) {
   painter.setOpacity(look.opacity);
 
   // The current frame stands a little higher: the box moves up inside the widget's room.
-  const QRectF box = QRectF(rect()).adjusted(0, kRaiseRoom - look.raise, 0, -look.raise);
+  const qreal raise = shownRaise(look);
+  const QColor border = shownBorder(look);
+  const QRectF box = QRectF(rect()).adjusted(0, kRaiseRoom - raise, 0, -raise);
   const QRectF inner = box.adjusted(look.borderWidth, look.borderWidth, -look.borderWidth, -look.borderWidth);
   QPainterPath clip;
   clip.addRoundedRect(inner, kInnerRadius, kInnerRadius);
@@ -110,8 +154,8 @@ void ReelFrame::paintEvent(QPaintEvent*) {
   }
   painter.restore();
 
-  if (look.borderColour.alpha() > 0) {
-    painter.setPen(QPen(look.borderColour, look.borderWidth));
+  if (border.alpha() > 0) {
+    painter.setPen(QPen(border, look.borderWidth));
     painter.setBrush(Qt::NoBrush);
     const qreal half = look.borderWidth / 2.0;
     painter.drawRoundedRect(box.adjusted(half, half, -half, -half), kBorderRadius, kBorderRadius);

@@ -4,15 +4,19 @@
 // the current photo. A click chooses it. Named "swipe.frame." and its position.
 //
 // The frame reads nothing itself: its owner sets its state (mark, reveal value, current) and
-// it repaints. UI thread only.
+// it repaints; a new border or raise (another current frame, a new mark) blends in over
+// 150 ms. UI thread only.
 #pragma once
 
 #include <QWidget>
 #include <functional>
+#include <optional>
 
 #include "bridge/records.h"
 #include "screens/swipe_review/reel_frame_look.h"
 #include "widgets/review_grid/image_cache.h"
+
+class QVariantAnimation;
 
 namespace tovrin::app {
 
@@ -52,12 +56,19 @@ class ReelFrame final : public QWidget {
 
  private:
   void onLoaded(const ImageKey& key, bool ok);
+  // The border colour and raise painted now: between the former look and the new one while
+  // the change blends in.
+  QColor shownBorder(const ReelFrameLook& look) const;
+  qreal shownRaise(const ReelFrameLook& look) const;
 
   ImageLoader& loader_;
   bridge::PhotoDto photo_;
   int position_ = -1;
   ReelFrameState state_;
   QString viewingText_;
+  std::optional<ReelFrameLook> former_;  // the look a running blend starts from
+  bool photoChanged_ = false;            // the next state is another photo's: no blend
+  QVariantAnimation* blend_;
 };
 
 }  // namespace tovrin::app

@@ -86,13 +86,13 @@ SwipeDoneView::SwipeDoneView(const QString& tabName, std::optional<QString> next
   column->addWidget(undo_, 0, Qt::AlignHCenter);
 
   auto* page = new QWidget;
-  page->setAutoFillBackground(false);
   auto* centred = new QVBoxLayout(page);
   centred->setContentsMargins(kMargin, kMargin, kMargin, kMargin);
   centred->addStretch(1);
   centred->addWidget(content, 0, Qt::AlignHCenter);
   centred->addStretch(1);
   setWidget(page);
+  page->setAutoFillBackground(false);  // setWidget turned it on
   viewport()->setAutoFillBackground(false);
   retranslate();
 }

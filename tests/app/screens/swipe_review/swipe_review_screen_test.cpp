@@ -206,6 +206,11 @@ TEST_F(SwipeReviewTest, KeysOnThePage) {
   press(Qt::Key_Down);
   EXPECT_EQ(shownId(), shown);
   EXPECT_FALSE(find(QStringLiteral("swipe.nextGroup"))) << "no arrows for a single group";
+
+  // I opens the shown photo's details from the bottom.
+  press(Qt::Key_I);
+  EXPECT_NE(find(QStringLiteral("photoDetails.sheet")), nullptr);
+  EXPECT_EQ(countOf(UsageCounter::photoViewerOpened), 1);
 }
 
 TEST_F(SwipeReviewTest, UndoRestoresTheLastChangeAlsoFromTheDoneView) {
