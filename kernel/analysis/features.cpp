@@ -44,8 +44,11 @@ namespace embedding {
 float cosine_similarity(std::span<const float> a, std::span<const float> b) {
   const size_t blocks = std::min(a.size() / 8, b.size() / 8);
   float s[8] = {0, 0, 0, 0, 0, 0, 0, 0};
+  // Plain pointers: unoptimised (sanitizer) builds call no checked operator per value.
+  const float* pa = a.data();
+  const float* pb = b.data();
   for (size_t c = 0; c < blocks; ++c) {
-    for (int i = 0; i < 8; ++i) s[i] += a[8 * c + i] * b[8 * c + i];
+    for (int i = 0; i < 8; ++i) s[i] += pa[8 * c + i] * pb[8 * c + i];
   }
   // Leftovers: the tail of each list past its own whole blocks, paired from the start.
   std::span<const float> tail_a = a.subspan(a.size() - a.size() % 8);

@@ -10,6 +10,7 @@
 #include <limits>
 #include <mutex>
 
+#include "analysis/estimate_basis.h"
 #include "analysis/features.h"
 
 namespace tovrin::cluster {
@@ -19,13 +20,18 @@ namespace {
 constexpr size_t BLOCK_ROWS = 256;
 constexpr size_t TILE_COLUMNS = 512;
 
-// The estimate may be taken over the few coordinates that carry most of the
-// collection's energy instead of all of them: a tenth of the work per pair.
-// It is worth it only while the rest of a typical row is short, for the rest
-// bounds what the estimate cannot see (see search_block).
-constexpr size_t ESTIMATE_COORDINATES = 128;
+// The estimate may be taken over the projections on a few principal
+// directions of the collection instead of over every coordinate: a tenth of the
+// work per pair. It is worth it only while the rest of a typical row is short,
+// for the rest bounds what the estimate cannot see (see search_block).
+constexpr size_t ESTIMATE_RANK = 128;
 constexpr double RESTFUL_ROW_SHARE_MAX = 0.55;  // median |rest| / |row|
-constexpr size_t ENERGY_SAMPLE_ROWS = 4096;
+constexpr size_t BASIS_SAMPLE_ROWS = 512;
+// The basis's departure from orthonormality enters the estimate's error (see
+// estimate_basis.h); the tolerance covers it far below this.
+constexpr double BASIS_DEFECT_MAX = 1e-5;
+// Rows projected by one task.
+constexpr size_t PROJECTION_ROWS = 256;
 
 // The estimate may differ from the exact similarity by rounding only, which the
 // tolerance covers as long as no product overflows and no partial sum drowns in
@@ -51,9 +57,10 @@ float similarity_of(const ClusterPoint& a, const ClusterPoint& b) {
 }
 
 // The rows of the pruned search: the points that have an embedding, with the
-// scaled norms that bound the estimate's error. Their embeddings (or the
-// estimate's coordinates of them) are copied into matrix form only a tile at a
-// time, so the search never holds a second copy of the collection's embeddings.
+// scaled norms that bound the estimate's error. When the estimate is narrowed,
+// each row's projection on the basis is kept in one array (a tenth of the
+// embeddings' size); otherwise the embeddings are copied into matrix form only
+// a tile at a time, so the search never holds a second copy of them.
 struct SearchRows {
   std::span<const ClusterPoint> points;
   size_t dim = 0;
@@ -61,13 +68,16 @@ struct SearchRows {
   std::vector<float> norms;         // |row| * 1.001; 0 for rows that are not estimable
   std::vector<uint8_t> estimable;
   std::vector<size_t> not_estimable;  // the rows that are not, ascending
-  // The coordinates the estimate is taken over, ascending; empty: all of them.
-  std::vector<uint32_t> coordinates;
-  // |row outside `coordinates`| * 1.001 per row; empty while the estimate sees all.
+  // The narrowed estimate: the basis's rank, and each row's projection on it
+  // (size() x rank, zero for the rows that are not estimable); empty while
+  // the estimate is over every coordinate.
+  size_t rank = 0;
+  std::vector<float> projections;
+  // |row outside the basis| * 1.001 per row; empty while the estimate sees all.
   std::vector<float> rest;
 
   size_t size() const { return positions.size(); }
-  size_t estimate_dim() const { return coordinates.empty() ? dim : coordinates.size(); }
+  size_t estimate_dim() const { return projections.empty() ? dim : rank; }
   float rest_of(size_t row) const { return rest.empty() ? 0.0f : rest[row]; }
   const std::vector<float>& embedding(size_t row) const { return *points[positions[row]].embedding; }
 };
@@ -97,82 +107,84 @@ SearchRows index_rows(std::span<const ClusterPoint> points, size_t dim) {
   return rows;
 }
 
-// The coordinates that carry most of the energy of the rows' directions, over
-// an even sample of the estimable rows; ascending. Which ones they are only
-// decides how much the estimate prunes, never what the search finds.
-std::vector<uint32_t> energetic_coordinates(const SearchRows& rows, size_t count) {
-  std::vector<double> energy(rows.dim, 0.0);
-  const size_t stride = std::max<size_t>(1, rows.size() / ENERGY_SAMPLE_ROWS);
-  for (size_t r = 0; r < rows.size(); r += stride) {
-    if (!rows.estimable[r]) continue;
-    const double scale = 1.0 / (double(rows.norms[r]) * double(rows.norms[r]));
-    const std::vector<float>& v = rows.embedding(r);
-    for (size_t i = 0; i < rows.dim; ++i) energy[i] += double(v[i]) * double(v[i]) * scale;
+// Up to `count` estimable rows spread evenly over the collection.
+std::vector<size_t> sample_rows(const SearchRows& rows, size_t count) {
+  std::vector<size_t> sample;
+  const size_t stride = std::max<size_t>(1, rows.size() / count);
+  for (size_t r = 0; r < rows.size() && sample.size() < count; r += stride) {
+    if (rows.estimable[r]) sample.push_back(r);
   }
-  std::vector<uint32_t> order(rows.dim);
-  for (size_t i = 0; i < order.size(); ++i) order[i] = uint32_t(i);
-  std::partial_sort(order.begin(), order.begin() + ptrdiff_t(count), order.end(),
-                    [&](uint32_t a, uint32_t b) { return energy[a] != energy[b] ? energy[a] > energy[b] : a < b; });
-  order.resize(count);
-  std::sort(order.begin(), order.end());
-  return order;
+  return sample;
 }
 
-// |row outside `coordinates`| of every estimable row, scaled up by 1.001 as
-// the norms are (so rounding never makes it smaller than it is); 0 for the others.
-std::vector<float> rest_norms(const SearchRows& rows, const std::vector<uint32_t>& coordinates) {
-  std::vector<uint8_t> chosen(rows.dim, 0);
-  for (uint32_t i : coordinates) chosen[i] = 1;
-  std::vector<float> rest(rows.size(), 0.0f);
-  tbb::parallel_for(tbb::blocked_range<size_t>(0, rows.size()), [&](const tbb::blocked_range<size_t>& range) {
-    for (size_t r = range.begin(); r != range.end(); ++r) {
-      if (!rows.estimable[r]) continue;
-      const std::vector<float>& v = rows.embedding(r);
-      double sum = 0.0;
-      for (size_t i = 0; i < rows.dim; ++i) {
-        if (!chosen[i]) sum += double(v[i]) * double(v[i]);
-      }
-      rest[r] = float(std::sqrt(sum) * 1.001);
-    }
-  });
-  return rest;
+std::vector<const float*> row_data(const SearchRows& rows, std::span<const size_t> which) {
+  std::vector<const float*> data;
+  data.reserve(which.size());
+  for (size_t r : which) data.push_back(rows.embedding(r).data());
+  return data;
 }
 
-// Narrows the estimate to the most energetic coordinates when the rows keep
-// most of their length there; leaves it over all coordinates otherwise.
-void choose_estimate_coordinates(SearchRows& rows) {
-  if (rows.dim < 2 * ESTIMATE_COORDINATES || rows.size() <= rows.not_estimable.size()) return;
-  std::vector<uint32_t> coordinates = energetic_coordinates(rows, ESTIMATE_COORDINATES);
-  std::vector<float> rest = rest_norms(rows, coordinates);
-  std::vector<double> shares;
-  shares.reserve(rows.size());
-  for (size_t r = 0; r < rows.size(); ++r) {
-    if (rows.estimable[r]) shares.push_back(double(rest[r]) / double(rows.norms[r]));
-  }
+// Whether the basis leaves a typical row of the sample most of its length:
+// the median of |rest| / |row|.
+bool basis_keeps_most(const SearchRows& rows, const EstimateBasis& basis, const std::vector<size_t>& sample) {
+  std::vector<float> projections(sample.size() * basis.rank());
+  std::vector<float> rest(sample.size());
+  basis.project(row_data(rows, sample), projections.data(), rest.data());
+  std::vector<double> shares(sample.size());
+  for (size_t k = 0; k < sample.size(); ++k) shares[k] = double(rest[k]) / double(rows.norms[sample[k]]);
   auto middle = shares.begin() + ptrdiff_t(shares.size() / 2);
   std::nth_element(shares.begin(), middle, shares.end());
-  if (*middle > RESTFUL_ROW_SHARE_MAX) return;
-  rows.coordinates = std::move(coordinates);
-  rows.rest = std::move(rest);
+  return *middle <= RESTFUL_ROW_SHARE_MAX;
 }
 
-// Copies the estimate's coordinates of rows [first, first + count) into
-// `matrix` (row-major, count x estimate_dim); rows that are not estimable
-// become zero, so they cannot spoil the product.
-void pack(const SearchRows& rows, size_t first, size_t count, std::vector<float>& matrix) {
-  const size_t width = rows.estimate_dim();
-  matrix.resize(count * width);
+// Every estimable row's projection and rest, on the task pool.
+void project_rows(SearchRows& rows, const EstimateBasis& basis) {
+  rows.rank = basis.rank();
+  rows.projections.assign(rows.size() * rows.rank, 0.0f);
+  rows.rest.assign(rows.size(), 0.0f);
+  tbb::parallel_for(tbb::blocked_range<size_t>(0, rows.size(), PROJECTION_ROWS),
+                    [&](const tbb::blocked_range<size_t>& range) {
+                      std::vector<size_t> which;
+                      for (size_t r = range.begin(); r != range.end(); ++r) {
+                        if (rows.estimable[r]) which.push_back(r);
+                      }
+                      std::vector<float> projections(which.size() * rows.rank);
+                      std::vector<float> rest(which.size());
+                      basis.project(row_data(rows, which), projections.data(), rest.data());
+                      for (size_t k = 0; k < which.size(); ++k) {
+                        std::copy_n(&projections[k * rows.rank], rows.rank, &rows.projections[which[k] * rows.rank]);
+                        rows.rest[which[k]] = rest[k];
+                      }
+                    });
+}
+
+// Narrows the estimate to the principal directions of the rows when the rows
+// keep most of their length there; leaves it over all coordinates otherwise.
+void choose_estimate_basis(SearchRows& rows) {
+  if (rows.dim < 2 * ESTIMATE_RANK) return;
+  const std::vector<size_t> sample = sample_rows(rows, BASIS_SAMPLE_ROWS);
+  if (sample.size() < ESTIMATE_RANK) return;
+  const EstimateBasis basis = EstimateBasis::principal(row_data(rows, sample), rows.dim, ESTIMATE_RANK);
+  if (!(basis.defect() <= BASIS_DEFECT_MAX) || !basis_keeps_most(rows, basis, sample)) return;
+  project_rows(rows, basis);
+}
+
+// The estimate's matrix of rows [first, first + count) (row-major, count x
+// estimate_dim): the kept projections, or the embeddings copied into
+// `scratch`, where rows that are not estimable become zero, so they cannot
+// spoil the product.
+const float* estimate_matrix(const SearchRows& rows, size_t first, size_t count, std::vector<float>& scratch) {
+  if (!rows.projections.empty()) return &rows.projections[first * rows.rank];
+  scratch.resize(count * rows.dim);
   for (size_t k = 0; k < count; ++k) {
-    float* out = &matrix[k * width];
-    const std::vector<float>& v = rows.embedding(first + k);
-    if (!rows.estimable[first + k]) {
-      std::fill_n(out, width, 0.0f);
-    } else if (rows.coordinates.empty()) {
-      std::copy_n(v.data(), width, out);
+    float* out = &scratch[k * rows.dim];
+    if (rows.estimable[first + k]) {
+      std::copy_n(rows.embedding(first + k).data(), rows.dim, out);
     } else {
-      for (size_t i = 0; i < width; ++i) out[i] = v[rows.coordinates[i]];
+      std::fill_n(out, rows.dim, 0.0f);
     }
   }
+  return scratch.data();
 }
 
 // The lowest estimate that row r may have with any estimable column whose
@@ -190,30 +202,32 @@ float row_floor(float threshold, double row_margin, float max_norm, double row_r
 // estimate cannot rule out.
 //
 // Why no candidate is lost: for estimable rows a and b with scaled norms Na,
-// Nb and rests Ra, Rb, let S be the estimate's coordinates and e the computed
-// estimate of a_S.b_S. A float sum of k products errs by at most about
-// k * 2^-24 of the sum of their magnitudes, so |e - a_S.b_S| and the error of
-// the exact similarity s (1280 values in eight running sums) together stay
-// far below eps * Na * Nb. And a.b = a_S.b_S + a_R.b_R <= a_S.b_S + Ra * Rb
-// (Cauchy-Schwarz over the other coordinates; Ra = Rb = 0 when S is all of
-// them). Hence s >= threshold implies e >= threshold - eps*Na*Nb - Ra*Rb,
-// which is the bound below; the row floor is that bound at the tile's largest
-// Nb and Rb, so it is never higher.
+// Nb and rests Ra, Rb, let p_a, p_b be their projections on the basis (or the
+// rows themselves when the estimate is over every coordinate, where Ra = Rb =
+// 0) and e the computed estimate of p_a.p_b. A float sum of k products errs by
+// at most about k * 2^-24 of the sum of their magnitudes and the projections
+// are rounded to float from double, so |e - p_a.p_b|, the basis's defect term
+// (at most 1e-5 |a| |b|, estimate_basis.h) and the error of the exact
+// similarity s (1280 values in eight running sums) together stay far below
+// eps * Na * Nb. And a.b <= p_a.p_b + Ra * Rb + defect |a| |b| (estimate_basis.h).
+// Hence s >= threshold implies e >= threshold - eps*Na*Nb - Ra*Rb, which is
+// the bound below; the row floor is that bound at the tile's largest Nb and
+// Rb, so it is never higher.
 void search_block(const SearchRows& rows, float threshold, float eps, const PairFilter& keep, size_t first_row,
                   NeighbourLists& lists) {
   const size_t last_row = std::min(first_row + BLOCK_ROWS, rows.size());
   const size_t block_rows = last_row - first_row;
   const int dim = int(rows.estimate_dim());
-  std::vector<float> block_matrix;
-  std::vector<float> tile_matrix;
+  std::vector<float> block_scratch;
+  std::vector<float> tile_scratch;
   std::vector<float> tile(block_rows * TILE_COLUMNS);
-  pack(rows, first_row, block_rows, block_matrix);
+  const float* block_matrix = estimate_matrix(rows, first_row, block_rows, block_scratch);
   for (size_t first_col = first_row; first_col < rows.size(); first_col += TILE_COLUMNS) {
     const size_t end_col = std::min(first_col + TILE_COLUMNS, rows.size());
     const size_t cols = end_col - first_col;
-    pack(rows, first_col, cols, tile_matrix);
-    cblas_sgemm(CblasRowMajor, CblasNoTrans, CblasTrans, int(block_rows), int(cols), dim, 1.0f,
-                block_matrix.data(), dim, tile_matrix.data(), dim, 0.0f, tile.data(), int(cols));
+    const float* tile_matrix = estimate_matrix(rows, first_col, cols, tile_scratch);
+    cblas_sgemm(CblasRowMajor, CblasNoTrans, CblasTrans, int(block_rows), int(cols), dim, 1.0f, block_matrix, dim,
+                tile_matrix, dim, 0.0f, tile.data(), int(cols));
     const float max_norm = *std::max_element(&rows.norms[first_col], &rows.norms[first_col] + cols);
     const float max_rest =
         rows.rest.empty() ? 0.0f : *std::max_element(&rows.rest[first_col], &rows.rest[first_col] + cols);
@@ -306,7 +320,7 @@ CandidatePairs pairs_at_or_above(std::span<const ClusterPoint> points, float thr
   if (first == points.end()) return CandidatePairs(lists);
   use_single_threaded_blas();
   SearchRows rows = index_rows(points, first->embedding->size());
-  choose_estimate_coordinates(rows);
+  choose_estimate_basis(rows);
   // The tolerance, as a fraction of the norms' product: 0.001 for 1280 values.
   const float eps = float(rows.dim) * (0.001f / 1280.0f);
   const size_t blocks = (rows.size() + BLOCK_ROWS - 1) / BLOCK_ROWS;

@@ -1,9 +1,9 @@
 // The similar-pair search: every pair of embeddings whose similarity reaches a
 // threshold. It is the quadratic step of grouping, so it runs on the task pool,
 // and, when every embedding has the same length, estimates all dot products as
-// blocked matrix products (over the few coordinates that carry most of the
-// rows' length when they do, bounding the rest) and computes exactly only the
-// pairs that survive.
+// blocked matrix products (over the projections on a few principal directions
+// when the rows keep most of their length there, bounding the rest) and
+// computes exactly only the pairs that survive.
 #pragma once
 
 #include <cstddef>

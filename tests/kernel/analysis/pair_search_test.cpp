@@ -84,14 +84,21 @@ CandidatePairs filtered(const CandidatePairs& all, const PairFilter& keep) {
   return CandidatePairs(lists);
 }
 
+// The pruned search against the plain one at every threshold of
+// near_thresholds. The plain search at a threshold keeps exactly the pairs
+// whose similarity reaches it, so it runs once, over every pair, and each
+// threshold filters that (the exact products are what a slow build spends its
+// time on); with a filter it runs as it is.
 void expect_same_pairs(const PointSet& set, uint32_t seed) {
   const std::vector<float> thresholds = near_thresholds(set, seed);
+  const CandidatePairs every_pair = pairs_all(set.points, -std::numeric_limits<float>::infinity());
   for (size_t k = 0; k < thresholds.size(); ++k) {
     const float t = thresholds[k];
-    const CandidatePairs plain = pairs_all(set.points, t);
+    const CandidatePairs plain = filtered(every_pair, [t](size_t, size_t, float s) { return s >= t; });
     const CandidatePairs pruned = pairs_at_or_above(set.points, t);
     EXPECT_EQ(pruned, plain) << "threshold " << t << ": " << pruned.pair_count() << " vs " << plain.pair_count();
     if (k != 1 && k != 3) continue;  // a filter at 0.5 and at one computed similarity
+    EXPECT_EQ(pairs_all(set.points, t), plain) << "plain, threshold " << t;
     const CandidatePairs expected = filtered(plain, some_pairs);
     EXPECT_EQ(pairs_all(set.points, t, some_pairs), expected) << "plain, filtered, threshold " << t;
     EXPECT_EQ(pairs_at_or_above(set.points, t, some_pairs), expected) << "pruned, filtered, threshold " << t;
@@ -99,25 +106,34 @@ void expect_same_pairs(const PointSet& set, uint32_t seed) {
 }
 
 TEST(PairSearch, PrunedFindsExactlyThePlainCandidates) {
-  // Sizes that cross the 64-row blocks and the column tiles.
+  // Sizes that cross the 256-row blocks and the 512-column tiles.
   expect_same_pairs(clustered(700, 24, 1), 11);
   expect_same_pairs(clustered(150, EMBEDDING_DIM, 2), 12);
   expect_same_pairs(clustered(130, 1, 3), 13);
   expect_same_pairs(clustered(90, 9, 4), 14);
 }
 
-// Embeddings whose length lies mostly in a few coordinates, as a trained
-// network's features do, so that the search estimates over those alone; with
-// rows that defeat such an estimate: their length wholly outside those
-// coordinates (near copies of each other), and degenerate ones.
-PointSet concentrated(size_t count, size_t dim, uint32_t seed) {
+// Embeddings whose length lies mostly in 40 directions, as a trained
+// network's features do, so that the search estimates over their projections
+// alone: 40 coordinates, or 40 random directions when `rotated`; with rows
+// that defeat such an estimate: their length (almost) wholly outside those directions
+// (near copies of each other), and degenerate ones.
+PointSet concentrated(size_t count, size_t dim, uint32_t seed, bool rotated = false) {
   std::mt19937 rng(seed);
   std::uniform_real_distribution<float> spread(0.02f, 0.5f);
+  std::vector<std::vector<float>> axes;
+  for (size_t i = 0; i < 40; ++i) {
+    std::vector<float> axis(dim, 0.0f);
+    axis[3 * i + 1] = 1.0f;
+    axes.push_back(rotated ? random_unit(rng, dim) : axis);
+  }
   const auto family_centre = [&] {
     std::vector<float> v = random_unit(rng, dim);
     for (float& x : v) x *= 0.2f;
-    std::vector<float> strong = random_unit(rng, 40);
-    for (size_t i = 0; i < strong.size(); ++i) v[3 * i + 1] += strong[i];
+    std::vector<float> strong = random_unit(rng, axes.size());
+    for (size_t i = 0; i < axes.size(); ++i) {
+      for (size_t j = 0; j < dim; ++j) v[j] += strong[i] * axes[i][j];
+    }
     return jittered(v, 0.0f, rng);
   };
   PointSet set;
@@ -147,9 +163,10 @@ PointSet concentrated(size_t count, size_t dim, uint32_t seed) {
   return set;
 }
 
-TEST(PairSearch, EstimateOverTheEnergeticCoordinatesLosesNoPair) {
+TEST(PairSearch, NarrowedEstimateLosesNoPair) {
   expect_same_pairs(concentrated(150, EMBEDDING_DIM, 6), 16);
   expect_same_pairs(concentrated(250, 256, 7), 17);
+  expect_same_pairs(concentrated(150, EMBEDDING_DIM, 8, /*rotated=*/true), 18);
 }
 
 TEST(PairSearch, PrunedHandlesDegenerateEmbeddings) {
