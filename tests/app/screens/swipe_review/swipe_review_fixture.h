@@ -23,6 +23,7 @@
 #include "support/await_task.h"
 #include "support/fakes/fake_app_services.h"
 #include "support/ui_wait.h"
+#include "support/widget_lookup.h"
 #include "theme/motion_preference.h"
 
 namespace tovrin::testing {
@@ -97,16 +98,11 @@ class SwipeReviewTest : public ::testing::Test {
 
   template <typename T = QWidget>
   T* find(const QString& name) const {
-    for (T* widget : navigator_->findChildren<T*>(name)) {
-      if (widget->isVisible()) return widget;
-    }
-    return nullptr;
+    return shownChild<T>(*navigator_, name);
   }
   void click(const QString& name) {
     SCOPED_TRACE(name.toStdString());
-    QWidget* widget = find(name);
-    ASSERT_NE(widget, nullptr);
-    QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center());
+    clickCentre(find(name));
     settleEvents();
   }
 

@@ -245,6 +245,32 @@ TEST_F(SwipeReviewTest, UndoRestoresTheLastChangeAlsoFromTheDoneView) {
   EXPECT_FALSE(navigator().isMounted(page())) << "Escape closes the page";
 }
 
+TEST_F(SwipeReviewTest, ContinueOpensTheNextTabWithUndecidedPhotosBackLeavesTheReview) {
+  bridge::ScanSummaryDto summary = screenshots(2);
+  summary.groups = {exactGroup(1, {photo(11, {.keeper = true}), photo(12)})};
+  for (const bool continues : {true, false}) {
+    SCOPED_TRACE(continues ? "continue" : "back");
+    open(summary, ReviewTabKind::exactDuplicates, 11);
+    const QPointer<app::SwipeReviewScreen> first = page();
+    press(Qt::Key_K);
+    press(Qt::Key_D);
+    ASSERT_TRUE(first->isDone());
+    auto* next = find<QAbstractButton>(QStringLiteral("swipe.doneContinue"));
+    ASSERT_NE(next, nullptr);
+    EXPECT_EQ(next->text(), QStringLiteral("Continue to Screenshots"));
+    click(continues ? QStringLiteral("swipe.doneContinue") : QStringLiteral("swipe.doneBackToReview"));
+    EXPECT_FALSE(navigator().isMounted(first));
+    EXPECT_EQ(countOf(UsageCounter::swipeChainedToNextTab), continues ? 1 : 0);
+    if (continues) {
+      ASSERT_TRUE(page());
+      EXPECT_EQ(request().tabName, QStringLiteral("Screenshots"));
+      EXPECT_FALSE(page()->isDone());
+    } else {
+      EXPECT_FALSE(page()) << "back on the review, no swipe review opened again";
+    }
+  }
+}
+
 TEST_F(SwipeReviewTest, GroupsWrapFromTheLastToTheFirstOnItsFirstUndecidedPhoto) {
   open(similarGroups({2, 3, 2}), ReviewTabKind::similar, 11);
   // The review orders the groups: read the reel before opening again with a mark.
