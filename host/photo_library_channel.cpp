@@ -45,9 +45,11 @@ void PhotoLibraryChannel::inBackground(std::function<void()> work) { workers_.st
 
 void PhotoLibraryChannel::handle(const MethodCall& call, MethodReply reply) {
   const QString& method = call.method;
-  if (method == QLatin1String(names::kAuthorizationStatus) || method == QLatin1String(names::kRequestAccess)) {
-    // No one is asked on this platform: the request answers the status as it stands.
+  if (method == QLatin1String(names::kAuthorizationStatus)) {
     inBackground([this, reply] { reply.success(library_->authorizationStatus()); });
+  } else if (method == QLatin1String(names::kRequestAccess)) {
+    // No one is asked on this platform: the library's file holds the user's answer.
+    inBackground([this, reply] { reply.success(library_->requestAccess()); });
   } else if (method == QLatin1String(names::kPresentLimitedLibraryPicker)) {
     reply.success(false);
   } else if (method == QLatin1String(names::kQueryPhotos)) {

@@ -18,6 +18,7 @@ namespace tovrin::platform {
 
 struct SimulatedPhotoLibrary::Contents {
   QString authorization = QStringLiteral("authorized");
+  QString requestAnswer = QStringLiteral("authorized");
   bool declineDeletion = false;
   QList<PhotoAsset> assets;          // oldest creation first
   QHash<QString, qsizetype> byId;    // index into `assets`
@@ -40,6 +41,7 @@ namespace {
 using Contents = SimulatedPhotoLibrary::Contents;
 
 const QString kAuthorizationKey = QStringLiteral("authorization");
+const QString kRequestAccessKey = QStringLiteral("requestAccess");
 const QString kDeclineDeletionKey = QStringLiteral("declineDeletion");
 const QString kAssetsKey = QStringLiteral("assets");
 const QString kIdKey = QStringLiteral("id");
@@ -92,6 +94,8 @@ Contents parseContents(const QJsonObject& root, const QString& folder) {
   Contents contents;
   const QJsonValue authorization = root.value(kAuthorizationKey);
   if (authorization.isString()) contents.authorization = authorization.toString();
+  const QJsonValue requestAnswer = root.value(kRequestAccessKey);
+  if (requestAnswer.isString()) contents.requestAnswer = requestAnswer.toString();
   contents.declineDeletion = root.value(kDeclineDeletionKey).toBool(false);
 
   const QDir dir(folder);
@@ -178,12 +182,28 @@ std::shared_ptr<const SimulatedPhotoLibrary::Contents> SimulatedPhotoLibrary::co
   return loaded;
 }
 
-QString SimulatedPhotoLibrary::authorizationStatus() const {
-  if (!folder_) return QStringLiteral("restricted");
+namespace {
+
+// A configured status text as the system would answer it: unknown texts read as "denied".
+QString knownStatus(const QString& configured) {
   static const QStringList known = {QStringLiteral("notDetermined"), QStringLiteral("restricted"),
                                     QStringLiteral("denied"), QStringLiteral("authorized"), QStringLiteral("limited")};
-  const QString configured = contents()->authorization;
   return known.contains(configured) ? configured : QStringLiteral("denied");
+}
+
+}  // namespace
+
+QString SimulatedPhotoLibrary::authorizationStatus() const {
+  if (!folder_) return QStringLiteral("restricted");
+  return knownStatus(contents()->authorization);
+}
+
+QString SimulatedPhotoLibrary::requestAccess() const {
+  if (!folder_) return QStringLiteral("restricted");
+  const std::shared_ptr<const Contents> current = contents();
+  const QString status = knownStatus(current->authorization);
+  if (status != QLatin1String("notDetermined")) return status;
+  return knownStatus(current->requestAnswer);
 }
 
 QList<PhotoAsset> SimulatedPhotoLibrary::fetchAssets() const { return contents()->assets; }

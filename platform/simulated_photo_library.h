@@ -58,6 +58,11 @@ class SimulatedPhotoLibrary {
   // The authorisation status text: "notDetermined", "restricted", "denied", "authorized" or
   // "limited"; any other configured text reads as "denied"; "restricted" without a library.
   QString authorizationStatus() const;
+  // A request for access: while the status is "notDetermined", the configured "requestAccess"
+  // answer (read like the status; "authorized" when absent), as the user's answer to the
+  // system's question; otherwise the status. Nothing is stored: the file stays the truth, so
+  // a test or a user can turn "denied" into "authorized" while the application runs.
+  QString requestAccess() const;
 
   // Every asset, oldest creation first (assets without a creation date before all others,
   // ties in the file's order).

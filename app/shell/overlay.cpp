@@ -5,6 +5,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "shell/fitted_height.h"
 #include "shell/navigator.h"
@@ -110,7 +111,8 @@ void Overlay::dismiss() {
 void Overlay::placeCard() {
   const QRect area = rect();
   if (placement_ == Placement::centred) {
-    const int width = std::clamp(area.width() - 2 * kWindowMargin, std::min(kDialogMinWidth, area.width()), kDialogMaxWidth);
+    const int cap = options_.maxWidth > 0 ? std::min(options_.maxWidth, kDialogMaxWidth) : kDialogMaxWidth;
+    const int width = std::clamp(area.width() - 2 * kWindowMargin, std::min({kDialogMinWidth, cap, area.width()}), cap);
     const int height = std::min(fittedHeight(*card_, width), area.height() - 2 * kWindowMargin);
     card_->setGeometry(area.center().x() - width / 2, area.center().y() - height / 2, width, height);
   } else {

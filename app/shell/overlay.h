@@ -22,6 +22,8 @@ struct OverlayOptions {
   bool dismissible = true;
   // The objectName of the card, for tests and assistive tools ("commit.confirmDialog").
   QString objectName;
+  // A narrower card than the dialogs' usual 560 pixels at most; 0 keeps that.
+  int maxWidth = 0;
 };
 
 class Overlay final : public QWidget {

@@ -7,12 +7,16 @@
 #include "screens/commit/open_photos_app.h"
 #include "screens/commit/widget_after_commit_prompts.h"
 #include "screens/review/review_screen.h"
+#include "screens/scan_screen/photos_scan_flow.h"
 #include "screens/scan_screen/scan_screen.h"
 #include "screens/scan_summary/scan_summary_screen.h"
 #include "screens/settings/settings_screen.h"
 #include "screens/swipe_review/swipe_review_screen.h"
 #include "services/navigator_key.h"
+#include "shell/detached_task.h"
+#include "startup/permission_settings.h"
 #include "startup/placeholder_page.h"
+#include "widgets/scan_scope_widgets/scan_dates_control.h"
 #include "widgets/trash_icon_button.h"
 
 namespace tovrin::app {
@@ -50,6 +54,11 @@ QWidget* makeHomePage(AppServices* services) {
       return new ScanSummaryScreen(*services, request, std::move(summaryParts));
     };
     parts.trashButton = trashButtonOn(services);
+    parts.photosFlow = photosScanFlow(*services);
+    parts.datesControl = [](const ScanDates& dates, std::function<void(ScanDates)> changed) -> QWidget* {
+      return new ScanDatesControl(dates, std::move(changed));
+    };
+    parts.openPhotoPermissionSettings = [] { detach(openPhotoPermissionSettings()); };
     return new ScanScreen(*services, std::move(parts));
   }
   return new PlaceholderPage(QStringLiteral("home"),

@@ -222,8 +222,32 @@ TEST_F(PhotoLibraryChannelTest, StatusTextsOfTheConfiguredAuthorization) {
     writeLibrary(kAssets, extra);
     const std::string name = c.configured.value_or("(none)").toStdString();
     EXPECT_EQ(call(names::kAuthorizationStatus), QVariant(QString::fromLatin1(c.expected))) << name;
-    EXPECT_EQ(call(names::kRequestAccess), QVariant(QString::fromLatin1(c.expected))) << name;
+    if (c.configured != QStringLiteral("notDetermined")) {
+      EXPECT_EQ(call(names::kRequestAccess), QVariant(QString::fromLatin1(c.expected))) << name;
+    }
   }
+}
+
+// Undecided, a request answers the configured answer (authorized when absent) and stores
+// nothing; a decided status answers itself; each call reads the file as it is then.
+TEST_F(PhotoLibraryChannelTest, RequestForAccessAnswersTheConfiguredAnswerWhileUndecided) {
+  const struct {
+    const char* status;
+    std::optional<QString> answer;
+    const char* expected;
+  } cases[] = {{"notDetermined", std::nullopt, "authorized"}, {"notDetermined", "denied", "denied"},
+               {"notDetermined", "limited", "limited"},       {"notDetermined", "nonsense", "denied"},
+               {"denied", "authorized", "denied"},            {"restricted", "authorized", "restricted"}};
+  for (const auto& c : cases) {
+    QJsonObject extra{{"authorization", c.status}};
+    if (c.answer) extra.insert("requestAccess", *c.answer);
+    writeLibrary(kAssets, extra);
+    const std::string name = std::string(c.status) + "/" + c.answer.value_or("(none)").toStdString();
+    EXPECT_EQ(call(names::kRequestAccess), QVariant(QString::fromLatin1(c.expected))) << name;
+    EXPECT_EQ(call(names::kAuthorizationStatus), QVariant(QString::fromLatin1(c.status))) << name;
+  }
+  writeLibrary(kAssets, QJsonObject{{"authorization", "authorized"}});
+  EXPECT_EQ(call(names::kRequestAccess), QVariant(QStringLiteral("authorized"))) << "denied turned authorized";
 }
 
 TEST_F(PhotoLibraryChannelTest, WithoutTheVariableTheLibraryIsRestrictedAndEmpty) {

@@ -39,7 +39,7 @@ bool isLibrarySource(ScanSource source) {
 
 ScanScreen::ScanScreen(AppServices& services, ScanScreenSlots parts, QWidget* parent, DiagnosticsLog& log,
                        WelcomeAnimation& welcome)
-    : QWidget(parent), services_(services), slots_(std::move(parts)) {
+    : QWidget(parent), services_(services), log_(log), slots_(std::move(parts)) {
   setObjectName(QStringLiteral("home.screen"));
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
@@ -78,6 +78,7 @@ ScanScreen::ScanScreen(AppServices& services, ScanScreenSlots parts, QWidget* pa
 
   run_ = new ScanRun(services_, this, log, welcome);
   connect(run_, &ScanRun::scanStarted, this, [this](const AppSettings& settings) {
+    stopPreparing();  // a library scan's new clock starts at zero
     settings_ = settings;
     cancelled_ = false;
     error_.reset();
@@ -96,7 +97,9 @@ ScanScreen::ScanScreen(AppServices& services, ScanScreenSlots parts, QWidget* pa
     refreshProgress();
   });
   connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
-    if (state == Qt::ApplicationActive) detach(loadPhotosLimited());
+    if (state != Qt::ApplicationActive) return;
+    detach(loadPhotosLimited());
+    detach(resumeAfterSettings());
   });
   rebuildIdle();
   detach(loadSettings());
@@ -231,8 +234,67 @@ void ScanScreen::cancelScan() {
   if (!busy_) return;
   if (run_->isActive() && !run_->isScanning()) return;  // the run is already ending
   cancelled_ = true;
+  stopPreparing();
   run_->cancel();
   showBusy(false);
+}
+
+// ---- The library flow's preparing steps ---------------------------------------------------
+
+void ScanScreen::beginPreparing(bool withClock) {
+  stopPreparing();
+  preparing_ = true;
+  cancelled_ = false;
+  error_.reset();
+  accessDenied_ = false;
+  source_ = ScanSource::applePhotos;
+  subject_ = ScanSubject{ScanSource::applePhotos, {}, false};
+  preparingProgress_ = ScanProgress{QStringLiteral("preparing"), 0, 0};
+  if (withClock) {
+    preparingStartedAt_ = services_.clock().monotonic();
+    preparingTicker_ = services_.clock().ticker(std::chrono::seconds(1), [this] {
+      preparingElapsed_ = services_.clock().monotonic() - preparingStartedAt_;
+      scheduleProgressRefresh();
+    });
+  }
+  showBusy(true);
+}
+
+void ScanScreen::setPreparingProgress(qint64 done, qint64 total) {
+  if (!preparing_) return;
+  preparingProgress_.at = done;
+  preparingProgress_.total = total;
+  scheduleProgressRefresh();
+}
+
+void ScanScreen::endPreparing() {
+  if (!preparing_) return;
+  stopPreparing();
+  showBusy(false);
+}
+
+void ScanScreen::stopPreparing() {
+  preparing_ = false;
+  preparingTicker_.reset();
+  preparingElapsed_ = std::chrono::milliseconds(0);
+}
+
+QCoro::Task<> ScanScreen::resumeAfterSettings() {
+  if (!accessDenied_ || !error_ || busy_ || requesting_ || !isCurrentPage()) co_return;
+  QPointer<ScanScreen> self(this);
+  PhotoAccessStatus status = PhotoAccessStatus::denied;
+  try {
+    auto asking = services_.photoSources().libraryAccess();
+    status = co_await asking;
+  } catch (...) {
+    co_return;  // the check ends silently when the library cannot tell
+  }
+  if (status != PhotoAccessStatus::authorized && status != PhotoAccessStatus::limited) co_return;
+  if (!self || !accessDenied_) co_return;
+  log_.event(QStringLiteral("photo_permission_resumed"), {{QStringLiteral("os"), QStringLiteral("linux")}});
+  showError(std::nullopt);
+  auto requesting = requestScan([this] { return runPhotosFlow({}); });
+  co_await requesting;
 }
 
 // ---- The view ---------------------------------------------------------------------------------
@@ -279,7 +341,12 @@ void ScanScreen::scheduleProgressRefresh() {
 }
 
 void ScanScreen::refreshProgress() {
-  if (busy_) scanningView_->show(run_->progress(), subject_, run_->elapsed());
+  if (!busy_) return;
+  if (preparing_) {
+    scanningView_->show(preparingProgress_, subject_, preparingElapsed_);
+  } else {
+    scanningView_->show(run_->progress(), subject_, run_->elapsed());
+  }
 }
 
 IdleViewState ScanScreen::idleState() const {

@@ -63,9 +63,27 @@ class ScanScreen final : public QWidget, private IdleViewActions {
   const ScanWelcomeController& welcomeController() const { return *welcome_; }
   const FolderSelection& folders() const { return folders_; }
   const AppSettings& settings() const { return settings_; }
+  bool isRequesting() const { return requesting_; }
   // Shows `message` under the picker; `accessDenied` shows the permission card instead.
   void showError(std::optional<QString> message, bool accessDenied = false);
+  const std::optional<QString>& error() const { return error_; }
+  bool accessDenied() const { return accessDenied_; }
   void setPhotosLimited(bool limited);
+  // Stores `dates` as the saved date scope, on freshly loaded settings.
+  QCoro::Task<> setDates(ScanDates dates);
+
+  // The library flow's own busy steps (the listing, the export): the scanning view in the
+  // photo library's preparing phase, with the error and the cancel mark cleared; `withClock`
+  // runs the elapsed time. The user's cancel returns to the idle view at once and marks
+  // `wasCancelled`; endPreparing returns to it otherwise.
+  void beginPreparing(bool withClock);
+  void setPreparingProgress(qint64 done, qint64 total);
+  void endPreparing();
+  bool wasCancelled() const { return cancelled_; }
+
+  // The check on every return of the application to the foreground: access denied before and
+  // granted now starts the library scan by itself (logged as "photo_permission_resumed").
+  QCoro::Task<> resumeAfterSettings();
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -86,7 +104,6 @@ class ScanScreen final : public QWidget, private IdleViewActions {
 
   QCoro::Task<> browse();
   QCoro::Task<> loadSettings();
-  QCoro::Task<> setDates(ScanDates dates);
   QCoro::Task<> openSettingsPage();
   QCoro::Task<> confirmCancelScan();
   QCoro::Task<> maybeOfferCrashReport();
@@ -95,6 +112,7 @@ class ScanScreen final : public QWidget, private IdleViewActions {
   QCoro::Task<> loadPhotosLimited();
   void cancelScan();
   void closeCancelDialog();
+  void stopPreparing();
   void onUpdateCheckerChanged();
   void showUpdatePromptNow();
   bool isCurrentPage() const;
@@ -108,6 +126,7 @@ class ScanScreen final : public QWidget, private IdleViewActions {
   IdleViewState idleState() const;
 
   AppServices& services_;
+  DiagnosticsLog& log_;
   ScanScreenSlots slots_;
   AppSettings settings_;
   FolderSelection folders_;
@@ -138,6 +157,13 @@ class ScanScreen final : public QWidget, private IdleViewActions {
   ScanningView* scanningView_ = nullptr;
   QPointer<QWidget> cancelDialog_;
   std::unique_ptr<ClockTimer> refreshTimer_;
+
+  // The library flow's preparing step, while it shows.
+  bool preparing_ = false;
+  ScanProgress preparingProgress_;
+  std::chrono::milliseconds preparingStartedAt_{0};  // on the clock's monotonic time
+  std::chrono::milliseconds preparingElapsed_{0};
+  std::unique_ptr<ClockTimer> preparingTicker_;
 };
 
 }  // namespace tovrin::app

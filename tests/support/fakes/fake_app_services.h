@@ -25,7 +25,7 @@ class FakeAppServices final : public app::AppServices {
   app::SettingsService& settings() override { return settingsFake; }
   app::LibraryClient& library() override { return libraryInstead ? *libraryInstead : libraryFake; }
   app::TrashService& trash() override { return trashInstead ? *trashInstead : trashFake; }
-  app::PhotoSources& photoSources() override { return photoSourcesFake; }
+  app::PhotoSources& photoSources() override { return photoSourcesInstead ? *photoSourcesInstead : photoSourcesFake; }
   app::SystemProbes& probes() override { return probesFake; }
   app::DiagnosticsService& diagnostics() override { return diagnosticsFake; }
   app::UsageStatistics& usage() override { return usageFake; }
@@ -50,6 +50,8 @@ class FakeAppServices final : public app::AppServices {
   app::TrashService* trashInstead = nullptr;
   // A library client in the fake\'s place (the built library\'s); not owned.
   app::LibraryClient* libraryInstead = nullptr;
+  // Photo sources in the fake's place (the real ones over a test's photo library); not owned.
+  app::PhotoSources* photoSourcesInstead = nullptr;
   FakeCommitServices commitFake{libraryFake, trashFake};
 };
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QHash>
+#include <QSet>
 #include <exception>
 
 #include "shell/services/photo_sources.h"
@@ -15,6 +16,7 @@ class FakePhotoSources final : public app::PhotoSources {
  public:
   QCoro::Task<app::PhotoAccessStatus> libraryAccess() override {
     co_await hold.passage();
+    if (accessFailure) std::rethrow_exception(accessFailure);
     co_return access;
   }
 
@@ -26,14 +28,48 @@ class FakePhotoSources final : public app::PhotoSources {
   }
 
   QCoro::Task<QList<app::MacosPhoto>> listLibrary(app::AppSettings) override {
+    ++listings;
+    co_await listHold.passage();
     co_await hold.passage();
+    if (listFailure) std::rethrow_exception(listFailure);
     const QList<app::MacosPhoto> listed = libraryPhotos;
     co_return listed;
   }
 
+  // Exports as the library does, without files: the photos `request.include` keeps, in
+  // batches of 32 (each waits for `exportHold`, and the cancel test is asked before each);
+  // an id in `failingIds` fails, a photo not on the device (or in `offloadedIds`) is cloud-only unless the request
+  // allows the network, every other one is exported as "<cacheFolder>/<id>.jpg". Then the
+  // reports, in the library's order. `exportFailure` is thrown before any report.
   QCoro::Task<QString> prepareLibraryCache(app::LibraryExport request) override {
+    exports.append(request);
     co_await hold.passage();
-    if (request.onProgress) request.onProgress(libraryPhotos.size(), libraryPhotos.size());
+    if (exportFailure) std::rethrow_exception(exportFailure);
+    QList<app::MacosPhoto> chosen = request.assets;
+    if (request.include) chosen.removeIf([&request](const app::MacosPhoto& photo) { return !request.include(photo); });
+    if (request.onProgress) request.onProgress(0, chosen.size());
+    qint64 done = 0, failed = 0, cloudOnly = 0, cloudBytes = 0;
+    QStringList exported;
+    for (qsizetype start = 0; start < chosen.size(); start += kExportBatch) {
+      if (request.isCancelled && request.isCancelled()) break;
+      co_await exportHold.passage();
+      ++exportBatches;
+      for (const app::MacosPhoto& photo : chosen.mid(start, kExportBatch)) {
+        if (failingIds.contains(photo.id)) {
+          ++failed;
+        } else if ((!photo.local || offloadedIds.contains(photo.id)) && !request.allowNetwork) {
+          ++cloudOnly;
+          cloudBytes += photo.size;
+        } else {
+          exported.append(cacheFolder + QLatin1Char('/') + photo.id + QStringLiteral(".jpg"));
+        }
+        ++done;
+      }
+      if (request.onProgress) request.onProgress(done, chosen.size());
+    }
+    if (request.onFinish) request.onFinish(chosen.size(), failed);
+    if (request.onCloudOnly) request.onCloudOnly(cloudOnly, cloudBytes);
+    if (request.include && request.onSucceeded) request.onSucceeded(exported);
     const QString folder = cacheFolder;
     co_return folder;
   }
@@ -62,6 +98,8 @@ class FakePhotoSources final : public app::PhotoSources {
     forgotten.append(path);
   }
 
+  static constexpr qsizetype kExportBatch = 32;
+
   app::PhotoAccessStatus access = app::PhotoAccessStatus::notDetermined;
   app::PhotoAccessStatus accessAfterRequest = app::PhotoAccessStatus::authorized;
   int accessRequests = 0;
@@ -72,7 +110,17 @@ class FakePhotoSources final : public app::PhotoSources {
   QStringList remembered;  // folders given to rememberFolder, in order
   QStringList forgotten;   // folders given to forgetFolder, in order
   std::exception_ptr forgetFailure;  // forgetFolder throws it
+  std::exception_ptr listFailure;    // listLibrary throws it
+  std::exception_ptr exportFailure;  // prepareLibraryCache throws it
+  std::exception_ptr accessFailure;  // libraryAccess throws it
+  QSet<QString> failingIds;          // photos the export cannot read
+  QSet<QString> offloadedIds;        // listed on the device, found only in the cloud by the export
+  QList<app::LibraryExport> exports;  // every export request, in order
+  int exportBatches = 0;             // batches the exports ran
+  int listings = 0;                  // listLibrary calls
   AnswerHold hold;
+  AnswerHold exportHold;  // holds each export batch
+  AnswerHold listHold;    // holds the listing
 };
 
 }  // namespace tovrin::testing
