@@ -1,16 +1,12 @@
 #include "shell/back_button.h"
 
-#include <QStyle>
-
 #include "shell/navigator.h"
 
 namespace tovrin::app {
 
-BackButton::BackButton(QWidget* parent) : QToolButton(parent) {
+BackButton::BackButton(QWidget* parent) : IconButton(QStringLiteral("arrow_back"), QString(), parent) {
   setObjectName(QStringLiteral("nav.back"));
-  setAutoRaise(true);
-  setIcon(style()->standardIcon(QStyle::SP_ArrowBack));
-  connect(this, &QToolButton::clicked, this, [this] {
+  connect(this, &QAbstractButton::clicked, this, [this] {
     if (Navigator* navigator = Navigator::of(this)) navigator->close(this);
   });
 }

@@ -1,12 +1,13 @@
 // The back arrow of a pushed page's title bar, objectName "nav.back": a click leaves the page
-// it stands in, which answers none.
+// it stands in, which answers none. Drawn from the icon font like the kit's other icon
+// buttons, so it takes the theme's colours.
 #pragma once
 
-#include <QToolButton>
+#include "packages/ui_kit/icon_button.h"
 
 namespace tovrin::app {
 
-class BackButton final : public QToolButton {
+class BackButton final : public IconButton {
   Q_OBJECT
 
  public:

@@ -1,16 +1,12 @@
 #include "widgets/share_prompt_banner.h"
 
 #include <QEvent>
-#include <QHBoxLayout>
-#include <QLabel>
 #include <QPainter>
 #include <QVBoxLayout>
 
-#include "packages/ui_kit/flow_layout.h"
 #include "packages/ui_kit/kit_button.h"
-#include "packages/ui_kit/text_label.h"
+#include "packages/ui_kit/notice_row.h"
 #include "services/current_localizations.h"
-#include "theme/icon_font.h"
 #include "theme/theme.h"
 #include "utils/catalogue_text.h"
 
@@ -27,32 +23,18 @@ SharePromptBanner::SharePromptBanner(int64_t count, QWidget* screen) : QWidget(s
   const auto texts = currentLocalizations().catalogue();
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(16, 12, 16, 8);
-  auto* top = new QHBoxLayout;
-  top->setSpacing(16);
-  auto* heart = new QLabel;
-  heart->setPixmap(iconPixmap(u"favorite_border", 24, Theme::instance().color(ColorRole::primary)));
-  top->addWidget(heart, 0, Qt::AlignTop);
-  auto* words = new QVBoxLayout;
-  words->setSpacing(2);
-  words->addWidget(new TextLabel(catalogueText(texts->sharePromptTitle(count)), TextStyle::titleSmall));
-  auto* body = new TextLabel(catalogueText(texts->sharePromptBody(kProductName)), TextStyle::bodyMedium,
-                             ColorRole::onSurfaceVariant);
-  body->setObjectName(QStringLiteral("sharePrompt.banner"));
-  body->setWordWrap(true);
-  words->addWidget(body);
-  top->addLayout(words, 1);
-  column->addLayout(top);
+  NoticeRow top = makeNoticeRow(u"favorite_border", catalogueText(texts->sharePromptTitle(count)),
+                                catalogueText(texts->sharePromptBody(kProductName)), {24, 16, 2});
+  top.body->setObjectName(QStringLiteral("sharePrompt.banner"));
+  column->addLayout(top.layout);
 
-  auto* actions = new QHBoxLayout;
-  actions->addStretch(1);
   auto* never = new KitButton(ButtonKind::text, catalogueText(texts->sharePromptNever()));
   never->setObjectName(QStringLiteral("sharePrompt.never"));
   auto* later = new KitButton(ButtonKind::text, catalogueText(texts->commonLater()));
   later->setObjectName(QStringLiteral("sharePrompt.later"));
   share_ = new KitButton(ButtonKind::tonal, catalogueText(texts->commonShareApp(kProductName)));
   share_->setObjectName(QStringLiteral("sharePrompt.share"));
-  for (KitButton* button : {never, later, share_}) actions->addWidget(button);
-  column->addLayout(actions);
+  column->addLayout(makeTrailingButtonRow({never, later, share_}));
   connect(never, &KitButton::clicked, this, &SharePromptBanner::neverPressed);
   connect(later, &KitButton::clicked, this, &SharePromptBanner::laterPressed);
   connect(share_, &KitButton::clicked, this, &SharePromptBanner::sharePressed);

@@ -10,7 +10,7 @@
 
 namespace tovrin::app {
 
-class IconButton final : public QAbstractButton {
+class IconButton : public QAbstractButton {
   Q_OBJECT
 
  public:

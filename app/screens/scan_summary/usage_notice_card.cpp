@@ -1,15 +1,11 @@
 #include "screens/scan_summary/usage_notice_card.h"
 
-#include <QHBoxLayout>
-#include <QLabel>
 #include <QVBoxLayout>
 
 #include "packages/ui_kit/card.h"
 #include "packages/ui_kit/kit_button.h"
-#include "packages/ui_kit/text_label.h"
+#include "packages/ui_kit/notice_row.h"
 #include "services/current_localizations.h"
-#include "theme/icon_font.h"
-#include "theme/theme.h"
 #include "utils/catalogue_text.h"
 
 namespace tovrin::app {
@@ -26,32 +22,17 @@ UsageNoticeCard::UsageNoticeCard(QWidget* parent) : QWidget(parent) {
   column->setContentsMargins(16, 16, 8, 8);
   column->setSpacing(8);
 
-  auto* top = new QHBoxLayout;
-  top->setSpacing(12);
-  auto* icon = new QLabel;
-  icon->setPixmap(iconPixmap(u"info_outline", 20, Theme::instance().color(ColorRole::primary), devicePixelRatioF()));
-  top->addWidget(icon, 0, Qt::AlignTop);
-  auto* words = new QVBoxLayout;
-  words->setSpacing(4);
-  words->addWidget(new TextLabel(catalogueText(texts->usageNoticeTitle()), TextStyle::titleSmall));
-  auto* body = new TextLabel(catalogueText(texts->usageNoticeBody("Tovrin")), TextStyle::bodyMedium,
-                             ColorRole::onSurfaceVariant);
-  body->setWordWrap(true);
-  words->addWidget(body);
-  top->addLayout(words, 1);
-  column->addLayout(top);
+  column->addLayout(makeNoticeRow(u"info_outline", catalogueText(texts->usageNoticeTitle()),
+                                  catalogueText(texts->usageNoticeBody("Tovrin")), {20, 12, 4})
+                        .layout);
 
-  auto* actions = new QHBoxLayout;
-  actions->addStretch(1);
   auto* turnOff = new KitButton(ButtonKind::text, catalogueText(texts->usageNoticeTurnOff()));
   turnOff->setObjectName(QStringLiteral("summary.usageNoticeTurnOff"));
   auto* ok = new KitButton(ButtonKind::text, catalogueText(texts->commonOk()));
   ok->setObjectName(QStringLiteral("summary.usageNoticeOk"));
   connect(turnOff, &KitButton::clicked, this, [this] { emit answered(false); });
   connect(ok, &KitButton::clicked, this, [this] { emit answered(true); });
-  actions->addWidget(turnOff);
-  actions->addWidget(ok);
-  column->addLayout(actions);
+  column->addLayout(makeTrailingButtonRow({turnOff, ok}));
 }
 
 }  // namespace tovrin::app
