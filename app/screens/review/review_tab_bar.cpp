@@ -1,8 +1,11 @@
 #include "screens/review/review_tab_bar.h"
 
+#include <QPainter>
+#include <QPainterPath>
 #include <QSignalBlocker>
 
 #include "services/current_localizations.h"
+#include "theme/theme.h"
 #include "theme/type_scale.h"
 
 namespace tovrin::app {
@@ -15,6 +18,9 @@ ReviewTabBar::ReviewTabBar(QWidget* parent) : QTabBar(parent) {
   setDrawBase(false);
   setDocumentMode(true);
   setFont(textFont(TextStyle::titleSmall));
+  setAttribute(Qt::WA_Hover);
+  setMouseTracking(true);
+  connect(&Theme::instance(), &Theme::changed, this, qOverload<>(&QWidget::update));
 }
 
 void ReviewTabBar::setTabs(const std::vector<ReviewTab>& tabs) {
@@ -35,6 +41,48 @@ void ReviewTabBar::setTabs(const std::vector<ReviewTab>& tabs) {
     const QString label = reviewTabLabel(*texts, tab.kind, tab.labelCount);
     if (tabText(tab.tabIndex) != label) setTabText(tab.tabIndex, label);
     setAccessibleTabName(tab.tabIndex, label);
+  }
+}
+
+namespace {
+
+constexpr int kTabHeight = 48;
+constexpr int kLabelPadding = 16;
+constexpr int kIndicatorHeight = 3;
+
+}  // namespace
+
+QSize ReviewTabBar::tabSizeHint(int index) const {
+  return {fontMetrics().horizontalAdvance(tabText(index)) + 2 * kLabelPadding, kTabHeight};
+}
+
+void ReviewTabBar::paintEvent(QPaintEvent*) {
+  const Theme& theme = Theme::instance();
+  QPainter painter(this);
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.fillRect(QRect(0, height() - 1, width(), 1), theme.color(ColorRole::outlineVariant));
+  for (int i = 0; i < count(); ++i) {
+    const QRect tab = tabRect(i);
+    if (!tab.intersects(rect())) continue;
+    const bool current = i == currentIndex();
+    if (!current && tab.contains(mapFromGlobal(QCursor::pos())) && underMouse()) {
+      QColor hover = theme.color(ColorRole::onSurface);
+      hover.setAlphaF(0.08);
+      painter.fillRect(tab, hover);
+    }
+    painter.setPen(theme.color(current ? ColorRole::primary : ColorRole::onSurfaceVariant));
+    painter.drawText(tab, Qt::AlignCenter, tabText(i));
+    if (current) {
+      const int labelWidth = fontMetrics().horizontalAdvance(tabText(i));
+      const QRectF indicator(tab.center().x() - labelWidth / 2.0, tab.bottom() + 1 - kIndicatorHeight, labelWidth,
+                             kIndicatorHeight);
+      QPainterPath path;
+      path.addRoundedRect(indicator.adjusted(0, 0, 0, kIndicatorHeight), kIndicatorHeight, kIndicatorHeight);
+      painter.save();
+      painter.setClipRect(indicator);
+      painter.fillPath(path, theme.color(ColorRole::primary));
+      painter.restore();
+    }
   }
 }
 

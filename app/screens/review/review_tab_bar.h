@@ -24,6 +24,12 @@ class ReviewTabBar final : public QTabBar {
   // The tab whose control name is `name`; -1 when none.
   int indexOfName(const QString& name) const;
 
+ protected:
+  // Drawn as flat text tabs: the current one in the primary colour over a rounded indicator
+  // as wide as its label, the others in the muted text colour, a divider along the bottom.
+  void paintEvent(QPaintEvent* event) override;
+  QSize tabSizeHint(int index) const override;
+
  private:
   std::vector<ReviewTabKind> kinds_;
 };
