@@ -1,0 +1,43 @@
+// Painting of the swipe card, apart from its behaviour: the card's layer (background and
+// photo, clipped to the rounded card, at its rest position) is drawn once per change of
+// image, size or zoom; each frame of a drag or a flight then draws that layer moved and
+// tilted, the overlays that move with it and the decision tints. The card works out every
+// value; nothing here decides. UI thread (QPainter on widgets).
+#pragma once
+
+#include <QColor>
+#include <QImage>
+#include <QPixmap>
+#include <QRectF>
+#include <vector>
+
+#include "widgets/swipe_card/card_zoom.h"
+
+namespace tovrin::app {
+
+// The card at rest: `size` logical pixels at `devicePixelRatio`, the rounded shape filled
+// with `background` and the photo fitted inside it without cropping, zoomed by `zoom` about
+// the centre. Transparent outside the rounded corners.
+QImage renderCardLayer(QSize size, qreal devicePixelRatio, const QColor& background, const QImage& photo,
+                       const CardZoom& zoom);
+
+// One overlay control as a picture, at its place relative to the card's top-left corner.
+struct CardOverlayPicture {
+  QPointF position;
+  QPixmap picture;
+};
+
+// Everything one frame of the card shows.
+struct SwipeCardFrame {
+  QRectF card;          // at rest, in the widget
+  QPointF offset;       // displacement from rest
+  qreal rotation = 0;   // radians, about the card's centre
+  const QImage* layer = nullptr;
+  const std::vector<CardOverlayPicture>* overlays = nullptr;
+  QColor keepTint;      // alpha already scaled by the drag; transparent for none
+  QColor deleteTint;
+};
+
+void paintSwipeCard(QPainter& painter, const SwipeCardFrame& frame);
+
+}  // namespace tovrin::app

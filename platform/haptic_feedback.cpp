@@ -1,0 +1,7 @@
+#include "platform/haptic_feedback.h"
+
+namespace tovrin::platform {
+
+void lightHapticImpact() {}
+
+}  // namespace tovrin::platform
