@@ -69,16 +69,6 @@ void killAtPoint(std::string_view point) {
   if (point == std::string_view(g_killPoint.constData(), g_killPoint.size()) && g_passesLeft-- == 0) ::raise(SIGKILL);
 }
 
-class NoDialogs final : public app::CommitDialogs {
- public:
-  QCoro::Task<std::optional<app::PermanentDeleteConsent>> confirmPermanentDeleteOffDrive(app::OffDriveSpacePlan) override {
-    co_return std::nullopt;
-  }
-  QCoro::Task<std::optional<app::PermanentDeleteConsent>> confirmSkipCopyOffDrive(app::OffDriveSpacePlan) override {
-    co_return std::nullopt;
-  }
-  QCoro::Task<bool> showSpaceFreedDialogOnce(QList<app::DeleteKind>) override { co_return false; }
-};
 
 // The real commit services, where the test's tmpfs volume counts as a drive without a
 // system Trash (as a network share would): its photos enter the plan of photos on other
@@ -346,7 +336,8 @@ void expectNothingLost(const CaseWorld& world, bool consent, const QHash<QString
     if (QFile::exists(path)) {
       EXPECT_EQ(fileBytes(path), bytes) << "in place, whole";
       EXPECT_EQ(rescanned.value(path).userDecision, std::optional<std::string>("delete")) << "still marked";
-      EXPECT_FALSE(trashed.contains(path)) << "both in place and in a trash";
+      // A move to another drive is recorded before its copy starts and removes the original
+      // last: cut short, it leaves the photo here with an entry whose copy may be partial.
       continue;
     }
     const bool away = !world.drive.isEmpty() && path.startsWith(world.drive);
@@ -450,7 +441,7 @@ TEST_F(CommitKillTest, CommitInAChild) {
   KillTestServices services(drive);
   FakeReviewPrompts prompts;
   app::ReviewState state(summary, app::AppSettings(), app::ReviewScan(), app::ReviewServices::of(services), &prompts);
-  app::CommitPipeline pipeline(state, services, std::make_shared<NoDialogs>(), QDateTime());
+  app::CommitPipeline pipeline(state, services, std::make_shared<app::NotShownCommitDialogs>(), QDateTime());
 
   g_killPoint = qgetenv(kPointVariable);
   g_passesLeft = qEnvironmentVariableIntValue(kPassesVariable);

@@ -31,16 +31,6 @@ class HeldActions final : public app::CommitActions {
   testing::AnswerHold hold;
 };
 
-class NoDialogs final : public app::CommitDialogs {
- public:
-  QCoro::Task<std::optional<app::PermanentDeleteConsent>> confirmPermanentDeleteOffDrive(app::OffDriveSpacePlan) override {
-    co_return std::nullopt;
-  }
-  QCoro::Task<std::optional<app::PermanentDeleteConsent>> confirmSkipCopyOffDrive(app::OffDriveSpacePlan) override {
-    co_return std::nullopt;
-  }
-  QCoro::Task<bool> showSpaceFreedDialogOnce(QList<app::DeleteKind>) override { co_return false; }
-};
 
 // The fakes, kept as long as the window.
 class ShownCommit final : public QObject {
@@ -79,7 +69,7 @@ app::CommitReviewScreen* showScreen(ScreenshotShot& shot, std::vector<bridge::Ph
   shown->services.commitFake.freeBytes = qint64{500} * 1'073'741'824;
   auto* navigator = navigatorIn(shot.window, new QWidget);
   auto* screen = new app::CommitReviewScreen(shown->services, std::move(photos), shown->actions,
-                                             std::make_shared<NoDialogs>(), std::make_shared<app::NotShownAfterCommitPrompts>());
+                                             std::make_shared<app::NotShownCommitDialogs>(), std::make_shared<app::NotShownAfterCommitPrompts>());
   app::detach(navigator->push<bool>(screen));
   return screen;
 }

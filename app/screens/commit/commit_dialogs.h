@@ -25,4 +25,17 @@ class CommitDialogs {
   virtual QCoro::Task<bool> showSpaceFreedDialogOnce(QList<DeleteKind> kinds) = 0;
 };
 
+// Shows nothing and answers as a user who declines: no consent, no explanation. For commits
+// run where no one is asked (tests, benchmarks, screenshot states).
+class NotShownCommitDialogs final : public CommitDialogs {
+ public:
+  QCoro::Task<std::optional<PermanentDeleteConsent>> confirmPermanentDeleteOffDrive(OffDriveSpacePlan) override {
+    co_return std::nullopt;
+  }
+  QCoro::Task<std::optional<PermanentDeleteConsent>> confirmSkipCopyOffDrive(OffDriveSpacePlan) override {
+    co_return std::nullopt;
+  }
+  QCoro::Task<bool> showSpaceFreedDialogOnce(QList<DeleteKind>) override { co_return false; }
+};
+
 }  // namespace tovrin::app

@@ -1,0 +1,208 @@
+// Committing deletions, offscreen:
+//  - the commit screen opened with 20,000 queued photos over fake services: the time from
+//    making the screen to the first paint of its rows, wall and UI-thread CPU;
+//  - a commit of 5,000 photos through the built library (each mark stored, each file moved
+//    into the Trash of a temporary home) while the review shows them in its grid, which
+//    shrinks by one photo per commit (grid:1), or with the review's state alone (grid:0):
+//    the time per photo, wall and UI-thread CPU, and the longest stall of the UI thread
+//    (seen by a 1-ms timer; budget 50 ms) in each fifth of the commit, so from the full grid
+//    down to the last few photos.
+// Run a release build: build/bench/app_commit_bench
+#include <benchmark/benchmark.h>
+
+#include <time.h>
+
+#include <QApplication>
+#include <QBuffer>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QImage>
+#include <QListView>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <array>
+#include <cstdlib>
+
+#include "app/screens/review/review_fakes.h"
+#include "bench/review_bench_summary.h"
+#include "kernel/kernel_lib.h"
+#include "screens/commit/commit_pipeline.h"
+#include "screens/commit/commit_review_screen.h"
+#include "screens/review/review_screen.h"
+#include "shell/detached_task.h"
+#include "shell/navigator.h"
+#include "shell/real_app_services.h"
+#include "shell/snackbar_queue.h"
+#include "support/fakes/fake_app_services.h"
+
+namespace tovrin::app {
+namespace {
+
+constexpr int kQueuedPhotos = 20'000;
+constexpr int kCommittedPhotos = 5'000;
+constexpr int kFifths = 5;
+
+double threadCpuMs() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+}
+
+// Wall and UI-thread CPU time since it was made.
+class Stopwatch {
+ public:
+  Stopwatch() : cpuAtStart_(threadCpuMs()) { wall_.start(); }
+  double wallMs() const { return static_cast<double>(wall_.nsecsElapsed()) / 1e6; }
+  double cpuMs() const { return threadCpuMs() - cpuAtStart_; }
+
+ private:
+  QElapsedTimer wall_;
+  double cpuAtStart_;
+};
+
+// The review's side of the commit screen, answering at once.
+class InstantActions final : public CommitActions {
+ public:
+  QString categoryLabel(const bridge::PhotoDto& photo) const override {
+    static const std::array<QString, 4> labels{QStringLiteral("Similar group"), QStringLiteral("Screenshots"),
+                                               QStringLiteral("Low quality"),
+                                               QStringLiteral("Exact duplicates / everything else")};
+    return labels[static_cast<std::size_t>(photo.id % 4)];
+  }
+  QCoro::Task<> remove(bridge::PhotoDto) override { co_return; }
+  QCoro::Task<CommitResult> commit(std::vector<bridge::PhotoDto>, std::optional<PermanentDeleteConsent>) override {
+    co_return CommitResult();
+  }
+  QCoro::Task<> undo(CommittedBatch) override { co_return; }
+  QCoro::Task<> finalize(CommittedBatch) override { co_return; }
+};
+
+
+void BM_CommitScreenFirstPaintOfTwentyThousand(benchmark::State& state) {
+  std::vector<bridge::PhotoDto> queue;
+  for (std::int64_t id = 1; id <= kQueuedPhotos; ++id) queue.push_back(benchPhoto(id, false));
+  double wallMs = 0;
+  double cpuMs = 0;
+  for (auto _ : state) {
+    testing::FakeAppServices services;
+    Navigator navigator(new QWidget);
+    SnackbarQueue::install(&navigator, services.clockFake);
+    navigator.resize(1024, 700);
+    navigator.show();
+    const Stopwatch opened;
+    auto* screen = new CommitReviewScreen(services, queue, std::make_shared<InstantActions>(),
+                                          std::make_shared<NotShownCommitDialogs>(), std::make_shared<NotShownAfterCommitPrompts>());
+    detach(navigator.push<bool>(screen));
+    QCoreApplication::processEvents();
+    screen->rows()->viewport()->repaint();
+    wallMs = std::max(wallMs, opened.wallMs());
+    cpuMs = std::max(cpuMs, opened.cpuMs());
+  }
+  state.counters["first_paint_wall_ms"] = wallMs;
+  state.counters["first_paint_ui_cpu_ms"] = cpuMs;
+}
+BENCHMARK(BM_CommitScreenFirstPaintOfTwentyThousand)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// `count` small photo files in `folder`, each in the review's summary (marked delete, in
+// groups of two or three), and its summary.
+bridge::ScanSummaryDto photosOnDisk(const QString& folder, int count) {
+  QImage image(64, 48, QImage::Format_RGB32);
+  image.fill(QColor(120, 160, 200));
+  QByteArray jpeg;
+  QBuffer buffer(&jpeg);
+  buffer.open(QIODevice::WriteOnly);
+  image.save(&buffer, "JPEG");
+  bridge::ScanSummaryDto summary = largeSummary(count, count * 2 / 5);
+  const auto place = [&](std::vector<bridge::PhotoDto>& photos) {
+    for (bridge::PhotoDto& photo : photos) {
+      const QString path = folder + QStringLiteral("/IMG_%1.jpg").arg(photo.id);
+      QFile file(path);
+      if (!file.open(QIODevice::WriteOnly) || file.write(jpeg) != jpeg.size()) std::abort();
+      photo.path = path.toStdString();
+      photo.thumbnailPath.reset();
+      photo.userDecision = "delete";
+    }
+  };
+  for (bridge::GroupDto& group : summary.groups) place(group.photos);
+  place(summary.screenshots);
+  place(summary.ungrouped);
+  return summary;
+}
+
+// With the argument 1 the review screen shows the photos in its grid, which repaints as it
+// shrinks; with 0 only the review's state follows the commit (the library's and the
+// pipeline's share of the time).
+void BM_CommitFiveThousandThroughTheLibrary(benchmark::State& state) {
+  const bool grid = state.range(0) != 0;
+  RealAppServices services;
+  std::array<double, kFifths> stallMs{};
+  double wallMs = 0;
+  double cpuMs = 0;
+  for (auto _ : state) {
+    QTemporaryDir folder;
+    const bridge::ScanSummaryDto summary = photosOnDisk(folder.path(), kCommittedPhotos);
+    Navigator navigator(new QWidget);
+    SnackbarQueue::install(&navigator, services.clock());
+    navigator.resize(1024, 700);
+    navigator.show();
+    testing::FakeReviewPrompts prompts;
+    std::unique_ptr<ReviewState> stateOnly;
+    ReviewState* review = nullptr;
+    if (grid) {
+      auto* screen = new ReviewScreen(services, summary, AppSettings(), ReviewScan{.roots = {folder.path()}});
+      detach(navigator.push<bool>(screen));
+      review = &screen->state();
+    } else {
+      stateOnly = std::make_unique<ReviewState>(summary, AppSettings(), ReviewScan{.roots = {folder.path()}},
+                                                ReviewServices::of(services), &prompts);
+      review = stateOnly.get();
+    }
+    QCoreApplication::processEvents();
+    CommitPipeline pipeline(*review, services, std::make_shared<NotShownCommitDialogs>(), QDateTime());
+
+    // The longest gap between the ticks of a 1-ms timer, by the fifth of the commit it fell in.
+    QElapsedTimer sinceTick;
+    QTimer ticks;
+    QObject::connect(&ticks, &QTimer::timeout, [&] {
+      const auto done = static_cast<std::size_t>(review->hiddenIds().size());
+      double& longest = stallMs[std::min<std::size_t>(kFifths - 1, done * kFifths / kCommittedPhotos)];
+      longest = std::max(longest, static_cast<double>(sinceTick.nsecsElapsed()) / 1e6);
+      sinceTick.restart();
+    });
+    sinceTick.start();
+    ticks.start(1);
+    const Stopwatch committing;
+    const CommitResult result = QCoro::waitFor(pipeline.commit(review->pendingDeletePhotos(), std::nullopt));
+    wallMs = committing.wallMs();
+    cpuMs = committing.cpuMs();
+    ticks.stop();
+    if (result.committed != kCommittedPhotos) std::abort();
+  }
+  state.counters["commit_wall_ms_per_photo"] = wallMs / kCommittedPhotos;
+  state.counters["commit_ui_cpu_ms_per_photo"] = cpuMs / kCommittedPhotos;
+  for (int fifth = 0; fifth < kFifths; ++fifth) {
+    state.counters["longest_stall_ms_fifth_" + std::to_string(fifth + 1)] = stallMs[static_cast<std::size_t>(fifth)];
+  }
+}
+BENCHMARK(BM_CommitFiveThousandThroughTheLibrary)->ArgName("grid")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+}  // namespace
+}  // namespace tovrin::app
+
+int main(int argc, char** argv) {
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  // A home of its own: the index, the trash and the preferences of this run.
+  QTemporaryDir home;
+  for (const char* variable : {"HOME", "XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME"}) {
+    setenv(variable, (home.path() + u'/' + QString::fromLatin1(variable)).toLocal8Bit().constData(), 1);
+    QDir().mkpath(qEnvironmentVariable(variable));
+  }
+  QApplication application(argc, argv);
+  tovrin::app::KernelLib::initFromApplication();
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
