@@ -64,8 +64,13 @@ ReviewSortMode ReviewLists::exactSortMode() const {
 }
 
 const std::vector<ReviewTab>& ReviewLists::tabs() const {
-  if (!tabs_) tabs_ = buildTabs();
+  if (!tabs_) tabs_ = std::make_shared<const std::vector<ReviewTab>>(buildTabs());
   return *tabs_;
+}
+
+std::shared_ptr<const std::vector<ReviewTab>> ReviewLists::sharedTabs() const {
+  tabs();
+  return tabs_;
 }
 
 const ReviewTab* ReviewLists::tab(ReviewTabKind kind) const {

@@ -63,6 +63,9 @@ class ReviewLists {
 
   // The tabs present, in order, with their visible content.
   const std::vector<ReviewTab>& tabs() const;
+  // The same tabs, shared: they stay alive while held, also past the next change, which
+  // builds new ones. The same pointer as before means that nothing in the lists changed.
+  std::shared_ptr<const std::vector<ReviewTab>> sharedTabs() const;
   // The present tab of `kind`, or null.
   const ReviewTab* tab(ReviewTabKind kind) const;
 
@@ -81,7 +84,7 @@ class ReviewLists {
   ReviewListSettings settings_;
   QSet<std::int64_t> hidden_;
   mutable std::optional<Ordered> ordered_;
-  mutable std::optional<std::vector<ReviewTab>> tabs_;
+  mutable std::shared_ptr<const std::vector<ReviewTab>> tabs_;
 };
 
 }  // namespace tovrin::app

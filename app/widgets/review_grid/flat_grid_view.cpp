@@ -60,29 +60,46 @@ QString FlatGridView::emptyText() const {
   }
 }
 
-bool FlatGridView::readModel() {
-  const ReviewTab* tab = state() ? state()->lists().tab(tabKind()) : nullptr;
+const std::vector<bridge::PhotoDto>& FlatGridView::photos() const {
   static const std::vector<bridge::PhotoDto> none;
-  const std::vector<bridge::PhotoDto>& photos = tab ? tab->flatPhotos : none;
-  // A mark or a selection: nothing to copy, the cards read them from the state.
-  if (samePhotos(photos, photos_)) return false;
-  photos_ = photos;
-  indexById_.clear();
-  indexById_.reserve(static_cast<qsizetype>(photos_.size()));
-  for (std::size_t i = 0; i < photos_.size(); ++i) indexById_.insert(photos_[i].id, static_cast<int>(i));
+  return shownTab() ? shownTab()->flatPhotos : none;
+}
+
+bool FlatGridView::readModel() {
+  const std::optional<ShownTab> before = readShownTab();
+  // A mark or a selection: the lists are the same, the cards read them from the state.
+  if (!before) return false;
+  static const std::vector<bridge::PhotoDto> none;
+  if (samePhotos(photos(), before->tab ? before->tab->flatPhotos : none)) return false;
+  indexById_.reset();
+  // No tile of the old list is left to paint, hit or point the tour at, also when the new
+  // list is empty and is never laid out.
+  grid_ = FlatGridLayout();
   return true;
+}
+
+std::optional<int> FlatGridView::indexOf(std::int64_t photoId) const {
+  if (!indexById_) {
+    const auto& list = photos();
+    indexById_.emplace();
+    indexById_->reserve(static_cast<qsizetype>(list.size()));
+    for (std::size_t i = 0; i < list.size(); ++i) indexById_->insert(list[i].id, static_cast<int>(i));
+  }
+  const auto found = indexById_->constFind(photoId);
+  if (found == indexById_->cend()) return std::nullopt;
+  return *found;
 }
 
 int FlatGridView::layoutContent(int viewportWidth) {
   const QMargins padding = reviewListPadding();
   const double width = std::max(0, viewportWidth - padding.left() - padding.right());
-  grid_ = FlatGridLayout(static_cast<int>(photos_.size()), padding.left(), headerBlockBottom() + padding.top(), width,
+  grid_ = FlatGridLayout(static_cast<int>(photos().size()), padding.left(), headerBlockBottom() + padding.top(), width,
                          reviewLayout().bodyHeight);
   return static_cast<int>(std::ceil(grid_.bottom())) + padding.bottom();
 }
 
 PhotoCardGeometry FlatGridView::geometryOf(int index) const {
-  const bridge::PhotoDto& photo = photos_[std::size_t(index)];
+  const bridge::PhotoDto& photo = photos()[std::size_t(index)];
   const QRectF tile = grid_.tile(index);
   return PhotoCardGeometry(tile, photo, options_, cardState(photo, tile));
 }
@@ -90,7 +107,7 @@ PhotoCardGeometry FlatGridView::geometryOf(int index) const {
 void FlatGridView::paintContent(QPainter& painter, const QRectF& visible) {
   const auto [first, last] = grid_.indicesMeeting(visible.top(), visible.bottom());
   for (int index = first; index < last; ++index) {
-    const bridge::PhotoDto& photo = photos_[std::size_t(index)];
+    const bridge::PhotoDto& photo = photos()[std::size_t(index)];
     const QRectF tile = grid_.tile(index);
     const PhotoCardState card = cardState(photo, tile);
     const PhotoCardGeometry geometry(tile, photo, options_, card);
@@ -104,19 +121,20 @@ GridHit FlatGridView::hitAt(const QPointF& contentPoint) const {
   const PhotoCardGeometry geometry = geometryOf(*index);
   GridHit hit;
   hit.kind = GridHit::Kind::card;
-  hit.photoId = photos_[std::size_t(*index)].id;
+  hit.photoId = photos()[std::size_t(*index)].id;
+  hit.index = *index;
   hit.part = geometry.partAt(contentPoint);
   if (hit.part == PhotoCardPart::none) return {};
   hit.rect = geometry.rect(hit.part);
   hit.cardRect = geometry.card();
-  hit.enabled = photoCardPartEnabled(hit.part, cardState(photos_[std::size_t(*index)], hit.cardRect));
+  hit.enabled = photoCardPartEnabled(hit.part, cardState(photos()[std::size_t(*index)], hit.cardRect));
   return hit;
 }
 
 QList<ImageKey> FlatGridView::wantedImages(const QRectF& visible) const {
   QList<ImageKey> keys;
   const auto [first, last] = grid_.indicesMeeting(visible.top(), visible.bottom());
-  for (int index = first; index < last; ++index) keys.append(thumbnailKey(photos_[std::size_t(index)]));
+  for (int index = first; index < last; ++index) keys.append(thumbnailKey(photos()[std::size_t(index)]));
   return keys;
 }
 
@@ -124,7 +142,7 @@ void FlatGridView::activate(const GridHit& hit, Qt::KeyboardModifiers modifiers)
   const bridge::PhotoDto* photo = photoOf(hit);
   if (!photo) return;
   const bridge::PhotoDto copy = *photo;  // the action may change the list
-  activateCard(copy, hit.part, modifiers, anchor_, photos_, std::nullopt);
+  activateCard(copy, hit.part, modifiers, anchor_, photos(), std::nullopt);
 }
 
 void FlatGridView::longPress(const GridHit& hit) {
@@ -132,17 +150,26 @@ void FlatGridView::longPress(const GridHit& hit) {
 }
 
 const bridge::PhotoDto* FlatGridView::photoOf(const GridHit& hit) const {
-  const auto found = indexById_.constFind(hit.photoId);
-  if (hit.kind != GridHit::Kind::card || found == indexById_.cend()) return nullptr;
-  return &photos_[std::size_t(*found)];
+  if (hit.kind != GridHit::Kind::card) return nullptr;
+  const auto& list = photos();
+  // The place the hit was found at, unless the list changed since.
+  if (hit.index >= 0 && std::size_t(hit.index) < list.size() && list[std::size_t(hit.index)].id == hit.photoId) {
+    return &list[std::size_t(hit.index)];
+  }
+  const std::optional<int> index = indexOf(hit.photoId);
+  return index ? &list[std::size_t(*index)] : nullptr;
+}
+
+std::optional<QRect> FlatGridView::partRectAt(int index, PhotoCardPart part) const {
+  const QRectF rect = geometryOf(index).rect(part);
+  if (rect.isEmpty()) return std::nullopt;
+  return rect.translated(0, -scrollOffset()).toAlignedRect();
 }
 
 std::optional<QRect> FlatGridView::partRect(std::int64_t photoId, PhotoCardPart part) const {
-  const auto found = indexById_.constFind(photoId);
-  if (found == indexById_.cend()) return std::nullopt;
-  const QRectF rect = geometryOf(*found).rect(part);
-  if (rect.isEmpty()) return std::nullopt;
-  return rect.translated(0, -scrollOffset()).toAlignedRect();
+  const std::optional<int> index = indexOf(photoId);
+  if (!index) return std::nullopt;
+  return partRectAt(*index, part);
 }
 
 std::optional<QRect> FlatGridView::anchorRect(const QString& name) const {
@@ -150,8 +177,9 @@ std::optional<QRect> FlatGridView::anchorRect(const QString& name) const {
   const QRectF visible = visibleContentRect();
   const auto [first, last] = grid_.indicesMeeting(visible.top(), visible.bottom());
   for (int index = first; index < last; ++index) {
-    const bridge::PhotoDto& photo = photos_[std::size_t(index)];
-    if (state()->decisions().holds(photo.id, PhotoAction::keep)) return partRect(photo.id, PhotoCardPart::delete_);
+    if (state()->decisions().holds(photos()[std::size_t(index)].id, PhotoAction::keep)) {
+      return partRectAt(index, PhotoCardPart::delete_);
+    }
   }
   return std::nullopt;
 }

@@ -22,7 +22,8 @@ class FlatGridView final : public ReviewGridView {
   // `kind` is one of the flat tabs. The state must outlive the view.
   FlatGridView(ReviewState& state, ReviewTabKind kind, QWidget* parent = nullptr);
 
-  const std::vector<bridge::PhotoDto>& photos() const { return photos_; }
+  // The tab's photos, shared with the state's lists.
+  const std::vector<bridge::PhotoDto>& photos() const;
   const FlatGridLayout& gridLayout() const { return grid_; }
   const PhotoCardOptions& cardOptions() const { return options_; }
   std::optional<std::int64_t> rangeAnchor() const { return anchor_.anchor(); }
@@ -39,17 +40,19 @@ class FlatGridView final : public ReviewGridView {
   void activate(const GridHit& hit, Qt::KeyboardModifiers modifiers) override;
   void longPress(const GridHit& hit) override;
   const bridge::PhotoDto* photoOf(const GridHit& hit) const override;
-  bool isEmpty() const override { return photos_.empty(); }
+  bool isEmpty() const override { return photos().empty(); }
   bool keepsHeaderWhenEmpty() const override { return false; }
   QString emptyText() const override;
   int headerBottomMargin() const override { return 0; }
 
  private:
   PhotoCardGeometry geometryOf(int index) const;
+  std::optional<QRect> partRectAt(int index, PhotoCardPart part) const;
+  // The photo's place in photos(), by a map made at the first lookup after a new list.
+  std::optional<int> indexOf(std::int64_t photoId) const;
 
   PhotoCardOptions options_;
-  std::vector<bridge::PhotoDto> photos_;
-  QHash<std::int64_t, int> indexById_;
+  mutable std::optional<QHash<std::int64_t, int>> indexById_;
   FlatGridLayout grid_;
   RangeSelection anchor_;
 };

@@ -49,6 +49,22 @@ ExactGroupLayout translated(ExactGroupLayout layout, const QPointF& by) {
   return layout;
 }
 
+// A similar group's cards packed into justified rows below its header line.
+std::vector<QRectF> packedCards(int count, const std::function<std::optional<double>(int)>& ratioOf, double width) {
+  std::vector<QRectF> cards(static_cast<std::size_t>(count));
+  const double cardHeight = PhotoCardGeometry::cardHeight(kJustifiedImageHeight);
+  double y = GroupedGridView::kHeaderLineHeight;
+  for (const JustifiedRow& row : packJustifiedRows(count, ratioOf, width)) {
+    double x = 0;
+    for (const JustifiedItem& item : row) {
+      cards[std::size_t(item.index)] = QRectF(x, y, item.width, cardHeight);
+      x += item.width + kJustifiedGap;
+    }
+    y += cardHeight + kJustifiedGap;
+  }
+  return cards;
+}
+
 QString elided(const QFont& font, const QString& text, double width) {
   return QFontMetricsF(font).elidedText(text, Qt::ElideRight, width);
 }
@@ -72,53 +88,56 @@ QString GroupedGridView::emptyText() const {
 
 // ---- Model ----
 
-bool GroupedGridView::readModel() {
-  const ReviewTab* tab = state() ? state()->lists().tab(tabKind()) : nullptr;
+const std::vector<bridge::GroupDto>& GroupedGridView::groups() const {
   static const std::vector<bridge::GroupDto> none;
-  const std::vector<bridge::GroupDto>& groups = tab ? tab->groups : none;
-  if (!sameMembers(groups, groups_)) {
-    groups_ = groups;
-    keyPaths_.assign(groups_.size(), {});
-    for (std::size_t i = 0; i < groups_.size(); ++i) {
-      for (const bridge::PhotoDto& photo : groups_[i].photos) keyPaths_[i].push_back(thumbnailKey(photo).path);
+  return shownTab() ? shownTab()->groups : none;
+}
+
+bool GroupedGridView::readModel() {
+  const std::optional<ShownTab> before = readShownTab();
+  static const std::vector<bridge::GroupDto> none;
+  if (before && !sameMembers(groups(), before->tab ? before->tab->groups : none)) {
+    sections_.assign(groups().size(), Section{});
+    exactSections_.clear();
+    for (std::size_t i = 0; i < groups().size(); ++i) {
+      sections_[i].exact = groups()[i].kind == "exact_duplicate";
+      if (sections_[i].exact) exactSections_.push_back(int(i));
     }
-    sections_.assign(groups_.size(), Section{});
     unmeasured_.clear();
     modelChanged_ = true;
     return true;
   }
-  // The same members: the marks are read from the state. A mark can show or hide an exact group's summary lines, which changes its height.
+  // The same members: the marks are read from the state. A mark can show or hide an exact
+  // group's summary lines, which changes its height.
   bool changed = false;
-  for (std::size_t i = 0; i < groups_.size(); ++i) {
-    if (!isExact(int(i))) continue;
-    const int lines = summaryLinesOf(int(i));
-    if (lines != sections_[i].summaryLines) {
-      sections_[i].dirty = true;
+  for (const int index : exactSections_) {
+    if (summaryLinesOf(index) != sections_[std::size_t(index)].summaryLines) {
+      sections_[std::size_t(index)].dirty = true;
       changed = true;
     }
   }
   return changed;
 }
 
-bool GroupedGridView::isExact(int index) const { return groups_[std::size_t(index)].kind == "exact_duplicate"; }
+bool GroupedGridView::isExact(int index) const { return sections_[std::size_t(index)].exact; }
 
 std::vector<bridge::PhotoDto> GroupedGridView::suggestionsOf(int index) const {
   std::vector<bridge::PhotoDto> suggestions;
-  for (const bridge::PhotoDto& photo : groups_[std::size_t(index)].photos) {
+  for (const bridge::PhotoDto& photo : groups()[std::size_t(index)].photos) {
     if (photo.isKeeper) suggestions.push_back(photo);
   }
   return suggestions;
 }
 
 const bridge::PhotoDto& GroupedGridView::representativeOf(int index) const {
-  const auto& photos = groups_[std::size_t(index)].photos;
+  const auto& photos = groups()[std::size_t(index)].photos;
   const auto keeper = std::find_if(photos.begin(), photos.end(), [](const bridge::PhotoDto& p) { return p.isKeeper; });
   return keeper != photos.end() ? *keeper : photos.front();
 }
 
 int GroupedGridView::summaryLinesOf(int index) const {
   if (!state()) return 0;
-  const auto& photos = groups_[std::size_t(index)].photos;
+  const auto& photos = groups()[std::size_t(index)].photos;
   std::size_t keep = 0;
   std::size_t deletes = 0;
   for (const bridge::PhotoDto& photo : photos) {
@@ -133,7 +152,7 @@ int GroupedGridView::summaryLinesOf(int index) const {
 QString GroupedGridView::headerText(int index) const {
   const auto texts = currentLocalizations().catalogue();
   const auto number = std::int64_t(index) + 1;
-  const auto count = std::int64_t(groups_[std::size_t(index)].photos.size());
+  const auto count = std::int64_t(groups()[std::size_t(index)].photos.size());
   if (isExact(index)) return catalogueText(texts->reviewScreenExactGroupHeader(number, count));
   if (tabKind() == ReviewTabKind::bursts) return catalogueText(texts->reviewBurstGroupHeader(number, count));
   return catalogueText(texts->reviewScreenGroupHeader(number, count));
@@ -147,7 +166,7 @@ QString GroupedGridView::acceptText(int index) const {
 
 QStringList GroupedGridView::exactSummary(int index) const {
   if (!state()) return {};
-  const auto& photos = groups_[std::size_t(index)].photos;
+  const auto& photos = groups()[std::size_t(index)].photos;
   std::int64_t keep = 0;
   std::int64_t deletes = 0;
   qint64 freed = 0;
@@ -224,38 +243,49 @@ int GroupedGridView::layoutContent(int viewportWidth) {
   laidScreenWidth_ = screenWidth;
   laidBodyHeight_ = reviewLayout().bodyHeight;
   sectionsTop_ = headerBlockBottom();
+  // A new width or model leaves every similar section unpacked until it comes near the
+  // viewport (visibleChanged); a re-packed one (a ratio arrived) is packed again.
   for (std::size_t i = 0; i < sections_.size(); ++i) {
-    if (geometryChanged || modelChanged_ || sections_[i].dirty) layoutSection(int(i));
+    Section& section = sections_[i];
+    if (geometryChanged || modelChanged_) {
+      layoutSection(int(i), false);
+    } else if (section.dirty) {
+      layoutSection(int(i), section.packed);
+    }
   }
   modelChanged_ = false;
   placeSections();
-  const double bottom = sections_.empty() ? sectionsTop_ : sections_.back().top + sections_.back().height;
-  return int(std::ceil(bottom)) + padding.bottom();
+  return contentBottom();
 }
 
-void GroupedGridView::layoutSection(int index) {
+int GroupedGridView::contentBottom() const {
+  const double bottom = sections_.empty() ? sectionsTop_ : sections_.back().top + sections_.back().height;
+  return int(std::ceil(bottom)) + reviewListPadding().bottom();
+}
+
+void GroupedGridView::layoutSection(int index, bool pack) {
   Section& section = sections_[std::size_t(index)];
-  const bridge::GroupDto& group = groups_[std::size_t(index)];
-  const double width = laidWidth_;
+  const bridge::GroupDto& group = groups()[std::size_t(index)];
+  const int count = int(group.photos.size());
   section.dirty = false;
+  section.packed = false;
   section.unmeasured = false;
   section.cards.clear();
-
-  section.suggestions = int(std::count_if(group.photos.begin(), group.photos.end(),
-                                          [](const bridge::PhotoDto& photo) { return photo.isKeeper; }));
+  section.suggestions =
+      int(std::count_if(group.photos.begin(), group.photos.end(), [](const bridge::PhotoDto& p) { return p.isKeeper; }));
 
   double bodyHeight = 0;
-  if (isExact(index)) {
+  if (section.exact) {
     section.summaryLines = summaryLinesOf(index);
-    section.exact = translated(
-        ExactGroupLayout::make(width, int(group.photos.size()), section.summaryLines, reviewLayout().bodyHeight),
-        QPointF(0, kHeaderLineHeight));
-    bodyHeight = section.exact.height;
+    bodyHeight = exactLayoutIn(index).height;
+  } else if (!pack) {
+    section.unmeasured = count > 0;
+    const int rows = countJustifiedRows(count, [](int) { return std::nullopt; }, laidWidth_);
+    bodyHeight = rows == 0 ? 0 : rows * (PhotoCardGeometry::cardHeight(kJustifiedImageHeight) + kJustifiedGap) - kJustifiedGap;
   } else {
-    const auto& paths = keyPaths_[std::size_t(index)];
     AspectRatios& ratios = AspectRatios::instance();
     const auto ratioOf = [&](int member) -> std::optional<double> {
-      const QString& path = paths[std::size_t(member)];
+      const QString path = thumbnailKey(group.photos[std::size_t(member)]).path;
       if (auto ratio = ratios.cached(path)) return ratio;
       // Decoded already for another view: measured at once.
       if (auto image = loader().image({path, kThumbnailWidth})) {
@@ -265,21 +295,45 @@ void GroupedGridView::layoutSection(int index) {
       section.unmeasured = true;
       return std::nullopt;
     };
-    const std::vector<JustifiedRow> rows = packJustifiedRows(int(group.photos.size()), ratioOf, width);
-    section.cards.resize(group.photos.size());
-    const double cardHeight = PhotoCardGeometry::cardHeight(kJustifiedImageHeight);
-    double y = kHeaderLineHeight;
-    for (const JustifiedRow& row : rows) {
-      double x = 0;
-      for (const JustifiedItem& item : row) {
-        section.cards[std::size_t(item.index)] = QRectF(x, y, item.width, cardHeight);
-        x += item.width + kJustifiedGap;
-      }
-      y += cardHeight + kJustifiedGap;
-    }
-    bodyHeight = rows.empty() ? 0 : y - kJustifiedGap - kHeaderLineHeight;
+    section.packed = true;
+    section.cards = packedCards(count, ratioOf, laidWidth_);
+    bodyHeight = section.cards.empty() ? 0 : section.cards.back().bottom() - kHeaderLineHeight;
   }
   section.height = kHeaderLineHeight + bodyHeight + kSectionGap;
+}
+
+std::vector<QRectF> GroupedGridView::cardsOf(int index) const {
+  const Section& section = sections_[std::size_t(index)];
+  if (section.exact || section.packed) return section.cards;
+  return packedCards(int(groups()[std::size_t(index)].photos.size()), [](int) { return std::nullopt; }, laidWidth_);
+}
+
+ExactGroupLayout GroupedGridView::exactLayoutIn(int index) const {
+  const Section& section = sections_[std::size_t(index)];
+  return translated(ExactGroupLayout::make(laidWidth_, int(groups()[std::size_t(index)].photos.size()),
+                                           section.summaryLines, laidBodyHeight_),
+                    QPointF(0, kHeaderLineHeight));
+}
+
+bool GroupedGridView::packSectionsMeeting(const QRectF& range) {
+  const ScrollAnchor anchor = captureAnchor();
+  const double anchorTop = anchor.section >= 0 ? sections_[std::size_t(anchor.section)].top : 0;
+  bool changed = false;
+  const auto [first, last] = sectionsMeeting(range);
+  for (int index = first; index < last; ++index) {
+    Section& section = sections_[std::size_t(index)];
+    if (section.exact || section.packed) continue;
+    const double height = section.height;
+    layoutSection(index, true);
+    changed = changed || section.height != height;
+  }
+  if (!changed) return false;
+  placeSections();
+  setContentHeight(contentBottom());
+  if (anchor.section >= 0) {
+    shiftAfterChangeAbove(int(std::lround(sections_[std::size_t(anchor.section)].top - anchorTop)));
+  }
+  return true;
 }
 
 QRectF GroupedGridView::acceptRectIn(int index) const {
@@ -358,14 +412,26 @@ void GroupedGridView::imageLoaded(const ImageKey& key, bool ok) {
   viewport()->update();
 }
 
-void GroupedGridView::visibleChanged(const QRectF& visible) {
-  const auto [first, last] = sectionsMeeting(visible);
+void GroupedGridView::visibleChanged(const QRectF& near) {
+  QRectF range = near;
+  if (!packing_) {
+    // Packing changes heights and may move the offset, which calls here again: the loop
+    // packs until the sections meeting the range stand still.
+    packing_ = true;
+    for (int offset = scrollOffset(); packSectionsMeeting(range); offset = scrollOffset()) {
+      range.translate(0, scrollOffset() - offset);
+    }
+    packing_ = false;
+  }
+  const auto [first, last] = sectionsMeeting(range);
   for (int index = first; index < last; ++index) {
+    const auto& photos = groups()[std::size_t(index)].photos;
     if (!isExact(index)) {
       // The groups about to show wait for their ratios: each arrival re-packs the section.
       Section& section = sections_[std::size_t(index)];
       if (!section.unmeasured) continue;
-      for (const QString& path : keyPaths_[std::size_t(index)]) {
+      for (const bridge::PhotoDto& photo : photos) {
+        const QString path = thumbnailKey(photo).path;
         if (!AspectRatios::instance().cached(path)) {
           QList<int>& waiting = unmeasured_[path];
           if (!waiting.contains(index)) waiting.append(index);
@@ -377,7 +443,7 @@ void GroupedGridView::visibleChanged(const QRectF& visible) {
       }
       continue;
     }
-    for (const bridge::PhotoDto& photo : groups_[std::size_t(index)].photos) {
+    for (const bridge::PhotoDto& photo : photos) {
       const QString path = QString::fromStdString(photo.path);
       if (names_.contains(path) || naming_.contains(path)) continue;
       naming_.insert(path);
@@ -391,7 +457,7 @@ QList<ImageKey> GroupedGridView::wantedImages(const QRectF& visible) const {
   const auto [first, last] = sectionsMeeting(visible);
   for (int index = first; index < last; ++index) {
     // All cards of a group at once: the group packs its rows from all their ratios.
-    for (const QString& path : keyPaths_[std::size_t(index)]) keys.append({path, kThumbnailWidth});
+    for (const bridge::PhotoDto& photo : groups()[std::size_t(index)].photos) keys.append(thumbnailKey(photo));
   }
   return keys;
 }
@@ -405,8 +471,7 @@ GridHit GroupedGridView::hitAt(const QPointF& contentPoint) const {
 }
 
 GridHit GroupedGridView::hitInSection(int index, const QPointF& point) const {
-  const Section& section = sections_[std::size_t(index)];
-  const bridge::GroupDto& group = groups_[std::size_t(index)];
+  const bridge::GroupDto& group = groups()[std::size_t(index)];
   const QPointF origin = sectionOrigin(index);
   GridHit hit;
   hit.groupIndex = index;
@@ -417,8 +482,9 @@ GridHit GroupedGridView::hitInSection(int index, const QPointF& point) const {
     return hit;
   }
   if (!isExact(index)) {
-    for (std::size_t member = 0; member < section.cards.size(); ++member) {
-      const QRectF card = section.cards[member].translated(origin);
+    const std::vector<QRectF> cards = cardsOf(index);
+    for (std::size_t member = 0; member < cards.size(); ++member) {
+      const QRectF card = cards[member].translated(origin);
       if (!card.contains(point)) continue;
       const bridge::PhotoDto& photo = group.photos[member];
       const PhotoCardState state = cardState(photo, card);
@@ -434,7 +500,7 @@ GridHit GroupedGridView::hitInSection(int index, const QPointF& point) const {
     }
     return {};
   }
-  const ExactGroupLayout& exact = section.exact;
+  const ExactGroupLayout exact = exactLayoutIn(index);
   const QRectF preview = exact.preview.translated(origin);
   if (preview.adjusted(0, 0, -10, -10).contains(point)) {
     hit.kind = GridHit::Kind::exactPreview;
@@ -466,8 +532,8 @@ GridHit GroupedGridView::hitInSection(int index, const QPointF& point) const {
 }
 
 const bridge::PhotoDto* GroupedGridView::memberById(int groupIndex, std::int64_t photoId) const {
-  if (groupIndex < 0 || groupIndex >= int(groups_.size())) return nullptr;
-  for (const bridge::PhotoDto& photo : groups_[std::size_t(groupIndex)].photos) {
+  if (groupIndex < 0 || groupIndex >= int(groups().size())) return nullptr;
+  for (const bridge::PhotoDto& photo : groups()[std::size_t(groupIndex)].photos) {
     if (photo.id == photoId) return &photo;
   }
   return nullptr;
@@ -488,8 +554,8 @@ QString GroupedGridView::tooltipOf(const GridHit& hit) const {
 // ---- Actions ----
 
 void GroupedGridView::activate(const GridHit& hit, Qt::KeyboardModifiers modifiers) {
-  if (!state() || hit.groupIndex < 0 || hit.groupIndex >= int(groups_.size())) return;
-  const bridge::GroupDto group = groups_[std::size_t(hit.groupIndex)];  // actions may change the lists
+  if (!state() || hit.groupIndex < 0 || hit.groupIndex >= int(groups().size())) return;
+  const bridge::GroupDto group = groups()[std::size_t(hit.groupIndex)];  // actions may change the lists
   if (hit.kind == GridHit::Kind::acceptSuggestion) {
     detach(state()->acceptGroupSuggestion(group, suggestionsOf(hit.groupIndex)));
     return;
@@ -521,7 +587,7 @@ void GroupedGridView::activate(const GridHit& hit, Qt::KeyboardModifiers modifie
 void GroupedGridView::longPress(const GridHit& hit) {
   const bridge::PhotoDto* photo = photoOf(hit);
   if (!photo || hit.kind != GridHit::Kind::card) return;
-  toggleSelected(*photo, true, anchors_[groups_[std::size_t(hit.groupIndex)].id]);
+  toggleSelected(*photo, true, anchors_[groups()[std::size_t(hit.groupIndex)].id]);
 }
 
 std::optional<std::int64_t> GroupedGridView::rangeAnchor(std::int64_t groupId) const {
@@ -543,16 +609,16 @@ QRect GroupedGridView::acceptRect(int index) const {
 
 std::optional<ExactGroupLayout> GroupedGridView::exactLayout(int index) const {
   if (!isExact(index)) return std::nullopt;
-  return translated(sections_[std::size_t(index)].exact, sectionOrigin(index) - QPointF(0, scrollOffset()));
+  return translated(exactLayoutIn(index), sectionOrigin(index) - QPointF(0, scrollOffset()));
 }
 
 std::optional<QRect> GroupedGridView::exactStarRect(std::int64_t photoId) const {
-  for (std::size_t index = 0; index < groups_.size(); ++index) {
+  for (std::size_t index = 0; index < groups().size(); ++index) {
     if (!isExact(int(index))) continue;
-    const auto& photos = groups_[index].photos;
+    const auto& photos = groups()[index].photos;
     for (std::size_t member = 0; member < photos.size(); ++member) {
       if (photos[member].id != photoId) continue;
-      const QRectF row = sections_[index].exact.rows[member].translated(sectionOrigin(int(index)));
+      const QRectF row = exactLayoutIn(int(index)).rows[member].translated(sectionOrigin(int(index)));
       const QRectF star = exactStarRect(photos[member], row);
       if (star.isEmpty()) return std::nullopt;
       return star.translated(0, -scrollOffset()).toAlignedRect();
@@ -564,7 +630,7 @@ std::optional<QRect> GroupedGridView::exactStarRect(std::int64_t photoId) const 
 std::vector<std::vector<double>> GroupedGridView::cardWidths(int index) const {
   std::vector<std::vector<double>> rows;
   double rowTop = -1;
-  for (const QRectF& card : sections_[std::size_t(index)].cards) {
+  for (const QRectF& card : cardsOf(index)) {
     if (card.top() != rowTop) {
       rows.emplace_back();
       rowTop = card.top();
@@ -575,29 +641,28 @@ std::vector<std::vector<double>> GroupedGridView::cardWidths(int index) const {
 }
 
 std::optional<QRect> GroupedGridView::partRect(std::int64_t photoId, PhotoCardPart part) const {
-  for (std::size_t index = 0; index < groups_.size(); ++index) {
-    const auto& photos = groups_[index].photos;
+  for (std::size_t index = 0; index < groups().size(); ++index) {
+    const auto& photos = groups()[index].photos;
     for (std::size_t member = 0; member < photos.size(); ++member) {
-      if (photos[member].id != photoId) continue;
-      const QPointF origin = sectionOrigin(int(index)) - QPointF(0, scrollOffset());
-      const Section& section = sections_[index];
-      QRectF rect;
-      if (isExact(int(index))) {
-        const QRectF row = section.exact.rows[member].translated(origin);
-        rect = part == PhotoCardPart::open ? row : ExactGroupLayout::rowParts(row).rect(part);
-      } else {
-        const QRectF card = section.cards[member].translated(origin);
-        const QRectF content = card.translated(0, scrollOffset());
-        rect = PhotoCardGeometry(content, photos[member], PhotoCardOptions::groupGrid(),
-                                 cardState(photos[member], content))
-                   .rect(part)
-                   .translated(0, -scrollOffset());
-      }
-      if (rect.isEmpty()) return std::nullopt;
-      return rect.toAlignedRect();
+      if (photos[member].id == photoId) return partRectIn(int(index), member, part);
     }
   }
   return std::nullopt;
+}
+
+std::optional<QRect> GroupedGridView::partRectIn(int index, std::size_t member, PhotoCardPart part) const {
+  const bridge::PhotoDto& photo = groups()[std::size_t(index)].photos[member];
+  const QPointF origin = sectionOrigin(index);
+  QRectF rect;
+  if (isExact(index)) {
+    const QRectF row = exactLayoutIn(index).rows[member].translated(origin);
+    rect = part == PhotoCardPart::open ? row : ExactGroupLayout::rowParts(row).rect(part);
+  } else {
+    const QRectF card = cardsOf(index)[member].translated(origin);
+    rect = PhotoCardGeometry(card, photo, PhotoCardOptions::groupGrid(), cardState(photo, card)).rect(part);
+  }
+  if (rect.isEmpty()) return std::nullopt;
+  return rect.translated(0, -scrollOffset()).toAlignedRect();
 }
 
 std::optional<QRect> GroupedGridView::anchorRect(const QString& name) const {
@@ -607,10 +672,11 @@ std::optional<QRect> GroupedGridView::anchorRect(const QString& name) const {
     if (name == QStringLiteral("acceptSuggestedKeeper") && sections_[std::size_t(index)].suggestions > 0) {
       return acceptRect(index);
     }
-    for (const bridge::PhotoDto& photo : groups_[std::size_t(index)].photos) {
-      if (name == QStringLiteral("keepOnlyThis")) return partRect(photo.id, PhotoCardPart::keepOnly);
-      if (name == QStringLiteral("deleteAfterKeep") && state()->decisions().holds(photo.id, PhotoAction::keep)) {
-        return partRect(photo.id, PhotoCardPart::delete_);
+    const auto& photos = groups()[std::size_t(index)].photos;
+    for (std::size_t member = 0; member < photos.size(); ++member) {
+      if (name == QStringLiteral("keepOnlyThis")) return partRectIn(index, member, PhotoCardPart::keepOnly);
+      if (name == QStringLiteral("deleteAfterKeep") && state()->decisions().holds(photos[member].id, PhotoAction::keep)) {
+        return partRectIn(index, member, PhotoCardPart::delete_);
       }
     }
   }
@@ -631,11 +697,11 @@ void GroupedGridView::paintSection(QPainter& painter, int index) {
     paintExactGroup(painter, index, origin);
     return;
   }
-  const Section& section = sections_[std::size_t(index)];
-  const auto& photos = groups_[std::size_t(index)].photos;
+  const std::vector<QRectF> cards = cardsOf(index);
+  const auto& photos = groups()[std::size_t(index)].photos;
   const PhotoCardOptions options = PhotoCardOptions::groupGrid();
   for (std::size_t member = 0; member < photos.size(); ++member) {
-    const QRectF card = section.cards[member].translated(origin);
+    const QRectF card = cards[member].translated(origin);
     const PhotoCardState state = cardState(photos[member], card);
     paintPhotoCard(painter, PhotoCardGeometry(card, photos[member], options, state), options, state,
                    pictureOf(photos[member]), hoveredPartOf(photos[member].id, card));
@@ -675,9 +741,8 @@ void GroupedGridView::paintHeaderLine(QPainter& painter, int index, const QPoint
 }
 
 void GroupedGridView::paintExactGroup(QPainter& painter, int index, const QPointF& origin) {
-  const Section& section = sections_[std::size_t(index)];
-  const ExactGroupLayout exact = translated(section.exact, origin);
-  const auto& photos = groups_[std::size_t(index)].photos;
+  const ExactGroupLayout exact = translated(exactLayoutIn(index), origin);
+  const auto& photos = groups()[std::size_t(index)].photos;
   const Theme& theme = Theme::instance();
   const QColor outline = theme.color(ColorRole::outlineVariant);
   const qreal radius = ExactGroupLayout::kCornerRadius;

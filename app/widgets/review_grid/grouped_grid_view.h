@@ -6,9 +6,11 @@
 // exact-duplicate groups as a stacked preview, the list of copies and a summary of what the
 // marks would keep and free. The body follows the group's kind, not the tab.
 //
-// Only the sections meeting the viewport are painted, measured (ratios) and named
-// (resolveOriginalFileName). A ratio that arrives re-packs its section; when the section lies
-// above the viewport, the scroll offset follows, so what the user sees does not move.
+// Only the sections meeting the viewport are painted, packed, measured (ratios) and named
+// (resolveOriginalFileName): a similar section away from it stands at the height of its
+// photos taken as square until it comes near. A section packed or re-packed above what the
+// user sees (a ratio arrived) moves the scroll offset with it, so what the user sees does not
+// move.
 //
 // See review_grid_view.h for the signals and what the screen sets. UI thread only.
 #pragma once
@@ -35,8 +37,8 @@ class GroupedGridView final : public ReviewGridView {
   // `kind` is one of the group tabs. The state must outlive the view.
   GroupedGridView(ReviewState& state, ReviewTabKind kind, QWidget* parent = nullptr);
 
-  // The shown groups, in order, with their visible members.
-  const std::vector<bridge::GroupDto>& groups() const { return groups_; }
+  // The shown groups, in order, with their visible members (shared with the state's lists).
+  const std::vector<bridge::GroupDto>& groups() const;
   // The text of the header line of shown group `index`.
   QString headerText(int index) const;
   // The accept button's label of shown group `index`; empty without suggestions.
@@ -71,7 +73,7 @@ class GroupedGridView final : public ReviewGridView {
   void longPress(const GridHit& hit) override;
   const bridge::PhotoDto* photoOf(const GridHit& hit) const override;
   QString tooltipOf(const GridHit& hit) const override;
-  bool isEmpty() const override { return groups_.empty(); }
+  bool isEmpty() const override { return groups().empty(); }
   bool keepsHeaderWhenEmpty() const override { return true; }
   QString emptyText() const override;
   int offsetAfterLayout(int offset) override;
@@ -83,12 +85,15 @@ class GroupedGridView final : public ReviewGridView {
   struct Section {
     double top = 0;  // in the content
     double height = 0;
-    bool dirty = true;
+    bool exact = false;  // an exact-duplicate group: the copy list, whatever the tab
+    bool dirty = true;   // to lay out again
+    // A similar group packed with the ratios known (`cards` filled); otherwise it stands at
+    // the height of its photos taken as square.
+    bool packed = false;
     bool unmeasured = false;  // packed with a photo whose ratio was not known
-    int suggestions = 0;  // members with the suggested-keeper flag
-    std::vector<QRectF> cards;  // similar: one per member
-    ExactGroupLayout exact;     // exact: the body
-    int summaryLines = 0;
+    int suggestions = 0;      // members with the suggested-keeper flag
+    int summaryLines = 0;     // an exact group's
+    std::vector<QRectF> cards;  // packed similar: one per member
   };
   struct ScrollAnchor {
     int section = -1;
@@ -102,8 +107,19 @@ class GroupedGridView final : public ReviewGridView {
   // The header line's parts, relative to the section (measured when asked).
   QRectF acceptRectIn(int index) const;
   QRectF titleRectIn(int index) const;
-  void layoutSection(int index);
+  // Lays out a section for laidWidth_: an exact group's body, a similar group packed with the
+  // ratios known (`pack`) or with its photos taken as square.
+  void layoutSection(int index, bool pack);
+  // Packs the similar sections meeting `range` not packed yet; a height that changed above
+  // what the user sees moves the offset with it. Answers whether a height changed.
+  bool packSectionsMeeting(const QRectF& range);
   void placeSections();
+  int contentBottom() const;
+  // A similar section's cards (section coordinates): packed, or its photos taken as square.
+  std::vector<QRectF> cardsOf(int index) const;
+  // An exact section's body (section coordinates).
+  ExactGroupLayout exactLayoutIn(int index) const;
+  std::optional<QRect> partRectIn(int index, std::size_t member, PhotoCardPart part) const;
   int sectionAt(double y) const;
   std::pair<int, int> sectionsMeeting(const QRectF& visible) const;
   QPointF sectionOrigin(int index) const;
@@ -124,9 +140,8 @@ class GroupedGridView final : public ReviewGridView {
   void paintExactGroup(QPainter& painter, int index, const QPointF& origin);
   void paintExactRow(QPainter& painter, const bridge::PhotoDto& photo, const QRectF& row, bool first, bool last);
 
-  std::vector<bridge::GroupDto> groups_;
-  std::vector<std::vector<QString>> keyPaths_;  // per group, per member: the thumbnail's path
   std::vector<Section> sections_;
+  std::vector<int> exactSections_;  // the indices of the exact sections
   QHash<std::int64_t, RangeSelection> anchors_;  // per group id
   QHash<QString, QList<int>> unmeasured_;       // path -> similar sections waiting for its ratio
   QHash<QString, OriginalFileName> names_;
@@ -138,6 +153,7 @@ class GroupedGridView final : public ReviewGridView {
   int laidHeaderBottom_ = -1;
   ScrollAnchor anchor_;
   bool modelChanged_ = true;
+  bool packing_ = false;
   double contentLeft_ = 0;
   double sectionsTop_ = 0;
 };

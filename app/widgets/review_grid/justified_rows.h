@@ -32,5 +32,7 @@ double justifiedWidth(std::optional<double> ratio, double maxWidth);
 // stretched; a photo wider than `maxWidth` stands alone, `maxWidth` wide. One pass.
 std::vector<JustifiedRow> packJustifiedRows(int count, const std::function<std::optional<double>(int)>& ratioOf,
                                             double maxWidth);
+// The number of rows packJustifiedRows makes, without making them.
+int countJustifiedRows(int count, const std::function<std::optional<double>(int)>& ratioOf, double maxWidth);
 
 }  // namespace tovrin::app

@@ -108,7 +108,19 @@ int ReviewGridView::headerBlockBottom() const {
   return top + padding.top() + headerHeight_ + headerBottomMargin();
 }
 
+std::optional<ReviewGridView::ShownTab> ReviewGridView::readShownTab() {
+  static const auto none = std::make_shared<const std::vector<ReviewTab>>();
+  std::shared_ptr<const std::vector<ReviewTab>> tabs = state_ ? state_->lists().sharedTabs() : none;
+  if (tabs == shown_.tabs) return std::nullopt;
+  const ReviewTab* tab = nullptr;
+  for (const ReviewTab& candidate : *tabs) {
+    if (candidate.kind == kind_) tab = &candidate;
+  }
+  return std::exchange(shown_, ShownTab{std::move(tabs), tab});
+}
+
 void ReviewGridView::start() {
+  started_ = true;
   readModel();
   relayout();
 }
@@ -143,7 +155,8 @@ void ReviewGridView::relayoutSoon() {
 }
 
 void ReviewGridView::relayout() {
-  if (layingOut_) return;
+  // Before start() (the subclass's constructor setting its header) there is nothing to lay out.
+  if (layingOut_ || !started_) return;
   layingOut_ = true;
   const int width = viewport()->width();
   const QMargins padding = reviewListPadding();
@@ -199,13 +212,15 @@ void ReviewGridView::requestImages() {
     loader_->forget(this);
     return;
   }
+  // First what lies near, which may lay out more (and move the offset), then the images.
+  const QRectF seen = visibleContentRect();
+  visibleChanged(QRectF(0, seen.top() - seen.height() / 2, seen.width(), seen.height() * 2.5));
   const QRectF visible = visibleContentRect();
   QList<ImageKey> keys = wantedImages(visible);
   // Then a screen's worth below and half of one above, for the next scroll.
   keys += wantedImages(QRectF(0, visible.bottom(), visible.width(), visible.height()));
   keys += wantedImages(QRectF(0, visible.top() - visible.height() / 2, visible.width(), visible.height() / 2));
   loader_->want(this, keys);
-  visibleChanged(QRectF(0, visible.top() - visible.height() / 2, visible.width(), visible.height() * 2.5));
 }
 
 void ReviewGridView::shiftAfterChangeAbove(int delta) {
@@ -352,11 +367,13 @@ void ReviewGridView::hideEvent(QHideEvent* event) {
   loader_->forget(this);
 }
 
-void ReviewGridView::scrollContentsBy(int, int) {
+void ReviewGridView::scrollContentsBy(int, int dy) {
+  // What was painted moves with the content; only the strip that comes into view is painted
+  // (the header and the empty message are placed again below, not moved with it).
+  viewport()->scroll(0, dy, viewport()->rect());
   placeHeader();
   if (isEmpty()) updateEmptyState();
   requestImages();
-  viewport()->update();
   if (positions_) positions_->save(storageKey(), scrollOffset());
   emit scrolled(scrollOffset());
 }

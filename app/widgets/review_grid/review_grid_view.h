@@ -11,7 +11,9 @@
 //   - scrolled(offset): the content's vertical offset, for a header that scrolls away;
 //   - setReviewLayout, setHeader, setScrollPositions, anchorRect (coach marks), storageKey.
 // Marks, selection and groupings are read from the state on every revision: a mark or a
-// selection repaints only; a new list re-lays out and keeps the scroll offset.
+// selection repaints only; a new list re-lays out and keeps the scroll offset. The view
+// never copies the tab's photos: it shares the tabs of the state's lists (ShownTab) and
+// lets them go when it reads newer ones.
 //
 // UI thread only. The state must outlive the view.
 #pragma once
@@ -20,7 +22,9 @@
 #include <QPointer>
 #include <QTimer>
 #include <cstdint>
+#include <memory>
 #include <optional>
+#include <vector>
 
 #include "screens/review/review_tab.h"
 #include "widgets/review_grid/image_cache.h"
@@ -42,6 +46,7 @@ struct GridHit {
   Kind kind = Kind::none;
   std::int64_t photoId = 0;
   int groupIndex = -1;  // among the shown groups; -1 in a flat grid
+  int index = -1;       // the photo's place in the flat grid's list; -1 elsewhere
   PhotoCardPart part = PhotoCardPart::none;
   QRectF rect;      // the hit part (content coordinates)
   QRectF cardRect;  // the whole card or row (content coordinates), repainted on hover changes
@@ -100,6 +105,17 @@ class ReviewGridView : public QAbstractScrollArea {
   ReviewState* state() const { return state_; }
   ImageLoader& loader() const { return *loader_; }
 
+  // The tabs of the state's lists the view last read, kept alive while held, and this
+  // view's tab among them (null when the tab is not present).
+  struct ShownTab {
+    std::shared_ptr<const std::vector<ReviewTab>> tabs;
+    const ReviewTab* tab = nullptr;
+  };
+  const ReviewTab* shownTab() const { return shown_.tab; }
+  // Reads the state's current tabs. Answers the tabs shown before (alive while the answer is
+  // held, to compare with), or none when the lists did not change since the last read.
+  std::optional<ShownTab> readShownTab();
+
   // ---- For the subclass ----
   // Reads the model and lays out; the subclass's constructor calls it last.
   void start();
@@ -132,7 +148,8 @@ class ReviewGridView : public QAbstractScrollArea {
   // An image the view may show arrived (or failed); repaints by default.
   virtual void imageLoaded(const ImageKey& key, bool ok);
   // What meets the viewport, or is about to (half a screen above, one below), changed
-  // (scrolled, laid out); for work beyond images.
+  // (scrolled, laid out); for work beyond images. Called before the images are asked for; it
+  // may lay out what comes near and move the offset.
   virtual void visibleChanged(const QRectF& visible) { Q_UNUSED(visible); }
 
   // Where the content below the header starts: the placeholder, then the header block.
@@ -187,6 +204,7 @@ class ReviewGridView : public QAbstractScrollArea {
 
   QPointer<ReviewState> state_;
   ReviewTabKind kind_;
+  ShownTab shown_;
   ImageLoader* loader_;
   ReviewLayout layout_;
   QWidget* header_ = nullptr;
@@ -198,6 +216,7 @@ class ReviewGridView : public QAbstractScrollArea {
   GridHit pressed_;
   bool longPressed_ = false;
   QTimer longPressTimer_;
+  bool started_ = false;
   bool layingOut_ = false;
   bool syncPending_ = false;
   bool relayoutPending_ = false;

@@ -1,8 +1,8 @@
 // The grouped tabs, driven offscreen with the mouse on the real view over a fake review:
 // numbering over shown groups, the accept button, exact groups (preview, summary, stacking
 // by the group's width and dates by the screen's), keep only this, ranges that stay inside
-// their group, rows re-packed as thumbnails are measured without moving what the user sees,
-// and the empty message under the header.
+// their group, rows re-packed as thumbnails are measured and sections packed as they come
+// near, both without moving what the user sees, and the empty message under the header.
 #include <gtest/gtest.h>
 
 #include <QImage>
@@ -230,6 +230,35 @@ TEST_F(GroupedGridViewTest, MeasuredRatiosRepackRowsWithoutMovingTheView) {
   EXPECT_EQ(app::AspectRatios::instance().cached(broken), 1.0) << "an undecodable thumbnail counts as square";
   EXPECT_DOUBLE_EQ(view->cardWidths(0)[0][0], 420.0) << "the panorama at ratio 2";
 
+}
+
+TEST_F(GroupedGridViewTest, SectionsPackedAsTheyComeNearDoNotMoveWhatIsShown) {
+  // Every photo measured before as a panorama: three to a group take two rows once packed,
+  // one row while their section, away from the viewport, takes them as square.
+  bridge::ScanSummaryDto summary;
+  for (int g = 1; g <= 40; ++g) {
+    std::vector<bridge::PhotoDto> members;
+    for (int m = 0; m < 3; ++m) {
+      members.push_back(photo(5000 + g * 10 + m));
+      app::AspectRatios::instance().record(QString::fromStdString(members.back().path),
+                                           QImage(400, 100, QImage::Format_RGB32));
+    }
+    summary.groups.push_back(similarGroup(g, members));
+  }
+  openReview(summary);
+  auto* view = show<app::GroupedGridView>(ReviewTabKind::similar, {900, 600});
+  const std::vector<std::vector<double>> packed = {{420, 420}, {420}};
+  EXPECT_EQ(view->cardWidths(0), packed) << "the sections in sight are packed at once";
+  EXPECT_EQ(view->cardWidths(30), (std::vector<std::vector<double>>{{210, 210, 210}})) << "a far one waits";
+  const int oneRow = view->sectionRect(30).height();
+
+  // Straight to 10 px into a far section: it and those around it are packed, taller, and it
+  // stays where the user put it.
+  view->setScrollOffset(view->scrollOffset() + view->sectionRect(30).top() + 10);
+  processPostedEvents();
+  EXPECT_EQ(view->sectionRect(30).top(), -10);
+  EXPECT_EQ(view->cardWidths(30), packed);
+  EXPECT_GT(view->sectionRect(29).height(), oneRow) << "half a screen above is packed too";
 }
 
 TEST_F(GroupedGridViewTest, ASectionGrowingAboveTheViewportDoesNotMoveWhatIsShown) {

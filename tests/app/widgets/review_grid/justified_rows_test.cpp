@@ -1,5 +1,6 @@
 // Row packing of the group grids, one table: clamped ratios, rows that close only when the
-// next photo and its gap would not fit, a photo wider than the grid alone at the grid's width.
+// next photo and its gap would not fit, a photo wider than the grid alone at the grid's width;
+// the rows counted without packing them agree.
 #include "widgets/review_grid/justified_rows.h"
 
 #include <gtest/gtest.h>
@@ -30,9 +31,10 @@ TEST(JustifiedRowsTest, PacksRowsByTheRules) {
       {"no photo gives no row", {}, 500, {}},
   };
   for (const PackCase& c : cases) {
-    const auto rows = app::packJustifiedRows(
-        int(c.ratios.size()), [&](int i) { return c.ratios[std::size_t(i)]; }, c.width);
+    const auto ratioOf = [&](int i) { return c.ratios[std::size_t(i)]; };
+    const auto rows = app::packJustifiedRows(int(c.ratios.size()), ratioOf, c.width);
     ASSERT_EQ(rows.size(), c.rows.size()) << c.name;
+    EXPECT_EQ(app::countJustifiedRows(int(c.ratios.size()), ratioOf, c.width), int(c.rows.size())) << c.name;
     for (std::size_t r = 0; r < rows.size(); ++r) {
       ASSERT_EQ(rows[r].size(), c.rows[r].size()) << c.name << ", row " << r;
       for (std::size_t i = 0; i < rows[r].size(); ++i) {
