@@ -20,7 +20,9 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QWheelEvent>
+#include <algorithm>
 #include <cstdio>
+#include <vector>
 
 #include "screens/review/review_state.h"
 #include "shell/detached_task.h"
@@ -125,6 +127,9 @@ bench::Spent firstPaint(ReviewState& state, ReviewTabKind kind) {
   });
 }
 
+// Paints at once what the view asked to repaint (as the next frame would).
+void paintPending(ReviewGridView& view) { QCoreApplication::sendPostedEvents(view.window(), QEvent::UpdateRequest); }
+
 // Scrolls `view` from the top to the bottom by wheel events, one per frame, each followed by
 // the rest of a frame for the loader's results and the ticker. Answers whether the musts held.
 bool scrollEndToEnd(ReviewGridView& view, const char* what) {
@@ -135,6 +140,7 @@ bool scrollEndToEnd(ReviewGridView& view, const char* what) {
   int steps = 0;
   bench::Spent worstStep;
   int worstAt = 0;
+  std::vector<double> stepCpuMs;
   const Stall stall = longestStall([&] {
     while (view.scrollOffset() < view.verticalScrollBar()->maximum()) {
       const QPoint at = view.viewport()->rect().center();
@@ -142,8 +148,9 @@ bool scrollEndToEnd(ReviewGridView& view, const char* what) {
                         Qt::NoScrollPhase, false);
       const bench::Spent step = bench::measure([&] {
         QCoreApplication::sendEvent(view.viewport(), &wheel);
-        view.viewport()->repaint();
+        paintPending(view);
       });
+      stepCpuMs.push_back(step.cpuMs);
       if (step.wallMs > worstStep.wallMs) {
         worstStep = step;
         worstAt = steps;
@@ -162,34 +169,44 @@ bool scrollEndToEnd(ReviewGridView& view, const char* what) {
               "most UI-thread CPU between two turns %.1f ms (aim 16)\n",
               what, steps, stall.longestWall.wallMs, stall.longestWall.cpuMs, stall.longestCpuMs);
   std::printf("  slowest step %.1f ms wall, %.1f ms CPU (step %d)\n", worstStep.wallMs, worstStep.cpuMs, worstAt);
+  std::sort(stepCpuMs.begin(), stepCpuMs.end());
+  const auto percentile = [&](double p) { return stepCpuMs[std::size_t(p * double(stepCpuMs.size() - 1))]; };
+  const auto over = std::count_if(stepCpuMs.begin(), stepCpuMs.end(), [](double ms) { return ms > 16; });
+  std::printf("  UI-thread CPU per step: median %.2f ms, 99th percentile %.2f ms, over 16 ms: %lld of %zu\n",
+              percentile(0.5), percentile(0.99), static_cast<long long>(over), stepCpuMs.size());
   std::printf("  decodes on the UI thread: %d (must be 0)\n", uiDecodes);
   std::printf("  decoded images held: %.1f MiB of %.1f MiB\n", double(held) / (1 << 20),
               double(ImageLoader::instance().cache().capBytes()) / (1 << 20));
   return uiDecodes == 0 && held <= ImageLoader::instance().cache().capBytes();
 }
 
-// From a change of the state to the repainted viewport.
+// From a change of the state to the repainted viewport: the view's answer to the change
+// (queued), then the paint of what it asked to repaint.
 template <typename Change>
 bench::Spent shown(ReviewGridView& view, Change&& change) {
   return bench::measure([&] {
     change();
-    QApplication::processEvents();
-    view.viewport()->repaint();
+    QCoreApplication::sendPostedEvents(&view, QEvent::MetaCall);
+    paintPending(view);
   });
 }
 
-void marksShown(ReviewGridView& view, ReviewState& state, const bridge::PhotoDto& photo, const char* what) {
+// A first selection (every card shows its checkbox), a second photo selected, and a third
+// photo marked keep, each from the change to the painted frame.
+void marksShown(ReviewGridView& view, ReviewState& state, const std::vector<bridge::PhotoDto>& photos,
+                const char* what) {
   view.resize(1280, 800);
   view.show();
   view.setScrollOffset(0);
   QApplication::processEvents();
   view.viewport()->repaint();
-  const std::string selection = std::string("a selection shown, ") + what;
-  report(selection.c_str(), shown(view, [&] { state.toggleSelected(photo, true); }), 16);
+  const std::string first = std::string("a first selection shown, ") + what;
+  report(first.c_str(), shown(view, [&] { state.toggleSelected(photos[0], true); }), 16);
   const std::string second = std::string("a second selection shown, ") + what;
-  report(second.c_str(), shown(view, [&] { state.toggleSelected(photo, false); }), 16);
+  report(second.c_str(), shown(view, [&] { state.toggleSelected(photos[1], true); }), 16);
   const std::string mark = std::string("a mark shown, ") + what;
-  report(mark.c_str(), shown(view, [&] { detach(state.performAction(photo, PhotoAction::keep)); }), 16);
+  report(mark.c_str(), shown(view, [&] { detach(state.performAction(photos[2], PhotoAction::keep)); }), 16);
+  state.clearSelection();
 }
 
 bool wants(const QStringList& phases, const char* phase) {
@@ -232,10 +249,13 @@ int run(const QStringList& phases) {
   }
   if (wants(phases, "mark")) {
     FlatGridView flatView(*flatReview.state, ReviewTabKind::everythingElse);
-    marksShown(flatView, *flatReview.state, flatView.photos()[3], "flat tab");
+    const auto& flatPhotos = flatView.photos();
+    marksShown(flatView, *flatReview.state, {flatPhotos[3], flatPhotos[4], flatPhotos[5]}, "flat tab");
     flatView.hide();
     GroupedGridView groupedView(*groupedReview.state, ReviewTabKind::similar);
-    marksShown(groupedView, *groupedReview.state, groupedView.groups()[1].photos[1], "grouped tab");
+    const auto& groups = groupedView.groups();
+    marksShown(groupedView, *groupedReview.state, {groups[1].photos[0], groups[1].photos[1], groups[2].photos[0]},
+               "grouped tab");
   }
   return ok ? 0 : 1;
 }

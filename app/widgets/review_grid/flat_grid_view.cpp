@@ -104,15 +104,36 @@ PhotoCardGeometry FlatGridView::geometryOf(int index) const {
   return PhotoCardGeometry(tile, photo, options_, cardState(photo, tile));
 }
 
-void FlatGridView::paintContent(QPainter& painter, const QRectF& visible) {
-  const auto [first, last] = grid_.indicesMeeting(visible.top(), visible.bottom());
+void FlatGridView::paintContent(QPainter& painter, const QRectF& dirty) {
+  // With the reach of the shadows around the dirty part.
+  const QRectF reach = dirty.adjusted(-kShadowReach, -kShadowReach, kShadowReach, kShadowReach);
+  const auto [first, last] = grid_.indicesMeeting(reach.top(), reach.bottom());
   for (int index = first; index < last; ++index) {
-    const bridge::PhotoDto& photo = photos()[std::size_t(index)];
     const QRectF tile = grid_.tile(index);
-    const PhotoCardState card = cardState(photo, tile);
+    if (!tile.intersects(reach)) continue;
+    const bridge::PhotoDto& photo = photos()[std::size_t(index)];
+    const PhotoCardState card = paintedCardState(photo, tile);
     const PhotoCardGeometry geometry(tile, photo, options_, card);
     paintPhotoCard(painter, geometry, options_, card, pictureOf(photo), hoveredPartOf(photo.id, tile));
   }
+}
+
+void FlatGridView::repaintChangedLooks(const QRectF& visible) {
+  const auto [first, last] = grid_.indicesMeeting(visible.top(), visible.bottom());
+  for (int index = first; index < last; ++index) {
+    if (lookChanged(photos()[std::size_t(index)])) repaintContentRect(grid_.tile(index));
+  }
+}
+
+QList<QRectF> FlatGridView::rectsShowing(const ImageKey& key, const QRectF& visible) const {
+  QList<QRectF> rects;
+  if (key.width != kThumbnailWidth) return rects;
+  const std::string path = key.path.toStdString();
+  const auto [first, last] = grid_.indicesMeeting(visible.top(), visible.bottom());
+  for (int index = first; index < last; ++index) {
+    if (thumbnailSource(photos()[std::size_t(index)]) == path) rects.append(grid_.tile(index));
+  }
+  return rects;
 }
 
 GridHit FlatGridView::hitAt(const QPointF& contentPoint) const {

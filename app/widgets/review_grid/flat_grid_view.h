@@ -34,7 +34,9 @@ class FlatGridView final : public ReviewGridView {
  protected:
   bool readModel() override;
   int layoutContent(int viewportWidth) override;
-  void paintContent(QPainter& painter, const QRectF& visible) override;
+  void paintContent(QPainter& painter, const QRectF& dirty) override;
+  void repaintChangedLooks(const QRectF& visible) override;
+  QList<QRectF> rectsShowing(const ImageKey& key, const QRectF& visible) const override;
   GridHit hitAt(const QPointF& contentPoint) const override;
   QList<ImageKey> wantedImages(const QRectF& visible) const override;
   void activate(const GridHit& hit, Qt::KeyboardModifiers modifiers) override;

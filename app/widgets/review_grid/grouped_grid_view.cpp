@@ -318,6 +318,7 @@ ExactGroupLayout GroupedGridView::exactLayoutIn(int index) const {
 bool GroupedGridView::packSectionsMeeting(const QRectF& range) {
   const ScrollAnchor anchor = captureAnchor();
   const double anchorTop = anchor.section >= 0 ? sections_[std::size_t(anchor.section)].top : 0;
+  bool packed = false;
   bool changed = false;
   const auto [first, last] = sectionsMeeting(range);
   for (int index = first; index < last; ++index) {
@@ -325,8 +326,11 @@ bool GroupedGridView::packSectionsMeeting(const QRectF& range) {
     if (section.exact || section.packed) continue;
     const double height = section.height;
     layoutSection(index, true);
+    packed = true;
     changed = changed || section.height != height;
   }
+  // Cards in sight may stand elsewhere now, even in a section as high as before.
+  if (packed) viewport()->update();
   if (!changed) return false;
   placeSections();
   setContentHeight(contentBottom());
@@ -597,8 +601,7 @@ std::optional<std::int64_t> GroupedGridView::rangeAnchor(std::int64_t groupId) c
 // ---- Geometry for the screen and tests ----
 
 QRect GroupedGridView::sectionRect(int index) const {
-  const Section& section = sections_[std::size_t(index)];
-  return QRectF(contentLeft_, section.top - scrollOffset(), laidWidth_, section.height).toAlignedRect();
+  return sectionRectIn(index).translated(0, -scrollOffset()).toAlignedRect();
 }
 
 QRect GroupedGridView::acceptRect(int index) const {
@@ -685,12 +688,58 @@ std::optional<QRect> GroupedGridView::anchorRect(const QString& name) const {
 
 // ---- Painting ----
 
-void GroupedGridView::paintContent(QPainter& painter, const QRectF& visible) {
-  const auto [first, last] = sectionsMeeting(visible);
-  for (int index = first; index < last; ++index) paintSection(painter, index);
+void GroupedGridView::paintContent(QPainter& painter, const QRectF& dirty) {
+  // With the reach of the shadows around the dirty part.
+  const QRectF reach = dirty.adjusted(-kShadowReach, -kShadowReach, kShadowReach, kShadowReach);
+  const auto [first, last] = sectionsMeeting(reach);
+  for (int index = first; index < last; ++index) paintSection(painter, index, reach);
 }
 
-void GroupedGridView::paintSection(QPainter& painter, int index) {
+void GroupedGridView::repaintChangedLooks(const QRectF& visible) {
+  const auto [first, last] = sectionsMeeting(visible);
+  for (int index = first; index < last; ++index) {
+    const auto& photos = groups()[std::size_t(index)].photos;
+    if (isExact(index)) {
+      // The summary below the copies counts every mark of the group.
+      if (std::any_of(photos.begin(), photos.end(), [&](const bridge::PhotoDto& p) { return lookChanged(p); })) {
+        repaintContentRect(sectionRectIn(index));
+      }
+      continue;
+    }
+    const std::vector<QRectF> cards = cardsOf(index);
+    for (std::size_t member = 0; member < photos.size(); ++member) {
+      if (lookChanged(photos[member])) repaintContentRect(cards[member].translated(sectionOrigin(index)));
+    }
+  }
+}
+
+QList<QRectF> GroupedGridView::rectsShowing(const ImageKey& key, const QRectF& visible) const {
+  QList<QRectF> rects;
+  if (key.width != kThumbnailWidth) return rects;
+  const std::string path = key.path.toStdString();
+  const auto [first, last] = sectionsMeeting(visible);
+  for (int index = first; index < last; ++index) {
+    const auto& photos = groups()[std::size_t(index)].photos;
+    const auto shows = [&](const bridge::PhotoDto& photo) { return thumbnailSource(photo) == path; };
+    if (isExact(index)) {
+      // The preview and the rows' thumbnails.
+      if (std::any_of(photos.begin(), photos.end(), shows)) rects.append(sectionRectIn(index));
+      continue;
+    }
+    const std::vector<QRectF> cards = cardsOf(index);
+    for (std::size_t member = 0; member < photos.size(); ++member) {
+      if (shows(photos[member])) rects.append(cards[member].translated(sectionOrigin(index)));
+    }
+  }
+  return rects;
+}
+
+QRectF GroupedGridView::sectionRectIn(int index) const {
+  const Section& section = sections_[std::size_t(index)];
+  return QRectF(contentLeft_, section.top, laidWidth_, section.height);
+}
+
+void GroupedGridView::paintSection(QPainter& painter, int index, const QRectF& dirty) {
   const QPointF origin = sectionOrigin(index);
   paintHeaderLine(painter, index, origin);
   if (isExact(index)) {
@@ -702,7 +751,8 @@ void GroupedGridView::paintSection(QPainter& painter, int index) {
   const PhotoCardOptions options = PhotoCardOptions::groupGrid();
   for (std::size_t member = 0; member < photos.size(); ++member) {
     const QRectF card = cards[member].translated(origin);
-    const PhotoCardState state = cardState(photos[member], card);
+    if (!card.intersects(dirty)) continue;
+    const PhotoCardState state = paintedCardState(photos[member], card);
     paintPhotoCard(painter, PhotoCardGeometry(card, photos[member], options, state), options, state,
                    pictureOf(photos[member]), hoveredPartOf(photos[member].id, card));
   }
@@ -811,6 +861,7 @@ void GroupedGridView::paintExactRow(QPainter& painter, const bridge::PhotoDto& p
                                     bool last) {
   const Theme& theme = Theme::instance();
   const std::optional<PhotoAction> decision = state() ? state()->decisions().value(photo.id) : std::nullopt;
+  notePaintedMark(photo);
   const bool deleted = decision == PhotoAction::delete_;
   if (deleted) {
     // Inside the list's rounded corners: the first and last rows keep them.

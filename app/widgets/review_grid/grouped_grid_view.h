@@ -66,7 +66,9 @@ class GroupedGridView final : public ReviewGridView {
  protected:
   bool readModel() override;
   int layoutContent(int viewportWidth) override;
-  void paintContent(QPainter& painter, const QRectF& visible) override;
+  void paintContent(QPainter& painter, const QRectF& dirty) override;
+  void repaintChangedLooks(const QRectF& visible) override;
+  QList<QRectF> rectsShowing(const ImageKey& key, const QRectF& visible) const override;
   GridHit hitAt(const QPointF& contentPoint) const override;
   QList<ImageKey> wantedImages(const QRectF& visible) const override;
   void activate(const GridHit& hit, Qt::KeyboardModifiers modifiers) override;
@@ -135,7 +137,9 @@ class GroupedGridView final : public ReviewGridView {
   QRectF exactStarRect(const bridge::PhotoDto& photo, const QRectF& row) const;
   static QCoro::Task<> resolveName(QPointer<GroupedGridView> view, QString path);
 
-  void paintSection(QPainter& painter, int index);
+  // The section's rectangle in the content.
+  QRectF sectionRectIn(int index) const;
+  void paintSection(QPainter& painter, int index, const QRectF& dirty);
   void paintHeaderLine(QPainter& painter, int index, const QPointF& origin);
   void paintExactGroup(QPainter& painter, int index, const QPointF& origin);
   void paintExactRow(QPainter& painter, const bridge::PhotoDto& photo, const QRectF& row, bool first, bool last);

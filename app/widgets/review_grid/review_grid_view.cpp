@@ -68,9 +68,9 @@ void ReviewGridView::setImageLoader(ImageLoader& loader) {
   requestImages();
 }
 
-void ReviewGridView::imageLoaded(const ImageKey&, bool) {
-  // Cheap: a repaint of the viewport paints only the visible cards from the cache.
-  viewport()->update();
+void ReviewGridView::imageLoaded(const ImageKey& key, bool) {
+  if (isEmpty() || !viewport()->isVisible()) return;
+  for (const QRectF& rect : rectsShowing(key, visibleContentRect())) repaintContentRect(rect);
 }
 
 void ReviewGridView::setReviewLayout(const ReviewLayout& layout) {
@@ -137,8 +137,8 @@ void ReviewGridView::sync() {
   if (!state_) return;
   if (readModel()) {
     relayout();
-  } else {
-    viewport()->update();
+  } else if (!isEmpty()) {
+    repaintChangedLooks(visibleContentRect());
   }
 }
 
@@ -247,13 +247,34 @@ PhotoCardState ReviewGridView::cardState(const bridge::PhotoDto& photo, const QR
   return card;
 }
 
+ReviewGridView::CardLook ReviewGridView::lookOf(const bridge::PhotoDto& photo) const {
+  if (!state_) return {};
+  return {state_->decisions().value(photo.id), state_->isSelected(photo.id), !state_->selection().isEmpty()};
+}
+
+PhotoCardState ReviewGridView::paintedCardState(const bridge::PhotoDto& photo, const QRectF& cardRect) {
+  painted_.insert(photo.id, lookOf(photo));
+  return cardState(photo, cardRect);
+}
+
+void ReviewGridView::notePaintedMark(const bridge::PhotoDto& photo) { painted_.insert(photo.id, lookOf(photo)); }
+
+bool ReviewGridView::lookChanged(const bridge::PhotoDto& photo) const {
+  const auto found = painted_.constFind(photo.id);
+  return found == painted_.cend() || *found != lookOf(photo);
+}
+
+const std::string& ReviewGridView::thumbnailSource(const bridge::PhotoDto& photo) {
+  return photo.thumbnailPath ? *photo.thumbnailPath : photo.path;
+}
+
 PhotoCardPart ReviewGridView::hoveredPartOf(std::int64_t photoId, const QRectF& cardRect) const {
   const bool here = hovered_.kind == GridHit::Kind::card && hovered_.photoId == photoId && hovered_.cardRect == cardRect;
   return here ? hovered_.part : PhotoCardPart::none;
 }
 
 ImageKey ReviewGridView::thumbnailKey(const bridge::PhotoDto& photo) {
-  return {QString::fromStdString(photo.thumbnailPath.value_or(photo.path)), kThumbnailWidth};
+  return {QString::fromStdString(thumbnailSource(photo)), kThumbnailWidth};
 }
 
 CardPicture ReviewGridView::pictureOf(const bridge::PhotoDto& photo) const {
@@ -345,11 +366,14 @@ bool ReviewGridView::viewportEvent(QEvent* event) {
   return QAbstractScrollArea::viewportEvent(event);
 }
 
-void ReviewGridView::paintEvent(QPaintEvent*) {
+void ReviewGridView::paintEvent(QPaintEvent* event) {
   QPainter painter(viewport());
   if (isEmpty()) return;
+  // The looks of cards long gone from the screen go now and then; one painted again is
+  // noted again.
+  if (painted_.size() > 4096) painted_.clear();
   painter.translate(0, -scrollOffset());
-  paintContent(painter, visibleContentRect());
+  paintContent(painter, QRectF(event->rect()).translated(0, scrollOffset()));
 }
 
 void ReviewGridView::resizeEvent(QResizeEvent* event) {
@@ -426,8 +450,9 @@ void ReviewGridView::setHovered(const GridHit& hit) {
 
 void ReviewGridView::repaintContentRect(const QRectF& rect) {
   if (rect.isEmpty()) return;
-  // The shadow reaches a few pixels beyond the card.
-  viewport()->update(rect.translated(0, -scrollOffset()).toAlignedRect().adjusted(-6, -6, 6, 6));
+  viewport()->update(rect.translated(0, -scrollOffset())
+                         .toAlignedRect()
+                         .adjusted(-kShadowReach, -kShadowReach, kShadowReach, kShadowReach));
 }
 
 }  // namespace tovrin::app

@@ -19,11 +19,13 @@
 #pragma once
 
 #include <QAbstractScrollArea>
+#include <QHash>
 #include <QPointer>
 #include <QTimer>
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "screens/review/review_tab.h"
@@ -63,6 +65,8 @@ class ReviewGridView : public QAbstractScrollArea {
  public:
   // The width thumbnails are decoded at.
   static constexpr int kThumbnailWidth = 320;
+  // How far a card's shadow reaches beyond it.
+  static constexpr int kShadowReach = 6;
 
   ~ReviewGridView() override;
 
@@ -123,8 +127,14 @@ class ReviewGridView : public QAbstractScrollArea {
   virtual bool readModel() = 0;
   // Lays out for the viewport's width; answers the content's height.
   virtual int layoutContent(int viewportWidth) = 0;
-  // Paints what meets `visible` (content coordinates; the painter is translated).
-  virtual void paintContent(QPainter& painter, const QRectF& visible) = 0;
+  // Paints what meets `dirty` (content coordinates; the painter is translated and clipped to
+  // it). Each card is painted with paintedCardState().
+  virtual void paintContent(QPainter& painter, const QRectF& dirty) = 0;
+  // After a mark or a selection: repaints (repaintContentRect) what shows a card in
+  // `visible` whose look changed since it was painted (lookChanged).
+  virtual void repaintChangedLooks(const QRectF& visible) = 0;
+  // The rectangles (content coordinates) in `visible` that show the image of `key`.
+  virtual QList<QRectF> rectsShowing(const ImageKey& key, const QRectF& visible) const = 0;
   virtual GridHit hitAt(const QPointF& contentPoint) const = 0;
   // Images to decode for what meets `visible`, most urgent first.
   virtual QList<ImageKey> wantedImages(const QRectF& visible) const = 0;
@@ -145,7 +155,7 @@ class ReviewGridView : public QAbstractScrollArea {
   virtual int headerBottomMargin() const { return 4; }
   // The scroll offset after a layout, given the one before (to keep what the user sees).
   virtual int offsetAfterLayout(int offset) { return offset; }
-  // An image the view may show arrived (or failed); repaints by default.
+  // An image the view may show arrived (or failed); repaints what shows it by default.
   virtual void imageLoaded(const ImageKey& key, bool ok);
   // What meets the viewport, or is about to (half a screen above, one below), changed
   // (scrolled, laid out); for work beyond images. Called before the images are asked for; it
@@ -163,6 +173,17 @@ class ReviewGridView : public QAbstractScrollArea {
 
   // ---- Helpers ----
   PhotoCardState cardState(const bridge::PhotoDto& photo, const QRectF& cardRect) const;
+  // cardState() for painting the card: remembers the look it is painted with.
+  PhotoCardState paintedCardState(const bridge::PhotoDto& photo, const QRectF& cardRect);
+  // Remembers the mark a copy row is painted with.
+  void notePaintedMark(const bridge::PhotoDto& photo);
+  // Whether the photo's card shows another mark, selection or checkbox than it was painted
+  // with (or was never painted).
+  bool lookChanged(const bridge::PhotoDto& photo) const;
+  // The path of the file the card's thumbnail is decoded from.
+  static const std::string& thumbnailSource(const bridge::PhotoDto& photo);
+  // Repaints the card or row at `rect` (content coordinates) with the reach of its shadow.
+  void repaintContentRect(const QRectF& rect);
   CardPicture pictureOf(const bridge::PhotoDto& photo) const;
   // What the pointer is over.
   const GridHit& hovered() const { return hovered_; }
@@ -200,7 +221,6 @@ class ReviewGridView : public QAbstractScrollArea {
   void placeHeader();
   void updateEmptyState();
   void setHovered(const GridHit& hit);
-  void repaintContentRect(const QRectF& rect);
 
   QPointer<ReviewState> state_;
   ReviewTabKind kind_;
@@ -212,6 +232,16 @@ class ReviewGridView : public QAbstractScrollArea {
   ScrollPositions* positions_ = nullptr;
   int contentHeight_ = 0;
   int headerHeight_ = 0;
+  // What each card on screen was last painted with: a mark or a selection repaints only the
+  // cards whose look it changed.
+  struct CardLook {
+    std::optional<PhotoAction> decision;
+    bool selected = false;
+    bool checkbox = false;
+    bool operator==(const CardLook&) const = default;
+  };
+  CardLook lookOf(const bridge::PhotoDto& photo) const;
+  QHash<std::int64_t, CardLook> painted_;
   GridHit hovered_;
   GridHit pressed_;
   bool longPressed_ = false;

@@ -1,17 +1,19 @@
 // The flat tabs' grid, driven offscreen with the mouse on the real view over a fake review:
 // columns and tile heights, what a click does with each modifier, long press, range
-// selection and its anchor, the card's marks, hover and tooltips, the empty message, and the
-// scroll offset kept across a new list.
+// selection and its anchor, the card's marks, hover and tooltips, the cards a mark or a
+// selection repaints, the empty message, and the scroll offset kept across a new list.
 #include <gtest/gtest.h>
 
 #include <QHelpEvent>
 #include <QLabel>
+#include <QPaintEvent>
 #include <QScrollBar>
 #include <QStyleHints>
 #include <QToolTip>
 
 #include "app/widgets/review_grid/review_grid_fixture.h"
 #include "widgets/review_grid/empty_review_state.h"
+#include "widgets/review_grid/image_loader.h"
 #include "widgets/review_grid/scroll_positions.h"
 
 namespace tovrin::testing {
@@ -169,6 +171,64 @@ TEST_F(FlatGridViewTest, HoverShowsTheCheckboxAndASelectionShowsItOnEveryCard) {
   hover(QPoint(2, 2));
   for (const std::int64_t id : {1, 2, 3}) {
     EXPECT_TRUE(view->partRect(id, PhotoCardPart::checkbox).has_value()) << "photo " << id;
+  }
+}
+
+// The region a widget paints from its creation on.
+class PaintedRegion : public QObject {
+ public:
+  explicit PaintedRegion(QWidget* widget) { widget->installEventFilter(this); }
+  QRegion take() {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
+    return std::exchange(painted_, QRegion());
+  }
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Paint) painted_ += static_cast<QPaintEvent*>(event)->region();
+    return false;
+  }
+
+ private:
+  QRegion painted_;
+};
+
+TEST_F(FlatGridViewTest, AMarkOrASelectionRepaintsOnlyTheCardsItChanges) {
+  openReview(everythingElse(8));
+  auto* view = show<app::FlatGridView>(ReviewTabKind::everythingElse);
+  const auto& photos = view->photos();
+  const auto tile = [&](std::size_t index) { return view->gridLayout().tile(int(index)).toAlignedRect(); };
+  const QRect withShadow = tile(2).adjusted(-6, -6, 6, 6);
+  // The thumbnails (missing files) have failed and their cards show it.
+  for (int turn = 0; turn < 500 && !app::ImageLoader::instance().isIdle(); ++turn) QTest::qWait(5);
+  processPostedEvents();
+  PaintedRegion painted(view->viewport());
+  painted.take();
+
+  struct Case {
+    const char* name;
+    std::function<void()> change;
+    std::vector<std::size_t> repainted;  // the cards painted again, by place
+  };
+  const std::vector<Case> cases = {
+      {"a mark repaints its card", [&] { awaitTask(state_->performAction(photos[2], app::PhotoAction::keep)); }, {2}},
+      {"a first selection shows every checkbox", [&] { state_->toggleSelected(photos[5], true); },
+       {0, 1, 2, 3, 4, 5, 6, 7}},
+      {"a second selection repaints its card", [&] { state_->toggleSelected(photos[2], true); }, {2}},
+      {"the mark cleared repaints its card", [&] { awaitTask(state_->performAction(photos[2], app::PhotoAction::keep)); },
+       {2}},
+  };
+  for (const Case& c : cases) {
+    c.change();
+    processPostedEvents();
+    const QRegion region = painted.take();
+    for (std::size_t index = 0; index < photos.size(); ++index) {
+      const bool expected = std::find(c.repainted.begin(), c.repainted.end(), index) != c.repainted.end();
+      EXPECT_EQ(region.contains(tile(index).center()), expected) << c.name << ", card " << index;
+    }
+    if (c.repainted.size() == 1) {
+      EXPECT_TRUE(withShadow.contains(region.boundingRect())) << c.name;
+    }
   }
 }
 
