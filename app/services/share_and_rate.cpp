@@ -1,8 +1,6 @@
 #include "services/share_and_rate.h"
 
 #include <QDesktopServices>
-#include <QPointer>
-#include <qcoro/qcorosignal.h>
 
 #include "services/current_localizations.h"
 #include "services/maker_info.h"
@@ -34,11 +32,8 @@ QCoro::Task<> shareApp(QWidget* control) {
   const QString subject = catalogueText(texts->shareAppSubject(name));
   bool anchored = false;
   const QRect origin = ShareDialog::originOf(control, &anchored);
-  QPointer<ShareDialog> dialog =
-      new ShareDialog(message, subject, std::nullopt, origin, anchored, control ? control->window() : nullptr);
-  dialog->setAttribute(Qt::WA_DeleteOnClose);
-  dialog->open();
-  auto closing = qCoro(dialog.data(), &QDialog::finished);
+  auto* dialog = new ShareDialog(message, subject, std::nullopt, origin, anchored, control ? control->window() : nullptr);
+  auto closing = ShareDialog::openUntilClosed(dialog);
   co_await closing;
 }
 

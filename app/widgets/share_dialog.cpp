@@ -3,17 +3,22 @@
 #include <QClipboard>
 #include <QDBusConnection>
 #include <QDBusMessage>
-#include <QDesktopServices>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QPointer>
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
 #include <QUrlQuery>
 #include <QVBoxLayout>
 #include <chrono>
+#include <qcoro/qcorosignal.h>
 
 #include "platform/process_runner.h"
+#include "services/current_localizations.h"
+#include "services/link_opener.h"
+#include "shell/detached_task.h"
+#include "utils/catalogue_text.h"
 
 namespace tovrin::app {
 
@@ -38,6 +43,16 @@ bool showItemInFileManager(const QString& filePath) {
   return bus.isConnected() && bus.call(call, QDBus::Block, 3000).type() == QDBusMessage::ReplyMessage;
 }
 
+// "mailto:?subject=<subject>&body=<body>", each value percent-encoded.
+QUrl mailLink(const QString& subject, const QString& body) {
+  QUrlQuery query;
+  query.addQueryItem(QStringLiteral("subject"), QString::fromUtf8(QUrl::toPercentEncoding(subject)));
+  query.addQueryItem(QStringLiteral("body"), QString::fromUtf8(QUrl::toPercentEncoding(body)));
+  QUrl mail(QStringLiteral("mailto:"));
+  mail.setQuery(query.query(QUrl::FullyEncoded), QUrl::StrictMode);
+  return mail;
+}
+
 }  // namespace
 
 ShareDialog::ShareDialog(QString text, QString subject, std::optional<QString> filePath, QRect origin, bool anchored,
@@ -55,11 +70,28 @@ ShareDialog::ShareDialog(QString text, QString subject, std::optional<QString> f
   preview->setWordWrap(true);
   layout->addWidget(preview);
   connect(addButton(layout, "copyButton", tr("Copy")), &QPushButton::clicked, this, &ShareDialog::copyText);
-  connect(addButton(layout, "emailButton", tr("Email")), &QPushButton::clicked, this, &ShareDialog::openEmail);
+  emailButton_ = addButton(layout, "emailButton", tr("Email"));
+  connect(emailButton_, &QPushButton::clicked, this, &ShareDialog::openEmail);
+  const std::string noMailLink = "mailto:";
+  mailFailed_ = new QLabel(catalogueText(currentLocalizations().catalogue()->commonCouldNotOpenLink(noMailLink)));
+  mailFailed_->setObjectName(QStringLiteral("shareDialog.mailFailed"));
+  mailFailed_->setWordWrap(true);
+  mailFailed_->hide();
+  layout->addWidget(mailFailed_);
   if (filePath_) {
     connect(addButton(layout, "showInFolderButton", tr("Show in Folder")), &QPushButton::clicked, this,
             &ShareDialog::showInFolder);
   }
+}
+
+QCoro::Task<> ShareDialog::openUntilClosed(ShareDialog* dialog) {
+  // Not deleted on close: the deletion would come before the queued `finished` that resumes
+  // this task, which would then never go on.
+  QPointer<ShareDialog> open = dialog;
+  dialog->open();
+  auto closing = qCoro(dialog, &QDialog::finished);
+  co_await closing;
+  if (open) open->deleteLater();
 }
 
 QRect ShareDialog::originOf(const QWidget* control, bool* anchored) {
@@ -89,21 +121,32 @@ void ShareDialog::copyText() {
   accept();
 }
 
-void ShareDialog::openEmail() {
-  // A shared file goes with the message as its attachment; mailto: cannot carry one.
-  if (filePath_ && platform::ProcessRunner::system().startDetached(
-                       QStringLiteral("xdg-email"), {QStringLiteral("--subject"), subject_, QStringLiteral("--body"),
-                                                     text_, QStringLiteral("--attach"), *filePath_})) {
-    accept();
-    return;
+void ShareDialog::openEmail() { detach(composeEmail()); }
+
+QCoro::Task<> ShareDialog::composeEmail() {
+  QPointer<ShareDialog> self(this);
+  const QString subject = subject_;
+  const QString text = text_;
+  const std::optional<QString> file = filePath_;
+  emailButton_->setEnabled(false);  // one message per click
+  mailFailed_->hide();
+  bool opened = false;
+  if (file) {
+    auto attaching = composeMailOnDesktop(subject, text, *file);
+    opened = co_await attaching;
   }
-  QUrlQuery query;
-  query.addQueryItem(QStringLiteral("subject"), QString::fromUtf8(QUrl::toPercentEncoding(subject_)));
-  query.addQueryItem(QStringLiteral("body"), QString::fromUtf8(QUrl::toPercentEncoding(text_)));
-  QUrl mail(QStringLiteral("mailto:"));
-  mail.setQuery(query.query(QUrl::FullyEncoded), QUrl::StrictMode);
-  QDesktopServices::openUrl(mail);
-  accept();
+  if (!opened) {
+    // mailto: cannot carry the file: the body names it, so it can be attached by hand.
+    auto opening = openLinkOnDesktop(mailLink(subject, file ? text + QStringLiteral("\n\n") + *file : text));
+    opened = co_await opening;
+  }
+  if (!self) co_return;
+  if (opened) {
+    accept();
+    co_return;
+  }
+  emailButton_->setEnabled(true);
+  mailFailed_->show();
 }
 
 void ShareDialog::showInFolder() {

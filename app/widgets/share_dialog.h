@@ -1,12 +1,18 @@
 // The share sheet of this desktop: a small dialog that copies a text, opens it as an e-mail
-// (a shared file attached through xdg-email, else a mailto: address with subject and body)
-// and, when a file is shared, shows the file in its folder.
+// and, when a file is shared, shows the file in its folder. The e-mail attaches a shared file
+// through xdg-email; without it (or without a file) it is a mailto: link with the subject and
+// the body, which then names the file's path. The dialog closes once the mail program was
+// started; when none can be, it stays open and says so.
 #pragma once
 
 #include <QDialog>
 #include <QRect>
 #include <QString>
 #include <optional>
+#include <qcoro/qcorotask.h>
+
+class QLabel;
+class QPushButton;
 
 namespace tovrin::app {
 
@@ -18,6 +24,10 @@ class ShareDialog final : public QDialog {
   // (a control's rectangle in screen coordinates), or centred on it when `anchored` is false.
   ShareDialog(QString text, QString subject, std::optional<QString> filePath, QRect origin, bool anchored,
               QWidget* parent = nullptr);
+
+  // Opens `dialog` window-modal and completes once it is closed, then deletes it. A dialog
+  // destroyed with its window before that leaves the task waiting. UI thread.
+  static QCoro::Task<> openUntilClosed(ShareDialog* dialog);
 
   // The rectangle a share sheet comes from: the control's, in screen coordinates, once it has
   // been laid out (shown); else a 1 × 1 rectangle in the middle of the primary screen.
@@ -31,6 +41,7 @@ class ShareDialog final : public QDialog {
  private:
   void copyText();
   void openEmail();
+  QCoro::Task<> composeEmail();
   void showInFolder();
   void placeAtOrigin();
 
@@ -39,6 +50,8 @@ class ShareDialog final : public QDialog {
   std::optional<QString> filePath_;
   QRect origin_;
   bool anchored_ = false;
+  QPushButton* emailButton_ = nullptr;
+  QLabel* mailFailed_ = nullptr;
 };
 
 }  // namespace tovrin::app

@@ -3,6 +3,7 @@
 #include <QPointer>
 #include <QUrl>
 
+#include "shell/detached_task.h"
 #include "shell/mounted_guard.h"
 #include "shell/services/desktop.h"
 #include "shell/snackbar_queue.h"
@@ -15,12 +16,16 @@ UrlLink::UrlLink(QString url, const QString& label, FailureMessage failureMessag
   connect(this, &ActionLink::activated, this, &UrlLink::open);
 }
 
-// A failure thrown by the opener is left to the caller's handler of uncaught errors.
-void UrlLink::open() {
+// A failure thrown by the opener goes to the handler of uncaught errors.
+void UrlLink::open() { detach(openAndTellFailure()); }
+
+QCoro::Task<> UrlLink::openAndTellFailure() {
   const MountedGuard mounted(this);
-  const bool opened = desktop_.openUrl(QUrl(url_));
-  if (opened || !mounted || !isVisible()) return;
-  SnackbarQueue::of(this).show({.text = failureMessage_(url_), .objectName = QStringLiteral("link.failed")});
+  const QString url = url_;
+  auto opening = desktop_.openLink(QUrl(url));
+  const bool opened = co_await opening;
+  if (opened || !mounted || !isVisible()) co_return;
+  SnackbarQueue::of(this).show({.text = failureMessage_(url), .objectName = QStringLiteral("link.failed")});
 }
 
 }  // namespace tovrin::app

@@ -1,12 +1,14 @@
 // A link to an address (a web page, "mailto:"), drawn like ActionLink. A click asks the
-// desktop to open it in another application; when the desktop answers that it did not, and
-// the link is still on screen, a snackbar shows the failure message made from the address.
+// desktop to open it in another application and awaits the answer; when the desktop answers
+// that it did not, and the link is still on screen, a snackbar shows the failure message made
+// from the address.
 //
 //   new UrlLink(QStringLiteral("https://..."), tr("Privacy Policy"), couldNotOpen, services.desktop());
 #pragma once
 
 #include <QString>
 #include <functional>
+#include <qcoro/qcorotask.h>
 
 #include "widgets/action_link.h"
 
@@ -28,6 +30,7 @@ class UrlLink final : public ActionLink {
 
  private:
   void open();
+  QCoro::Task<> openAndTellFailure();
 
   QString url_;
   FailureMessage failureMessage_;

@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QFile>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QtGlobal>
@@ -20,6 +21,9 @@ class FakeProgramOnPath {
     qputenv("PATH", QFile::encodeName(folder_.path()) + ':' + oldPath_);
   }
   ~FakeProgramOnPath() { qputenv("PATH", oldPath_); }
+
+  // The guard's folder, first on PATH.
+  QString folder() const { return folder_.path(); }
 
   // A path in the guard's folder, for files the fake writes.
   QString file(const QString& name) const { return folder_.filePath(name); }
@@ -41,6 +45,24 @@ class FakeProgramOnPath {
   static QByteArray hangingScript(const QString& pidFile) {
     const QByteArray file = QFile::encodeName(pidFile);
     return "echo $$ > '" + file + "'\nsleep 10 &\necho $! >> '" + file + "'\nwait\n";
+  }
+
+  // A script that writes its arguments, each ended by a NUL byte, into `record` (whole or not
+  // at all) and then runs `then`; see `recordedArguments`.
+  static QByteArray recordingScript(const QString& record, const QByteArray& then = {}) {
+    const QByteArray file = QFile::encodeName(record);
+    return "printf '%s\\000' \"$@\" > '" + file + ".part'\n/bin/mv '" + file + ".part' '" + file + "'\n" + then;
+  }
+
+  // The arguments a recording script wrote into `record`, waiting a few seconds for a program
+  // started detached; none when it never ran.
+  static QStringList recordedArguments(const QString& record, int waitMs = 5000) {
+    for (int waited = 0; !QFile::exists(record) && waited < waitMs; waited += 10) QThread::msleep(10);
+    QFile file(record);
+    if (!file.open(QIODevice::ReadOnly)) return {};
+    QStringList arguments = QString::fromUtf8(file.readAll()).split(QChar(0));
+    arguments.removeLast();  // after the last NUL
+    return arguments;
   }
 
   // Every process id listed in `pidFile` has ended (a killed one may take a moment to be

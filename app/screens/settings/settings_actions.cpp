@@ -107,7 +107,8 @@ QCoro::Task<> SettingsScreen::emailSupportOrCopyAddress() {
   const MountedGuard mounted(this);
   bool opened = false;
   try {
-    opened = services_.desktop().openUrl(supportMailLink());
+    auto opening = services_.desktop().openLink(supportMailLink());
+    opened = co_await opening;
   } catch (...) {
     opened = false;  // no mail application, or an opener that failed: the address is copied
   }

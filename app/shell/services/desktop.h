@@ -30,8 +30,13 @@ class Desktop {
   virtual QCoro::Task<std::optional<QString>> pickFolder(QWidget* parent, QString title) = 0;
   // The path the user chose to save to, starting at `proposedName`; none when cancelled.
   virtual QCoro::Task<std::optional<QString>> pickSaveFile(QWidget* parent, QString title, QString proposedName) = 0;
-  // Opens `url` in the application the desktop chooses; false when none opened it.
+  // Opens `url` in the application the desktop chooses; false when none opened it. On this
+  // platform it cannot tell a link nothing handles: prefer `openLink`.
   virtual bool openUrl(const QUrl& url) = 0;
+  // Opens `url` in the application the desktop chooses and completes with whether one took
+  // it: false when no application handles the link's scheme, or none could be started. Throws
+  // only what `openUrl` throws. Unless overridden, answers `openUrl`'s answer.
+  virtual QCoro::Task<bool> openLink(QUrl url) { co_return openUrl(url); }
   // Puts plain `text` on the clipboard.
   virtual void copyText(const QString& text) = 0;
   // Opens the share sheet for `request` over `parent`'s window; completes when it closes.

@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <qcoro/qcorosignal.h>
 
+#include "services/link_opener.h"
 #include "shell/services/real_services.h"
 #include "widgets/share_dialog.h"
 
@@ -44,14 +45,13 @@ class RealDesktop final : public Desktop {
   }
 
   bool openUrl(const QUrl& url) override { return QDesktopServices::openUrl(url); }
+  QCoro::Task<bool> openLink(QUrl url) override { return openLinkOnDesktop(std::move(url)); }
   void copyText(const QString& text) override { QGuiApplication::clipboard()->setText(text); }
 
   QCoro::Task<> share(QWidget* parent, ShareRequest request) override {
-    QPointer<ShareDialog> dialog = new ShareDialog(request.text, request.subject, request.filePath, request.origin,
-                                                   request.anchored, parent ? parent->window() : nullptr);
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->open();
-    auto closing = qCoro(dialog.data(), &QDialog::finished);
+    auto* dialog = new ShareDialog(request.text, request.subject, request.filePath, request.origin, request.anchored,
+                                   parent ? parent->window() : nullptr);
+    auto closing = ShareDialog::openUntilClosed(dialog);
     co_await closing;
   }
 };

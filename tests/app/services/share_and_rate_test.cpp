@@ -1,5 +1,6 @@
 // Rating through the store addresses in order, with URL handlers standing in for the desktop,
-// and the share dialog driven offscreen: copy, e-mail, and where it stands.
+// and the share dialog driven offscreen: copy, e-mail (through a fake xdg-open), and where it
+// stands.
 #include "services/share_and_rate.h"
 
 #include <gtest/gtest.h>
@@ -18,6 +19,7 @@
 #include "l10n/lookup.h"
 #include "services/app_locale.h"
 #include "support/await_task.h"
+#include "support/fake_program_on_path.h"
 
 namespace tovrin::app {
 namespace {
@@ -134,7 +136,12 @@ TEST_F(ShareAppTest, EmailOpensAMailtoWithSubjectAndBodyFromADialogBelowTheContr
   window.resize(400, 300);
   window.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-  OpenedUrls handler({QStringLiteral("mailto")});
+  // A desktop with a mail program, whose xdg-open records the link.
+  testing::FakeProgramOnPath xdgMime(QStringLiteral("xdg-mime"));
+  xdgMime.install("echo thunderbird.desktop\n");
+  testing::FakeProgramOnPath xdgOpen(QStringLiteral("xdg-open"));
+  const QString record = xdgOpen.file(QStringLiteral("opened"));
+  xdgOpen.install(testing::FakeProgramOnPath::recordingScript(record));
 
   QCoro::Task<> sharing = shareApp(control);
   QDialog* dialog = openDialog();
@@ -144,8 +151,9 @@ TEST_F(ShareAppTest, EmailOpensAMailtoWithSubjectAndBodyFromADialogBelowTheContr
   click(dialog, "emailButton");
   awaitTask(std::move(sharing));
 
-  ASSERT_EQ(handler.opened.size(), 1);
-  const QUrl mail = handler.opened[0];
+  const QStringList opened = testing::FakeProgramOnPath::recordedArguments(record);
+  ASSERT_EQ(opened.size(), 1);
+  const QUrl mail(opened[0]);
   EXPECT_EQ(mail.scheme(), QLatin1String("mailto"));
   const QUrlQuery query(mail);
   EXPECT_EQ(query.queryItemValue(QStringLiteral("subject"), QUrl::FullyDecoded), subject_);

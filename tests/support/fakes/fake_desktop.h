@@ -1,5 +1,6 @@
 // The desktop's dialogs answered from fields (`chosenFolder`, `chosenSaveFile`; none as if
-// cancelled), links recorded and answered `linksOpen`, the clipboard a field, shares recorded.
+// cancelled), links recorded and answered `linksOpen` (openLink: after `linkHold`, throwing
+// `linkFailure` when set), the clipboard a field, shares recorded.
 #pragma once
 
 #include <QList>
@@ -7,6 +8,7 @@
 #include <exception>
 
 #include "shell/services/desktop.h"
+#include "support/fakes/answer_hold.h"
 
 namespace tovrin::testing {
 
@@ -25,6 +27,12 @@ class FakeDesktop final : public app::Desktop {
     openedUrls.append(url);
     return linksOpen;
   }
+  QCoro::Task<bool> openLink(QUrl url) override {
+    openedUrls.append(url);
+    co_await linkHold.passage();
+    if (linkFailure) std::rethrow_exception(linkFailure);
+    co_return linksOpen;
+  }
   void copyText(const QString& text) override { clipboard = text; }
   QCoro::Task<> share(QWidget*, app::ShareRequest request) override {
     shared.append(request);
@@ -41,6 +49,8 @@ class FakeDesktop final : public app::Desktop {
   QStringList proposedNames;
   QList<app::ShareRequest> shared;
   std::exception_ptr shareFailure;  // share throws it
+  std::exception_ptr linkFailure;   // openLink throws it
+  AnswerHold linkHold;              // holds openLink's answers
 };
 
 }  // namespace tovrin::testing

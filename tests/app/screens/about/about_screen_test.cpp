@@ -132,6 +132,24 @@ TEST_F(AboutScreenTest, ALinkTheDesktopCannotOpenSaysWhichAddressFailed) {
   EXPECT_EQ(message(), QStringLiteral("<none>"));
 }
 
+TEST_F(AboutScreenTest, ALinkWaitsForTheDesktopsAnswerAndSaysNothingOnceThePageIsGone) {
+  fakes_.desktopFake.linksOpen = false;
+  fakes_.desktopFake.linkHold.hold();
+  open();
+  page_->click("about.terms");
+  EXPECT_EQ(message(), QStringLiteral("<none>")) << "the desktop has not answered yet";
+  fakes_.desktopFake.linkHold.release();
+  EXPECT_EQ(message(), QStringLiteral("Couldn’t open https://quorvelworks.com/tovrin/terms"));
+
+  SnackbarQueue::of(&page_->navigator()).clearAll();
+  fakes_.desktopFake.linkHold.hold();
+  page_->click("about.privacy");
+  QWidget* window = &page_->navigator();
+  page_->find("about.screen")->hide();
+  fakes_.desktopFake.linkHold.release();
+  EXPECT_EQ(SnackbarQueue::of(window).current(), nullptr) << "the link is no longer on screen";
+}
+
 TEST_F(AboutScreenTest, TheNoticesLinkPushesTheNoticesPage) {
   slots_.noticesPage = [] {
     auto* notices = new QWidget;

@@ -127,9 +127,20 @@ TEST_F(SettingsActionsTest, SavingTheDiagnostics) {
 }
 
 TEST_F(SettingsActionsTest, EmailOpensTheMailLinkOrCopiesTheAddress) {
-  for (const bool mailOpens : {true, false}) {
-    SCOPED_TRACE(mailOpens);
-    fakes_.desktopFake.linksOpen = mailOpens;
+  const struct {
+    const char* name;
+    bool opens;
+    std::exception_ptr thrown;
+    bool copied;
+  } cases[] = {
+      {"a mail program took it", true, nullptr, false},
+      {"no mail program", false, nullptr, true},
+      {"the opener failed", true, failure("no desktop"), true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    fakes_.desktopFake.linksOpen = c.opens;
+    fakes_.desktopFake.linkFailure = c.thrown;
     fakes_.desktopFake.openedUrls.clear();
     fakes_.desktopFake.clipboard.clear();
     openWithMessages();
@@ -138,10 +149,31 @@ TEST_F(SettingsActionsTest, EmailOpensTheMailLinkOrCopiesTheAddress) {
     ASSERT_EQ(fakes_.desktopFake.openedUrls.size(), 1);
     EXPECT_EQ(fakes_.desktopFake.openedUrls.front().toString(QUrl::FullyEncoded),
               QStringLiteral("mailto:support@quorvelworks.com?subject=Tovrin%20problem%20report"));
-    EXPECT_EQ(fakes_.desktopFake.clipboard, mailOpens ? QString() : QStringLiteral("support@quorvelworks.com"));
-    EXPECT_EQ(message().contains(QStringLiteral("support@quorvelworks.com")), !mailOpens) << message().toStdString();
+    EXPECT_EQ(fakes_.desktopFake.clipboard, c.copied ? QStringLiteral("support@quorvelworks.com") : QString());
+    EXPECT_EQ(message().contains(QStringLiteral("support@quorvelworks.com")), c.copied) << message().toStdString();
+    EXPECT_TRUE(fakes_.diagnosticsFake.failures.isEmpty()) << "no error message besides the copied address";
     page_.reset();
   }
+}
+
+TEST_F(SettingsActionsTest, EmailAwaitsTheDesktopsAnswerAndCopiesNothingOnceThePageIsGone) {
+  fakes_.desktopFake.linksOpen = false;
+  fakes_.desktopFake.linkHold.hold();
+  openWithMessages();
+  expand("settings.section.diagnostics.header");
+  page().click("settings.diagnostics.email");
+  EXPECT_EQ(fakes_.desktopFake.clipboard, QString()) << "nothing before the desktop answers";
+  EXPECT_EQ(message(), QStringLiteral("<none>"));
+  fakes_.desktopFake.linkHold.release();
+  EXPECT_EQ(fakes_.desktopFake.clipboard, QStringLiteral("support@quorvelworks.com"));
+
+  fakes_.desktopFake.clipboard.clear();
+  fakes_.desktopFake.linkHold.hold();
+  SnackbarQueue::of(&page().navigator()).clearAll();
+  page().click("settings.diagnostics.email");
+  page_.reset();
+  fakes_.desktopFake.linkHold.release();
+  EXPECT_EQ(fakes_.desktopFake.clipboard, QString());
 }
 
 TEST_F(SettingsActionsTest, ClearSaysClearedOnlyWhenTheOldLogIsGone) {
