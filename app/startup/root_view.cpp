@@ -16,6 +16,7 @@
 #include "shell/detached_task.h"
 #include "startup/permission_settings.h"
 #include "startup/placeholder_page.h"
+#include "widgets/diagnostics_report_prompt.h"
 #include "widgets/scan_scope_widgets/scan_dates_control.h"
 #include "widgets/trash_icon_button.h"
 
@@ -59,6 +60,9 @@ QWidget* makeHomePage(AppServices* services) {
       return new ScanDatesControl(dates, std::move(changed));
     };
     parts.openPhotoPermissionSettings = [] { detach(openPhotoPermissionSettings()); };
+    parts.diagnosticsOffer = [services](QWidget* screen) {
+      return offerDiagnosticsReport(screen, *services, DiagnosticsReportReason::uncleanShutdown);
+    };
     return new ScanScreen(*services, std::move(parts));
   }
   return new PlaceholderPage(QStringLiteral("home"),

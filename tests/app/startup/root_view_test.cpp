@@ -1,6 +1,7 @@
 // The root view's home page: the home screen on the services it is given, which it keeps
 // until its pages are gone; a placeholder without services; the settings and about routes;
-// the trash screen behind the home's trash button.
+// the trash screen behind the home's trash button; the diagnostics offer after an unclean
+// shutdown, made once.
 #include "startup/root_view.h"
 
 #include <gtest/gtest.h>
@@ -112,6 +113,41 @@ TEST(RootViewTest, TheTrashButtonsScreenOpensThePhotoLibrarysRecentlyDeleted) {
   const QString recentlyDeleted =
       QDir(library.path()).filePath(QString::fromLatin1(platform::SimulatedPhotoLibrary::kRecentlyDeletedFolder));
   EXPECT_EQ(desktop.openedUrls, QList<QUrl>{QUrl::fromLocalFile(recentlyDeleted)});
+}
+
+// After an unclean shutdown the home screen offers the report once; the record is cleared
+// whatever the answer, and coming back to the home screen offers nothing more.
+TEST(RootViewTest, TheHomeOffersTheReportOnceAfterAnUncleanShutdown) {
+  for (const bool send : {false, true}) {
+    SCOPED_TRACE(send);
+    auto services = std::make_unique<testing::FakeAppServices>();
+    testing::FakeAppServices& fakes = *services;
+    fakes.diagnosticsFake.previousRun = LogFields{{QStringLiteral("phase"), QStringLiteral("scanning")}};
+    RootView root(std::move(services));
+    root.resize(1024, 700);
+    root.show();
+    auto shownDialogs = [&root] {
+      int shown = 0;
+      for (QWidget* dialog : root.findChildren<QWidget*>(QStringLiteral("diagnosticsPrompt.dialog"))) {
+        shown += dialog->isVisible() ? 1 : 0;
+      }
+      return shown;
+    };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shownDialogs() == 1; }, 5000));
+    auto* answer = root.findChild<QAbstractButton*>(send ? QStringLiteral("diagnosticsPrompt.send")
+                                                         : QStringLiteral("diagnosticsPrompt.later"));
+    ASSERT_NE(answer, nullptr);
+    QTest::mouseClick(answer, Qt::LeftButton);
+    testing::processPostedEvents();
+    EXPECT_EQ(fakes.diagnosticsFake.previousUncleanRun(), std::nullopt);
+    EXPECT_EQ(fakes.desktopFake.shared.size(), send ? 1 : 0);
+
+    auto pushing = root.navigator()->pushNamed(QStringLiteral("/settings"));
+    testing::processPostedEvents();
+    root.navigator()->pop();
+    testing::processPostedEvents();
+    EXPECT_EQ(shownDialogs(), 0);
+  }
 }
 
 }  // namespace
