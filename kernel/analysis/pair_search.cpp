@@ -313,14 +313,15 @@ CandidatePairs pairs_all(std::span<const ClusterPoint> points, float threshold, 
   return CandidatePairs(lists);
 }
 
-CandidatePairs pairs_at_or_above(std::span<const ClusterPoint> points, float threshold, const PairFilter& keep) {
+CandidatePairs pairs_at_or_above(std::span<const ClusterPoint> points, float threshold, const PairFilter& keep,
+                                 size_t narrowed_from) {
   assert(points.size() <= std::numeric_limits<uint32_t>::max());
   NeighbourLists lists(points.size());
   auto first = std::find_if(points.begin(), points.end(), [](const ClusterPoint& p) { return p.embedding; });
   if (first == points.end()) return CandidatePairs(lists);
   use_single_threaded_blas();
   SearchRows rows = index_rows(points, first->embedding->size());
-  choose_estimate_basis(rows);
+  if (points.size() >= narrowed_from) choose_estimate_basis(rows);
   // The tolerance, as a fraction of the norms' product: 0.001 for 1280 values.
   const float eps = float(rows.dim) * (0.001f / 1280.0f);
   const size_t blocks = (rows.size() + BLOCK_ROWS - 1) / BLOCK_ROWS;

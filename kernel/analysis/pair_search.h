@@ -63,8 +63,16 @@ CandidatePairs find_candidate_pairs(std::span<const ClusterPoint> points, float 
 // The plain search: every pair computed exactly. Any embedding lengths.
 CandidatePairs pairs_all(std::span<const ClusterPoint> points, float threshold, const PairFilter& keep = {});
 
+// Below this many points the pruned search estimates over every coordinate:
+// finding the few directions to narrow the estimate to costs more, on one
+// thread, than it saves the parallel search of a small collection.
+inline constexpr size_t NARROWED_ESTIMATE_POINTS_MIN = 4096;
+
 // The pruned search. Precondition: every present embedding has the same length > 0.
+// `narrowed_from` is the smallest collection whose estimate may be narrowed
+// (tests lower it to reach that path with few points); the pairs are the same.
 CandidatePairs pairs_at_or_above(std::span<const ClusterPoint> points, float threshold,
-                                 const PairFilter& keep = {});
+                                 const PairFilter& keep = {},
+                                 size_t narrowed_from = NARROWED_ESTIMATE_POINTS_MIN);
 
 }  // namespace tovrin::cluster

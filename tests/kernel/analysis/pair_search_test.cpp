@@ -89,19 +89,20 @@ CandidatePairs filtered(const CandidatePairs& all, const PairFilter& keep) {
 // whose similarity reaches it, so it runs once, over every pair, and each
 // threshold filters that (the exact products are what a slow build spends its
 // time on); with a filter it runs as it is.
-void expect_same_pairs(const PointSet& set, uint32_t seed) {
+void expect_same_pairs(const PointSet& set, uint32_t seed, size_t narrowed_from = NARROWED_ESTIMATE_POINTS_MIN) {
   const std::vector<float> thresholds = near_thresholds(set, seed);
   const CandidatePairs every_pair = pairs_all(set.points, -std::numeric_limits<float>::infinity());
   for (size_t k = 0; k < thresholds.size(); ++k) {
     const float t = thresholds[k];
     const CandidatePairs plain = filtered(every_pair, [t](size_t, size_t, float s) { return s >= t; });
-    const CandidatePairs pruned = pairs_at_or_above(set.points, t);
+    const CandidatePairs pruned = pairs_at_or_above(set.points, t, {}, narrowed_from);
     EXPECT_EQ(pruned, plain) << "threshold " << t << ": " << pruned.pair_count() << " vs " << plain.pair_count();
     if (k != 1 && k != 3) continue;  // a filter at 0.5 and at one computed similarity
     EXPECT_EQ(pairs_all(set.points, t), plain) << "plain, threshold " << t;
     const CandidatePairs expected = filtered(plain, some_pairs);
     EXPECT_EQ(pairs_all(set.points, t, some_pairs), expected) << "plain, filtered, threshold " << t;
-    EXPECT_EQ(pairs_at_or_above(set.points, t, some_pairs), expected) << "pruned, filtered, threshold " << t;
+    EXPECT_EQ(pairs_at_or_above(set.points, t, some_pairs, narrowed_from), expected)
+        << "pruned, filtered, threshold " << t;
   }
 }
 
@@ -164,9 +165,10 @@ PointSet concentrated(size_t count, size_t dim, uint32_t seed, bool rotated = fa
 }
 
 TEST(PairSearch, NarrowedEstimateLosesNoPair) {
-  expect_same_pairs(concentrated(150, EMBEDDING_DIM, 6), 16);
-  expect_same_pairs(concentrated(250, 256, 7), 17);
-  expect_same_pairs(concentrated(150, EMBEDDING_DIM, 8, /*rotated=*/true), 18);
+  // Narrowed however few the points are.
+  expect_same_pairs(concentrated(150, EMBEDDING_DIM, 6), 16, 0);
+  expect_same_pairs(concentrated(250, 256, 7), 17, 0);
+  expect_same_pairs(concentrated(150, EMBEDDING_DIM, 8, /*rotated=*/true), 18, 0);
 }
 
 TEST(PairSearch, PrunedHandlesDegenerateEmbeddings) {
