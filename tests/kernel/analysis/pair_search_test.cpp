@@ -168,7 +168,8 @@ TEST(PairSearch, NarrowedEstimateLosesNoPair) {
   // Narrowed however few the points are.
   expect_same_pairs(concentrated(150, EMBEDDING_DIM, 6), 16, 0);
   expect_same_pairs(concentrated(250, 256, 7), 17, 0);
-  expect_same_pairs(concentrated(150, EMBEDDING_DIM, 8, /*rotated=*/true), 18, 0);
+  // At 256 values the tolerance is a fifth of 1280's: the tighter case.
+  expect_same_pairs(concentrated(200, 256, 8, /*rotated=*/true), 18, 0);
 }
 
 TEST(PairSearch, PrunedHandlesDegenerateEmbeddings) {
