@@ -4,7 +4,7 @@
 #include <QVBoxLayout>
 
 #include "packages/ui_kit/icon_button.h"
-#include "packages/ui_kit/key_hint.h"
+#include "widgets/swipe_card/keycap.h"
 #include "packages/ui_kit/text_label.h"
 #include "screens/swipe_review/swipe_filmstrip.h"
 #include "services/current_localizations.h"
@@ -48,8 +48,8 @@ GroupNavBar::GroupNavBar(const ReelFilm& film, ImageLoader& loader, QWidget* par
   auto* hints = new QHBoxLayout(keyHints_);
   hints->setContentsMargins(6, 0, 0, 0);
   hints->setSpacing(3);
-  hints->addWidget(new KeyHint(QStringLiteral("↑")));
-  hints->addWidget(new KeyHint(QStringLiteral("↓")));
+  hints->addWidget(new Keycap(QStringLiteral("↑")));
+  hints->addWidget(new Keycap(QStringLiteral("↓")));
   auto* line = new QHBoxLayout;
   line->setSpacing(0);
   line->addStretch(1);

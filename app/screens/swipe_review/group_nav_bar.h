@@ -17,7 +17,7 @@ namespace tovrin::app {
 
 class IconButton;
 class ImageLoader;
-class KeyHint;
+class Keycap;
 class SwipeFilmstrip;
 class TextLabel;
 

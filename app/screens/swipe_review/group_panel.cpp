@@ -6,7 +6,7 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
-#include "packages/ui_kit/key_hint.h"
+#include "widgets/swipe_card/keycap.h"
 #include "packages/ui_kit/kit_button.h"
 #include "packages/ui_kit/text_label.h"
 #include "screens/swipe_review/reel_frame.h"
@@ -45,7 +45,7 @@ QWidget* jumpSide(KitButton* button, const QString& key, Qt::Alignment side) {
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(4);
   layout->addWidget(button, 0, side);
-  layout->addWidget(new KeyHint(key), 0, side);
+  layout->addWidget(new Keycap(key), 0, side);
   return column;
 }
 

@@ -5,7 +5,7 @@
 #include <QVBoxLayout>
 
 #include "packages/ui_kit/icon_button.h"
-#include "packages/ui_kit/key_hint.h"
+#include "widgets/swipe_card/keycap.h"
 #include "packages/ui_kit/kit_button.h"
 
 namespace tovrin::app {
@@ -27,8 +27,8 @@ SwipeActionColumn::SwipeActionColumn(const Spec& spec, QWidget* parent) : QWidge
   hints->setContentsMargins(0, 0, 0, 0);
   hints->setSpacing(4);
   hints->addStretch(1);
-  hints->addWidget(new KeyHint(spec.arrowKey));
-  hints->addWidget(new KeyHint(spec.letterKey));
+  hints->addWidget(new Keycap(spec.arrowKey));
+  hints->addWidget(new Keycap(spec.letterKey));
   hints->addStretch(1);
 
   auto* column = new QVBoxLayout(this);

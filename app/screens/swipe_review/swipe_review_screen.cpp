@@ -26,6 +26,7 @@
 #include "widgets/review_grid/image_loader.h"
 #include "widgets/review_grid/photo_details_sheet.h"
 #include "widgets/review_grid/photo_image_sources.h"
+#include "widgets/swipe_card/swipe_card.h"
 
 namespace tovrin::app {
 
@@ -290,21 +291,14 @@ void SwipeReviewScreen::setIndex(int position) {
 
 void SwipeReviewScreen::makeCard() {
   const bridge::PhotoDto photo = entry().photo;
-  QPointer<SwipeReviewScreen> self(this);
-  SwipeCardCallbacks callbacks;
-  callbacks.decide = [self, photo](PhotoAction action) {
-    if (self) detach(self->decide(photo, action));
-  };
-  callbacks.clear = [self, photo](PhotoAction action) {
-    if (self) detach(self->clearDecision(photo, action));
-  };
-  callbacks.keepBlocked = [self] {
-    if (self) self->showKeepBlockedSnack();
-  };
-  callbacks.openDetails = [self] {
-    if (self) self->openPhotoDetails();
-  };
-  stage_->setCard(new SwipeCardStandIn(services_, photo, decisionOf(photo.id), std::move(callbacks)));
+  auto* card = new SwipeCard(photo, decisionOf(photo.id), services_.library(), services_.photoSources(), loader_);
+  // The card announces a decision after its flight, from the event loop.
+  connect(card, &SwipeCard::decided, this, [this, photo](PhotoAction action) { detach(decide(photo, action)); });
+  connect(card, &SwipeCard::clearRequested, this,
+          [this, photo](PhotoAction action) { detach(clearDecision(photo, action)); });
+  connect(card, &SwipeCard::keepBlocked, this, &SwipeReviewScreen::showKeepBlockedSnack);
+  connect(card, &SwipeCard::detailsRequested, this, &SwipeReviewScreen::openPhotoDetails);
+  stage_->setCard(card);
 }
 
 void SwipeReviewScreen::prefetchAround(int position) {
@@ -373,14 +367,13 @@ void SwipeReviewScreen::runKey(SwipeKeyCommand command) {
 
 void SwipeReviewScreen::flingThenDecide(PhotoAction action) {
   if (isDone_) return;
-  if (SwipeCardStandIn* card = stage_->card()) {
-    card->setDecision(decisionOf(entry().photo.id));
-    card->act(action);
-    return;
-  }
   const bridge::PhotoDto photo = entry().photo;
   const std::optional<PhotoAction> mark = decisionOf(photo.id);
-  if (mark == action) {
+  if (SwipeCard* card = stage_->card()) {
+    // The card acts with its animation: a flight before the decision, a spring back else.
+    card->setDecision(mark);
+    card->act(action);
+  } else if (mark == action) {
     detach(clearDecision(photo, action));
   } else if (action == PhotoAction::delete_ && mark == PhotoAction::keep) {
     showKeepBlockedSnack();

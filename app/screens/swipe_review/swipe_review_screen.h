@@ -47,7 +47,6 @@ namespace tovrin::app {
 class GroupNavBar;
 class GroupPanel;
 class ImageLoader;
-class SwipeCardStandIn;
 class SwipeDecisionRow;
 class SwipeDoneView;
 class SwipeFilmstrip;

@@ -1,67 +1,32 @@
 #include "screens/swipe_review/swipe_stage.h"
 
-#include <QHBoxLayout>
-#include <QPainter>
-#include <QPainterPath>
-
-#include "packages/ui_kit/pill_badge.h"
 #include "services/coach_mark_id.h"
-#include "shell/app_services.h"
-#include "theme/theme.h"
 #include "widgets/coach_mark/coach_mark_anchor.h"
-#include "widgets/review_grid/raw_aware_photo_image.h"
+#include "widgets/swipe_card/progress_badge.h"
+#include "widgets/swipe_card/swipe_card.h"
 
 namespace tovrin::app {
 
 namespace {
-constexpr qreal kCardRadius = 20;
 constexpr int kBadgeInset = 8;
 }  // namespace
 
-SwipeCardStandIn::SwipeCardStandIn(AppServices& services, bridge::PhotoDto photo,
-                                   std::optional<PhotoAction> decision, SwipeCardCallbacks callbacks, QWidget* parent)
-    : QWidget(parent), decision_(decision), callbacks_(std::move(callbacks)) {
-  setObjectName(QStringLiteral("swipe.card"));
-  auto* image = new RawAwarePhotoImage(std::move(photo), services.library(), services.photoSources());
-  auto* layout = new QHBoxLayout(this);
-  layout->setContentsMargins(0, 0, 0, 0);
-  layout->addWidget(image);
-}
-
-void SwipeCardStandIn::act(PhotoAction action) {
-  if (decision_ == action) {
-    if (callbacks_.clear) callbacks_.clear(action);
-  } else if (action == PhotoAction::delete_ && decision_ == PhotoAction::keep) {
-    if (callbacks_.keepBlocked) callbacks_.keepBlocked();
-  } else if (callbacks_.decide) {
-    callbacks_.decide(action);
-  }
-}
-
-void SwipeCardStandIn::paintEvent(QPaintEvent*) {
-  QPainter painter(this);
-  painter.setRenderHint(QPainter::Antialiasing);
-  QPainterPath shape;
-  shape.addRoundedRect(QRectF(rect()), kCardRadius, kCardRadius);
-  painter.fillPath(shape, Theme::instance().color(ColorRole::surfaceContainerHighest));
-}
-
-SwipeStage::SwipeStage(QWidget* parent) : QWidget(parent), progress_(new PillBadge(QString(), this)) {
+SwipeStage::SwipeStage(QWidget* parent) : QWidget(parent), progress_(new ProgressBadge(QString(), this)) {
   setObjectName(QStringLiteral("swipe.stage"));
   progress_->setObjectName(QStringLiteral("swipe.progress"));
   CoachMarkAnchor::attach(this, CoachMarkId::swipeToDecide, [this]() -> std::optional<QRect> {
     if (!card_ || !card_->isVisible()) return std::nullopt;
-    return card_->geometry();
+    return card_->cardRect().translated(card_->pos());
   });
 }
 
-void SwipeStage::setCard(SwipeCardStandIn* card) {
+void SwipeStage::setCard(SwipeCard* card) {
   if (card_) card_->deleteLater();
   card_ = card;
   card_->setParent(this);
+  card_->setCardMargins(QMargins(kCardMargin, kCardMargin, kCardMargin, kCardMargin));
   place();
   card_->show();
-  progress_->raise();
 }
 
 void SwipeStage::setProgress(const QString& text) {
@@ -77,7 +42,7 @@ void SwipeStage::resizeEvent(QResizeEvent* event) {
 }
 
 void SwipeStage::place() {
-  if (card_) card_->setGeometry(rect().adjusted(kCardMargin, kCardMargin, -kCardMargin, -kCardMargin));
+  if (card_) card_->setGeometry(rect());
   const QSize badge = progress_->sizeHint();
   progress_->setGeometry(width() - kBadgeInset - badge.width(), kBadgeInset, badge.width(), badge.height());
   progress_->raise();

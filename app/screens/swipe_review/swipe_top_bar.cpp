@@ -4,7 +4,7 @@
 #include <QVBoxLayout>
 
 #include "packages/ui_kit/icon_button.h"
-#include "packages/ui_kit/key_hint.h"
+#include "widgets/swipe_card/keycap.h"
 #include "services/current_localizations.h"
 #include "utils/catalogue_text.h"
 #include "widgets/elided_text.h"
@@ -28,7 +28,7 @@ QWidget* sideOf(QWidget* button) {
   } else {
     row->addSpacing(kCloseWidth);
   }
-  auto* hint = new KeyHint(kEscape);
+  auto* hint = new Keycap(kEscape);
   row->addWidget(hint, 0, Qt::AlignVCenter);
   if (button == nullptr) {
     // Keeps the room, shows nothing.
