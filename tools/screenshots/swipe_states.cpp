@@ -4,7 +4,6 @@
 // tab with its filmstrip, a keeper reveal half-way, and the done view.
 #include <QDir>
 #include <QElapsedTimer>
-#include <QHash>
 #include <QPainter>
 #include <QTest>
 #include <QVBoxLayout>
@@ -15,6 +14,7 @@
 #include "shell/snackbar_queue.h"
 #include "support/fakes/fake_app_services.h"
 #include "support/stepped_animation_driver.h"
+#include "support/swipe_review_marks.h"
 #include "theme/motion_preference.h"
 #include "tools/screenshots/screenshot_registry.h"
 #include "widgets/review_grid/image_loader.h"
@@ -60,38 +60,11 @@ class SwipeFixture final : public QObject {
     return group;
   }
 
-  void mark(std::int64_t id, app::PhotoAction action) { marks.insert(id, action); }
+  void mark(std::int64_t id, app::PhotoAction action) { marks.marks.insert(id, action); }
 
   // A request over the marks held here, as the review would give it.
   app::SwipeReviewRequest request(const QString& tabName, std::int64_t startPhotoId) {
-    app::SwipeReviewRequest request;
-    request.tabName = tabName;
-    request.startPhotoId = startPhotoId;
-    QPointer<SwipeFixture> self(this);
-    request.decisionOf = [self](std::int64_t id) -> std::optional<app::PhotoAction> {
-      if (!self || !self->marks.contains(id)) return std::nullopt;
-      return self->marks.value(id);
-    };
-    request.decide = [self](bridge::PhotoDto photo, app::PhotoAction action) -> QCoro::Task<> {
-      if (self) self->marks.insert(photo.id, action);
-      co_return;
-    };
-    request.keepOnlyThis = [self](bridge::GroupDto group, bridge::PhotoDto keeper) -> QCoro::Task<int> {
-      int leftAlone = 0;
-      for (const bridge::PhotoDto& member : group.photos) {
-        if (!self) break;
-        if (member.id == keeper.id) {
-          self->marks.insert(member.id, app::PhotoAction::keep);
-        } else if (self->marks.value(member.id, app::PhotoAction::delete_) == app::PhotoAction::keep) {
-          ++leftAlone;
-        } else {
-          self->marks.insert(member.id, app::PhotoAction::delete_);
-        }
-      }
-      co_return leftAlone;
-    };
-    request.captureDecisions = [](const std::vector<bridge::PhotoDto>&) { return app::DecisionSnapshot{}; };
-    request.restoreDecisions = [](app::DecisionSnapshot) -> QCoro::Task<> { co_return; };
+    app::SwipeReviewRequest request = marks.request(tabName, startPhotoId);
     request.nextTabName = QStringLiteral("Screenshots");
     request.nextTabIndex = 3;
     return request;
@@ -122,7 +95,7 @@ class SwipeFixture final : public QObject {
   }
 
   testing::FakeAppServices services;
-  QHash<std::int64_t, app::PhotoAction> marks;
+  testing::SwipeReviewMarks marks;
 };
 
 app::SwipeReviewRequest groupedRequest(SwipeFixture& fixture) {

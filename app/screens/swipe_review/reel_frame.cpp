@@ -1,5 +1,6 @@
 #include "screens/swipe_review/reel_frame.h"
 
+#include <QHash>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -33,6 +34,14 @@ QFont viewingFont() {
   font.setWeight(QFont::Bold);
   font.setLetterSpacing(QFont::AbsoluteSpacing, 0);
   return font;
+}
+
+// The white check or cross of a mark's badge at full size, made once per pixel ratio.
+const QPixmap& markPixmap(bool keep, qreal ratio) {
+  static QHash<std::pair<bool, qreal>, QPixmap> made;
+  QPixmap& mark = made[{keep, ratio}];
+  if (mark.isNull()) mark = iconPixmap(keep ? u"check" : u"close", kBadgeIconSize, Qt::white, ratio);
+  return mark;
 }
 
 // The picture scaled to cover `box`, centred.
@@ -71,6 +80,8 @@ void ReelFrame::setPhoto(const bridge::PhotoDto& photo, int position) {
 }
 
 void ReelFrame::setState(const ReelFrameState& state) {
+  // A reveal sets every frame on every tick; those that do not turn now stay as painted.
+  if (state == state_) return;
   const ReelFrameLook before = reelFrameLook(state_);
   const ReelFrameLook after = reelFrameLook(state);
   const bool changes = before.borderColour != after.borderColour || before.raise != after.raise;
@@ -121,6 +132,18 @@ void ReelFrame::onLoaded(const ImageKey& key, bool) {
   if (key == thumbnailKey(photo_)) update();
 }
 
+const QPixmap& ReelFrame::coveredThumbnail(const QImage& thumbnail, const QSizeF& box) {
+  const qreal ratio = devicePixelRatioF();
+  const QSize pixels = (box * ratio).toSize();
+  if (coveredFrom_ != thumbnail.cacheKey() || covered_.size() != pixels || covered_.devicePixelRatio() != ratio) {
+    const QImage part = thumbnail.copy(coverSource(thumbnail.size(), box).toRect());
+    covered_ = QPixmap::fromImage(part.scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+    covered_.setDevicePixelRatio(ratio);
+    coveredFrom_ = thumbnail.cacheKey();
+  }
+  return covered_;
+}
+
 void ReelFrame::mouseReleaseEvent(QMouseEvent* event) {
   if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) emit chosen(position_);
 }
@@ -143,7 +166,7 @@ void ReelFrame::paintEvent(QPaintEvent*) {
   painter.setClipPath(clip);
   const std::optional<QImage> thumbnail = loader_.image(thumbnailKey(photo_));
   if (thumbnail && !thumbnail->isNull()) {
-    painter.drawImage(inner, *thumbnail, coverSource(thumbnail->size(), inner.size()));
+    painter.drawPixmap(inner.topLeft(), coveredThumbnail(*thumbnail, inner.size()));
   } else {
     painter.fillRect(inner, reel_colors::sprocket());
   }
@@ -168,11 +191,12 @@ void ReelFrame::paintEvent(QPaintEvent*) {
     painter.setPen(Qt::NoPen);
     painter.setBrush(look.frameColour);
     painter.drawEllipse(centre, side / 2, side / 2);
-    const int iconSize = std::max(1, static_cast<int>(std::lround(kBadgeIconSize * look.badgeScale)));
-    painter.setFont(iconFont(iconSize));
-    painter.setPen(Qt::white);
-    const QString glyph = iconGlyph(*look.shownDecision == PhotoAction::keep ? u"check" : u"close");
-    painter.drawText(QRectF(centre.x() - side / 2, centre.y() - side / 2, side, side), Qt::AlignCenter, glyph);
+    // The mark drawn once at its full size and scaled with the badge: no glyph at a new size
+    // on every tick of a reveal.
+    const QPixmap& mark = markPixmap(*look.shownDecision == PhotoAction::keep, devicePixelRatioF());
+    const qreal iconSide = kBadgeIconSize * look.badgeScale;
+    painter.drawPixmap(QRectF(centre.x() - iconSide / 2, centre.y() - iconSide / 2, iconSide, iconSide), mark,
+                       QRectF(mark.rect()));
   }
 
   if (look.showsViewing && !viewingText_.isEmpty()) {

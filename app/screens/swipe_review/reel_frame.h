@@ -8,6 +8,7 @@
 // 150 ms. UI thread only.
 #pragma once
 
+#include <QPixmap>
 #include <QWidget>
 #include <functional>
 #include <optional>
@@ -60,12 +61,17 @@ class ReelFrame final : public QWidget {
   // the change blends in.
   QColor shownBorder(const ReelFrameLook& look) const;
   qreal shownRaise(const ReelFrameLook& look) const;
+  const QPixmap& coveredThumbnail(const QImage& thumbnail, const QSizeF& box);
 
   ImageLoader& loader_;
   bridge::PhotoDto photo_;
   int position_ = -1;
   ReelFrameState state_;
   QString viewingText_;
+  // The thumbnail scaled to cover the frame at the screen's pixels, made again only when the
+  // picture or the frame's size changes: a reveal repaints its frames on every tick.
+  QPixmap covered_;
+  qint64 coveredFrom_ = 0;  // the cache key of the image it was made from
   std::optional<ReelFrameLook> former_;  // the look a running blend starts from
   bool photoChanged_ = false;            // the next state is another photo's: no blend
   QVariantAnimation* blend_;

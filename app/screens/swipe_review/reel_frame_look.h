@@ -27,6 +27,8 @@ struct ReelFrameState {
   bool isRevealKeeper = false;
   bool isCurrent = false;
   bool inPanel = false;
+
+  bool operator==(const ReelFrameState&) const = default;
 };
 
 struct ReelFrameLook {
