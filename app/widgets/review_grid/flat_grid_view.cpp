@@ -51,15 +51,6 @@ FlatGridView::FlatGridView(ReviewState& state, ReviewTabKind kind, QWidget* pare
   start();
 }
 
-QString FlatGridView::emptyText() const {
-  const auto texts = currentLocalizations().catalogue();
-  switch (tabKind()) {
-    case ReviewTabKind::screenshots: return catalogueText(texts->reviewScreenEmptyScreenshots());
-    case ReviewTabKind::lowQuality: return catalogueText(texts->reviewScreenEmptyLowQuality());
-    default: return catalogueText(texts->reviewScreenEmptyEverythingElse());
-  }
-}
-
 const std::vector<bridge::PhotoDto>& FlatGridView::photos() const {
   static const std::vector<bridge::PhotoDto> none;
   return shownTab() ? shownTab()->flatPhotos : none;
@@ -118,22 +109,9 @@ void FlatGridView::paintContent(QPainter& painter, const QRectF& dirty) {
   }
 }
 
-void FlatGridView::repaintChangedLooks(const QRectF& visible) {
-  const auto [first, last] = grid_.indicesMeeting(visible.top(), visible.bottom());
-  for (int index = first; index < last; ++index) {
-    if (lookChanged(photos()[std::size_t(index)])) repaintContentRect(grid_.tile(index));
-  }
-}
-
-QList<QRectF> FlatGridView::rectsShowing(const ImageKey& key, const QRectF& visible) const {
-  QList<QRectF> rects;
-  if (key.width != kThumbnailWidth) return rects;
-  const std::string path = key.path.toStdString();
-  const auto [first, last] = grid_.indicesMeeting(visible.top(), visible.bottom());
-  for (int index = first; index < last; ++index) {
-    if (thumbnailSource(photos()[std::size_t(index)]) == path) rects.append(grid_.tile(index));
-  }
-  return rects;
+void FlatGridView::forEachCard(const QRectF& area, const CardVisitor& visit) const {
+  const auto [first, last] = grid_.indicesMeeting(area.top(), area.bottom());
+  for (int index = first; index < last; ++index) visit(photos()[std::size_t(index)], grid_.tile(index));
 }
 
 GridHit FlatGridView::hitAt(const QPointF& contentPoint) const {
@@ -150,13 +128,6 @@ GridHit FlatGridView::hitAt(const QPointF& contentPoint) const {
   hit.cardRect = geometry.card();
   hit.enabled = photoCardPartEnabled(hit.part, cardState(photos()[std::size_t(*index)], hit.cardRect));
   return hit;
-}
-
-QList<ImageKey> FlatGridView::wantedImages(const QRectF& visible) const {
-  QList<ImageKey> keys;
-  const auto [first, last] = grid_.indicesMeeting(visible.top(), visible.bottom());
-  for (int index = first; index < last; ++index) keys.append(thumbnailKey(photos()[std::size_t(index)]));
-  return keys;
 }
 
 void FlatGridView::activate(const GridHit& hit, Qt::KeyboardModifiers modifiers) {

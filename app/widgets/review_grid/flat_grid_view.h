@@ -35,17 +35,11 @@ class FlatGridView final : public ReviewGridView {
   bool readModel() override;
   int layoutContent(int viewportWidth) override;
   void paintContent(QPainter& painter, const QRectF& dirty) override;
-  void repaintChangedLooks(const QRectF& visible) override;
-  QList<QRectF> rectsShowing(const ImageKey& key, const QRectF& visible) const override;
+  void forEachCard(const QRectF& area, const CardVisitor& visit) const override;
   GridHit hitAt(const QPointF& contentPoint) const override;
-  QList<ImageKey> wantedImages(const QRectF& visible) const override;
   void activate(const GridHit& hit, Qt::KeyboardModifiers modifiers) override;
   void longPress(const GridHit& hit) override;
   const bridge::PhotoDto* photoOf(const GridHit& hit) const override;
-  bool isEmpty() const override { return photos().empty(); }
-  bool keepsHeaderWhenEmpty() const override { return false; }
-  QString emptyText() const override;
-  int headerBottomMargin() const override { return 0; }
 
  private:
   PhotoCardGeometry geometryOf(int index) const;

@@ -77,15 +77,6 @@ GroupedGridView::GroupedGridView(ReviewState& state, ReviewTabKind kind, QWidget
   start();
 }
 
-QString GroupedGridView::emptyText() const {
-  const auto texts = currentLocalizations().catalogue();
-  switch (tabKind()) {
-    case ReviewTabKind::exactDuplicates: return catalogueText(texts->reviewScreenEmptyExactDuplicates());
-    case ReviewTabKind::bursts: return catalogueText(texts->reviewScreenEmptyBursts());
-    default: return catalogueText(texts->reviewScreenEmptySimilar());
-  }
-}
-
 // ---- Model ----
 
 const std::vector<bridge::GroupDto>& GroupedGridView::groups() const {
@@ -456,14 +447,20 @@ void GroupedGridView::visibleChanged(const QRectF& near) {
   }
 }
 
-QList<ImageKey> GroupedGridView::wantedImages(const QRectF& visible) const {
-  QList<ImageKey> keys;
-  const auto [first, last] = sectionsMeeting(visible);
+void GroupedGridView::forEachCard(const QRectF& area, const CardVisitor& visit) const {
+  const auto [first, last] = sectionsMeeting(area);
   for (int index = first; index < last; ++index) {
     // All cards of a group at once: the group packs its rows from all their ratios.
-    for (const bridge::PhotoDto& photo : groups()[std::size_t(index)].photos) keys.append(thumbnailKey(photo));
+    const auto& photos = groups()[std::size_t(index)].photos;
+    if (isExact(index)) {
+      for (const bridge::PhotoDto& photo : photos) visit(photo, sectionRectIn(index));
+      continue;
+    }
+    const std::vector<QRectF> cards = cardsOf(index);
+    for (std::size_t member = 0; member < photos.size(); ++member) {
+      visit(photos[member], cards[member].translated(sectionOrigin(index)));
+    }
   }
-  return keys;
 }
 
 // ---- Hit testing ----
@@ -693,45 +690,6 @@ void GroupedGridView::paintContent(QPainter& painter, const QRectF& dirty) {
   const QRectF reach = dirty.adjusted(-kShadowReach, -kShadowReach, kShadowReach, kShadowReach);
   const auto [first, last] = sectionsMeeting(reach);
   for (int index = first; index < last; ++index) paintSection(painter, index, reach);
-}
-
-void GroupedGridView::repaintChangedLooks(const QRectF& visible) {
-  const auto [first, last] = sectionsMeeting(visible);
-  for (int index = first; index < last; ++index) {
-    const auto& photos = groups()[std::size_t(index)].photos;
-    if (isExact(index)) {
-      // The summary below the copies counts every mark of the group.
-      if (std::any_of(photos.begin(), photos.end(), [&](const bridge::PhotoDto& p) { return lookChanged(p); })) {
-        repaintContentRect(sectionRectIn(index));
-      }
-      continue;
-    }
-    const std::vector<QRectF> cards = cardsOf(index);
-    for (std::size_t member = 0; member < photos.size(); ++member) {
-      if (lookChanged(photos[member])) repaintContentRect(cards[member].translated(sectionOrigin(index)));
-    }
-  }
-}
-
-QList<QRectF> GroupedGridView::rectsShowing(const ImageKey& key, const QRectF& visible) const {
-  QList<QRectF> rects;
-  if (key.width != kThumbnailWidth) return rects;
-  const std::string path = key.path.toStdString();
-  const auto [first, last] = sectionsMeeting(visible);
-  for (int index = first; index < last; ++index) {
-    const auto& photos = groups()[std::size_t(index)].photos;
-    const auto shows = [&](const bridge::PhotoDto& photo) { return thumbnailSource(photo) == path; };
-    if (isExact(index)) {
-      // The preview and the rows' thumbnails.
-      if (std::any_of(photos.begin(), photos.end(), shows)) rects.append(sectionRectIn(index));
-      continue;
-    }
-    const std::vector<QRectF> cards = cardsOf(index);
-    for (std::size_t member = 0; member < photos.size(); ++member) {
-      if (shows(photos[member])) rects.append(cards[member].translated(sectionOrigin(index)));
-    }
-  }
-  return rects;
 }
 
 QRectF GroupedGridView::sectionRectIn(int index) const {

@@ -67,17 +67,12 @@ class GroupedGridView final : public ReviewGridView {
   bool readModel() override;
   int layoutContent(int viewportWidth) override;
   void paintContent(QPainter& painter, const QRectF& dirty) override;
-  void repaintChangedLooks(const QRectF& visible) override;
-  QList<QRectF> rectsShowing(const ImageKey& key, const QRectF& visible) const override;
+  void forEachCard(const QRectF& area, const CardVisitor& visit) const override;
   GridHit hitAt(const QPointF& contentPoint) const override;
-  QList<ImageKey> wantedImages(const QRectF& visible) const override;
   void activate(const GridHit& hit, Qt::KeyboardModifiers modifiers) override;
   void longPress(const GridHit& hit) override;
   const bridge::PhotoDto* photoOf(const GridHit& hit) const override;
   QString tooltipOf(const GridHit& hit) const override;
-  bool isEmpty() const override { return groups().empty(); }
-  bool keepsHeaderWhenEmpty() const override { return true; }
-  QString emptyText() const override;
   int offsetAfterLayout(int offset) override;
   void imageLoaded(const ImageKey& key, bool ok) override;
   void visibleChanged(const QRectF& visible) override;

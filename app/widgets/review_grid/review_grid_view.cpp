@@ -9,13 +9,37 @@
 #include <QToolTip>
 
 #include "screens/review/review_state.h"
+#include "services/current_localizations.h"
 #include "shell/detached_task.h"
+#include "utils/catalogue_text.h"
 #include "widgets/coach_mark/coach_mark_anchor.h"
 #include "widgets/review_grid/empty_review_state.h"
 #include "widgets/review_grid/image_loader.h"
 #include "widgets/review_grid/scroll_positions.h"
 
 namespace tovrin::app {
+
+namespace {
+
+// A group tab keeps its header (the sort row) above the empty message and 4 px above its
+// sections; a flat tab shows its message alone.
+bool keepsHeaderWhenEmpty(ReviewTabKind kind) { return ReviewTab::isGroupKind(kind); }
+int headerBottomMargin(ReviewTabKind kind) { return ReviewTab::isGroupKind(kind) ? 4 : 0; }
+
+QString emptyText(ReviewTabKind kind) {
+  const auto texts = currentLocalizations().catalogue();
+  switch (kind) {
+    case ReviewTabKind::exactDuplicates: return catalogueText(texts->reviewScreenEmptyExactDuplicates());
+    case ReviewTabKind::similar: return catalogueText(texts->reviewScreenEmptySimilar());
+    case ReviewTabKind::bursts: return catalogueText(texts->reviewScreenEmptyBursts());
+    case ReviewTabKind::screenshots: return catalogueText(texts->reviewScreenEmptyScreenshots());
+    case ReviewTabKind::lowQuality: return catalogueText(texts->reviewScreenEmptyLowQuality());
+    case ReviewTabKind::everythingElse: return catalogueText(texts->reviewScreenEmptyEverythingElse());
+  }
+  return {};
+}
+
+}  // namespace
 
 ReviewGridView::ReviewGridView(ReviewState& state, ReviewTabKind kind, QWidget* parent)
     : QAbstractScrollArea(parent), state_(&state), kind_(kind), loader_(&ImageLoader::instance()) {
@@ -70,7 +94,11 @@ void ReviewGridView::setImageLoader(ImageLoader& loader) {
 
 void ReviewGridView::imageLoaded(const ImageKey& key, bool) {
   if (isEmpty() || !viewport()->isVisible()) return;
-  for (const QRectF& rect : rectsShowing(key, visibleContentRect())) repaintContentRect(rect);
+  if (key.width != kThumbnailWidth) return;
+  const std::string path = key.path.toStdString();
+  forEachCard(visibleContentRect(), [&](const bridge::PhotoDto& photo, const QRectF& rect) {
+    if (thumbnailSource(photo) == path) repaintContentRect(rect);
+  });
 }
 
 void ReviewGridView::setReviewLayout(const ReviewLayout& layout) {
@@ -105,7 +133,7 @@ int ReviewGridView::headerBlockBottom() const {
   const QMargins padding = reviewListPadding();
   const int top = layout_.placeholderHeight();
   if (!header_) return top;
-  return top + padding.top() + headerHeight_ + headerBottomMargin();
+  return top + padding.top() + headerHeight_ + headerBottomMargin(kind_);
 }
 
 std::optional<ReviewGridView::ShownTab> ReviewGridView::readShownTab() {
@@ -138,7 +166,10 @@ void ReviewGridView::sync() {
   if (readModel()) {
     relayout();
   } else if (!isEmpty()) {
-    repaintChangedLooks(visibleContentRect());
+    // Only the cards in sight whose look the change touched.
+    forEachCard(visibleContentRect(), [&](const bridge::PhotoDto& photo, const QRectF& rect) {
+      if (lookChanged(photo)) repaintContentRect(rect);
+    });
   }
 }
 
@@ -182,7 +213,7 @@ void ReviewGridView::relayout() {
 void ReviewGridView::placeHeader() {
   if (!header_) return;
   const QMargins padding = reviewListPadding();
-  const bool shown = !isEmpty() || keepsHeaderWhenEmpty();
+  const bool shown = !isEmpty() || keepsHeaderWhenEmpty(kind_);
   header_->setVisible(shown);
   header_->setGeometry(padding.left(), layout_.placeholderHeight() + padding.top() - scrollOffset(),
                        std::max(0, viewport()->width() - padding.left() - padding.right()), headerHeight_);
@@ -194,11 +225,11 @@ void ReviewGridView::updateEmptyState() {
     return;
   }
   if (!empty_) {
-    empty_ = new EmptyReviewState(emptyText(), viewport());
+    empty_ = new EmptyReviewState(emptyText(kind_), viewport());
   } else {
-    empty_->setMessage(emptyText());
+    empty_->setMessage(emptyText(kind_));
   }
-  const int top = keepsHeaderWhenEmpty() ? headerBlockBottom() - scrollOffset() : 0;
+  const int top = keepsHeaderWhenEmpty(kind_) ? headerBlockBottom() - scrollOffset() : 0;
   empty_->setGeometry(0, top, viewport()->width(), std::max(0, viewport()->height() - top));
   empty_->show();
 }
@@ -221,6 +252,12 @@ void ReviewGridView::requestImages() {
   keys += wantedImages(QRectF(0, visible.bottom(), visible.width(), visible.height()));
   keys += wantedImages(QRectF(0, visible.top() - visible.height() / 2, visible.width(), visible.height() / 2));
   loader_->want(this, keys);
+}
+
+QList<ImageKey> ReviewGridView::wantedImages(const QRectF& area) const {
+  QList<ImageKey> keys;
+  forEachCard(area, [&](const bridge::PhotoDto& photo, const QRectF&) { keys.append(thumbnailKey(photo)); });
+  return keys;
 }
 
 void ReviewGridView::shiftAfterChangeAbove(int delta) {

@@ -23,6 +23,7 @@
 #include <QPointer>
 #include <QTimer>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -130,14 +131,14 @@ class ReviewGridView : public QAbstractScrollArea {
   // Paints what meets `dirty` (content coordinates; the painter is translated and clipped to
   // it). Each card is painted with paintedCardState().
   virtual void paintContent(QPainter& painter, const QRectF& dirty) = 0;
-  // After a mark or a selection: repaints (repaintContentRect) what shows a card in
-  // `visible` whose look changed since it was painted (lookChanged).
-  virtual void repaintChangedLooks(const QRectF& visible) = 0;
-  // The rectangles (content coordinates) in `visible` that show the image of `key`.
-  virtual QList<QRectF> rectsShowing(const ImageKey& key, const QRectF& visible) const = 0;
+  // Calls `visit(photo, rect)` for each photo shown by what meets `area`, in order: a flat
+  // grid's tile, or every member of a group section meeting it, with the rectangle (content
+  // coordinates) that shows it (a copy row's: its whole section, whose summary counts every
+  // copy's mark). The images, the repaints after a mark and those after an image arrived
+  // follow from it.
+  using CardVisitor = std::function<void(const bridge::PhotoDto& photo, const QRectF& rect)>;
+  virtual void forEachCard(const QRectF& area, const CardVisitor& visit) const = 0;
   virtual GridHit hitAt(const QPointF& contentPoint) const = 0;
-  // Images to decode for what meets `visible`, most urgent first.
-  virtual QList<ImageKey> wantedImages(const QRectF& visible) const = 0;
   // A click that pressed and released on `hit` (enabled).
   virtual void activate(const GridHit& hit, Qt::KeyboardModifiers modifiers) = 0;
   // A long press on a card's image: selects the photo without opening it.
@@ -146,13 +147,8 @@ class ReviewGridView : public QAbstractScrollArea {
   virtual const bridge::PhotoDto* photoOf(const GridHit& hit) const = 0;
   // The tooltip at a hit; the card parts' by default.
   virtual QString tooltipOf(const GridHit& hit) const;
-  // Whether the view shows the empty message instead of content, and whether the header
-  // stays above it.
-  virtual bool isEmpty() const = 0;
-  virtual bool keepsHeaderWhenEmpty() const = 0;
-  virtual QString emptyText() const = 0;
-  // The space between the header and the content.
-  virtual int headerBottomMargin() const { return 4; }
+  // Whether the tab shows nothing (then the empty message instead of content).
+  bool isEmpty() const { return !shown_.tab || shown_.tab->amount() == 0; }
   // The scroll offset after a layout, given the one before (to keep what the user sees).
   virtual int offsetAfterLayout(int offset) { return offset; }
   // An image the view may show arrived (or failed); repaints what shows it by default.
@@ -200,6 +196,8 @@ class ReviewGridView : public QAbstractScrollArea {
   void toggleSelected(const bridge::PhotoDto& photo, bool selected, RangeSelection& anchor);
   void selectRange(const bridge::PhotoDto& photo, RangeSelection& anchor, const std::vector<bridge::PhotoDto>& grid);
   void requestImages();
+  // Images to decode for what meets `area`, in order.
+  QList<ImageKey> wantedImages(const QRectF& area) const;
   // Lays out again on the next turn of the event loop (several changes, one layout).
   void relayoutSoon();
 
