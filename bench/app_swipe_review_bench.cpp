@@ -14,11 +14,10 @@
 #include <QTest>
 #include <QThreadPool>
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
-#include <ctime>
 #include <vector>
 
+#include "bench/thread_cpu_time.h"
 #include "screens/swipe_review/swipe_review_screen.h"
 #include "shell/detached_task.h"
 #include "shell/navigator.h"
@@ -32,17 +31,10 @@
 namespace {
 
 using namespace tovrin;
-using Clock = std::chrono::steady_clock;
 
 constexpr QSize kPhoto(6000, 4000);
 constexpr int kGroupSize = 10;
 constexpr double kFrameBudgetMs = 1000.0 / 60;
-
-double threadCpuMs() {
-  timespec now{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-  return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
-}
 
 void printStats(const char* what, std::vector<double> ms) {
   std::sort(ms.begin(), ms.end());
@@ -101,11 +93,10 @@ void measure(const char* label, QSize size, const bridge::GroupDto& group, testi
   std::vector<double> cpuMs;
   app::detach(page->applyKeepOnlyThis());
   while (page->isRevealing()) {
-    const auto wallStart = Clock::now();
-    const double cpuStart = threadCpuMs();
-    time.advance(testing::SteppedAnimationDriver::kFrameMs);  // the tick and the repaints it asked for
-    cpuMs.push_back(threadCpuMs() - cpuStart);
-    wallMs.push_back(std::chrono::duration<double, std::milli>(Clock::now() - wallStart).count());
+    // The tick and the repaints it asked for.
+    const bench::Spent frame = bench::measure([&] { time.advance(testing::SteppedAnimationDriver::kFrameMs); });
+    wallMs.push_back(frame.wallMs);
+    cpuMs.push_back(frame.cpuMs);
   }
   // The last step is the page moving on to the next group (a new card and group views).
   const double movingOnWall = wallMs.back();
