@@ -5,13 +5,14 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
-#include <QPushButton>
 #include <QSignalBlocker>
 #include <QSlider>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <cmath>
 
+#include "packages/ui_kit/chip.h"
+#include "packages/ui_kit/wrap_layout.h"
 #include "services/app_settings.h"
 #include "services/current_localizations.h"
 #include "theme/icon_font.h"
@@ -88,14 +89,14 @@ SensitivityTile::SensitivityTile(SensitivityTileTexts texts, double value, std::
     if (!presetIdentifierPrefix) return std::nullopt;
     return *presetIdentifierPrefix + QLatin1String(suffix);
   };
-  auto* chips = new QHBoxLayout;
+  auto* chipRow = new QWidget;
+  auto* chips = new WrapLayout(chipRow, 8, 8);
   lowChip_ = addChip(texts_.lowLabel, kLowPreset, chipName(".low"));
   balancedChip_ = addChip(catalogueText(catalogue->sensitivityTileDefaultSuffix(texts_.balancedLabel.toStdString())),
                           kBalancedPreset, chipName(".balanced"));
   highChip_ = addChip(texts_.highLabel, kHighPreset, chipName(".high"));
-  for (QPushButton* chip : {lowChip_, balancedChip_, highChip_}) chips->addWidget(chip);
-  chips->addStretch();
-  column->addLayout(chips);
+  for (Chip* chip : {lowChip_, balancedChip_, highChip_}) chips->addWidget(chip);
+  column->addWidget(chipRow);
 
   slider_ = new QSlider(Qt::Horizontal);
   slider_->setObjectName(QStringLiteral("slider"));
@@ -137,12 +138,12 @@ SensitivityTile::SensitivityTile(SensitivityTileTexts texts, double value, std::
   refresh();
 }
 
-QPushButton* SensitivityTile::addChip(const QString& label, double preset, const std::optional<QString>& name) {
-  auto* chip = new QPushButton(label);
-  chip->setCheckable(true);
-  chip->setFont(textFont(TextStyle::labelLarge));
+Chip* SensitivityTile::addChip(const QString& label, double preset, const std::optional<QString>& name) {
+  auto* chip = new Chip(label);
+  chip->setSelectable(true);
+  chip->setShowsCheck(false);
   if (name) chip->setObjectName(*name);
-  connect(chip, &QPushButton::clicked, this, [this, preset] {
+  connect(chip, &Chip::clicked, this, [this, preset] {
     refresh();  // the owner decides the selection: a click does not toggle it
     emit valuePicked(preset);
   });

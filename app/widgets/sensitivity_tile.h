@@ -21,11 +21,12 @@
 #include <optional>
 
 class QLabel;
-class QPushButton;
 class QSlider;
 class QToolButton;
 
 namespace tovrin::app {
+
+class Chip;
 
 struct SensitivityTileTexts {
   QString title;
@@ -61,7 +62,7 @@ class SensitivityTile final : public QWidget {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  QPushButton* addChip(const QString& label, double preset, const std::optional<QString>& name);
+  Chip* addChip(const QString& label, double preset, const std::optional<QString>& name);
   void toggleDescription();
   void refresh();
   double sliderValue() const;
@@ -75,9 +76,9 @@ class SensitivityTile final : public QWidget {
 
   QToolButton* descriptionToggle_ = nullptr;
   QLabel* description_ = nullptr;
-  QPushButton* lowChip_ = nullptr;
-  QPushButton* balancedChip_ = nullptr;
-  QPushButton* highChip_ = nullptr;
+  Chip* lowChip_ = nullptr;
+  Chip* balancedChip_ = nullptr;
+  Chip* highChip_ = nullptr;
   QSlider* slider_ = nullptr;
   QWidget* captionRow_ = nullptr;
   QLabel* caption_ = nullptr;

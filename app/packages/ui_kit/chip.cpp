@@ -56,6 +56,12 @@ void Chip::setSelectable(bool selectable) {
   update();
 }
 
+void Chip::setShowsCheck(bool shows) {
+  showsCheck_ = shows;
+  updateGeometry();
+  update();
+}
+
 QColor Chip::containerColor() const {
   if (isChecked()) return Theme::instance().color(ColorRole::secondaryContainer);
   return Qt::transparent;
@@ -71,7 +77,7 @@ QColor Chip::outlineColor() const {
   return Theme::instance().color(ColorRole::outlineVariant);
 }
 
-QString Chip::leadingIcon() const { return isChecked() ? QStringLiteral("check") : iconName_; }
+QString Chip::leadingIcon() const { return isChecked() && showsCheck_ ? QStringLiteral("check") : iconName_; }
 
 int Chip::leadingWidth() const {
   if (!leadingIcon().isEmpty()) return kIconSize + kGap;

@@ -1,6 +1,6 @@
 // A small rounded label, 32 high: an optional leading icon or coloured dot, then its text.
-// Checkable chips (filters) show a check and the secondary container while checked; plain
-// ones only inform and take no clicks.
+// Checkable chips (filters) show a check and the secondary container while checked (choice
+// chips without the check); plain ones only inform and take no clicks.
 #pragma once
 
 #include <QAbstractButton>
@@ -26,6 +26,8 @@ class Chip final : public QAbstractButton {
   QString trailingText() const { return trailingText_; }
   // Checkable chips take clicks and focus; others are transparent to the pointer.
   void setSelectable(bool selectable);
+  // Whether a checked chip shows the check before its text (true unless told).
+  void setShowsCheck(bool shows);
 
   QColor containerColor() const;
   QColor contentColor() const;
@@ -45,6 +47,7 @@ class Chip final : public QAbstractButton {
   QString iconName_;
   std::optional<QColor> dotColor_;
   QString trailingText_;
+  bool showsCheck_ = true;
 };
 
 }  // namespace tovrin::app

@@ -3,10 +3,10 @@
 #include <QHBoxLayout>
 #include <QLabel>
 
-#include "packages/ui_kit/flow_layout.h"
 #include "packages/ui_kit/kit_button.h"
 #include "packages/ui_kit/spinner.h"
 #include "packages/ui_kit/update_prompt.h"
+#include "packages/ui_kit/wrap_layout.h"
 #include "services/app_update.h"
 #include "services/current_localizations.h"
 #include "shell/detached_task.h"
@@ -48,7 +48,7 @@ QWidget* upToDateLine() {
 
 CheckForUpdatesRow::CheckForUpdatesRow(Recommending& recommending, Desktop& desktop, QWidget* parent)
     : QWidget(parent), checker_(recommending.updateChecker()), desktop_(desktop) {
-  auto* row = new FlowLayout(this, 12);
+  auto* row = new WrapLayout(this, 12, 12);
   auto* holder = new QWidget;
   auto* buttonRow = new QHBoxLayout(holder);
   buttonRow->setContentsMargins(0, 0, 0, 0);

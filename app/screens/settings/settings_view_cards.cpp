@@ -6,12 +6,12 @@
 #include "packages/ui_kit/chip.h"
 #include "packages/ui_kit/drop_down.h"
 #include "packages/ui_kit/expandable_tile.h"
-#include "packages/ui_kit/flow_layout.h"
 #include "packages/ui_kit/icon_button.h"
 #include "packages/ui_kit/kit_button.h"
 #include "packages/ui_kit/segmented_control.h"
 #include "packages/ui_kit/text_label.h"
 #include "packages/ui_kit/toggle_row.h"
+#include "packages/ui_kit/wrap_layout.h"
 #include "screens/settings/count_stepper.h"
 #include "screens/settings/settings_view.h"
 #include "services/current_localizations.h"
@@ -166,7 +166,7 @@ void SettingsView::addScopeCard() {
   card->body()->addWidget(label(catalogueText(texts->settingsFileTypesLabel())));
 
   auto* chips = new QWidget;
-  auto* wrap = new FlowLayout(chips);
+  auto* wrap = new WrapLayout(chips);
   allFormats_ = new Chip(catalogueText(texts->settingsFileTypeAll()));
   allFormats_->setObjectName(QStringLiteral("settings.fileType.all"));
   allFormats_->setSelectable(true);

@@ -244,6 +244,14 @@ TEST_F(PromptsTest, AnAcceptedOfferAfterAFailedCommitSendsTheReportOrSaysWhyNot)
   }
 }
 
+TEST_F(PromptsTest, AReportThatCannotBeStagedIsToldAndAnswersFalse) {
+  fakes_.diagnosticsFake.stageFailure = std::make_exception_ptr(std::runtime_error("disk full"));
+  EXPECT_FALSE(awaitTask(shareDiagnosticsBundle(screen_, fakes_)));
+  EXPECT_EQ(message(), QStringLiteral("Something went wrong. Please try again."));
+  EXPECT_EQ(fakes_.diagnosticsFake.failures, QStringList{QStringLiteral("diagnostics_share: disk full")});
+  EXPECT_TRUE(fakes_.desktopFake.shared.isEmpty());
+}
+
 TEST_F(PromptsTest, AReportSharedWithoutAControlComesFromTheMiddleOfTheWindow) {
   EXPECT_TRUE(awaitTask(shareDiagnosticsBundle(screen_, fakes_)));
   ASSERT_EQ(fakes_.desktopFake.shared.size(), 1);

@@ -8,7 +8,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QPushButton>
+#include <QAbstractButton>
 #include <QSignalSpy>
 #include <QSlider>
 #include <QStyle>
@@ -81,7 +81,7 @@ TEST_F(SensitivityTileTest, WhatEachValueShows) {
   for (const auto& c : cases) {
     tile->setValue(c.value);
     for (const char* chip : {"grouping.low", "grouping.balanced", "grouping.high"}) {
-      EXPECT_EQ(part<QPushButton>(*tile, QString::fromLatin1(chip))->isChecked(), QLatin1String(chip) == QLatin1String(c.selectedChip))
+      EXPECT_EQ(part<QAbstractButton>(*tile, QString::fromLatin1(chip))->isChecked(), QLatin1String(chip) == QLatin1String(c.selectedChip))
           << c.value << " " << chip;
     }
     EXPECT_EQ(part<QLabel>(*tile, QStringLiteral("customLabel"))->isVisible(), c.custom) << c.value;
@@ -89,7 +89,7 @@ TEST_F(SensitivityTileTest, WhatEachValueShows) {
     EXPECT_EQ(part<QLabel>(*tile, QStringLiteral("valueLabel"))->parentWidget()->isVisible(), c.custom)
         << c.value << ": without a caption, the row shows only for a custom value";
   }
-  EXPECT_EQ(part<QPushButton>(*tile, QStringLiteral("grouping.balanced"))->text(), QStringLiteral("Balanced (default)"));
+  EXPECT_EQ(part<QAbstractButton>(*tile, QStringLiteral("grouping.balanced"))->text(), QStringLiteral("Balanced (default)"));
   EXPECT_EQ(part<QLabel>(*tile, QStringLiteral("rangeWarningText"))->text(),
             QStringLiteral("Outside the recommended range (Strict-Loose): results may be less reliable."));
   tile->setValue(0.5);
@@ -136,12 +136,12 @@ TEST_F(SensitivityTileTest, EveryChipReportsItsPresetTheSelectedOneToo) {
   auto tile = show(0.5);
   QSignalSpy picked(tile.get(), &SensitivityTile::valuePicked);
   for (const char* chip : {"grouping.low", "grouping.balanced", "grouping.high", "grouping.balanced"}) {
-    QTest::mouseClick(part<QPushButton>(*tile, QString::fromLatin1(chip)), Qt::LeftButton);
+    QTest::mouseClick(part<QAbstractButton>(*tile, QString::fromLatin1(chip)), Qt::LeftButton);
   }
   EXPECT_EQ(reported(picked), (std::vector<double>{0.2, 0.5, 0.8, 0.5}));
-  EXPECT_TRUE(part<QPushButton>(*tile, QStringLiteral("grouping.balanced"))->isChecked())
+  EXPECT_TRUE(part<QAbstractButton>(*tile, QStringLiteral("grouping.balanced"))->isChecked())
       << "the selection follows the owner's value, not the click";
-  EXPECT_FALSE(part<QPushButton>(*tile, QStringLiteral("grouping.high"))->isChecked());
+  EXPECT_FALSE(part<QAbstractButton>(*tile, QStringLiteral("grouping.high"))->isChecked());
 }
 
 TEST_F(SensitivityTileTest, KeyboardStepsReportMovesAndTheirFinalValueOnRelease) {

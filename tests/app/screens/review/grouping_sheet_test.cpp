@@ -7,7 +7,7 @@
 
 #include <QLabel>
 #include <QProgressBar>
-#include <QPushButton>
+#include <QAbstractButton>
 #include <QTest>
 
 #include "app/screens/review/review_state_fixture.h"
@@ -33,8 +33,8 @@ class GroupingSheetTest : public ReviewStateTest {
   T* find(const QString& name) const {
     return navigator_->findChild<T*>(name);
   }
-  QPushButton* chip(const QString& text) const {
-    for (QPushButton* button : navigator_->findChildren<QPushButton*>()) {
+  QAbstractButton* chip(const QString& text) const {
+    for (QAbstractButton* button : navigator_->findChildren<QAbstractButton*>()) {
       if (button->text() == text) return button;
     }
     return nullptr;
