@@ -10,11 +10,8 @@
 // Run a release build: build/bench/app_commit_bench
 #include <benchmark/benchmark.h>
 
-#include <time.h>
-
 #include <QApplication>
 #include <QBuffer>
-#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
@@ -25,8 +22,9 @@
 #include <cstdlib>
 
 #include "app/screens/review/review_fakes.h"
+#include "bench/library_bench_main.h"
 #include "bench/review_bench_summary.h"
-#include "kernel/kernel_lib.h"
+#include "bench/thread_cpu_time.h"
 #include "screens/commit/commit_pipeline.h"
 #include "screens/commit/commit_review_screen.h"
 #include "screens/review/review_screen.h"
@@ -42,24 +40,6 @@ namespace {
 constexpr int kQueuedPhotos = 20'000;
 constexpr int kCommittedPhotos = 5'000;
 constexpr int kFifths = 5;
-
-double threadCpuMs() {
-  timespec now{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-  return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
-}
-
-// Wall and UI-thread CPU time since it was made.
-class Stopwatch {
- public:
-  Stopwatch() : cpuAtStart_(threadCpuMs()) { wall_.start(); }
-  double wallMs() const { return static_cast<double>(wall_.nsecsElapsed()) / 1e6; }
-  double cpuMs() const { return threadCpuMs() - cpuAtStart_; }
-
- private:
-  QElapsedTimer wall_;
-  double cpuAtStart_;
-};
 
 // The review's side of the commit screen, answering at once.
 class InstantActions final : public CommitActions {
@@ -90,14 +70,15 @@ void BM_CommitScreenFirstPaintOfTwentyThousand(benchmark::State& state) {
     SnackbarQueue::install(&navigator, services.clockFake);
     navigator.resize(1024, 700);
     navigator.show();
-    const Stopwatch opened;
+    const bench::StepTimer opened;
     auto* screen = new CommitReviewScreen(services, queue, std::make_shared<InstantActions>(),
                                           std::make_shared<NotShownCommitDialogs>(), std::make_shared<NotShownAfterCommitPrompts>());
     detach(navigator.push<bool>(screen));
     QCoreApplication::processEvents();
     screen->rows()->viewport()->repaint();
-    wallMs = std::max(wallMs, opened.wallMs());
-    cpuMs = std::max(cpuMs, opened.cpuMs());
+    const bench::Spent spent = opened.spent();
+    wallMs = std::max(wallMs, spent.wallMs);
+    cpuMs = std::max(cpuMs, spent.cpuMs);
   }
   state.counters["first_paint_wall_ms"] = wallMs;
   state.counters["first_paint_ui_cpu_ms"] = cpuMs;
@@ -172,10 +153,11 @@ void BM_CommitFiveThousandThroughTheLibrary(benchmark::State& state) {
     });
     sinceTick.start();
     ticks.start(1);
-    const Stopwatch committing;
+    const bench::StepTimer committing;
     const CommitResult result = QCoro::waitFor(pipeline.commit(review->pendingDeletePhotos(), std::nullopt));
-    wallMs = committing.wallMs();
-    cpuMs = committing.cpuMs();
+    const bench::Spent spent = committing.spent();
+    wallMs = spent.wallMs;
+    cpuMs = spent.cpuMs;
     ticks.stop();
     if (result.committed != kCommittedPhotos) std::abort();
   }
@@ -190,19 +172,4 @@ BENCHMARK(BM_CommitFiveThousandThroughTheLibrary)->ArgName("grid")->Arg(0)->Arg(
 }  // namespace
 }  // namespace tovrin::app
 
-int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  // A home of its own: the index, the trash and the preferences of this run.
-  QTemporaryDir home;
-  for (const char* variable : {"HOME", "XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME"}) {
-    setenv(variable, (home.path() + u'/' + QString::fromLatin1(variable)).toLocal8Bit().constData(), 1);
-    QDir().mkpath(qEnvironmentVariable(variable));
-  }
-  QApplication application(argc, argv);
-  tovrin::app::KernelLib::initFromApplication();
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return tovrin::app::runLibraryBenchmarks<QApplication>(argc, argv); }

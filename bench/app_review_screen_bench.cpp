@@ -9,12 +9,11 @@
 #include <QElapsedTimer>
 #include <QMouseEvent>
 #include <QTabBar>
-#include <QTemporaryDir>
 #include <cstdio>
 #include <cstdlib>
 
+#include "bench/library_bench_main.h"
 #include "bench/review_bench_summary.h"
-#include "kernel/kernel_lib.h"
 #include "screens/review/review_screen.h"
 #include "screens/review/review_tab_bar.h"
 #include "screens/review/review_tab_page.h"
@@ -112,17 +111,4 @@ BENCHMARK(BM_TabSwitchToFirstPaint)->Unit(benchmark::kMillisecond)->Iterations(3
 }  // namespace
 }  // namespace tovrin::app
 
-int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  QTemporaryDir home;  // the settings and the library's index of this run
-  for (const char* variable : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"}) {
-    setenv(variable, home.path().toLocal8Bit().constData(), 1);
-  }
-  QApplication application(argc, argv);
-  tovrin::app::KernelLib::initFromApplication();
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return tovrin::app::runLibraryBenchmarks<QApplication>(argc, argv); }
