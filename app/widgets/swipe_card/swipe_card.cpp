@@ -253,6 +253,10 @@ void SwipeCard::Private::act(PhotoAction action) {
 }
 
 void SwipeCard::Private::animateTo(QPointF target, int durationMs, std::function<void()> onComplete) {
+  if (target == offset && !onComplete) {
+    motion.stop();  // already there: a click without a drag
+    return;
+  }
   motion.run(offset, target, durationMs, std::move(onComplete));
 }
 
@@ -362,7 +366,12 @@ void SwipeCard::Private::snapshotOverlays() {
   for (QWidget* overlay : {static_cast<QWidget*>(keeperBadge), static_cast<QWidget*>(zoomHint),
                            static_cast<QWidget*>(detailsChip)}) {
     if (!overlay || overlay->isHidden()) continue;
-    movingOverlays.push_back({QPointF(overlay->pos() - origin), overlay->grab()});
+    // Without the window's background behind it, so its rounded corners stay see-through.
+    QPixmap picture(overlay->size() * overlay->devicePixelRatioF());
+    picture.setDevicePixelRatio(overlay->devicePixelRatioF());
+    picture.fill(Qt::transparent);
+    overlay->render(&picture, QPoint(), QRegion(), QWidget::DrawChildren);
+    movingOverlays.push_back({QPointF(overlay->pos() - origin), picture});
   }
 }
 

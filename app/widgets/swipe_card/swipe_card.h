@@ -84,6 +84,8 @@ class SwipeCard final : public QWidget {
   // through the event loop, so the page may delete the card from here.
   void decided(PhotoAction action);
   // The gesture repeated the photo's decision: the page clears it. The card springs back.
+  // Emitted at once, from inside the card's own handling: delete the card only later
+  // (deleteLater), as with keepBlocked and detailsRequested.
   void clearRequested(PhotoAction action);
   // Delete was asked of a photo marked keep: the page shows the keep-blocked message
   // (without Undo). The card springs back.

@@ -20,12 +20,13 @@ QPainterPath cardShape(const QRectF& box) {
 
 QImage renderCardLayer(QSize size, qreal devicePixelRatio, const QColor& background, const QImage& photo,
                        const CardZoom& zoom) {
-  QImage layer(size * devicePixelRatio, QImage::Format_ARGB32_Premultiplied);
+  const QSizeF bordered = QSizeF(size) + QSizeF(2 * kCardLayerBorder, 2 * kCardLayerBorder);
+  QImage layer((bordered * devicePixelRatio).toSize(), QImage::Format_ARGB32_Premultiplied);
   layer.setDevicePixelRatio(devicePixelRatio);
   layer.fill(Qt::transparent);
   QPainter painter(&layer);
   painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
-  const QRectF box(QPointF(0, 0), QSizeF(size));
+  const QRectF box(QPointF(kCardLayerBorder, kCardLayerBorder), QSizeF(size));
   painter.fillPath(cardShape(box), background);
   if (photo.isNull()) return layer;
   // Drawn only where the shape is, so its rounded edges stay smooth.
@@ -41,17 +42,17 @@ QImage renderCardLayer(QSize size, qreal devicePixelRatio, const QColor& backgro
 
 void paintSwipeCard(QPainter& painter, const SwipeCardFrame& frame) {
   painter.save();
-  painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
+  painter.setRenderHint(QPainter::SmoothPixmapTransform);
   painter.translate(frame.card.center() + frame.offset);
   if (frame.rotation != 0) painter.rotate(frame.rotation * 180.0 / M_PI);
   const QRectF box(QPointF(-frame.card.width() / 2, -frame.card.height() / 2), frame.card.size());
-  if (frame.layer) painter.drawImage(box.topLeft(), *frame.layer);
+  if (frame.layer) painter.drawImage(box.topLeft() - QPointF(kCardLayerBorder, kCardLayerBorder), *frame.layer);
   if (frame.overlays) {
     for (const CardOverlayPicture& overlay : *frame.overlays) {
       painter.drawPixmap(box.topLeft() + overlay.position, overlay.picture);
     }
   }
-  const QPainterPath shape = cardShape(box);
+  const QPainterPath shape = cardShape(box.adjusted(1, 1, -1, -1));
   if (frame.keepTint.alpha() > 0) painter.fillPath(shape, frame.keepTint);
   if (frame.deleteTint.alpha() > 0) painter.fillPath(shape, frame.deleteTint);
   painter.restore();

@@ -3,6 +3,11 @@
 // image, size or zoom; each frame of a drag or a flight then draws that layer moved and
 // tilted, the overlays that move with it and the decision tints. The card works out every
 // value; nothing here decides. UI thread (QPainter on widgets).
+//
+// A tilted frame is drawn without anti-aliasing, which costs several times the drawing
+// itself at pixel ratio 2: the layer carries a transparent border, so that its smooth
+// (bilinear) sampling softens the card's outline instead, and the tints stop a pixel inside
+// it.
 #pragma once
 
 #include <QColor>
@@ -15,9 +20,12 @@
 
 namespace tovrin::app {
 
-// The card at rest: `size` logical pixels at `devicePixelRatio`, the rounded shape filled
-// with `background` and the photo fitted inside it without cropping, zoomed by `zoom` about
-// the centre. Transparent outside the rounded corners.
+// Transparent border around the card in its layer, in logical pixels.
+inline constexpr qreal kCardLayerBorder = 1;
+
+// The card at rest: `size` logical pixels (plus the border on each side) at
+// `devicePixelRatio`, the rounded shape filled with `background` and the photo fitted inside
+// it without cropping, zoomed by `zoom` about the centre. Transparent outside the shape.
 QImage renderCardLayer(QSize size, qreal devicePixelRatio, const QColor& background, const QImage& photo,
                        const CardZoom& zoom);
 

@@ -24,6 +24,7 @@
 #include "support/stepped_animation_driver.h"
 #include "support/ui_harness.h"
 #include "support/ui_wait.h"
+#include "theme/motion_preference.h"
 #include "widgets/review_grid/image_loader.h"
 
 namespace tovrin::testing {
@@ -264,6 +265,19 @@ TEST_F(SwipeCardTest, KeysAndButtonsActAsADecidingRelease) {
   card.act(PhotoAction::delete_);
   time_.advance(464);
   EXPECT_EQ(decided_, std::vector<PhotoAction>{PhotoAction::delete_});
+}
+
+TEST_F(SwipeCardTest, WithMotionOffTheCardJumpsAndStillAnnouncesItsDecisionAfterItsHandling) {
+  app::MotionPreference::instance().setOverride(false);
+  app::SwipeCard& card = makeCard();
+  drag(Stroke().steady({50, 0}, 100));
+  EXPECT_TRUE(card.offset().isNull()) << "back at once";
+  drag(Stroke().steady({120, 0}, 100));
+  EXPECT_DOUBLE_EQ(card.offset().x(), 1.2 * kWindow.width()) << "off the window at once";
+  EXPECT_TRUE(decided_.empty()) << "not from inside the release";
+  SteppedAnimationDriver::settle();
+  EXPECT_EQ(decided_, std::vector<PhotoAction>{PhotoAction::keep});
+  app::MotionPreference::instance().setOverride(true);
 }
 
 TEST_F(SwipeCardTest, ASecondTouchPointTurnsTheDragIntoAZoomThatNeverDecides) {
