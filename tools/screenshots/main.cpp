@@ -63,7 +63,9 @@ bool render(const ScreenshotState& state, ScreenshotShot shot, const QDir& folde
     return false;
   }
   window.show();
-  QApplication::processEvents();
+  // A few turns: work finished in one turn (a text set by a completed load) posts the layout
+  // request that places it in the next.
+  for (int turn = 0; turn < 3; ++turn) QApplication::processEvents();
   const QString path = folder.filePath(fileName(state, shot));
   if (!window.grab().save(path)) {
     std::fprintf(stderr, "could not write %s\n", qPrintable(path));
