@@ -7,9 +7,11 @@
 namespace tovrin::app {
 
 ScopeCount LibraryListing::countFor(const ScanDates& dates) const {
+  // One conversion to local time for the scope, none per photo.
+  const std::optional<ScanDates::Span> span = dates.span(now_);
   ScopeCount count;
   for (const ListedPhoto& photo : photos_) {
-    if (!dates.includes(photo.created, now_)) continue;
+    if (span && !(photo.created && photo.created->isValid() && span->holds(photo.created->toMSecsSinceEpoch()))) continue;
     ++count.count;
     count.totalBytes += photo.size;
     if (photo.local) {

@@ -18,7 +18,7 @@ MacosPhoto MacosPhoto::fromMap(const QVariantMap& map) {
 
 ListedPhoto ListedPhoto::of(std::optional<qint64> createdSeconds, bool local, qint64 size) {
   ListedPhoto listed;
-  if (createdSeconds) listed.created = QDateTime::fromSecsSinceEpoch(*createdSeconds, Qt::LocalTime);
+  if (createdSeconds) listed.created = QDateTime::fromSecsSinceEpoch(*createdSeconds, Qt::UTC);
   listed.local = local;
   listed.size = size;
   return listed;

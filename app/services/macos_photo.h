@@ -9,14 +9,15 @@
 
 namespace tovrin::app {
 
-// A listed photo: its capture time in local time (none without one), whether its full-size
-// file is on this machine, and its size in bytes.
+// A listed photo: its capture instant (none without one; kept in UTC, which is cheap to make
+// and compare, and read in local time wherever a calendar date matters), whether its
+// full-size file is on this machine, and its size in bytes.
 struct ListedPhoto {
   std::optional<QDateTime> created;
   bool local = true;
   qint64 size = 0;
 
-  // A photo created at `createdSeconds` (Unix seconds, taken in local time), if at all.
+  // A photo created at `createdSeconds` (Unix seconds), if at all.
   static ListedPhoto of(std::optional<qint64> createdSeconds, bool local, qint64 size);
 };
 

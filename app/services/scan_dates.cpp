@@ -79,6 +79,26 @@ bool ScanDates::includes(const std::optional<QDateTime>& captured, const QDateTi
   return true;
 }
 
+std::optional<ScanDates::Span> ScanDates::span(const QDateTime& now) const {
+  const auto yearSpan = [](int year) {
+    const auto startOf = [](int y) { return QDateTime(QDate(y, 1, 1), QTime(0, 0), Qt::LocalTime).toMSecsSinceEpoch(); };
+    return Span{startOf(year), startOf(year + 1)};
+  };
+  switch (preset_) {
+    case ScanDatePreset::everything:
+      return std::nullopt;
+    case ScanDatePreset::last30Days:
+      return Span{now.addSecs(-kThirtyDaysInSeconds).toMSecsSinceEpoch(), std::nullopt};
+    case ScanDatePreset::thisYear:
+      return yearSpan(localYear(now));
+    case ScanDatePreset::lastYear:
+      return yearSpan(localYear(now) - 1);
+    case ScanDatePreset::year:
+      break;
+  }
+  return yearSpan(year_);
+}
+
 size_t qHash(const ScanDates& dates, size_t seed) noexcept {
   return qHashMulti(seed, static_cast<int>(dates.presetKind()), dates.yearValue());
 }

@@ -35,6 +35,18 @@ class ScanDates {
   // capture date's year in local time with now's local year, or with the value's year.
   bool includes(const std::optional<QDateTime>& captured, const QDateTime& now) const;
 
+  // The instants a scope other than everything holds at `now`, in milliseconds since the
+  // epoch: from `fromMs` on and, when bounded, before `untilMs` (last30Days is not: future
+  // dates count). A year runs from its local midnight of 1 January to the next. Lets a caller
+  // test many dates with one conversion to local time instead of one per date; agrees with
+  // `includes` for every valid date. None for everything.
+  struct Span {
+    qint64 fromMs = 0;
+    std::optional<qint64> untilMs;
+    bool holds(qint64 ms) const { return ms >= fromMs && (!untilMs || ms < *untilMs); }
+  };
+  std::optional<Span> span(const QDateTime& now) const;
+
   ScanDatePreset presetKind() const { return preset_; }
   // The year of a `year` value; 0 for the other presets.
   int yearValue() const { return year_; }

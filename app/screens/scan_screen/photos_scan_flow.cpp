@@ -173,8 +173,9 @@ class PhotosScan {
     request.settings = screen_->settings();
     request.allowNetwork = options_.allowNetwork || choice.allowNetwork;
     if (dated) {
-      request.include = [dates = choice.dates, keptNow](const MacosPhoto& photo) {
-        return dates.includes(photo.toListed().created, keptNow);
+      // The scope's instants, taken once: the test runs for every listed photo.
+      request.include = [span = *choice.dates.span(keptNow)](const MacosPhoto& photo) {
+        return photo.created && span.holds(*photo.created * 1000);
       };
       request.onSucceeded = [reports](const QStringList& paths) { reports->scopePaths = paths; };
     }

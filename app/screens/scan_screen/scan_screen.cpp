@@ -369,6 +369,7 @@ IdleViewState ScanScreen::idleState() const {
 void ScanScreen::rebuildIdle() {
   QWidget* next = buildIdleView(idleState(), *this);
   idleHolder_->layout()->addWidget(next);
+  next->show();  // now, not from the event loop: no turn of it without a view
   if (idleView_) {
     idleView_->hide();
     idleView_->deleteLater();  // a control of the old view may be inside its own signal

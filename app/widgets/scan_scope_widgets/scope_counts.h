@@ -1,6 +1,6 @@
 // The counts the scope screens show, taken from a listing in one pass: every preset of the
-// scope screen, each year the listing holds, and one extra scope (a saved year). Linear in
-// the number of photos, with each photo's local date read once. Immutable once made.
+// scope screen and each year the listing holds. Linear in the number of photos, with no
+// conversion to local time per photo. Immutable once made.
 #pragma once
 
 #include <QHash>

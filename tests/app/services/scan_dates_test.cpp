@@ -116,6 +116,10 @@ TEST(ScanDatesTest, IncludesCaptureDatesInLocalTime) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(c.scope.includes(c.captured, c.now), c.expected);
+    // The span agrees for every date: a scope's instants taken once test many dates alike.
+    const std::optional<ScanDates::Span> span = c.scope.span(c.now);
+    EXPECT_EQ(span.has_value(), c.scope != everything);
+    if (span && c.captured) EXPECT_EQ(span->holds(c.captured->toMSecsSinceEpoch()), c.expected);
   }
 }
 
