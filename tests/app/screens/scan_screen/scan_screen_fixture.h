@@ -59,7 +59,7 @@ class ScanScreenTest : public testing::LogHomeTest {
   }
 
   void open() {
-    slots_.summaryPage = summaries_.factory();
+    if (!slots_.summaryPage) slots_.summaryPage = summaries_.factory();  // unless the test gives its own
     screen_ = new ScanScreen(*fakes_, slots_, nullptr, log_, *welcome_);
     navigator_ = std::make_unique<Navigator>(screen_);
     navigator_->resize(1024, 700);
