@@ -16,9 +16,9 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <ctime>
 #include <vector>
 
+#include "bench/thread_cpu_time.h"
 #include "support/fakes/fake_library_client.h"
 #include "support/fakes/fake_photo_sources.h"
 #include "support/stepped_animation_driver.h"
@@ -36,12 +36,6 @@ constexpr QSize kWindow(1440, 900);
 constexpr QSize kPhoto(6000, 4000);
 constexpr double kFrameBudgetMs = 1000.0 / 60;
 
-double threadCpuMs() {
-  timespec now{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-  return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
-}
-
 struct FrameTimes {
   std::vector<double> wallMs;
   std::vector<double> cpuMs;
@@ -49,11 +43,9 @@ struct FrameTimes {
 
 // Repaints the card alone and records how long that took.
 void paintFrame(app::SwipeCard& card, FrameTimes& times) {
-  const auto wallStart = Clock::now();
-  const double cpuStart = threadCpuMs();
-  card.repaint();
-  times.cpuMs.push_back(threadCpuMs() - cpuStart);
-  times.wallMs.push_back(std::chrono::duration<double, std::milli>(Clock::now() - wallStart).count());
+  const bench::Spent spent = bench::measure([&] { card.repaint(); });
+  times.cpuMs.push_back(spent.cpuMs);
+  times.wallMs.push_back(spent.wallMs);
 }
 
 void printStats(const char* what, std::vector<double> ms) {
