@@ -6,11 +6,11 @@
 // Run a release build: build/bench/app_home_progress_bench
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
 #include <QLabel>
 #include <QTest>
 #include <chrono>
 
+#include "bench/widget_bench_main.h"
 #include "screens/scan_screen/scan_screen.h"
 #include "shell/navigator.h"
 #include "support/fakes/fake_app_services.h"
@@ -99,11 +99,4 @@ BENCHMARK(BM_HomeProgressFlood)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication application(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return tovrin::app::runWidgetBenchmarks(argc, argv); }

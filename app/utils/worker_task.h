@@ -11,6 +11,7 @@
 #include <QThreadPool>
 #include <QtConcurrent/QtConcurrentRun>
 #include <exception>
+#include <memory>
 #include <optional>
 #include <qcoro/qcorofuture.h>
 #include <qcoro/qcorotask.h>
@@ -27,23 +28,24 @@ auto onWorker(Work work, QThreadPool* pool = QThreadPool::globalInstance())
     std::optional<Stored> value;
     std::exception_ptr error;
   };
-  QFuture<Outcome> running = QtConcurrent::run(pool, [work = std::move(work)]() mutable {
-    Outcome outcome;
+  // The outcome is shared rather than the future's result, which the awaiting side could only
+  // copy: a large result (a long list) is moved to the caller, not copied on its thread.
+  auto outcome = std::make_shared<Outcome>();
+  QFuture<void> running = QtConcurrent::run(pool, [work = std::move(work), outcome]() mutable {
     try {
       if constexpr (std::is_void_v<Result>) {
         work();
-        outcome.value = true;
+        outcome->value = true;
       } else {
-        outcome.value.emplace(work());
+        outcome->value.emplace(work());
       }
     } catch (...) {
-      outcome.error = std::current_exception();
+      outcome->error = std::current_exception();
     }
-    return outcome;
   });
-  Outcome outcome = co_await running;
-  if (outcome.error) std::rethrow_exception(outcome.error);
-  if constexpr (!std::is_void_v<Result>) co_return std::move(*outcome.value);
+  co_await running;
+  if (outcome->error) std::rethrow_exception(outcome->error);
+  if constexpr (!std::is_void_v<Result>) co_return std::move(*outcome->value);
 }
 
 }  // namespace tovrin::app

@@ -11,7 +11,7 @@ namespace tovrin::app {
 TrashEntryModel::TrashEntryModel(ResolveFileName resolve, QString unknownName, QObject* parent)
     : QAbstractListModel(parent), resolve_(std::move(resolve)), unknownName_(std::move(unknownName)) {
   connect(&thumbnails_, &TrashThumbnails::ready, this,
-          [this](const QString& path) { rowsChanged(rowsByThumbnail_, path, thumbnailRole); });
+          [this](const QString& path) { arrived(waitingForThumbnail_, path, thumbnailRole); });
 }
 
 QString TrashEntryModel::thumbnailSource(const bridge::TrashEntryDto& entry) {
@@ -21,12 +21,8 @@ QString TrashEntryModel::thumbnailSource(const bridge::TrashEntryDto& entry) {
 void TrashEntryModel::setEntries(std::vector<bridge::TrashEntryDto> entries) {
   beginResetModel();
   entries_ = std::move(entries);
-  rowsByOriginal_.clear();
-  rowsByThumbnail_.clear();
-  for (int row = 0; row < static_cast<int>(entries_.size()); ++row) {
-    rowsByOriginal_[QString::fromStdString(entries_[row].originalPath)].append(row);
-    rowsByThumbnail_[thumbnailSource(entries_[row])].append(row);
-  }
+  waitingForName_.clear();
+  waitingForThumbnail_.clear();
   endResetModel();
 }
 
@@ -42,20 +38,21 @@ QVariant TrashEntryModel::data(const QModelIndex& index, int role) const {
       return QStringLiteral("entry-") + QString::fromStdString(entry.id);
     case titleRole:
     case Qt::DisplayRole:
-      return title(entry);
+      return title(index.row());
     case subtitleRole:
       return formatTrashedAt(entry.trashedAtUnix);
     case thumbnailRole:
-      return thumbnail(entry);
+      return thumbnail(index.row());
     default:
       return {};
   }
 }
 
-QVariant TrashEntryModel::title(const bridge::TrashEntryDto& entry) const {
-  const QString path = QString::fromStdString(entry.originalPath);
+QVariant TrashEntryModel::title(int row) const {
+  const QString path = QString::fromStdString(entryAt(row).originalPath);
   const auto known = names_.constFind(path);
   if (known != names_.constEnd()) return *known;
+  waitFor(waitingForName_, path, row);
   if (!resolving_.contains(path)) {
     resolving_.insert(path);
     detach(const_cast<TrashEntryModel*>(this)->resolveName(path));
@@ -63,9 +60,12 @@ QVariant TrashEntryModel::title(const bridge::TrashEntryDto& entry) const {
   return QString();
 }
 
-QVariant TrashEntryModel::thumbnail(const bridge::TrashEntryDto& entry) const {
-  const std::optional<QImage> tile = thumbnails_.tile(thumbnailSource(entry));
-  return tile ? QVariant(*tile) : QVariant();
+QVariant TrashEntryModel::thumbnail(int row) const {
+  const QString path = thumbnailSource(entryAt(row));
+  const std::optional<QImage> tile = thumbnails_.tile(path);
+  if (tile) return *tile;
+  waitFor(waitingForThumbnail_, path, row);
+  return {};
 }
 
 QCoro::Task<> TrashEntryModel::resolveName(QString path) {
@@ -75,11 +75,16 @@ QCoro::Task<> TrashEntryModel::resolveName(QString path) {
   if (!self) co_return;
   resolving_.remove(path);
   names_.insert(path, shownFileName(name, path, unknownName_));
-  rowsChanged(rowsByOriginal_, path, titleRole);
+  arrived(waitingForName_, path, titleRole);
 }
 
-void TrashEntryModel::rowsChanged(const QHash<QString, QList<int>>& rowsByPath, const QString& path, int role) {
-  for (const int row : rowsByPath.value(path)) {
+void TrashEntryModel::waitFor(RowsByPath& waiting, const QString& path, int row) {
+  QList<int>& rows = waiting[path];
+  if (!rows.contains(row)) rows.append(row);
+}
+
+void TrashEntryModel::arrived(RowsByPath& waiting, const QString& path, int role) {
+  for (const int row : waiting.take(path)) {
     const QModelIndex changed = index(row);
     emit dataChanged(changed, changed, {role, Qt::DisplayRole});
   }

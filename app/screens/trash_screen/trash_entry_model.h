@@ -1,7 +1,9 @@
 // The trash screen's rows as a list model: one row per listed entry, in the listing's order.
 // A row's title (the photo's shown name) and thumbnail are fetched the first time a view
 // asks for them, so only the rows that are looked at cost a lookup or a decode; both stay
-// known by path across listings, and the rows change (dataChanged) when they arrive.
+// known by path across listings, and the rows that asked change (dataChanged) when they
+// arrive. Replacing the rows costs the same for any number of entries: nothing is worked out
+// per row until a view asks for it.
 //
 // Owns its thumbnails; the name resolver must outlive the model. UI thread only.
 #pragma once
@@ -36,7 +38,7 @@ class TrashEntryModel final : public QAbstractListModel {
   // `unknownName`: the title of a library photo whose name is not known.
   TrashEntryModel(ResolveFileName resolve, QString unknownName, QObject* parent = nullptr);
 
-  // Replaces every row.
+  // Replaces every row (taking the entries over).
   void setEntries(std::vector<bridge::TrashEntryDto> entries);
   const std::vector<bridge::TrashEntryDto>& entries() const { return entries_; }
   const bridge::TrashEntryDto& entryAt(int row) const { return entries_.at(static_cast<size_t>(row)); }
@@ -50,20 +52,25 @@ class TrashEntryModel final : public QAbstractListModel {
   QVariant data(const QModelIndex& index, int role) const override;
 
  private:
-  QVariant title(const bridge::TrashEntryDto& entry) const;
-  QVariant thumbnail(const bridge::TrashEntryDto& entry) const;
+  using RowsByPath = QHash<QString, QList<int>>;
+
+  QVariant title(int row) const;
+  QVariant thumbnail(int row) const;
   QCoro::Task<> resolveName(QString path);
-  void rowsChanged(const QHash<QString, QList<int>>& rowsByPath, const QString& path, int role);
+  static void waitFor(RowsByPath& waiting, const QString& path, int row);
+  void arrived(RowsByPath& waiting, const QString& path, int role);
 
   ResolveFileName resolve_;
   QString unknownName_;
   std::vector<bridge::TrashEntryDto> entries_;
-  QHash<QString, QList<int>> rowsByOriginal_;
-  QHash<QString, QList<int>> rowsByThumbnail_;
   // Filled lazily from data(), which is const.
-  mutable QHash<QString, QString> names_;
+  mutable QHash<QString, QString> names_;  // by original path
   mutable QSet<QString> resolving_;
   mutable TrashThumbnails thumbnails_;
+  // The rows that asked for a name (by original path) or a thumbnail (by file) not known yet,
+  // since the rows were last replaced.
+  mutable RowsByPath waitingForName_;
+  mutable RowsByPath waitingForThumbnail_;
 };
 
 }  // namespace tovrin::app

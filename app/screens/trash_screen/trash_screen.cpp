@@ -33,6 +33,13 @@ constexpr int kSideMargin = 16;
 class TrashListView final : public QListView {
  public:
   using QListView::setViewportMargins;
+
+ protected:
+  // The rows are all one height, so a name or thumbnail that arrives never moves a row: the
+  // row is only repainted. (QListView would lay every row out again, for each arrival.)
+  void dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight, const QList<int>& roles) override {
+    QAbstractItemView::dataChanged(topLeft, bottomRight, roles);
+  }
 };
 
 std::shared_ptr<const AppLocalizations> texts() { return currentLocalizations().catalogue(); }
@@ -151,16 +158,16 @@ void TrashScreen::showState() {
   delegate_->setRestoreLabel(catalogueText(t->trashScreenRestoreButton()));
   body_->setCurrentIndex(loading_ ? 0 : 1);
 
-  const bool anySystem = listing_.anyInSystemTrash();
-  const bool hasEntries = !listing_.entries.empty();
+  const bool anySystem = counts_.anyInSystemTrash();
+  const bool hasEntries = counts_.listed > 0;
   QString notes = catalogueText(t->trashScreenPhotosLibraryNote());
   if (anySystem) notes += QLatin1Char(' ') + catalogueText(t->trashScreenSystemTrashNote());
   notes_->setText(notes);
   openPhotos_->setText(catalogueText(t->recentlyDeletedOpenPhotosButton()));
   openSystemTrash_->setText(catalogueText(t->trashScreenOpenSystemTrash()));
   openSystemTrash_->setVisible(anySystem && services_.trash().canOpenSystemTrash());
-  summary_->setText(catalogueText(t->trashScreenItemCountSummary(static_cast<int64_t>(listing_.entries.size()),
-                                                                  formatBytes(listing_.totalBytes).toStdString())));
+  summary_->setText(catalogueText(t->trashScreenItemCountSummary(static_cast<int64_t>(counts_.listed),
+                                                                  formatBytes(counts_.totalBytes).toStdString())));
   summary_->setVisible(hasEntries);
   list_->setVisible(hasEntries);
   emptyMessage_->setText(catalogueText(t->trashScreenEmptyMessage()));
@@ -215,8 +222,9 @@ QCoro::Task<> TrashScreen::load() {
   }
   if (!mounted || generation != generation_) co_return;
   loadFailed_ = !listing.has_value();
-  listing_ = listing ? std::move(*listing) : TrashListing{};
-  model_->setEntries(listing_.entries);
+  if (!listing) listing.emplace();
+  counts_ = listing->counts;
+  model_->setEntries(std::move(listing->entries));
   loading_ = false;
   showState();
 }
@@ -303,12 +311,11 @@ QCoro::Task<> TrashScreen::restoreToFolder(bridge::TrashEntryDto entry) {
 QCoro::Task<> TrashScreen::emptyTrash() {
   const MountedGuard mounted(this);
   AppServices& services = services_;
-  const TrashListing shown = listing_;
-  QCoro::Task<bool> asking = askEmptyTrash(this, shown.appTrashCount(), shown.anyInSystemTrash());
+  QCoro::Task<bool> asking = askEmptyTrash(this, counts_.inAppTrash, counts_.anyInSystemTrash());
   const bool confirmed = co_await asking;
   if (!mounted || !confirmed) co_return;
   QStringList ids;
-  for (const bridge::TrashEntryDto& entry : shown.entries) ids << QString::fromStdString(entry.id);
+  for (const bridge::TrashEntryDto& entry : model_->entries()) ids << QString::fromStdString(entry.id);
   bool emptied = false;
   QCoro::Task<> guarding = guarded([&services, &ids, &emptied]() -> QCoro::Task<> {
     QCoro::Task<> removing = services.trash().remove(ids);

@@ -54,7 +54,7 @@ class TrashScreen final : public QWidget {
               DiagnosticsLog& log = DiagnosticsLog::instance());
 
   bool isLoading() const { return loading_; }
-  const TrashListing& listing() const { return listing_; }
+  const TrashListingCounts& counts() const { return counts_; }
   TrashEntryModel& model() { return *model_; }
   TrashRowDelegate& rowDelegate() { return *delegate_; }
   QListView* list() const { return list_; }
@@ -78,7 +78,7 @@ class TrashScreen final : public QWidget {
   AppServices& services_;
   TrashScreenParts parts_;
   DiagnosticsLog& log_;
-  TrashListing listing_;
+  TrashListingCounts counts_;  // of the shown listing; the model holds its entries
   bool loading_ = true;
   bool loadFailed_ = false;
   int generation_ = 0;  // of the newest listing; older ones are dropped

@@ -22,7 +22,7 @@ class FakeTrashService final : public app::TrashService {
     co_await answering;
     if (listFailure) std::rethrow_exception(listFailure);
     ++listings;
-    const std::vector<bridge::TrashEntryDto> listed = entries;
+    std::vector<bridge::TrashEntryDto> listed = entries;  // not const: handed on by a move, not copied again
     co_return listed;
   }
 

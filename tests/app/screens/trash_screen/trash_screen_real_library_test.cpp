@@ -154,7 +154,7 @@ TEST_F(TrashScreenRealLibraryTest, RestoreInPlaceIntoAFolderAndEmptyingTheRest) 
 
   open();
   ASSERT_EQ(screen_->model().rowCount(), 4);
-  EXPECT_EQ(screen_->listing().totalBytes, 4 * 70'000);
+  EXPECT_EQ(screen_->counts().totalBytes, 4 * 70'000);
 
   // In place, from the freedesktop.org Trash: the same bytes at the same path.
   clickRestore(QStringLiteral("in-place.jpg"));
