@@ -132,6 +132,7 @@ QWidget* TrashScreen::makeContent() {
   list_->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
   list_->setFrameShape(QFrame::NoFrame);
   list_->setMouseTracking(true);
+  list_->viewport()->setAutoFillBackground(false);  // the page's own shade behind the rows
   column->addWidget(list_, 1);
 
   emptyMessage_ = namedLabel(QStringLiteral("trash.emptyMessage"), TextStyle::bodyLarge, ColorRole::onSurfaceVariant);
