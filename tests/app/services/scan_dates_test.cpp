@@ -119,7 +119,9 @@ TEST(ScanDatesTest, IncludesCaptureDatesInLocalTime) {
     // The span agrees for every date: a scope's instants taken once test many dates alike.
     const std::optional<ScanDates::Span> span = c.scope.span(c.now);
     EXPECT_EQ(span.has_value(), c.scope != everything);
-    if (span && c.captured) EXPECT_EQ(span->holds(c.captured->toMSecsSinceEpoch()), c.expected);
+    if (span && c.captured) {
+      EXPECT_EQ(span->holds(c.captured->toMSecsSinceEpoch()), c.expected);
+    }
   }
 }
 
