@@ -7,10 +7,9 @@
 #include <benchmark/benchmark.h>
 #include <time.h>
 
-#include <QApplication>
 #include <QPixmap>
-#include <QTemporaryDir>
 
+#include "bench/widget_bench_main.h"
 #include "services/library_listing.h"
 #include "services/macos_photo.h"
 #include "shell/navigator.h"
@@ -96,14 +95,4 @@ BENCHMARK(BM_ScopeCounts)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  QTemporaryDir home;
-  qputenv("XDG_CONFIG_HOME", home.filePath(QStringLiteral("config")).toLocal8Bit());
-  qputenv("XDG_DATA_HOME", home.filePath(QStringLiteral("data")).toLocal8Bit());
-  QApplication application(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return tovrin::app::runWidgetBenchmarks(argc, argv); }

@@ -4,10 +4,9 @@
 // CI machine. Also the figures alone. Run a release build: build/bench/app_summary_bench
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
 #include <QPixmap>
-#include <QTemporaryDir>
 
+#include "bench/widget_bench_main.h"
 #include "screens/scan_summary/scan_summary_screen.h"
 #include "screens/scan_summary_follow_up.h"
 #include "shell/navigator.h"
@@ -69,14 +68,4 @@ BENCHMARK(BM_SummaryFirstFrame)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  QTemporaryDir home;
-  qputenv("XDG_CONFIG_HOME", home.filePath(QStringLiteral("config")).toLocal8Bit());
-  qputenv("XDG_DATA_HOME", home.filePath(QStringLiteral("data")).toLocal8Bit());
-  QApplication application(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return tovrin::app::runWidgetBenchmarks(argc, argv); }

@@ -1,5 +1,6 @@
-// The main of the benchmarks that show the user interface's widgets on the offscreen
-// platform: an application object, then the registered benchmarks.
+// The main of the benchmarks that show widgets without the built library: an offscreen
+// QApplication, a fresh configuration and data home for the run, then the registered
+// benchmarks.
 //
 //   int main(int argc, char** argv) { return tovrin::app::runWidgetBenchmarks(argc, argv); }
 #pragma once
@@ -7,14 +8,17 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QTemporaryDir>
 
 namespace tovrin::app {
 
 inline int runWidgetBenchmarks(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
+  QTemporaryDir home;
+  qputenv("XDG_CONFIG_HOME", home.filePath(QStringLiteral("config")).toLocal8Bit());
+  qputenv("XDG_DATA_HOME", home.filePath(QStringLiteral("data")).toLocal8Bit());
   QApplication application(argc, argv);
   benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
   return 0;
