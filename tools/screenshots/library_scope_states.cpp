@@ -1,6 +1,8 @@
 // Screenshot states of the photo-library scan: the scope step with and without cloud photos,
-// the year list with a year chosen, the privacy page, the restricted-access text and a read
-// notice back on the home screen. The home screen runs on fake services with the real library flow.
+// the year list with a year chosen, the home screen's dates dialog with 2019 saved, the
+// privacy page, the restricted-access text and a read notice back on the home screen. The
+// home screen runs on fake services with the real library flow.
+#include <QLabel>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -70,7 +72,11 @@ struct LibraryHome {
   QWidget* window = nullptr;
 
   void click(const char* name) const {
-    auto* widget = window->findChild<QWidget*>(QString::fromLatin1(name));
+    // The shown one: a rebuilt view leaves its old controls hidden until they are deleted.
+    QWidget* widget = nullptr;
+    for (QWidget* candidate : window->findChildren<QWidget*>(QString::fromLatin1(name))) {
+      if (candidate->isVisible()) widget = candidate;
+    }
     if (widget == nullptr) throw std::runtime_error("a control of the library flow is missing");
     QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center());
     settle();
@@ -114,6 +120,18 @@ const ScreenshotRegistration kYearList(QStringLiteral("library_year_list"), [](S
   auto* navigator = navigatorIn(shot, new QWidget);
   navigator->push<int>(new app::PickYearScreen(listingOf(libraryPhotos(12'480, 7)), 2024));
   settle();
+});
+
+const ScreenshotRegistration kDatesDialog(QStringLiteral("library_dates_dialog_2019"), [](ScreenshotShot& shot) {
+  const LibraryHome home = showLibraryHome(shot, app::PhotoAccessStatus::authorized, app::ScanDates::year(2019));
+  // The control is there before the stored dates are read: wait for the year to show.
+  waitFor([&] {
+    for (const QLabel* label : home.window->findChildren<QLabel*>()) {
+      if (label->isVisible() && label->text().contains(QStringLiteral("2019"))) return true;
+    }
+    return false;
+  });
+  home.click("home.dates");
 });
 
 const ScreenshotRegistration kPrivacyIntro(QStringLiteral("library_privacy_intro"), [](ScreenshotShot& shot) {
