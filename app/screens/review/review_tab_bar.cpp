@@ -61,11 +61,12 @@ void ReviewTabBar::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   painter.setRenderHint(QPainter::Antialiasing);
   painter.fillRect(QRect(0, height() - 1, width(), 1), theme.color(ColorRole::outlineVariant));
+  const int hovered = underMouse() ? tabAt(mapFromGlobal(QCursor::pos())) : -1;
   for (int i = 0; i < count(); ++i) {
     const QRect tab = tabRect(i);
     if (!tab.intersects(rect())) continue;
     const bool current = i == currentIndex();
-    if (!current && tab.contains(mapFromGlobal(QCursor::pos())) && underMouse()) {
+    if (!current && i == hovered) {
       QColor hover = theme.color(ColorRole::onSurface);
       hover.setAlphaF(0.08);
       painter.fillRect(tab, hover);

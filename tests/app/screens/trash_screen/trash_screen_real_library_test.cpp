@@ -28,6 +28,7 @@
 #include "support/fakes/fake_app_services.h"
 #include "support/log_home.h"
 #include "support/ui_wait.h"
+#include "support/widget_lookup.h"
 #include "theme/motion_preference.h"
 
 namespace tovrin::app {
@@ -114,17 +115,10 @@ class TrashScreenRealLibraryTest : public testing::LogHomeTest {
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, screen_->rowDelegate().layout(box).restore.center());
     settle();
   }
-  QWidget* find(const QString& name) const {
-    for (QWidget* widget : navigator_->findChildren<QWidget*>(name)) {
-      if (widget->isVisible()) return widget;
-    }
-    return nullptr;
-  }
+  QWidget* find(const QString& name) const { return testing::shownChild(*navigator_, name); }
   void click(const QString& name) {
     SCOPED_TRACE(name.toStdString());
-    QWidget* widget = find(name);
-    ASSERT_NE(widget, nullptr);
-    QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center());
+    testing::clickCentre(find(name));
     settle();
   }
 

@@ -29,6 +29,7 @@
 #include "support/gate.h"
 #include "support/log_home.h"
 #include "support/ui_wait.h"
+#include "support/widget_lookup.h"
 #include "theme/motion_preference.h"
 #include "utils/catalogue_text.h"
 
@@ -91,16 +92,11 @@ class TrashScreenTest : public testing::LogHomeTest {
 
   template <typename T = QWidget>
   T* find(const QString& name) const {
-    for (T* widget : navigator_->findChildren<T*>(name)) {
-      if (widget->isVisible()) return widget;
-    }
-    return nullptr;
+    return testing::shownChild<T>(*navigator_, name);
   }
   void click(const QString& name) {
     SCOPED_TRACE(name.toStdString());
-    QWidget* widget = find(name);
-    ASSERT_NE(widget, nullptr);
-    QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center());
+    testing::clickCentre(find(name));
     waitForListing();
   }
   void clickRestore(int row) {
