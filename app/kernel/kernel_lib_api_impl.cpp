@@ -4,6 +4,7 @@
 #include <string>
 
 #include "bridge/record_codec.h"
+#include "kernel/awaited_reply.h"
 #include "kernel/call_reply.h"
 #include "kernel/kernel_errors.h"
 #include "kernel/request_buffer.h"
@@ -25,12 +26,6 @@ DeclaredError declaredErrorOf(KernelFunction function) {
     default:
       return DeclaredError::none;
   }
-}
-
-template <typename T>
-QCoro::Task<T> awaitReply(PendingReply reply, DeclaredError declared) {
-  const PostedFrame frame = co_await reply;
-  co_return decodeCallReply<T>(frame.bytes(), declared);
 }
 
 // Awaits a reply nobody else awaits, handing its error to the uncaught-error hook.
@@ -57,7 +52,7 @@ PendingReply KernelLibApiImpl::dispatch(KernelFunction function, const Args&... 
 
 template <typename T, typename... Args>
 QCoro::Task<T> KernelLibApiImpl::call(KernelFunction function, const Args&... arguments) {
-  return awaitReply<T>(dispatch(function, arguments...), declaredErrorOf(function));
+  return awaitedReply<T>(dispatch(function, arguments...), declaredErrorOf(function));
 }
 
 QCoro::Task<int64_t> KernelLibApiImpl::kernelApiCountKeptPhotos() {
