@@ -21,7 +21,12 @@ SwipeStage::SwipeStage(QWidget* parent) : QWidget(parent), progress_(new Progres
 }
 
 void SwipeStage::setCard(SwipeCard* card) {
-  if (card_) card_->deleteLater();
+  if (card_) {
+    // The new card draws into the old one's pixels; the old one is not painted again.
+    card->takeOverPaintBuffer(*card_);
+    card_->hide();
+    card_->deleteLater();
+  }
   card_ = card;
   card_->setParent(this);
   card_->setCardMargins(QMargins(kCardMargin, kCardMargin, kCardMargin, kCardMargin));

@@ -390,7 +390,7 @@ const QImage& SwipeCard::Private::layer() {
   const QColor background = Theme::instance().color(ColorRole::surfaceContainerHighest);
   const LayerKey key{size, q->devicePixelRatioF(), picture.cacheKey(), zoom, background.rgba()};
   if (key != layerKey_ || layer_.isNull()) {
-    layer_ = renderCardLayer(size, key.devicePixelRatio, background, picture, zoom);
+    renderCardLayer(layer_, size, key.devicePixelRatio, background, picture, zoom);
     layerKey_ = key;
   }
   return layer_;
@@ -446,6 +446,14 @@ void SwipeCard::setCardMargins(const QMargins& margins) {
 }
 
 QRect SwipeCard::cardRect() const { return rect().marginsRemoved(d_->margins); }
+
+void SwipeCard::takeOverPaintBuffer(SwipeCard& former) {
+  if (&former == this) return;
+  d_->layer_ = std::move(former.d_->layer_);
+  d_->layerKey_ = {};
+  former.d_->layer_ = QImage();
+  former.d_->layerKey_ = {};
+}
 
 void SwipeCard::act(PhotoAction action) { d_->act(action); }
 

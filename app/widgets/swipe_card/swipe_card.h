@@ -66,6 +66,12 @@ class SwipeCard final : public QWidget {
   // The card at rest, in this widget's coordinates.
   QRect cardRect() const;
 
+  // Takes the pixels of `former`'s painted card to draw this card into (when the size
+  // matches), instead of a new buffer whose first touch would stall the UI thread. For the
+  // card that replaces `former`, which is going and should not be painted again (it would
+  // have to draw into a new buffer).
+  void takeOverPaintBuffer(SwipeCard& former);
+
   // A decision from the keyboard or a button, animated as a release that decides: the
   // photo's own decision again clears it (spring back, clearRequested at once); delete on a
   // kept photo springs back with keepBlocked; otherwise the card flies off and emits decided.

@@ -18,17 +18,20 @@ QPainterPath cardShape(const QRectF& box) {
 
 }  // namespace
 
-QImage renderCardLayer(QSize size, qreal devicePixelRatio, const QColor& background, const QImage& photo,
-                       const CardZoom& zoom) {
+void renderCardLayer(QImage& layer, QSize size, qreal devicePixelRatio, const QColor& background,
+                     const QImage& photo, const CardZoom& zoom) {
   const QSizeF bordered = QSizeF(size) + QSizeF(2 * kCardLayerBorder, 2 * kCardLayerBorder);
-  QImage layer((bordered * devicePixelRatio).toSize(), QImage::Format_ARGB32_Premultiplied);
+  const QSize pixels = (bordered * devicePixelRatio).toSize();
+  if (layer.size() != pixels || layer.format() != QImage::Format_ARGB32_Premultiplied) {
+    layer = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+  }
   layer.setDevicePixelRatio(devicePixelRatio);
   layer.fill(Qt::transparent);
   QPainter painter(&layer);
   painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
   const QRectF box(QPointF(kCardLayerBorder, kCardLayerBorder), QSizeF(size));
   painter.fillPath(cardShape(box), background);
-  if (photo.isNull()) return layer;
+  if (photo.isNull()) return;
   // Drawn only where the shape is, so its rounded edges stay smooth.
   painter.setCompositionMode(QPainter::CompositionMode_SourceAtop);
   const QSizeF fitted = QSizeF(photo.size()).scaled(box.size(), Qt::KeepAspectRatio);
@@ -37,7 +40,6 @@ QImage renderCardLayer(QSize size, qreal devicePixelRatio, const QColor& backgro
   painter.scale(zoom.scale, zoom.scale);
   painter.translate(-box.center());
   painter.drawImage(target, photo);
-  return layer;
 }
 
 void paintSwipeCard(QPainter& painter, const SwipeCardFrame& frame) {

@@ -23,11 +23,15 @@ namespace tovrin::app {
 // Transparent border around the card in its layer, in logical pixels.
 inline constexpr qreal kCardLayerBorder = 1;
 
-// The card at rest: `size` logical pixels (plus the border on each side) at
-// `devicePixelRatio`, the rounded shape filled with `background` and the photo fitted inside
-// it without cropping, zoomed by `zoom` about the centre. Transparent outside the shape.
-QImage renderCardLayer(QSize size, qreal devicePixelRatio, const QColor& background, const QImage& photo,
-                       const CardZoom& zoom);
+// Draws the card at rest into `layer`: `size` logical pixels (plus the border on each side)
+// at `devicePixelRatio`, the rounded shape filled with `background` and the photo fitted
+// inside it without cropping, zoomed by `zoom` about the centre. Transparent outside the
+// shape. A `layer` that already has those pixels is cleared and drawn over in place; any
+// other is replaced. At pixel ratio 2 a card's layer is some 12 MB, and touching that much
+// fresh memory for the first time costs the UI thread more than the drawing: a layer is
+// reused wherever it can be, also from one card to the next.
+void renderCardLayer(QImage& layer, QSize size, qreal devicePixelRatio, const QColor& background,
+                     const QImage& photo, const CardZoom& zoom);
 
 // One overlay control as a picture, at its place relative to the card's top-left corner.
 struct CardOverlayPicture {

@@ -26,6 +26,7 @@
 #include "support/ui_wait.h"
 #include "theme/motion_preference.h"
 #include "widgets/review_grid/image_loader.h"
+#include "widgets/swipe_card/swipe_card_painter.h"
 
 namespace tovrin::testing {
 namespace {
@@ -411,6 +412,60 @@ TEST_F(SwipeCardTest, ThePhotoIsTintedByTheDragAsItsDecisionAllows) {
     EXPECT_EQ(shown.red() > 20 && shown.red() > shown.green(), c.red) << shown.name().toStdString();
     delete card_;
   }
+}
+
+// A card that replaces another draws into the former card's pixels (a new buffer's first touch
+// stalls the UI thread), and shows its own photo there, not what the former one left.
+TEST_F(SwipeCardTest, ACardDrawnInTheFormerCardsPixelsShowsOnlyItsOwnPhoto) {
+  const auto photoFile = [&](const char* name, const QColor& colour) {
+    const QString file = folder_.filePath(QString::fromLatin1(name));
+    QImage picture(1200, 1000, QImage::Format_RGB32);
+    picture.fill(colour);
+    EXPECT_TRUE(picture.save(file));
+    return file;
+  };
+  const QString blue = photoFile("blue.png", QColor(0, 0, 255));
+  const QString green = photoFile("green.png", QColor(0, 255, 0));
+  const QPoint inside(300, 250);
+  app::SwipeCard& former = makeCard(std::nullopt, blue);
+  waitUntil([&] { return former.grab().toImage().pixelColor(inside) == QColor(0, 0, 255); });
+  app::SwipeCard& next = makeCard(std::nullopt, green);
+  next.takeOverPaintBuffer(former);
+  former.hide();
+  waitUntil([&] { return next.grab().toImage().pixelColor(inside) == QColor(0, 255, 0); });
+  EXPECT_EQ(next.grab().toImage().pixelColor(inside), QColor(0, 255, 0));
+  delete &former;
+}
+
+// The layer of a card at rest, drawn again into the same image: the pixels are reused when
+// the size and ratio match and cleared first; a copy held elsewhere keeps what it showed.
+TEST(SwipeCardLayer, IsDrawnOverInPlaceWithNothingLeftOfTheFormerPicture) {
+  QImage red(400, 300, QImage::Format_RGB32);
+  red.fill(Qt::red);
+  const QColor background(0, 0, 200);
+  const app::CardZoom rest;
+  QImage layer;
+  app::renderCardLayer(layer, QSize(100, 80), 2, background, red, rest);
+  ASSERT_EQ(layer.size(), QSize(204, 164)) << "the card and a border of one logical pixel, at ratio 2";
+  QImage held = layer;  // a copy someone still paints
+
+  app::renderCardLayer(layer, QSize(100, 80), 2, background, QImage(), rest);
+  EXPECT_NE(layer.constBits(), held.constBits()) << "the held copy is not drawn over";
+  EXPECT_EQ(held.pixelColor(102, 82), QColor(Qt::red));
+  held = QImage();
+
+  const uchar* pixels = layer.constBits();
+  app::renderCardLayer(layer, QSize(100, 80), 2, QColor(0, 200, 0), red, rest);
+  EXPECT_EQ(layer.constBits(), pixels) << "same size and ratio: the same pixels";
+  app::renderCardLayer(layer, QSize(100, 80), 2, background, QImage(), rest);
+  EXPECT_EQ(layer.constBits(), pixels);
+  QImage fresh;
+  app::renderCardLayer(fresh, QSize(100, 80), 2, background, QImage(), rest);
+  EXPECT_TRUE(layer == fresh) << "the same as drawn afresh: nothing of the former photo, even on the rounded edge";
+
+  app::renderCardLayer(layer, QSize(50, 40), 2, background, red, rest);
+  EXPECT_EQ(layer.size(), QSize(104, 84));
+  EXPECT_EQ(layer.devicePixelRatio(), 2);
 }
 
 }  // namespace
