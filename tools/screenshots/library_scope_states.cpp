@@ -1,9 +1,10 @@
 // Screenshot states of the photo-library scan: the scope step with and without cloud photos,
 // the year list with a year chosen, the home screen's dates dialog with 2019 saved, the
-// privacy page, the restricted-access text and a read notice back on the home screen. The
-// home screen runs on fake services with the real library flow.
+// privacy page, the restricted-access text, the export's progress and a read notice back on
+// the home screen. The home screen runs on fake services with the real library flow.
 #include <QLabel>
 #include <QTest>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "screens/scan_screen/photos_scan_flow.h"
@@ -88,7 +89,11 @@ LibraryHome showLibraryHome(ScreenshotShot& shot, app::PhotoAccessStatus access,
   home.window = shot.window;
   home.services = new testing::FakeAppServices;
   testing::FakeAppServices* services = home.services;
-  QObject::connect(shot.window, &QObject::destroyed, [services] { delete services; });
+  // Gone only after the window's children: a window emits `destroyed` before it deletes them,
+  // and the fakes' holds resume what they hold (the export state's) as they go, which must find
+  // the home screen gone, not scan on with deleted services.
+  QObject::connect(shot.window, &QObject::destroyed,
+                   [services] { QTimer::singleShot(0, qApp, [services] { delete services; }); });
   services->clockFake.setWallClock(kNow);
   services->photoSourcesFake.access = access;
   services->photoSourcesFake.accessAfterRequest = access;
@@ -144,6 +149,20 @@ const ScreenshotRegistration kRestricted(QStringLiteral("library_restricted"), [
   const LibraryHome home = showLibraryHome(shot, app::PhotoAccessStatus::restricted);
   home.click("scan.photoLibrary");
   waitFor([&] { return home.window->findChild<QWidget*>(QStringLiteral("home.error")) != nullptr; });
+});
+
+const ScreenshotRegistration kExportProgress(QStringLiteral("library_export_progress"), [](ScreenshotShot& shot) {
+  const LibraryHome home = showLibraryHome(shot, app::PhotoAccessStatus::authorized);
+  home.services->photoSourcesFake.libraryPhotos = libraryPhotos(120, 0);
+  home.services->photoSourcesFake.exportHold.hold();
+  home.click("scan.photoLibrary");
+  waitFor([&] { return home.services->photoSourcesFake.exportHold.waiting() == 1; });
+  // One batch through; the export awaits the hold again before its next one. (release() would
+  // run every batch at once, since the export resumes inside it.)
+  home.services->photoSourcesFake.exportHold.passWaiting();
+  waitFor([&] { return home.services->photoSourcesFake.exportHold.waiting() == 1; });
+  home.services->clockFake.advance(3s);
+  settle();
 });
 
 const ScreenshotRegistration kReadNotice(QStringLiteral("library_read_notice"), [](ScreenshotShot& shot) {

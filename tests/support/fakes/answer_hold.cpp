@@ -4,6 +4,10 @@ namespace tovrin::testing {
 
 void AnswerHold::release() {
   held_ = false;
+  passWaiting();
+}
+
+void AnswerHold::passWaiting() {
   // Resuming may add or release more; take the list first.
   std::vector<std::coroutine_handle<>> waiting = std::move(waiting_);
   waiting_.clear();

@@ -1,5 +1,6 @@
 // Lets a test decide when a fake service answers: while held, every awaiting answer waits;
-// release() lets them all go on, in the order they came. Not held, answers come at once.
+// release() lets them all go on, in the order they came; passWaiting() lets only those go on
+// that wait now. Not held, answers come at once.
 //
 //   services.libraryFake.hold.hold();
 //   ... start the screen's work, pop the screen ...
@@ -20,6 +21,9 @@ class AnswerHold {
 
   void hold() { held_ = true; }
   void release();
+  // Lets the answers waiting now go on and keeps holding: an answer that awaits the hold again
+  // (a fake's next batch) waits there, so a test can step through one batch at a time.
+  void passWaiting();
   bool isHeld() const { return held_; }
   int waiting() const { return static_cast<int>(waiting_.size()); }
 
