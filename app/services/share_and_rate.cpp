@@ -1,7 +1,5 @@
 #include "services/share_and_rate.h"
 
-#include <QDesktopServices>
-
 #include "services/current_localizations.h"
 #include "services/maker_info.h"
 #include "utils/catalogue_text.h"
@@ -17,12 +15,20 @@ const QString kApplicationName = QStringLiteral("Tovrin");
 
 QString downloadPageAddress() { return MakerInfo::downloadPage(); }
 
-void rateApp(const AppLocalizations& texts, RateStore store, const std::function<void(const QString&)>& showMessage) {
+QCoro::Task<> rateApp(std::shared_ptr<const AppLocalizations> texts, RateStore store, UrlOpener opener,
+                      std::function<void(const QString&)> showMessage) {
   const QList<QUrl> addresses = rateStoreUris(store);
   for (const QUrl& address : addresses) {
-    if (QDesktopServices::openUrl(address)) return;
+    bool opened = false;
+    try {
+      auto opening = opener(address);
+      opened = co_await opening;
+    } catch (...) {
+      // An address the desktop fails on is as good as one it has no program for: try the next.
+    }
+    if (opened) co_return;
   }
-  showMessage(catalogueText(texts.commonCouldNotOpenLink(addresses.last().toString().toStdString())));
+  showMessage(catalogueText(texts->commonCouldNotOpenLink(addresses.last().toString().toStdString())));
 }
 
 QCoro::Task<> shareApp(QWidget* control) {

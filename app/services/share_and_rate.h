@@ -5,20 +5,24 @@
 #include <QString>
 #include <QWidget>
 #include <functional>
+#include <memory>
 #include <qcoro/qcorotask.h>
 
 #include "l10n/app_localizations.h"
 #include "services/rate_store.h"
+#include "services/url_opener.h"
 
 namespace tovrin::app {
 
 // The maker's download page of the application ("/download" on its website).
 QString downloadPageAddress();
 
-// Tries the addresses of `store` in order with QDesktopServices::openUrl and stops at the
-// first that opens. When none opens, calls `showMessage` with `commonCouldNotOpenLink` of the
-// last address. UI thread.
-void rateApp(const AppLocalizations& texts, RateStore store, const std::function<void(const QString&)>& showMessage);
+// Tries the addresses of `store` in order with `opener` and stops at the first one it took; an
+// address it declines or throws on moves on to the next. When none opened, calls `showMessage`
+// with `commonCouldNotOpenLink` of the last address. Completes when a page opened or the
+// message was given. UI thread; what `opener` uses must outlive the task.
+QCoro::Task<> rateApp(std::shared_ptr<const AppLocalizations> texts, RateStore store, UrlOpener opener,
+                      std::function<void(const QString&)> showMessage);
 
 // Opens the share dialog with `shareAppMessage` of "Tovrin" and the download page and
 // `shareAppSubject`, below `control` once laid out, else centred on the screen; completes when

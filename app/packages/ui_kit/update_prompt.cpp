@@ -1,6 +1,5 @@
 #include "packages/ui_kit/update_prompt.h"
 
-#include <QDesktopServices>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -34,8 +33,6 @@ QLabel* addLabel(QVBoxLayout* layout, const QString& text, const QString& name) 
 }
 
 }  // namespace
-
-bool openWithDesktop(const QUrl& url) { return QDesktopServices::openUrl(url); }
 
 UpdatePromptDialog::UpdatePromptDialog(QWidget* window, const QString& message, const UpdateDialogStrings& strings)
     : QWidget(window) {
@@ -158,7 +155,10 @@ QCoro::Task<> openDownloadUrl(QWidget* view, std::optional<QString> address, QSt
     const QUrl url(*address, QUrl::StrictMode);
     const bool https = url.isValid() && url.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0 &&
                        !url.host().isEmpty();
-    if (https) opened = opener(url);
+    if (https) {
+      auto opening = opener(url);
+      opened = co_await opening;
+    }
   }
   if (!opened && isStillShown(caller)) SnackbarQueue::of(caller).show({.text = failureText});
   co_return;

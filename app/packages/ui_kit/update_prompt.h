@@ -13,6 +13,7 @@
 
 #include "packages/ui_kit/update_checker.h"
 #include "packages/ui_kit/update_manifest.h"
+#include "services/url_opener.h"
 
 class QFrame;
 
@@ -26,11 +27,6 @@ struct UpdateDialogStrings {
   QString updateNow;
   QString couldNotOpenLink;
 };
-
-// Asks the desktop to open an address in another application; true when it did.
-using UrlOpener = std::function<bool(const QUrl&)>;
-// QDesktopServices::openUrl.
-bool openWithDesktop(const QUrl& url);
 
 // A modal alert over the whole window of its parent: a dimmed barrier and a card with the
 // title, the message, "later" (plain) and "update now" (emphasised, the default button).
@@ -64,21 +60,22 @@ class UpdatePromptDialog final : public QWidget {
   bool closed_ = false;
 };
 
-// Shows the update dialog over `view`'s window and completes when it is closed; "update now"
-// then opens the release's address (`openDownloadUrl`).
+// Shows the update dialog over `view`'s window and completes when it is closed and, after
+// "update now", the release's address was opened with `opener` (`openDownloadUrl`).
 QCoro::Task<> showUpdatePromptDialog(QWidget* view, QString productName, UpdateRelease release,
-                                     UpdateDialogStrings strings, UrlOpener opener = openWithDesktop);
+                                     UpdateDialogStrings strings, UrlOpener opener);
 
-// Opens `address` with `opener` when it is an https address; shows a snackbar with
-// `failureText` when there is none, it is no https address (the manifest is outside data and
-// any other scheme would run whatever the desktop maps to it), or the opener declines, unless
-// `view` is gone. Errors thrown by the opener reach the caller.
+// Opens `address` with `opener` when it is an https address and awaits its answer; shows a
+// snackbar with `failureText` when there is none, it is no https address (the manifest is
+// outside data and any other scheme would run whatever the desktop maps to it), or the opener
+// answers that nothing took it, unless `view` is gone or hidden by then. Errors thrown by the
+// opener reach the caller.
 QCoro::Task<> openDownloadUrl(QWidget* view, std::optional<QString> address, QString failureText,
-                              UrlOpener opener = openWithDesktop);
+                              UrlOpener opener);
 
 // Runs a check; when `view` is still shown, shows the update dialog (product name "Tovrin"
 // when the checker has none) if a newer release exists, else a snackbar with `upToDateText`.
 QCoro::Task<> checkForUpdatesAndNotify(QWidget* view, UpdateChecker& checker, UpdateDialogStrings strings,
-                                       QString upToDateText, UrlOpener opener = openWithDesktop);
+                                       QString upToDateText, UrlOpener opener);
 
 }  // namespace tovrin::app

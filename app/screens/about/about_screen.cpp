@@ -101,9 +101,9 @@ AboutScreen::AboutScreen(AppServices& services, AboutScreenSlots parts, QWidget*
     addLink(QStringLiteral("about.rateApp"),
             new ActionLink(catalogueText(texts->commonRateApp(kProductName)), [this, store] {
               QPointer<AboutScreen> self(this);
-              services_.recommending().rateApp(*store, [self](const QString& text) {
+              detach(services_.recommending().rateApp(*store, [self](const QString& text) {
                 if (self) SnackbarQueue::of(self).show({.text = text, .objectName = QStringLiteral("about.snackbar")});
-              });
+              }));
             }));
   }
   addLink(QStringLiteral("about.privacy"), new UrlLink(MakerInfo::privacyPage(),

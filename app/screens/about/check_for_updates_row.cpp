@@ -80,8 +80,7 @@ void CheckForUpdatesRow::follow() {
 
 void CheckForUpdatesRow::check() {
   const QString upToDate = catalogueText(currentLocalizations().catalogue()->aboutScreenUpToDate());
-  detach(checkForUpdatesAndNotify(this, checker_, currentUpdateDialogStrings(), upToDate,
-                                  [desktop = &desktop_](const QUrl& url) { return desktop->openUrl(url); }));
+  detach(checkForUpdatesAndNotify(this, checker_, currentUpdateDialogStrings(), upToDate, desktop_.linkOpener()));
 }
 
 }  // namespace tovrin::app

@@ -524,9 +524,7 @@ void ScanScreen::showUpdatePromptNow() {
   UpdateChecker& checker = services_.recommending().updateChecker();
   if (!checker.release()) return;
   detach(showUpdatePromptDialog(this, checker.productName().value_or(QStringLiteral("Tovrin")), *checker.release(),
-                                currentUpdateDialogStrings(), [this](const QUrl& url) {
-                                  return services_.desktop().openUrl(url);
-                                }));
+                                currentUpdateDialogStrings(), services_.desktop().linkOpener()));
 }
 
 }  // namespace tovrin::app

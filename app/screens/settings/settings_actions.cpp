@@ -211,9 +211,9 @@ void SettingsScreen::shareApp(QWidget* button) { detach(services_.recommending()
 void SettingsScreen::rateApp() {
   if (!state_.rateStore) return;
   QPointer<SettingsScreen> self(this);
-  services_.recommending().rateApp(*state_.rateStore, [self](const QString& text) {
+  detach(services_.recommending().rateApp(*state_.rateStore, [self](const QString& text) {
     if (self) self->showMessage(text);
-  });
+  }));
 }
 
 void SettingsScreen::openAbout() { detach(pushAbout()); }

@@ -10,6 +10,8 @@
 #include <optional>
 #include <qcoro/qcorotask.h>
 
+#include "services/url_opener.h"
+
 namespace tovrin::app {
 
 // What the share sheet offers: a text with its subject and, when given, one file of
@@ -37,6 +39,10 @@ class Desktop {
   // it: false when no application handles the link's scheme, or none could be started. Throws
   // only what `openUrl` throws. Unless overridden, answers `openUrl`'s answer.
   virtual QCoro::Task<bool> openLink(QUrl url) { co_return openUrl(url); }
+  // `openLink` as an opener; the desktop must outlive it and the tasks it starts.
+  UrlOpener linkOpener() {
+    return [this](QUrl url) { return openLink(std::move(url)); };
+  }
   // Puts plain `text` on the clipboard.
   virtual void copyText(const QString& text) = 0;
   // Opens the share sheet for `request` over `parent`'s window; completes when it closes.

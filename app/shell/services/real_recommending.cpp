@@ -1,6 +1,7 @@
 #include "services/app_update.h"
 #include "services/current_localizations.h"
 #include "services/distribution_channel.h"
+#include "services/link_opener.h"
 #include "services/share_and_rate.h"
 #include "shell/services/real_services.h"
 
@@ -12,9 +13,9 @@ class RealRecommending final : public Recommending {
   QCoro::Task<> shareApp(QWidget* control) override { return app::shareApp(control); }
   std::optional<RateStore> rateStore() const override { return currentRateStore(); }
 
-  void rateApp(RateStore store, std::function<void(const QString&)> showMessage) override {
-    const auto texts = currentLocalizations().catalogue();
-    app::rateApp(*texts, store, showMessage);
+  QCoro::Task<> rateApp(RateStore store, std::function<void(const QString&)> showMessage) override {
+    return app::rateApp(currentLocalizations().catalogue(), store,
+                        [](QUrl url) { return openLinkOnDesktop(std::move(url)); }, std::move(showMessage));
   }
 
   bool checksForUpdates() const override { return app::checksForUpdates(resolveDistributionChannel()); }

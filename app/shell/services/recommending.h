@@ -21,7 +21,8 @@ class Recommending {
   // The store this build is rated in; none for the direct download.
   virtual std::optional<RateStore> rateStore() const = 0;
   // Opens the store's page; when no address opens, calls `showMessage` with the text to show.
-  virtual void rateApp(RateStore store, std::function<void(const QString&)> showMessage) = 0;
+  // Completes when a page opened or the text was given.
+  virtual QCoro::Task<> rateApp(RateStore store, std::function<void(const QString&)> showMessage) = 0;
   // Whether this build checks for updates itself, and the process's checker.
   virtual bool checksForUpdates() const = 0;
   virtual UpdateChecker& updateChecker() = 0;

@@ -1,4 +1,4 @@
-// Rating through the store addresses in order, with URL handlers standing in for the desktop,
+// Rating through the store addresses in order, with a scripted opener and fake desktop programs,
 // and the share dialog driven offscreen: copy, e-mail (through a fake xdg-open), and where it
 // stands.
 #include "services/share_and_rate.h"
@@ -8,7 +8,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QFile>
-#include <QDesktopServices>
+#include <QMap>
 #include <QDialog>
 #include <QPushButton>
 #include <QScreen>
@@ -18,6 +18,7 @@
 
 #include "l10n/lookup.h"
 #include "services/app_locale.h"
+#include "services/link_opener.h"
 #include "support/await_task.h"
 #include "support/fake_program_on_path.h"
 
@@ -26,33 +27,27 @@ namespace {
 
 using testing::awaitTask;
 
-// Records the addresses handed to it as the handler of some URL schemes; every other scheme
-// fails, since no program on PATH can open anything.
-class OpenedUrls : public QObject {
-  Q_OBJECT
+enum class Answer { opens, declines, throws };
 
- public:
-  explicit OpenedUrls(const QStringList& schemes) : schemes_(schemes), oldPath_(qgetenv("PATH")) {
-    qputenv("PATH", QFile::encodeName(emptyFolder_.path()));
-    for (const QString& scheme : schemes_) QDesktopServices::setUrlHandler(scheme, this, "open");
+// An opener that records the addresses it is asked to open and answers by their scheme;
+// schemes it is not given are declined.
+struct ScriptedOpener {
+  QMap<QString, Answer> answers;
+  QList<QUrl> asked;
+
+  UrlOpener opener() {
+    return [this](QUrl url) { return answer(std::move(url)); };
   }
-  ~OpenedUrls() override {
-    for (const QString& scheme : schemes_) QDesktopServices::unsetUrlHandler(scheme);
-    qputenv("PATH", oldPath_);
+  QCoro::Task<bool> answer(QUrl url) {
+    asked.append(url);
+    const Answer answer = answers.value(url.scheme(), Answer::declines);
+    if (answer == Answer::throws) throw std::runtime_error("the desktop failed");
+    co_return answer == Answer::opens;
   }
-  QList<QUrl> opened;
-
- public slots:
-  void open(const QUrl& url) { opened.append(url); }
-
- private:
-  QStringList schemes_;
-  QTemporaryDir emptyFolder_;
-  QByteArray oldPath_;
 };
 
 TEST(RateAppTest, AddressesInOrderUntilOneOpensElseTheLastIsNamed) {
-  const auto english = lookupAppLocalizations({"en", "", ""});
+  const std::shared_ptr<const AppLocalizations> english = lookupAppLocalizations({"en", "", ""});
   const QList<QUrl> mac = rateStoreUris(RateStore::macAppStore);
   const QList<QUrl> apple = rateStoreUris(RateStore::appStore);
   const QList<QUrl> play = rateStoreUris(RateStore::googlePlay);
@@ -60,27 +55,53 @@ TEST(RateAppTest, AddressesInOrderUntilOneOpensElseTheLastIsNamed) {
   ASSERT_EQ(apple.size(), 1);
   EXPECT_EQ(mac[0].scheme(), QLatin1String("macappstore"));
   EXPECT_EQ(mac[1].scheme(), QLatin1String("https"));
+  const QString macNamed = QStringLiteral("Couldn’t open ") + mac[1].toString();
   const struct {
     const char* name;
     RateStore store;
-    QStringList handledSchemes;
-    QList<QUrl> opened;
+    QMap<QString, Answer> answers;
+    QList<QUrl> asked;
     QString message;
   } cases[] = {
-      {"the store scheme fails, the web address opens", RateStore::macAppStore, {"https"}, {mac[1]}, {}},
-      {"the store scheme opens: the web is not tried", RateStore::googlePlay, {"market", "https"}, {play[0]}, {}},
-      {"both fail: the web address is named", RateStore::macAppStore, {}, {},
-       QStringLiteral("Couldn’t open ") + mac[1].toString()},
-      {"one address, opened once", RateStore::appStore, {"https"}, {apple[0]}, {}},
-      {"one address failing is named", RateStore::appStore, {}, {}, QStringLiteral("Couldn’t open ") + apple[0].toString()},
+      {"the store scheme is not handled, the web address opens", RateStore::macAppStore,
+       {{"https", Answer::opens}}, {mac[0], mac[1]}, {}},
+      {"the store scheme throws, the web address opens", RateStore::macAppStore,
+       {{"macappstore", Answer::throws}, {"https", Answer::opens}}, {mac[0], mac[1]}, {}},
+      {"the store scheme opens: the web is not tried", RateStore::googlePlay,
+       {{"market", Answer::opens}, {"https", Answer::opens}}, {play[0]}, {}},
+      {"neither handled: the web address is named", RateStore::macAppStore, {}, {mac[0], mac[1]}, macNamed},
+      {"both throw: the web address is named", RateStore::macAppStore,
+       {{"macappstore", Answer::throws}, {"https", Answer::throws}}, {mac[0], mac[1]}, macNamed},
+      {"one address, opened once", RateStore::appStore, {{"https", Answer::opens}}, {apple[0]}, {}},
+      {"one address not handled is named", RateStore::appStore, {}, {apple[0]},
+       QStringLiteral("Couldn’t open ") + apple[0].toString()},
   };
   for (const auto& c : cases) {
-    OpenedUrls handler(c.handledSchemes);
+    ScriptedOpener desktop{c.answers, {}};
     QStringList messages;
-    rateApp(*english, c.store, [&](const QString& message) { messages.append(message); });
-    EXPECT_EQ(handler.opened, c.opened) << c.name;
+    EXPECT_NO_THROW(awaitTask(rateApp(english, c.store, desktop.opener(),
+                                      [&](const QString& message) { messages.append(message); })))
+        << c.name;
+    EXPECT_EQ(desktop.asked, c.asked) << c.name;
     EXPECT_EQ(messages, c.message.isEmpty() ? QStringList() : QStringList{c.message}) << c.name;
   }
+}
+
+TEST(RateAppTest, TheDesktopsOpenerMovesPastAStoreSchemeNothingHandles) {
+  // A desktop with a browser and no store program: xdg-open starts for any link, so only the
+  // handler lookup can tell that the store's own address would open nothing.
+  testing::FakeProgramOnPath xdgMime(QStringLiteral("xdg-mime"));
+  xdgMime.install("[ \"$3\" = x-scheme-handler/https ] && echo firefox.desktop\nexit 0\n");
+  testing::FakeProgramOnPath xdgOpen(QStringLiteral("xdg-open"));
+  const QString record = xdgOpen.file(QStringLiteral("opened"));
+  xdgOpen.install(testing::FakeProgramOnPath::recordingScript(record));
+  const std::shared_ptr<const AppLocalizations> english = lookupAppLocalizations({"en", "", ""});
+  QStringList messages;
+  awaitTask(rateApp(english, RateStore::macAppStore, [](QUrl url) { return openLinkOnDesktop(std::move(url)); },
+                    [&](const QString& message) { messages.append(message); }));
+  EXPECT_EQ(testing::FakeProgramOnPath::recordedArguments(record),
+            QStringList{rateStoreUris(RateStore::macAppStore)[1].toString(QUrl::FullyEncoded)});
+  EXPECT_TRUE(messages.isEmpty());
 }
 
 TEST(RateAppTest, StoreOfEachChannelAndItsSubtitle) {
@@ -162,5 +183,3 @@ TEST_F(ShareAppTest, EmailOpensAMailtoWithSubjectAndBodyFromADialogBelowTheContr
 
 }  // namespace
 }  // namespace tovrin::app
-
-#include "share_and_rate_test.moc"

@@ -16,9 +16,10 @@ class FakeRecommending final : public app::Recommending {
     co_return;
   }
   std::optional<app::RateStore> rateStore() const override { return store; }
-  void rateApp(app::RateStore, std::function<void(const QString&)> showMessage) override {
+  QCoro::Task<> rateApp(app::RateStore, std::function<void(const QString&)> showMessage) override {
     ++ratings;
     if (rateFailure) showMessage(*rateFailure);
+    co_return;
   }
   bool checksForUpdates() const override { return updatesChecked; }
   app::UpdateChecker& updateChecker() override { return checker; }

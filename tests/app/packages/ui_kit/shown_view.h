@@ -7,6 +7,7 @@
 #include <QUrl>
 #include <QWidget>
 #include <memory>
+#include <stdexcept>
 
 #include "packages/ui_kit/snackbar.h"
 #include "packages/ui_kit/update_prompt.h"
@@ -25,6 +26,9 @@ inline app::UpdateDialogStrings testDialogStrings() {
   return strings;
 }
 
+// What a recording opener answers: the link opened, nothing took it, or the desktop failed.
+enum class OpenerAnswer { opens, declines, throws };
+
 struct ShownView {
   ShownView() : window(std::make_unique<QWidget>()) {
     window->resize(640, 480);
@@ -37,12 +41,14 @@ struct ShownView {
     return snackbar ? snackbar->text() : QString();
   }
   app::UpdatePromptDialog* dialog() const { return window->findChild<app::UpdatePromptDialog*>(); }
-  // Records each address in `opened` and answers `answer`.
-  app::UrlOpener recordingOpener(bool answer = true) {
-    return [this, answer](const QUrl& url) {
-      opened.append(url);
-      return answer;
-    };
+  // Records each address in `opened` and answers as `answer` says.
+  app::UrlOpener recordingOpener(OpenerAnswer answer = OpenerAnswer::opens) {
+    return [this, answer](QUrl url) { return record(std::move(url), answer); };
+  }
+  QCoro::Task<bool> record(QUrl url, OpenerAnswer answer) {
+    opened.append(url);
+    if (answer == OpenerAnswer::throws) throw std::runtime_error("the desktop failed");
+    co_return answer == OpenerAnswer::opens;
   }
 
   std::unique_ptr<QWidget> window;

@@ -4,6 +4,8 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
+#include <qcoro/qcorosignal.h>
 
 #include "packages/ui_kit/update_prompt.h"
 #include "shown_view.h"
@@ -16,7 +18,20 @@ using testing::awaitTask;
 using testing::processPostedEvents;
 using testing::ShownView;
 
+using testing::OpenerAnswer;
+
 UpdateDialogStrings testStrings() { return testing::testDialogStrings(); }
+
+// An opener whose answer comes after a turn of the event loop in which the view was hidden.
+QCoro::Task<bool> hideThenDecline(QWidget* view) {
+  QTimer turn;
+  turn.setSingleShot(true);
+  turn.start(0);
+  auto turning = qCoro(&turn, &QTimer::timeout);
+  co_await turning;
+  view->hide();
+  co_return false;
+}
 
 UpdateRelease releaseOf(const QString& latest, std::optional<QString> url = std::nullopt,
                         std::optional<QString> notes = std::nullopt) {
@@ -86,29 +101,36 @@ TEST(UpdatePromptTest, ClickInsideTheCardKeepsTheDialog) {
 struct DownloadCase {
   const char* name;
   std::optional<QString> url;
-  bool openerAnswers;
+  OpenerAnswer answer;
   bool opens;         // the opener is asked
   bool showsFailure;  // the link-failure snackbar appears
+  bool throws;        // the opener's failure reaches the caller
 };
 
-TEST(UpdatePromptTest, UpdateNowOpensOnlyHttpsAddresses) {
+TEST(UpdatePromptTest, UpdateNowOpensOnlyHttpsAddressesAndTellsWhenNothingTookThem) {
+  const QString https = QStringLiteral("https://example.org/tovrin.tar.xz");
   const DownloadCase cases[] = {
-      {"https", QStringLiteral("https://example.org/tovrin.tar.xz"), true, true, false},
-      {"https declined", QStringLiteral("https://example.org/tovrin.tar.xz"), false, true, true},
-      {"no url", std::nullopt, true, false, true},
-      {"http", QStringLiteral("http://example.org/tovrin.tar.xz"), true, false, true},
-      {"file", QStringLiteral("file:///usr/bin/xterm"), true, false, true},
-      {"custom scheme", QStringLiteral("tovrin-helper://run"), true, false, true},
-      {"unparsable", QStringLiteral("https://exa mple.org/%zz"), true, false, true},
-      {"https without host", QStringLiteral("https:///path"), true, false, true},
+      {"https opened", https, OpenerAnswer::opens, true, false, false},
+      {"https nothing took", https, OpenerAnswer::declines, true, true, false},
+      {"https the opener throws", https, OpenerAnswer::throws, true, false, true},
+      {"no url", std::nullopt, OpenerAnswer::opens, false, true, false},
+      {"http", QStringLiteral("http://example.org/tovrin.tar.xz"), OpenerAnswer::opens, false, true, false},
+      {"file", QStringLiteral("file:///usr/bin/xterm"), OpenerAnswer::opens, false, true, false},
+      {"custom scheme", QStringLiteral("tovrin-helper://run"), OpenerAnswer::opens, false, true, false},
+      {"unparsable", QStringLiteral("https://exa mple.org/%zz"), OpenerAnswer::opens, false, true, false},
+      {"https without host", QStringLiteral("https:///path"), OpenerAnswer::opens, false, true, false},
   };
   for (const auto& c : cases) {
     ShownView screen;
     auto showing = showUpdatePromptDialog(screen.view, QStringLiteral("Tovrin"), releaseOf(QStringLiteral("9.0.0"), c.url),
-                                          testStrings(), screen.recordingOpener(c.openerAnswers));
+                                          testStrings(), screen.recordingOpener(c.answer));
     QTest::mouseClick(screen.dialog()->findChild<QPushButton*>(QStringLiteral("updateDialogUpdateNow")),
                       Qt::LeftButton);
-    awaitTask(std::move(showing));
+    if (c.throws) {
+      EXPECT_THROW(awaitTask(std::move(showing)), std::runtime_error) << c.name;
+    } else {
+      EXPECT_NO_THROW(awaitTask(std::move(showing))) << c.name;
+    }
     EXPECT_EQ(screen.opened.size(), c.opens ? 1 : 0) << c.name;
     if (c.opens && !screen.opened.isEmpty()) {
       EXPECT_EQ(screen.opened.first(), QUrl(*c.url)) << c.name;
@@ -116,6 +138,15 @@ TEST(UpdatePromptTest, UpdateNowOpensOnlyHttpsAddresses) {
     EXPECT_EQ(screen.snackbarText(), c.showsFailure ? QStringLiteral("Could not open the download link.") : QString())
         << c.name;
   }
+}
+
+TEST(UpdatePromptTest, AnAnswerComingAfterTheViewWasHiddenShowsNothing) {
+  ShownView screen;
+  QWidget* view = screen.view;
+  const UrlOpener hidingOpener = [view](QUrl) -> QCoro::Task<bool> { return hideThenDecline(view); };
+  awaitTask(openDownloadUrl(view, QStringLiteral("https://example.org/t"), QStringLiteral("failed"), hidingOpener));
+  EXPECT_FALSE(view->isVisible());
+  EXPECT_TRUE(screen.snackbarText().isEmpty());
 }
 
 TEST(UpdatePromptTest, NoSnackbarWhenTheViewIsGone) {

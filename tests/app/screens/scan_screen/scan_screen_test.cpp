@@ -6,6 +6,7 @@
 #include "l10n/lookup.h"
 #include "packages/ui_kit/kit_button.h"
 #include "packages/ui_kit/progress_bar.h"
+#include "packages/ui_kit/snackbar.h"
 #include "screens/scan_summary_follow_up.h"
 #include "packages/ui_kit/update_checker.h"
 #include "support/loopback_http_server.h"
@@ -340,15 +341,22 @@ TEST_F(ScanScreenTest, BackFromSettingsTheRecentsAreReadAgain) {
   EXPECT_TRUE(rowOf("home.recentRow", "/R2"));
 }
 
-TEST_F(ScanScreenTest, TheUpdatePromptOpensByItselfOnceAndNeverOverAnotherPage) {
-  testing::LoopbackHttpServer server;
+// Points the fake's checker at `server`, which offers 9.0.0 (downloaded from `url` when given)
+// to this 1.2.0.
+void offerNewerRelease(UpdateChecker& checker, testing::LoopbackHttpServer& server, const QString& url = {}) {
+  const QByteArray download = url.isEmpty() ? QByteArray() : R"(,"url":")" + url.toUtf8() + '"';
   testing::ScriptedResponse newer{200, R"({"schemaVersion":1,"id":"tovrin","productName":"Tovrin",)"
-                                       R"("linux-x64":{"latest":"9.0.0"}})"};
+                                       R"("linux-x64":{"latest":"9.0.0")" + download + "}}"};
   newer.contentType = "application/json";
   server.answer(QStringLiteral("/app/updates/manifest.json"), newer);
-  UpdateChecker& checker = fakes_->recommendingFake.checker;
   checker.setBaseEndpoint(server.url().toString());
   checker.setBundleInfo({QStringLiteral("1.2.0"), QStringLiteral("34")});
+}
+
+TEST_F(ScanScreenTest, TheUpdatePromptOpensByItselfOnceAndNeverOverAnotherPage) {
+  testing::LoopbackHttpServer server;
+  UpdateChecker& checker = fakes_->recommendingFake.checker;
+  offerNewerRelease(checker, server);
   open();
   navigator_->registerRoute(QStringLiteral("/settings"), [] { return new QWidget; });
   const auto checkAgain = [&] {
@@ -370,6 +378,37 @@ TEST_F(ScanScreenTest, TheUpdatePromptOpensByItselfOnceAndNeverOverAnotherPage) 
   EXPECT_FALSE(find("updateDialog"));
   checkAgain();
   EXPECT_FALSE(find("updateDialog")) << "once per screen";
+}
+
+TEST_F(ScanScreenTest, UpdateNowWaitsForTheDesktopAndTellsWhenNothingOpenedTheDownload) {
+  const QString url = QStringLiteral("https://example.org/tovrin-9.0.0.tar.xz");
+  for (const bool opens : {true, false}) {
+    SCOPED_TRACE(opens ? "a browser took it" : "nothing handles the link");
+    fakes_ = std::make_unique<testing::FakeAppServices>();
+    testing::LoopbackHttpServer server;
+    UpdateChecker& checker = fakes_->recommendingFake.checker;
+    offerNewerRelease(checker, server, url);
+    fakes_->desktopFake.linksOpen = opens;
+    fakes_->desktopFake.linkHold.hold();
+    open();
+    testing::awaitTask(checker.check());
+    settle();
+    ASSERT_TRUE(find("updateDialog"));
+    click("updateDialogUpdateNow");
+    EXPECT_EQ(fakes_->desktopFake.openedUrls, QList<QUrl>{QUrl(url)});
+    EXPECT_FALSE(find("snackbar")) << "the desktop has not answered yet";
+    fakes_->desktopFake.linkHold.release();
+    settle();
+    const auto* snackbar = find<Snackbar>("snackbar");
+    if (opens) {
+      EXPECT_FALSE(snackbar);
+    } else {
+      ASSERT_TRUE(snackbar);
+      EXPECT_EQ(snackbar->text(), QStringLiteral("Couldn’t open the update download link."));
+    }
+    navigator_.reset();
+    settle();
+  }
 }
 
 TEST_F(ScanScreenTest, AccessDeniedShowsThePermissionCardInsteadOfTheDates) {

@@ -1,0 +1,14 @@
+// A way to open a link in another application: completes with whether one took it. Screens
+// hand the desktop service's `openLink` to the parts that open links, tests an opener of their
+// own.
+#pragma once
+
+#include <QUrl>
+#include <functional>
+#include <qcoro/qcorotask.h>
+
+namespace tovrin::app {
+
+using UrlOpener = std::function<QCoro::Task<bool>(QUrl)>;
+
+}  // namespace tovrin::app
