@@ -3,15 +3,23 @@
 #include "analysis/classify.h"
 #include "analysis/embedding.h"
 #include "analysis/hash.h"
+#include "analysis/pixel_convert.h"
 #include "analysis/quality.h"
 #include "analysis/thumbnail_writer.h"
 
 namespace tovrin {
 
-void PhotoRenderingsBuilder::begin(uint32_t width, uint32_t height, PixelLayout layout) {
-  result_.source_layout = layout;
+void PhotoRenderingsBuilder::begin(uint32_t width, uint32_t height, PixelLayout source_layout) {
+  result_.source_layout = source_layout;
   result_.source_width = width;
   result_.source_height = height;
+  width_ = width;
+  const PixelLayout layout = without_alpha(source_layout);
+  alpha_layout_.reset();
+  if (layout != source_layout) {
+    alpha_layout_ = source_layout;
+    opaque_row_.resize(size_t(width) * bytes_per_pixel(layout));
+  }
   auto square = [&](uint32_t side) { return resize::triangle_rows(width, height, layout, side, side); };
   if (with_thumbnail_file_) {
     const thumbnail_writer::Size size = thumbnail_writer::fitted_size(width, height);
@@ -22,6 +30,7 @@ void PhotoRenderingsBuilder::begin(uint32_t width, uint32_t height, PixelLayout 
   embedding_square_ = square(embedding::INPUT_SIDE);
   const quality::Size working = quality::working_size(width, height);
   quality_working_ = resize::triangle_rows(width, height, layout, working.width, working.height);
+  all_.clear();
   for (auto* resize : {thumbnail_file_.get(), hash_square_.get(), screenshot_thumb_.get(), embedding_square_.get(),
                        quality_working_.get()}) {
     if (resize != nullptr) all_.push_back(resize);
@@ -29,6 +38,10 @@ void PhotoRenderingsBuilder::begin(uint32_t width, uint32_t height, PixelLayout 
 }
 
 void PhotoRenderingsBuilder::add_row(const uint8_t* row) {
+  if (alpha_layout_) {
+    drop_alpha(row, width_, *alpha_layout_, opaque_row_.data());
+    row = opaque_row_.data();
+  }
   for (resize::RowResize* resize : all_) resize->add_row(row);
 }
 

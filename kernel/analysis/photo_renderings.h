@@ -1,7 +1,10 @@
 // The reduced renderings of a decoded photo that its analysis measures, all
 // made in one pass over the photo's rows: each row feeds every resize while it
 // is in cache, so the full-size pixels are read once instead of once per
-// measurement. Each rendering equals the whole-image resize it stands for.
+// measurement. Each rendering equals the whole-image resize it stands for,
+// without the alpha channel: every measurement and the thumbnail file leave
+// alpha out, and the resizes treat channels apart, so it is dropped from each
+// row before them instead of being resized for nothing.
 #pragma once
 
 #include <cstdint>
@@ -46,6 +49,10 @@ class PhotoRenderingsBuilder final : public ImageRowSink {
   std::unique_ptr<resize::RowResize> embedding_square_;
   std::unique_ptr<resize::RowResize> quality_working_;
   std::vector<resize::RowResize*> all_;
+  uint32_t width_ = 0;
+  // The source's layout when it has alpha, and a row of its pixels without it.
+  std::optional<PixelLayout> alpha_layout_;
+  std::vector<uint8_t> opaque_row_;
 };
 
 }  // namespace tovrin

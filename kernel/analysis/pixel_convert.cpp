@@ -53,4 +53,25 @@ Image convert(const Image& image, bool with_alpha) {
 Image to_rgb8(const Image& image) { return convert(image, false); }
 Image to_rgba8(const Image& image) { return convert(image, true); }
 
+PixelLayout without_alpha(PixelLayout layout) {
+  switch (layout) {
+    case PixelLayout::GreyAlpha8: return PixelLayout::Grey8;
+    case PixelLayout::Rgba8: return PixelLayout::Rgb8;
+    case PixelLayout::GreyAlpha16: return PixelLayout::Grey16;
+    case PixelLayout::Rgba16: return PixelLayout::Rgb16;
+    case PixelLayout::Rgba32F: return PixelLayout::Rgb32F;
+    default: return layout;
+  }
+}
+
+void drop_alpha(const uint8_t* row, uint32_t width, PixelLayout layout, uint8_t* out) {
+  if (layout == PixelLayout::Rgba8) {  // the common case, in a loop the compiler can unroll
+    for (uint32_t x = 0; x < width; ++x, row += 4, out += 3) std::memcpy(out, row, 3);
+    return;
+  }
+  const size_t in_bytes = size_t(bytes_per_pixel(layout));
+  const size_t out_bytes = size_t(bytes_per_pixel(without_alpha(layout)));
+  for (uint32_t x = 0; x < width; ++x, row += in_bytes, out += out_bytes) std::memcpy(out, row, out_bytes);
+}
+
 }  // namespace tovrin

@@ -14,4 +14,11 @@ Image to_rgb8(const Image& image);
 // where the input has none.
 Image to_rgba8(const Image& image);
 
+// The layout without its alpha channel; a layout without one is returned as is.
+PixelLayout without_alpha(PixelLayout layout);
+
+// Copies `width` pixels of `layout` from `row` to `out` without their alpha
+// channel (out holds width × bytes_per_pixel(without_alpha(layout)) bytes).
+void drop_alpha(const uint8_t* row, uint32_t width, PixelLayout layout, uint8_t* out);
+
 }  // namespace tovrin

@@ -40,5 +40,40 @@ TEST(PixelConvert, EveryLayoutToRgb8AndRgba8) {
   }
 }
 
+TEST(PixelConvert, DropAlphaKeepsTheOtherChannelsOfEveryPixel) {
+  struct Case {
+    const char* name;
+    PixelLayout layout;
+    PixelLayout without;
+    std::vector<uint8_t> row;  // two pixels
+    std::vector<uint8_t> expected;
+  };
+  std::vector<uint8_t> rgba16(16), rgba32f(32);
+  for (size_t i = 0; i < rgba16.size(); ++i) rgba16[i] = uint8_t(i + 1);
+  for (size_t i = 0; i < rgba32f.size(); ++i) rgba32f[i] = uint8_t(100 + i);
+  auto without_bytes = [](const std::vector<uint8_t>& row, size_t pixel, size_t kept) {
+    std::vector<uint8_t> out;
+    for (size_t p = 0; p < row.size(); p += pixel) out.insert(out.end(), row.begin() + p, row.begin() + p + kept);
+    return out;
+  };
+  const Case cases[] = {
+      {"rgba8", PixelLayout::Rgba8, PixelLayout::Rgb8, {1, 2, 3, 4, 5, 6, 7, 8}, {1, 2, 3, 5, 6, 7}},
+      {"grey-alpha8", PixelLayout::GreyAlpha8, PixelLayout::Grey8, {9, 100, 10, 200}, {9, 10}},
+      {"rgba16", PixelLayout::Rgba16, PixelLayout::Rgb16, rgba16, without_bytes(rgba16, 8, 6)},
+      {"grey-alpha16", PixelLayout::GreyAlpha16, PixelLayout::Grey16, {1, 2, 3, 4, 5, 6, 7, 8}, {1, 2, 5, 6}},
+      {"rgba32f", PixelLayout::Rgba32F, PixelLayout::Rgb32F, rgba32f, without_bytes(rgba32f, 16, 12)},
+      {"rgb8 has none", PixelLayout::Rgb8, PixelLayout::Rgb8, {1, 2, 3, 4, 5, 6}, {1, 2, 3, 4, 5, 6}},
+      {"grey16 has none", PixelLayout::Grey16, PixelLayout::Grey16, {1, 2, 3, 4}, {1, 2, 3, 4}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(without_alpha(c.layout), c.without);
+    std::vector<uint8_t> out(c.expected.size() + 1, 0xEE);
+    drop_alpha(c.row.data(), 2, c.layout, out.data());
+    EXPECT_EQ(std::vector<uint8_t>(out.begin(), out.end() - 1), c.expected);
+    EXPECT_EQ(out.back(), 0xEE) << "wrote past the row";
+  }
+}
+
 }  // namespace
 }  // namespace tovrin
