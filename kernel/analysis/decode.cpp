@@ -13,8 +13,13 @@ Result<DecodedImage, DecodeError> decode_image(const std::filesystem::path& path
 
 Result<std::optional<PhotoMetadata>, DecodeError> decode_image_rows(const std::filesystem::path& path,
                                                                     ImageRowSink& sink) {
-  if (!is_heic_extension(path) && !is_raw_extension(path)) {
-    if (auto streamed = stream_library_jpeg(path, sink)) {
+  if (is_heic_extension(path)) {
+    auto metadata = stream_heif_file(path, sink);
+    if (!metadata) return Err{std::move(metadata).error()};
+    return std::optional<PhotoMetadata>(std::move(metadata).value());
+  }
+  if (!is_raw_extension(path)) {
+    if (auto streamed = stream_library_file(path, sink)) {
       if (!*streamed) return Err{std::move(*streamed).error()};
       return std::optional<PhotoMetadata>{};
     }

@@ -37,10 +37,11 @@ struct DecodedImage {
 Result<DecodedImage, DecodeError> decode_image(const std::filesystem::path& path);
 
 // decode_image handing the oriented image to `sink` row by row, and returning
-// the metadata it would carry. A JPEG whose orientation leaves it as it is
-// goes to the sink as it is decoded, without its frame ever being held; other
-// files are decoded whole first. The same rows and failures as decode_image,
-// except that a failure may come after some rows were handed over.
+// the metadata it would carry. A JPEG, PNG or 8-bit RGB TIFF whose
+// orientation leaves it as it is goes to the sink as it is decoded, without
+// its frame ever being held; other files are decoded whole first. The same
+// rows and failures as decode_image, except that a failure may come after
+// some rows were handed over, and that the sink may be begun again.
 Result<std::optional<PhotoMetadata>, DecodeError> decode_image_rows(const std::filesystem::path& path,
                                                                     ImageRowSink& sink);
 

@@ -5,6 +5,7 @@
 
 #include <cstring>
 #include <memory>
+#include <vector>
 
 #include "analysis/decode_limits.h"
 #include "analysis/decode_roads.h"
@@ -30,8 +31,21 @@ PhotoMetadata metadata_of(const heif::PrimaryImage& primary, uint32_t width, uin
   return heif_properties::metadata_from_exif(fields ? &*fields : nullptr, width, height, file_name);
 }
 
-// The decoded planes as one Rgba8 image, every alpha byte 255.
-Result<Image, DecodeError> copy_pixels(const heif_image* decoded) {
+// The interleaved plane of a decoded image: its rows, `stride` bytes apart.
+struct Plane {
+  const uint8_t* pixels = nullptr;
+  size_t stride = 0;
+  uint32_t width = 0;
+  uint32_t height = 0;
+
+  // Row y as the road gives it: the four bytes of each pixel, alpha 255.
+  void copy_row(uint32_t y, uint8_t* out) const {
+    std::memcpy(out, pixels + size_t(y) * stride, size_t(width) * 4);
+    for (uint32_t x = 0; x < width; ++x) out[4 * x + 3] = 255;
+  }
+};
+
+Result<Plane, DecodeError> plane_of(const heif_image* decoded) {
   int stride = 0;
   const uint8_t* plane = heif_image_get_plane_readonly(decoded, heif_channel_interleaved, &stride);
   const int width = heif_image_get_width(decoded, heif_channel_interleaved);
@@ -39,16 +53,14 @@ Result<Image, DecodeError> copy_pixels(const heif_image* decoded) {
   if (plane == nullptr || width <= 0 || height <= 0 || stride < 4 * width) {
     return Err{other("libheif returned a pixel buffer of the wrong size")};
   }
-  Image image;
-  image.width = static_cast<uint32_t>(width);
-  image.height = static_cast<uint32_t>(height);
-  image.layout = PixelLayout::Rgba8;
+  return Plane{plane, size_t(stride), uint32_t(width), uint32_t(height)};
+}
+
+// The decoded plane as one Rgba8 image, every alpha byte 255.
+Image copy_pixels(const Plane& plane) {
+  Image image{plane.width, plane.height, PixelLayout::Rgba8, {}};
   image.pixels = frame_storage::take(image.row_bytes() * image.height);
-  for (uint32_t y = 0; y < image.height; ++y) {
-    uint8_t* row = image.pixels.data() + y * image.row_bytes();
-    std::memcpy(row, plane + size_t(y) * stride, image.row_bytes());
-    for (uint32_t x = 0; x < image.width; ++x) row[4 * x + 3] = 255;
-  }
+  for (uint32_t y = 0; y < image.height; ++y) plane.copy_row(y, image.pixels.data() + y * image.row_bytes());
   return image;
 }
 
@@ -67,9 +79,13 @@ std::optional<DecodeError> check_coded_size(const std::filesystem::path& path) {
   return std::nullopt;
 }
 
-}  // namespace
+// The primary image decoded by libheif, and its metadata.
+struct DecodedPrimary {
+  HeifImage image;
+  PhotoMetadata metadata;
+};
 
-Result<DecodedImage, DecodeError> decode_heif_file(const std::filesystem::path& path) {
+Result<DecodedPrimary, DecodeError> decode_primary(const std::filesystem::path& path) {
   if (!heif::has_hevc_decoder()) return Err{DecodeError::heic_codec_missing()};
   const std::string file_name = exif::file_name_text(path);
   auto primary = heif::open_primary(path);
@@ -99,9 +115,31 @@ Result<DecodedImage, DecodeError> decode_heif_file(const std::filesystem::path& 
   if (error.code != heif_error_Ok) {
     return Err{other(std::string("libheif could not decode the primary image: ") + error.message)};
   }
-  auto image = copy_pixels(decoded.get());
-  if (!image) return Err{std::move(image).error()};
-  return DecodedImage{std::move(image).value(), std::move(metadata)};
+  return DecodedPrimary{std::move(decoded), std::move(metadata)};
+}
+
+}  // namespace
+
+Result<DecodedImage, DecodeError> decode_heif_file(const std::filesystem::path& path) {
+  auto primary = decode_primary(path);
+  if (!primary) return Err{std::move(primary).error()};
+  auto plane = plane_of(primary->image.get());
+  if (!plane) return Err{std::move(plane).error()};
+  return DecodedImage{copy_pixels(*plane), std::move(primary->metadata)};
+}
+
+Result<PhotoMetadata, DecodeError> stream_heif_file(const std::filesystem::path& path, ImageRowSink& sink) {
+  auto primary = decode_primary(path);
+  if (!primary) return Err{std::move(primary).error()};
+  auto plane = plane_of(primary->image.get());
+  if (!plane) return Err{std::move(plane).error()};
+  sink.begin(plane->width, plane->height, PixelLayout::Rgba8);
+  std::vector<uint8_t> row(size_t(plane->width) * 4);
+  for (uint32_t y = 0; y < plane->height; ++y) {
+    plane->copy_row(y, row.data());
+    sink.add_row(row.data());
+  }
+  return std::move(primary->metadata);
 }
 
 }  // namespace tovrin::decode

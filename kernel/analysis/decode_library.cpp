@@ -4,6 +4,7 @@
 #include "analysis/decode_roads.h"
 #include "analysis/exif.h"
 #include "analysis/file_bytes.h"
+#include "analysis/frame_storage.h"
 #include "analysis/image_codecs.h"
 #include "analysis/orientation.h"
 
@@ -41,21 +42,33 @@ Result<Image, DecodeError> decode_in_memory(Format format, std::span<const uint8
   return Err{DecodeError::other("no in-memory decoder for this format")};
 }
 
+// Whether the orientation moves pixels: 2 to 8 do, 1 and every other value not.
+bool turns(uint16_t orientation) { return orientation >= 2 && orientation <= 8; }
+
 DecodedImage oriented(Image image, uint16_t orientation) {
   return DecodedImage{apply_orientation(std::move(image), orientation), std::nullopt};
 }
 
 }  // namespace
 
-std::optional<Status<DecodeError>> stream_library_jpeg(const std::filesystem::path& path, ImageRowSink& sink) {
-  if (format_of(lower_extension(path)) != Format::Jpeg) return std::nullopt;
+std::optional<Status<DecodeError>> stream_library_file(const std::filesystem::path& path, ImageRowSink& sink) {
+  const Format format = format_of(lower_extension(path));
+  if (format == Format::Tiff) {
+    if (turns(exif::read_orientation(path))) return std::nullopt;
+    return codecs::decode_tiff_rows(path, sink);
+  }
+  if (format != Format::Jpeg && format != Format::Png) return std::nullopt;
   auto file = file_bytes::read_whole(path, decode_limits::kMaxWholeFileBytes);
   if (!file) return Err{DecodeError::other(std::move(file).error())};
   const uint16_t orientation = exif::read_orientation_from_bytes(*file);
-  if (orientation < 2 || orientation > 8) return codecs::decode_jpeg_rows(*file, sink);
-  auto image = codecs::decode_jpeg(*file);
+  if (!turns(orientation)) {
+    return format == Format::Jpeg ? codecs::decode_jpeg_rows(*file, sink) : codecs::decode_png_rows(*file, sink);
+  }
+  auto image = decode_in_memory(format, *file);
   if (!image) return Err{std::move(image).error()};
-  feed_rows(apply_orientation(std::move(image).value(), orientation), sink);
+  Image turned = apply_orientation(std::move(image).value(), orientation);
+  feed_rows(turned, sink);
+  frame_storage::release(std::move(turned.pixels));
   return Ok{};
 }
 

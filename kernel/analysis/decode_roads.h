@@ -10,6 +10,9 @@ namespace tovrin::decode {
 // HEIC/HEIF through libheif: Rgba8 with alpha 255, libheif's own rotation and
 // mirroring applied, metadata from the primary image's Exif item.
 Result<DecodedImage, DecodeError> decode_heif_file(const std::filesystem::path& path);
+// decode_heif_file handing the rows to `sink` straight from libheif's
+// picture, without a copy of the frame; returns the metadata.
+Result<PhotoMetadata, DecodeError> stream_heif_file(const std::filesystem::path& path, ImageRowSink& sink);
 
 // RAW: the largest embedded JPEG preview that decodes, the RAW file's own
 // EXIF orientation, metadata from the file, else the preview, else the TIFF
@@ -20,9 +23,11 @@ Result<DecodedImage, DecodeError> decode_raw_file(const std::filesystem::path& p
 // orientation, no metadata.
 Result<DecodedImage, DecodeError> decode_library_file(const std::filesystem::path& path);
 
-// The library road for a JPEG file, handing the oriented rows to `sink`;
-// nothing when the file is not a JPEG by its extension. A JPEG whose
-// orientation leaves it as it is streams its rows from the decoder.
-std::optional<Status<DecodeError>> stream_library_jpeg(const std::filesystem::path& path, ImageRowSink& sink);
+// The library road for a JPEG, PNG or TIFF file, handing the oriented rows
+// to `sink`; nothing for other files, and for a TIFF file that needs turning.
+// A file whose orientation leaves it as it is streams its rows from the
+// decoder (TIFF: 8-bit RGB in strips, JPEG and PNG: every file but
+// interlaced PNG).
+std::optional<Status<DecodeError>> stream_library_file(const std::filesystem::path& path, ImageRowSink& sink);
 
 }  // namespace tovrin::decode

@@ -49,7 +49,8 @@ struct Image {
 class ImageRowSink {
  public:
   virtual ~ImageRowSink() = default;
-  // Called once, before the first row, with the image's size and layout.
+  // Called before the first row, with the image's size and layout. Called
+  // again, the image starts over: the rows given so far are forgotten.
   virtual void begin(uint32_t width, uint32_t height, PixelLayout layout) = 0;
   // Each row in order: width × bytes_per_pixel(layout) bytes, borrowed for the call.
   virtual void add_row(const uint8_t* row) = 0;

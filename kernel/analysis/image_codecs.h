@@ -30,12 +30,21 @@ std::optional<uint64_t> jpeg_decoded_bytes(std::span<const uint8_t> bytes);
 // Grey8, GreyAlpha8, Rgb8, Rgba8 or their 16-bit forms (native-endian);
 // palettes are expanded, transparency chunks become alpha.
 Result<Image, DecodeError> decode_png(std::span<const uint8_t> bytes);
+// decode_png handing each row to `sink` as it is decoded (an interlaced file
+// is decoded whole first): the same rows and failures, a failure possibly
+// after some rows were handed over.
+Status<DecodeError> decode_png_rows(std::span<const uint8_t> bytes, ImageRowSink& sink);
 // Rgb8, or Rgba8 when the image has alpha. An animation gives its first frame.
 Result<Image, DecodeError> decode_webp(std::span<const uint8_t> bytes);
 // Rgb8, or Rgba8 when the file has alpha.
 Result<Image, DecodeError> decode_bmp(std::span<const uint8_t> bytes);
 // Rgba8, rows in stored order (the TIFF orientation tag is left to the caller).
 Result<Image, DecodeError> decode_tiff(const std::filesystem::path& path);
+// decode_tiff handing the rows to `sink`: 8-bit RGB files in strips a
+// scanline at a time as they are decoded, others decoded whole first. The
+// same rows and failures; a failure may come after some rows were handed
+// over, and the sink may be begun again (the rows start over).
+Status<DecodeError> decode_tiff_rows(const std::filesystem::path& path, ImageRowSink& sink);
 
 // Decodes a JPEG, PNG, WebP or BMP buffer, recognised by its first bytes.
 Result<Image, DecodeError> decode_by_content(std::span<const uint8_t> bytes);

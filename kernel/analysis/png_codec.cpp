@@ -80,6 +80,21 @@ class PngReader {
     return true;
   }
 
+  // Decodes the rows of a file that is not interlaced one at a time into
+  // `row` and hands each to `each_row`, as read_rows does them. False on error.
+  template <typename EachRow>
+  bool read_rows_one_by_one(png_bytep row, EachRow& each_row) {
+    if (setjmp(png_jmpbuf(png_))) return false;
+    for (uint32_t y = 0; y < height(); ++y) {
+      png_read_row(png_, row, nullptr);
+      each_row(row);
+    }
+    png_read_end(png_, nullptr);
+    return true;
+  }
+
+  bool interlaced() const { return png_get_interlace_type(png_, info_) != PNG_INTERLACE_NONE; }
+
   uint32_t width() const { return png_get_image_width(png_, info_); }
   uint32_t height() const { return png_get_image_height(png_, info_); }
   int channels() const { return png_get_channels(png_, info_); }
@@ -101,10 +116,9 @@ PixelLayout layout_for(int channels, bool sixteen) {
   }
 }
 
-}  // namespace
-
-Result<Image, DecodeError> decode_png(std::span<const uint8_t> bytes) {
-  PngReader reader(bytes);
+// Reads the header and checks the frame against the decoding limit: the
+// image without its pixels, or the failure.
+Result<Image, DecodeError> start_decoding(PngReader& reader) {
   if (!reader.read_header()) return Err{DecodeError::other(reader.message())};
   Image image;
   image.width = reader.width();
@@ -114,11 +128,41 @@ Result<Image, DecodeError> decode_png(std::span<const uint8_t> bytes) {
                                                      bytes_per_pixel(image.layout))) {
     return Err{DecodeError::other(*too_big)};
   }
+  return image;
+}
+
+}  // namespace
+
+Result<Image, DecodeError> decode_png(std::span<const uint8_t> bytes) {
+  PngReader reader(bytes);
+  auto started = start_decoding(reader);
+  if (!started) return Err{std::move(started).error()};
+  Image image = std::move(started).value();
   image.pixels = frame_storage::take(image.row_bytes() * image.height);
   std::vector<png_bytep> rows(image.height);
   for (uint32_t y = 0; y < image.height; ++y) rows[y] = image.pixels.data() + y * image.row_bytes();
   if (!reader.read_rows(rows.data())) return Err{DecodeError::other(reader.message())};
   return image;
+}
+
+Status<DecodeError> decode_png_rows(std::span<const uint8_t> bytes, ImageRowSink& sink) {
+  PngReader reader(bytes);
+  auto started = start_decoding(reader);
+  if (!started) return Err{std::move(started).error()};
+  if (reader.interlaced()) {
+    // Every pass fills in rows all over the frame.
+    auto image = decode_png(bytes);
+    if (!image) return Err{std::move(image).error()};
+    feed_rows(*image, sink);
+    frame_storage::release(std::move(image->pixels));
+    return Ok{};
+  }
+  const Image& image = started.value();
+  sink.begin(image.width, image.height, image.layout);
+  std::vector<uint8_t> row(image.row_bytes());
+  auto each_row = [&](const uint8_t* decoded) { sink.add_row(decoded); };
+  if (!reader.read_rows_one_by_one(row.data(), each_row)) return Err{DecodeError::other(reader.message())};
+  return Ok{};
 }
 
 }  // namespace tovrin::codecs

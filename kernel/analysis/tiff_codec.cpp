@@ -1,5 +1,7 @@
 // TIFF decoding through libtiff's RGBA interface, which handles every
 // photometric interpretation and bit depth, with per-call error capture.
+// 8-bit RGB files in strips, which that interface only widens to RGBA, can
+// also be read a scanline at a time, without ever holding the frame.
 #include <tiffio.h>
 
 #include <bit>
@@ -37,51 +39,129 @@ int on_warning(TIFF*, void*, const char*, const char*, va_list) { return 1; }
 struct TiffReleaser { void operator()(TIFF* tiff) const { TIFFCleanup(tiff); } };
 struct OptionsFree { void operator()(TIFFOpenOptions* options) const { TIFFOpenOptionsFree(options); } };
 
-DecodeError failure(const Messages& messages, const char* fallback) {
-  return DecodeError::other(messages.first_error[0] != '\0' ? messages.first_error : fallback);
+// One TIFF file opened through libtiff with its RGBA reader started; libtiff's
+// first error is kept for the failure.
+class TiffReader {
+ public:
+  TiffReader() = default;
+  ~TiffReader() {
+    if (started_) TIFFRGBAImageEnd(&rgba_);
+  }
+  TiffReader(const TiffReader&) = delete;
+  TiffReader& operator=(const TiffReader&) = delete;
+
+  // Opens the file, starts the RGBA reader with rows in the order stored (the
+  // orientation is applied later from EXIF) and checks the frame against the
+  // decoding limit; the failure when any of it fails.
+  std::optional<DecodeError> start(const std::filesystem::path& path) {
+    options_.reset(TIFFOpenOptionsAlloc());
+    TIFFOpenOptionsSetErrorHandlerExtR(options_.get(), on_error, &messages_);
+    TIFFOpenOptionsSetWarningHandlerExtR(options_.get(), on_warning, &messages_);
+    TIFFOpenOptionsSetMaxSingleMemAlloc(options_.get(), static_cast<tmsize_t>(decode_limits::kMaxDecodedBytes));
+    // Opened by us, so that a FIFO is refused rather than waited on; the
+    // descriptor stays ours (TiffReleaser leaves it open) and closes last.
+    auto file = file_bytes::open_regular(path);
+    if (!file) return DecodeError::other(std::move(file).error());
+    fd_ = std::move(file->fd);
+    tiff_.reset(TIFFFdOpenExt(fd_.get(), path.c_str(), "r", options_.get()));
+    if (!tiff_) return failure("TIFF file could not be opened");
+    char reason[1024] = {0};
+    if (!TIFFRGBAImageOK(tiff_.get(), reason) ||
+        !TIFFRGBAImageBegin(&rgba_, tiff_.get(), /*stop_on_error=*/1, reason)) {
+      return DecodeError::other(reason[0] != '\0' ? reason : "TIFF image is not supported");
+    }
+    started_ = true;
+    rgba_.req_orientation = rgba_.orientation;
+    if (auto too_big = decode_limits::check_image_size(width(), height(), 4)) return DecodeError::other(*too_big);
+    return std::nullopt;
+  }
+
+  uint32_t width() const { return rgba_.width; }
+  uint32_t height() const { return rgba_.height; }
+
+  // True when the RGBA reader would only widen the stored rows: 8-bit RGB
+  // samples side by side, in strips, without alpha, by a codec that gives
+  // scanlines (not JPEG, whose colour conversion the reader sets up).
+  bool stores_plain_rgb() const {
+    uint16_t compression = COMPRESSION_NONE;
+    TIFFGetFieldDefaulted(tiff_.get(), TIFFTAG_COMPRESSION, &compression);
+    return rgba_.photometric == PHOTOMETRIC_RGB && rgba_.bitspersample == 8 && rgba_.samplesperpixel == 3 &&
+           rgba_.alpha == 0 && rgba_.isContig && !TIFFIsTiled(tiff_.get()) && compression != COMPRESSION_JPEG &&
+           compression != COMPRESSION_OJPEG && TIFFScanlineSize(tiff_.get()) == tmsize_t(width()) * 3;
+  }
+
+  // Every row into `raster` (width × height RGBA words). False on error.
+  bool read_rgba(uint32_t* raster) { return TIFFRGBAImageGet(&rgba_, raster, width(), height()) != 0; }
+
+  // Stored row `y` into `row`, rows taken in order. False on error.
+  bool read_scanline(uint8_t* row, uint32_t y) { return TIFFReadScanline(tiff_.get(), row, y, 0) == 1; }
+
+  DecodeError failure(const char* fallback) const {
+    return DecodeError::other(messages_.first_error[0] != '\0' ? messages_.first_error : fallback);
+  }
+
+ private:
+  Messages messages_;
+  std::unique_ptr<TIFFOpenOptions, OptionsFree> options_;
+  UniqueFd fd_;
+  std::unique_ptr<TIFF, TiffReleaser> tiff_;
+  TIFFRGBAImage rgba_{};
+  bool started_ = false;
+};
+
+// An 8-bit RGB row as the RGBA reader gives it: alpha 255.
+void widen_rgb(const uint8_t* rgb, uint32_t width, uint8_t* rgba) {
+  for (uint32_t x = 0; x < width; ++x, rgb += 3, rgba += 4) {
+    rgba[0] = rgb[0];
+    rgba[1] = rgb[1];
+    rgba[2] = rgb[2];
+    rgba[3] = 255;
+  }
+}
+
+// Hands a plain RGB file's rows to `sink` as decode_tiff gives them. False
+// when the file is not plain RGB or fails on the way.
+bool stream_plain_rgb(const std::filesystem::path& path, ImageRowSink& sink) {
+  TiffReader reader;
+  if (reader.start(path) || !reader.stores_plain_rgb()) return false;
+  const uint32_t width = reader.width();
+  std::vector<uint8_t> stored(size_t(width) * 3);
+  std::vector<uint8_t> widened(size_t(width) * 4);
+  sink.begin(width, reader.height(), PixelLayout::Rgba8);
+  for (uint32_t y = 0; y < reader.height(); ++y) {
+    if (!reader.read_scanline(stored.data(), y)) return false;
+    widen_rgb(stored.data(), width, widened.data());
+    sink.add_row(widened.data());
+  }
+  return true;
 }
 
 }  // namespace
 
 Result<Image, DecodeError> decode_tiff(const std::filesystem::path& path) {
-  Messages messages;
-  std::unique_ptr<TIFFOpenOptions, OptionsFree> options(TIFFOpenOptionsAlloc());
-  TIFFOpenOptionsSetErrorHandlerExtR(options.get(), on_error, &messages);
-  TIFFOpenOptionsSetWarningHandlerExtR(options.get(), on_warning, &messages);
-  TIFFOpenOptionsSetMaxSingleMemAlloc(options.get(),
-                                      static_cast<tmsize_t>(decode_limits::kMaxDecodedBytes));
-  // Opened by us, so that a FIFO is refused rather than waited on; the
-  // descriptor stays ours (TiffReleaser leaves it open) and closes last.
-  auto file = file_bytes::open_regular(path);
-  if (!file) return Err{DecodeError::other(std::move(file).error())};
-  std::unique_ptr<TIFF, TiffReleaser> tiff(
-      TIFFFdOpenExt(file->fd.get(), path.c_str(), "r", options.get()));
-  if (!tiff) return Err{failure(messages, "TIFF file could not be opened")};
-
-  char reason[1024] = {0};
-  TIFFRGBAImage rgba;
-  if (!TIFFRGBAImageOK(tiff.get(), reason) ||
-      !TIFFRGBAImageBegin(&rgba, tiff.get(), /*stop_on_error=*/1, reason)) {
-    return Err{DecodeError::other(reason[0] != '\0' ? reason : "TIFF image is not supported")};
-  }
-  // Rows in the order stored: the orientation is applied later from EXIF.
-  rgba.req_orientation = rgba.orientation;
-  Image image;
-  image.width = rgba.width;
-  image.height = rgba.height;
-  image.layout = PixelLayout::Rgba8;
-  if (auto too_big = decode_limits::check_image_size(image.width, image.height, 4)) {
-    TIFFRGBAImageEnd(&rgba);
-    return Err{DecodeError::other(*too_big)};
-  }
+  TiffReader reader;
+  if (auto failed = reader.start(path)) return Err{std::move(*failed)};
+  Image image{reader.width(), reader.height(), PixelLayout::Rgba8, {}};
   image.pixels = frame_storage::take(image.row_bytes() * image.height);
   // The raster is packed ABGR words, that is R, G, B, A bytes on little-endian.
   static_assert(std::endian::native == std::endian::little);
-  const int ok = TIFFRGBAImageGet(&rgba, reinterpret_cast<uint32_t*>(image.pixels.data()),
-                                  image.width, image.height);
-  TIFFRGBAImageEnd(&rgba);
-  if (!ok) return Err{failure(messages, "TIFF image data could not be read")};
+  if (!reader.read_rgba(reinterpret_cast<uint32_t*>(image.pixels.data()))) {
+    return Err{reader.failure("TIFF image data could not be read")};
+  }
   return image;
+}
+
+Status<DecodeError> decode_tiff_rows(const std::filesystem::path& path, ImageRowSink& sink) {
+  if (stream_plain_rgb(path, sink)) return Ok{};
+  // Every other file is decoded whole; so is a plain one that failed, which
+  // must fail as decoding it whole does (libtiff's messages name the row it
+  // stopped at, the strip's first when it decodes a strip at once). A sink
+  // begun already starts over.
+  auto image = decode_tiff(path);
+  if (!image) return Err{std::move(image).error()};
+  feed_rows(*image, sink);
+  frame_storage::release(std::move(image->pixels));
+  return Ok{};
 }
 
 }  // namespace tovrin::codecs

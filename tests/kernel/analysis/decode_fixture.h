@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -195,6 +196,82 @@ inline void write_tiff_with_tags(const std::filesystem::path& path, const Image&
     TIFFWriteScanline(tiff, const_cast<uint8_t*>(&image.pixels[y * image.row_bytes()]), y, 0);
   }
   TIFFClose(tiff);
+}
+
+// How write_tiff_as stores an 8-bit grey, RGB or RGBA image.
+struct TiffStorage {
+  uint16_t compression = COMPRESSION_NONE;
+  uint16_t predictor = PREDICTOR_NONE;
+  uint32_t rows_per_strip = 0;  // 0: the whole image in one strip
+  uint32_t tile_side = 0;       // 0: strips; else square tiles of this side
+  uint16_t orientation = 0;     // 0: no tag
+};
+
+// A TIFF of `image` stored as `storage` says (RGBA with unassociated alpha).
+inline void write_tiff_as(const std::filesystem::path& path, const Image& image, const TiffStorage& storage) {
+  TIFF* tiff = TIFFOpen(path.c_str(), "w");
+  if (tiff == nullptr) throw std::runtime_error("TIFF creation failed");
+  const int channels = channel_count(image.layout);
+  TIFFSetField(tiff, TIFFTAG_IMAGEWIDTH, image.width);
+  TIFFSetField(tiff, TIFFTAG_IMAGELENGTH, image.height);
+  TIFFSetField(tiff, TIFFTAG_SAMPLESPERPIXEL, channels);
+  TIFFSetField(tiff, TIFFTAG_BITSPERSAMPLE, 8);
+  TIFFSetField(tiff, TIFFTAG_PHOTOMETRIC, channels < 3 ? PHOTOMETRIC_MINISBLACK : PHOTOMETRIC_RGB);
+  TIFFSetField(tiff, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
+  TIFFSetField(tiff, TIFFTAG_COMPRESSION, storage.compression);
+  if (storage.predictor != PREDICTOR_NONE) TIFFSetField(tiff, TIFFTAG_PREDICTOR, storage.predictor);
+  if (storage.orientation != 0) TIFFSetField(tiff, TIFFTAG_ORIENTATION, storage.orientation);
+  if (channels % 2 == 0) {
+    const uint16_t extra[] = {EXTRASAMPLE_UNASSALPHA};
+    TIFFSetField(tiff, TIFFTAG_EXTRASAMPLES, 1, extra);
+  }
+  if (storage.tile_side != 0) {
+    TIFFSetField(tiff, TIFFTAG_TILEWIDTH, storage.tile_side);
+    TIFFSetField(tiff, TIFFTAG_TILELENGTH, storage.tile_side);
+    const size_t side = storage.tile_side, pixel = size_t(channels);
+    std::vector<uint8_t> tile(side * side * pixel);
+    for (uint32_t ty = 0; ty < image.height; ty += storage.tile_side) {
+      for (uint32_t tx = 0; tx < image.width; tx += storage.tile_side) {
+        std::fill(tile.begin(), tile.end(), 0);
+        for (uint32_t y = ty; y < std::min(image.height, ty + storage.tile_side); ++y) {
+          for (uint32_t x = tx; x < std::min(image.width, tx + storage.tile_side); ++x) {
+            std::memcpy(&tile[((y - ty) * side + (x - tx)) * pixel], &image.pixels[(size_t(y) * image.width + x) * pixel],
+                        pixel);
+          }
+        }
+        TIFFWriteTile(tiff, tile.data(), tx, ty, 0, 0);
+      }
+    }
+  } else {
+    TIFFSetField(tiff, TIFFTAG_ROWSPERSTRIP, storage.rows_per_strip != 0 ? storage.rows_per_strip : image.height);
+    std::vector<uint8_t> row(image.row_bytes());
+    for (uint32_t y = 0; y < image.height; ++y) {
+      // libtiff may change the row it is given (the predictor works in place).
+      std::memcpy(row.data(), &image.pixels[y * image.row_bytes()], row.size());
+      TIFFWriteScanline(tiff, row.data(), y, 0);
+    }
+  }
+  TIFFClose(tiff);
+}
+
+// An Adam7-interlaced 8-bit RGB PNG of an Rgb8 image.
+inline std::vector<uint8_t> encode_png_interlaced(const Image& image) {
+  std::vector<uint8_t> out;
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png_create_info_struct(png);
+  png_set_write_fn(png, &out, [](png_structp p, png_bytep data, png_size_t n) {
+    auto* bytes = static_cast<std::vector<uint8_t>*>(png_get_io_ptr(p));
+    bytes->insert(bytes->end(), data, data + n);
+  }, nullptr);
+  png_set_IHDR(png, info, image.width, image.height, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_ADAM7,
+               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  png_write_info(png, info);
+  std::vector<png_bytep> rows(image.height);
+  for (uint32_t y = 0; y < image.height; ++y) rows[y] = const_cast<uint8_t*>(&image.pixels[y * image.row_bytes()]);
+  png_write_image(png, rows.data());
+  png_write_end(png, nullptr);
+  png_destroy_write_struct(&png, &info);
+  return out;
 }
 
 inline bool heic_encoder_available() {

@@ -9,6 +9,7 @@
 #include <atomic>
 #include <cstring>
 #include <fstream>
+#include <iterator>
 #include <thread>
 
 #include "analysis/exif.h"
@@ -323,19 +324,61 @@ struct CollectedRows final : ImageRowSink {
   size_t rows = 0;
   void begin(uint32_t width, uint32_t height, PixelLayout layout) override {
     image = Image::blank(width, height, layout);
+    rows = 0;
   }
   void add_row(const uint8_t* row) override {
     std::memcpy(image.pixels.data() + rows++ * image.row_bytes(), row, image.row_bytes());
   }
 };
 
-// Decoding row by row (a JPEG that needs no turning streams from its decoder)
-// gives exactly the image, metadata and failures of decoding whole.
+// The bytes of a TIFF of `image` stored as `storage` says.
+std::vector<uint8_t> tiff_bytes(const Image& image, const testing::TiffStorage& storage) {
+  TempDir dir;
+  testing::write_tiff_as(dir.path() / "t.tif", image, storage);
+  std::ifstream in(dir.path() / "t.tif", std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// `bytes` with those from a third of the way on for `count` bytes replaced by noise.
+std::vector<uint8_t> damaged(std::vector<uint8_t> bytes, size_t count) {
+  for (size_t i = bytes.size() / 3; i < bytes.size() / 3 + count && i < bytes.size(); ++i) bytes[i] = uint8_t(i * 37 + 11);
+  return bytes;
+}
+
+std::vector<uint8_t> first_part(const std::vector<uint8_t>& bytes, size_t keep) {
+  return std::vector<uint8_t>(bytes.begin(), bytes.begin() + std::min(keep, bytes.size()));
+}
+
+// Decoding row by row (a JPEG, PNG or 8-bit RGB TIFF that needs no turning
+// streams from its decoder, a HEIC file from libheif's picture) gives exactly
+// the image, metadata and failures of decoding whole.
 TEST(DecodeRows, SameRowsAndFailuresAsDecodingWhole) {
   TempDir dir;
   const Image pattern = testing::pattern_image();
   const std::vector<uint8_t> jpeg = testing::encode_jpeg(pattern);
+  const Image noise = testing::noise_image(61, 47, PixelLayout::Rgb8, 3);
+  const std::vector<uint8_t> deflated = tiff_bytes(noise, {COMPRESSION_ADOBE_DEFLATE, PREDICTOR_HORIZONTAL, 5});
+  const std::vector<uint8_t> one_strip = tiff_bytes(noise, {COMPRESSION_ADOBE_DEFLATE, PREDICTOR_HORIZONTAL});
+  const std::vector<uint8_t> png = testing::encode_png(noise);
   std::vector<std::pair<std::string, std::vector<uint8_t>>> files = {
+      {"deflate_strips.tif", deflated},
+      {"deflate_one_strip.tif", one_strip},
+      {"lzw.tif", tiff_bytes(noise, {COMPRESSION_LZW, PREDICTOR_NONE, 7})},
+      {"plain.tiff", tiff_bytes(noise, {})},
+      {"grey.tif", tiff_bytes(testing::noise_image(30, 20, PixelLayout::Grey8), {COMPRESSION_ADOBE_DEFLATE})},
+      {"alpha.tif", tiff_bytes(testing::noise_image(30, 20, PixelLayout::Rgba8), {})},
+      {"tiled.tif", tiff_bytes(noise, {COMPRESSION_ADOBE_DEFLATE, PREDICTOR_NONE, 0, 16})},
+      {"turned.tif", tiff_bytes(noise, {COMPRESSION_NONE, PREDICTOR_NONE, 0, 0, 6})},
+      {"cut_strips.tif", first_part(deflated, deflated.size() / 2)},
+      {"cut_one_strip.tif", first_part(one_strip, one_strip.size() * 2 / 3)},
+      {"damaged_strips.tif", damaged(deflated, 64)},
+      {"damaged_one_strip.tif", damaged(one_strip, 64)},
+      {"noise.png", png},
+      {"rgba.png", testing::encode_png(testing::noise_image(30, 20, PixelLayout::Rgba8))},
+      {"interlaced.png", testing::encode_png_interlaced(noise)},
+      {"turned.png", testing::png_with_exif(png, testing::ExifBuilder().orientation(6).build())},
+      {"cut.png", first_part(png, png.size() / 2)},
+      {"damaged.png", damaged(png, 64)},
       {"plain.jpg", jpeg},
       {"grey.jpeg", testing::encode_jpeg(testing::noise_image(33, 17, PixelLayout::Grey8))},
       {"cmyk.jpg", cmyk_jpeg({255, 255, 255, 128})},
@@ -348,6 +391,11 @@ TEST(DecodeRows, SameRowsAndFailuresAsDecodingWhole) {
       {"png_named.jpg", testing::encode_png(pattern)},
       {"preview.cr2", jpeg},
   };
+  if (testing::heic_encoder_available()) {
+    const std::vector<uint8_t> heic = testing::encode_heic(pattern, 6);
+    files.emplace_back("p.heic", heic);
+    files.emplace_back("cut.heic", first_part(heic, heic.size() * 2 / 3));
+  }
   for (const auto& [name, bytes] : files) testing::saved(dir, name, bytes);
   files.emplace_back("gone.jpg", std::vector<uint8_t>{});
   std::filesystem::remove(dir / "gone.jpg");
