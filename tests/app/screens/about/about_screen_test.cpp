@@ -1,6 +1,6 @@
 // The about page over fake services: what the direct download and a store build show, the
 // update check while it runs and after, the version with and without a build number, a link
-// the desktop cannot open, and the third-party notices it pushes.
+// the desktop cannot open (also the update's download), and the third-party notices it pushes.
 #include "screens/about/about_screen.h"
 
 #include <gtest/gtest.h>
@@ -11,6 +11,7 @@
 #include "shell/snackbar_queue.h"
 #include "support/fakes/fake_app_services.h"
 #include "support/loopback_http_server.h"
+#include "support/newer_release_offer.h"
 #include "support/page_driver.h"
 
 namespace tovrin::app {
@@ -95,6 +96,23 @@ TEST_F(AboutScreenTest, TheButtonSaysCheckingAndIsDisabledWhileACheckRuns) {
   EXPECT_TRUE(button->isEnabled());
   EXPECT_TRUE(shown("about.upToDate")) << "the green line stays beside the button";
   EXPECT_EQ(message(), QStringLiteral("You’re up to date"));
+}
+
+TEST_F(AboutScreenTest, UpdateNowAfterACheckTellsOnceTheDesktopSaysNothingOpenedTheDownload) {
+  const QString url = QStringLiteral("https://example.org/tovrin-9.0.0.tar.xz");
+  testing::LoopbackHttpServer server;
+  testing::offerNewerRelease(fakes_.recommendingFake.checker, server, url);
+  fakes_.desktopFake.linksOpen = false;
+  fakes_.desktopFake.linkHold.hold();
+  open();
+  page_->click("about.checkForUpdates");
+  ASSERT_TRUE(QTest::qWaitFor([&] { return shown("updateDialogUpdateNow"); }, 5000));
+  page_->click("updateDialogUpdateNow");
+  EXPECT_EQ(fakes_.desktopFake.openedUrls, QList<QUrl>{QUrl(url)});
+  EXPECT_EQ(message(), QStringLiteral("<none>")) << "the desktop has not answered yet";
+  fakes_.desktopFake.linkHold.release();
+  page_->settle();
+  EXPECT_EQ(message(), QStringLiteral("Couldn’t open the update download link."));
 }
 
 TEST_F(AboutScreenTest, TheVersionShowsTheBuildNumberOnlyWhenThereIsOne) {

@@ -10,6 +10,7 @@
 #include "screens/scan_summary_follow_up.h"
 #include "packages/ui_kit/update_checker.h"
 #include "support/loopback_http_server.h"
+#include "support/newer_release_offer.h"
 
 namespace tovrin::app {
 namespace {
@@ -341,22 +342,10 @@ TEST_F(ScanScreenTest, BackFromSettingsTheRecentsAreReadAgain) {
   EXPECT_TRUE(rowOf("home.recentRow", "/R2"));
 }
 
-// Points the fake's checker at `server`, which offers 9.0.0 (downloaded from `url` when given)
-// to this 1.2.0.
-void offerNewerRelease(UpdateChecker& checker, testing::LoopbackHttpServer& server, const QString& url = {}) {
-  const QByteArray download = url.isEmpty() ? QByteArray() : R"(,"url":")" + url.toUtf8() + '"';
-  testing::ScriptedResponse newer{200, R"({"schemaVersion":1,"id":"tovrin","productName":"Tovrin",)"
-                                       R"("linux-x64":{"latest":"9.0.0")" + download + "}}"};
-  newer.contentType = "application/json";
-  server.answer(QStringLiteral("/app/updates/manifest.json"), newer);
-  checker.setBaseEndpoint(server.url().toString());
-  checker.setBundleInfo({QStringLiteral("1.2.0"), QStringLiteral("34")});
-}
-
 TEST_F(ScanScreenTest, TheUpdatePromptOpensByItselfOnceAndNeverOverAnotherPage) {
   testing::LoopbackHttpServer server;
   UpdateChecker& checker = fakes_->recommendingFake.checker;
-  offerNewerRelease(checker, server);
+  testing::offerNewerRelease(checker, server);
   open();
   navigator_->registerRoute(QStringLiteral("/settings"), [] { return new QWidget; });
   const auto checkAgain = [&] {
@@ -387,7 +376,7 @@ TEST_F(ScanScreenTest, UpdateNowWaitsForTheDesktopAndTellsWhenNothingOpenedTheDo
     fakes_ = std::make_unique<testing::FakeAppServices>();
     testing::LoopbackHttpServer server;
     UpdateChecker& checker = fakes_->recommendingFake.checker;
-    offerNewerRelease(checker, server, url);
+    testing::offerNewerRelease(checker, server, url);
     fakes_->desktopFake.linksOpen = opens;
     fakes_->desktopFake.linkHold.hold();
     open();
