@@ -2,9 +2,12 @@
 
 #include <QFileInfo>
 #include <QStringList>
+#include <algorithm>
+#include <iterator>
 #include <utility>
 
 #include "services/committed_delete.h"
+#include "services/interrupted_trash_move.h"
 #include "utils/worker_task.h"
 
 namespace tovrin::app {
@@ -26,6 +29,24 @@ QStringList expiredIds(const std::vector<bridge::TrashEntryDto>& entries, qint64
     if (!kept.contains(id)) ids.append(id);
   }
   return ids;
+}
+
+// Removes, within the maintenance's action, the listed entries of moves a killed process cut
+// short (their photos are still in place), found on a worker; drops them from `entries` and
+// answers their number. Library copies are left to the sweep, which spares the held ones.
+QCoro::Task<qint64> removeInterruptedMoves(TrashApi& trash, std::vector<bridge::TrashEntryDto>& entries,
+                                           const Holder& holder) {
+  std::vector<bridge::TrashEntryDto> listed;
+  std::copy_if(entries.begin(), entries.end(), std::back_inserter(listed), isListedInTrash);
+  QCoro::Task<QStringList> finding = onWorker([listed = std::move(listed)] { return interruptedTrashMoveIds(listed); });
+  QStringList ids = co_await finding;
+  if (ids.isEmpty()) co_return 0;
+  const QSet<QString> gone(ids.begin(), ids.end());
+  std::erase_if(entries, [&](const bridge::TrashEntryDto& entry) { return gone.contains(QString::fromStdString(entry.id)); });
+  const qint64 removed = ids.size();
+  QCoro::Task<> removing = trash.remove(std::move(ids), &holder);
+  co_await removing;
+  co_return removed;
 }
 
 }  // namespace
@@ -75,14 +96,17 @@ QCoro::Task<qint64> runTrashMaintenance(TrashApi& trash, AppSettings settings, c
   QCoro::Task<qint64> maintaining = trash.lock().run([&trash, days = settings.autoEmptyTrashDays,
                                                       &clock](const Holder& holder) -> QCoro::Task<qint64> {
     QCoro::Task<std::vector<bridge::TrashEntryDto>> listing = trash.list(&holder);
-    const std::vector<bridge::TrashEntryDto> entries = co_await listing;
+    std::vector<bridge::TrashEntryDto> entries = co_await listing;
     QCoro::Task<qint64> sweeping = sweepLibraryCopies(trash, entries, &holder);
     const qint64 swept = co_await sweeping;
-    if (days < 1) co_return swept;
+    QCoro::Task<qint64> clearing = removeInterruptedMoves(trash, entries, holder);
+    const qint64 interrupted = co_await clearing;
+    const qint64 cleared = swept + interrupted;
+    if (days < 1) co_return cleared;
     QStringList ids = expiredIds(entries, trashExpiryCutoff(clock.now(), days),
                                  permanentlyDeleteAndroidFolderCacheOriginals());
-    if (ids.isEmpty()) co_return swept;
-    const qint64 removed = ids.size() + swept;
+    if (ids.isEmpty()) co_return cleared;
+    const qint64 removed = ids.size() + cleared;
     QCoro::Task<> removing = trash.remove(std::move(ids), &holder);
     co_await removing;
     co_return removed;

@@ -48,10 +48,12 @@ qint64 trashExpiryCutoff(const QDateTime& now, qint64 days);
 QCoro::Task<qint64> sweepLibraryCopies(TrashApi& trash, std::vector<bridge::TrashEntryDto> entries,
                                        const Holder* held = nullptr);
 
-// As one action of the trash lock: lists the trash, sweeps the library copies, and with
-// `autoEmptyTrashDays` of at least 1 removes the listed entries outside the system Trash
-// trashed strictly before the cutoff. Answers the number of entries removed. A failed
-// listing or removal is raised. UI thread.
+// As one action of the trash lock: lists the trash, sweeps the library copies, removes the
+// listed entries of moves a killed process cut short (isInterruptedTrashMove: the photo still
+// in place; with them the partial copies in the trash folder), and with `autoEmptyTrashDays`
+// of at least 1 removes the listed entries outside the system Trash trashed strictly before
+// the cutoff. Answers the number of entries removed. A failed listing or removal is raised.
+// UI thread.
 QCoro::Task<qint64> runTrashMaintenance(TrashApi& trash, AppSettings settings,
                                         const platform::Clock& clock = platform::Clock::system());
 

@@ -7,11 +7,11 @@
 // mark stored, a photo moved, a drive record saved, the library's deletion, the library
 // copies' entries removed) or at a random moment within the time a whole commit takes.
 //
-// Afterwards every photo is in place, whole and still marked "delete"; or in a trash with its
-// entry, and a restore brings it back byte for byte; or, for a library photo, in the
-// library's "Recently Deleted"; or, only where the user consented, deleted for good. Every
-// trash entry of a photo from the other drive has its drive record, except at most the one
-// whose move the kill interrupted.
+// Afterwards, once the trash maintenance ran, every photo is in place, whole and still marked
+// "delete", with no trash entry naming it; or in a trash with its entry, and a restore brings
+// it back byte for byte; or, for a library photo, in the library's "Recently Deleted"; or,
+// only where the user consented, deleted for good. Every trash entry of a photo from the
+// other drive has its drive record, except at most the one whose move the kill interrupted.
 #include <signal.h>
 #include <sys/mount.h>
 #include <unistd.h>
@@ -319,6 +319,28 @@ class CommitKillTest : public ::testing::Test {
   qint64 commitUs_ = 100'000;  // until a commit ran to its end
 };
 
+// A move into the trash records the photo before it moves it, and a move to another drive
+// deletes the original only after its copy: a kill in between leaves the photo in place with
+// an entry whose copy is missing, partial or whole. The next maintenance removes each such
+// entry, with the copy the move left in the trash folder.
+void expectMaintenanceClearsMovesCutShort(app::AppServices& services) {
+  std::vector<bridge::TrashEntryDto> cutShort;
+  for (const bridge::TrashEntryDto& entry : awaitTask(app::listTrash())) {
+    if (QFile::exists(QString::fromStdString(entry.originalPath))) cutShort.push_back(entry);
+  }
+  std::cout << "[ NOTE     ] " << cutShort.size() << " trash entries of moves cut short\n";
+  awaitTask(services.trash().runMaintenance(app::AppSettings()));
+  QSet<QString> left;
+  for (const bridge::TrashEntryDto& entry : awaitTask(app::listTrash())) left.insert(QString::fromStdString(entry.id));
+  for (const bridge::TrashEntryDto& entry : cutShort) {
+    SCOPED_TRACE(entry.originalPath);
+    EXPECT_FALSE(left.contains(QString::fromStdString(entry.id))) << "the entry of a move cut short stays";
+    if (!entry.inSystemTrash) {
+      EXPECT_FALSE(QFile::exists(QString::fromStdString(entry.trashedPath))) << "its copy stays";
+    }
+  }
+}
+
 // Where every photo of `world` is now; restores the trash entries of its photos.
 void expectNothingLost(const CaseWorld& world, bool consent, const QHash<QString, bridge::PhotoDto>& rescanned,
                        app::AppServices& services) {
@@ -336,8 +358,7 @@ void expectNothingLost(const CaseWorld& world, bool consent, const QHash<QString
     if (QFile::exists(path)) {
       EXPECT_EQ(fileBytes(path), bytes) << "in place, whole";
       EXPECT_EQ(rescanned.value(path).userDecision, std::optional<std::string>("delete")) << "still marked";
-      // A move to another drive is recorded before its copy starts and removes the original
-      // last: cut short, it leaves the photo here with an entry whose copy may be partial.
+      EXPECT_FALSE(trashed.contains(path)) << "in place, yet listed in the trash";
       continue;
     }
     const bool away = !world.drive.isEmpty() && path.startsWith(world.drive);
@@ -408,6 +429,7 @@ TEST_F(CommitKillTest, ACommitKilledAtAnyStepLosesNoPhoto) {
 
   const QHash<QString, bridge::PhotoDto> rescanned = scanAll();
   app::RealAppServices services;
+  expectMaintenanceClearsMovesCutShort(services);
   for (std::size_t index = 0; index < cases.size(); ++index) {
     SCOPED_TRACE(cases[index].name);
     expectNothingLost(worlds[index], cases[index].consent, rescanned, services);

@@ -1,13 +1,16 @@
 // The trash maintenance through the built analysis library: its manifest written by the
 // test in the library's own layout under a temporary XDG_DATA_HOME, then purged by age
 // (30 days stay, one second more goes), with a system-Trash entry and library copies held
-// and released.
+// and released, and the entries of moves a kill cut short (the photo still in place) cleared
+// while real entries stay.
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -32,7 +35,27 @@ struct SeededEntry {
   QString originalPath;
   qint64 trashedAt;
   bool inSystemTrash;
+  QString trashedPath = {};  // empty: "<trash>/<id>.jpg", written with a few bytes
 };
+
+// `size` bytes that differ from one offset to the next, so a copy cut anywhere shows.
+QByteArray photoBytes(int size) {
+  QByteArray bytes(size, '\0');
+  for (int i = 0; i < size; ++i) bytes[i] = static_cast<char>(i * 7 % 253);
+  return bytes;
+}
+
+void writeFile(const QString& path, const QByteArray& bytes) {
+  ASSERT_TRUE(QDir().mkpath(QFileInfo(path).path()));
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
+  file.write(bytes);
+}
+
+QByteArray readFile(const QString& path) {
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
 
 class TrashMaintenanceRealLibraryTest : public ::testing::Test {
  protected:
@@ -61,10 +84,11 @@ class TrashMaintenanceRealLibraryTest : public ::testing::Test {
     QDir().mkpath(trashFolder());
     QStringList objects;
     for (const SeededEntry& entry : entries) {
-      const QString stored = trashFolder() + QLatin1Char('/') + QLatin1String(entry.id) + QStringLiteral(".jpg");
-      QFile file(stored);
-      ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-      file.write("photo");
+      QString stored = entry.trashedPath;
+      if (stored.isEmpty()) {
+        stored = trashFolder() + QLatin1Char('/') + QLatin1String(entry.id) + QStringLiteral(".jpg");
+        writeFile(stored, "photo");
+      }
       objects << QStringLiteral("  {\n    \"id\": \"%1\",\n    \"original_path\": \"%2\",\n    \"trashed_path\": \"%3\",\n"
                                 "    \"trashed_at_unix\": %4,\n    \"kind\": \"%5\"\n  }")
                      .arg(QLatin1String(entry.id), entry.originalPath, stored)
@@ -114,12 +138,77 @@ TEST_F(TrashMaintenanceRealLibraryTest, DaysZeroOnlySweepsAndAHeldCopySurvivesUn
       {"00000000000e", libraryCopyPath(QStringLiteral("ASSET2_0.jpg")), kNow, false},
   });
   heldLibraryCopyIds().insert(QStringLiteral("00000000000e"));
+  // Its export-cache file back in place with the same bytes, as after a move cut short: a held
+  // copy is still the commit's to finish, never the maintenance's.
+  writeFile(libraryCopyPath(QStringLiteral("ASSET2_0.jpg")), "photo");
   EXPECT_EQ(maintain(0), 1);
   EXPECT_EQ(idsLeft(), (QStringList{QStringLiteral("00000000000a"), QStringLiteral("00000000000e")}));
 
   heldLibraryCopyIds().remove(QStringLiteral("00000000000e"));
   EXPECT_EQ(maintain(0), 1);
   EXPECT_EQ(idsLeft(), QStringList{QStringLiteral("00000000000a")});
+}
+
+// A move into the trash records the photo first and, from another drive, copies it before
+// deleting the original: a kill in between leaves the photo in place with an entry whose copy
+// is missing, partial or whole. The maintenance removes those entries and their copies, and
+// keeps every entry whose trashed file holds something the file in place does not.
+TEST_F(TrashMaintenanceRealLibraryTest, ClearsTheEntriesOfMovesCutShortAndKeepsRealOnes) {
+  const QByteArray photo = photoBytes(200'000);  // more than one comparison chunk
+  QByteArray changedLate = photo.left(150'000);
+  changedLate[149'999] = static_cast<char>(changedLate[149'999] + 1);
+  const struct {
+    const char* name;
+    const char* id;
+    std::optional<QByteArray> inPlace;  // the file at the original path; none: nothing there
+    std::optional<QByteArray> trashed;  // the trashed file; none: missing
+    bool inSystemTrash;
+    bool trashedFolderMissing;  // the trashed file's folder is gone too (a drive unplugged)
+    bool cleared;
+  } cases[] = {
+      {"no copy yet, photo in place", "00000000a001", photo, std::nullopt, false, false, true},
+      {"empty copy, photo in place", "00000000a002", photo, QByteArray(), false, false, true},
+      {"copy cut short, photo in place", "00000000a003", photo, photo.left(70'001), false, false, true},
+      {"whole copy, original not yet deleted", "00000000a004", photo, photo, false, false, true},
+      {"system Trash item not there, photo in place", "00000000a005", photo, std::nullopt, true, false, true},
+      {"whole copy, no original: a real entry", "00000000a006", std::nullopt, photo, false, false, false},
+      {"another photo took the original path", "00000000a007", photo.toBase64(), photo, false, false, false},
+      {"copy differs late from the file in place", "00000000a008", photo, changedLate, false, false, false},
+      {"file in place shorter than the copy (a cut-short restore)", "00000000a009", photo.left(120'000), photo, false,
+       false, false},
+      {"neither copy nor original", "00000000a00a", std::nullopt, std::nullopt, false, false, false},
+      {"copy's folder not there, photo in place", "00000000a00b", photo, std::nullopt, false, true, false},
+  };
+  std::vector<SeededEntry> entries;
+  for (const auto& c : cases) {
+    const QString original = dataHome_.filePath(QStringLiteral("Pictures/%1.jpg").arg(QLatin1String(c.id)));
+    const QString folder = c.trashedFolderMissing ? dataHome_.filePath(QStringLiteral("unplugged"))
+                           : c.inSystemTrash      ? dataHome_.filePath(QStringLiteral("Trash/files"))
+                                                  : trashFolder();
+    const QString trashed = folder + QStringLiteral("/%1_%1.jpg").arg(QLatin1String(c.id));
+    QDir().mkpath(c.trashedFolderMissing ? dataHome_.path() : folder);
+    if (c.inPlace) writeFile(original, *c.inPlace);
+    if (c.trashed) writeFile(trashed, *c.trashed);
+    entries.push_back({c.id, original, kNow, c.inSystemTrash, trashed});
+  }
+  entries.front().trashedAt = kNow - 100 * kThirtyDays;  // also expired: removed and counted once
+  seed(entries);
+
+  qint64 clearedCount = 0;
+  for (const auto& c : cases) clearedCount += c.cleared ? 1 : 0;
+  EXPECT_EQ(maintain(30), clearedCount);
+  const QStringList left = idsLeft();
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    const auto& c = cases[i];
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(!left.contains(QLatin1String(c.id)), c.cleared) << "entry cleared";
+    if (c.inPlace) {
+      EXPECT_EQ(readFile(entries[i].originalPath), *c.inPlace) << "the file in place untouched";
+    }
+    if (c.trashed && !c.inSystemTrash) {
+      EXPECT_EQ(QFile::exists(entries[i].trashedPath), !c.cleared) << "a cleared entry's copy deleted, a kept one's kept";
+    }
+  }
 }
 
 }  // namespace
