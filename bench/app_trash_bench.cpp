@@ -1,5 +1,6 @@
 // The trash services on large inputs: the trash button's summary over 10,000 listed entries
-// (one file length read per entry on the calling thread, as the UI thread does), and the
+// (one file length read per entry on the calling thread, as the UI thread does), the
+// maintenance's search for moves cut short among 10,000 entries, and the
 // byte comparison of a restored copy with its 512 MiB source (sparse files, so the run
 // measures the chunked reading and comparing rather than the disk).
 //
@@ -12,6 +13,7 @@
 #include <cstdlib>
 #include <qcoro/qcorotask.h>
 
+#include "services/interrupted_trash_move.h"
 #include "services/restore_to_folder.h"
 #include "services/trash_maintenance.h"
 
@@ -43,8 +45,8 @@ class ListedLibrary final : public TrashLibrary {
   std::vector<bridge::TrashEntryDto> entries_;
 };
 
-void BM_LoadTrashSummary(benchmark::State& state) {
-  QTemporaryDir folder;
+// kEntries entries, each with a stored file of 4 KiB in `folder`, their originals gone.
+std::vector<bridge::TrashEntryDto> storedEntries(const QTemporaryDir& folder) {
   std::vector<bridge::TrashEntryDto> entries;
   entries.reserve(kEntries);
   const QByteArray photo(4096, 'p');
@@ -54,7 +56,12 @@ void BM_LoadTrashSummary(benchmark::State& state) {
     entries.push_back({std::to_string(i), "/home/anna/Pictures/IMG_" + std::to_string(i) + ".jpg", stored.toStdString(),
                        1'700'000'000, std::nullopt, false});
   }
-  ListedLibrary library(std::move(entries));
+  return entries;
+}
+
+void BM_LoadTrashSummary(benchmark::State& state) {
+  QTemporaryDir folder;
+  ListedLibrary library(storedEntries(folder));
   for (auto _ : state) {
     const TrashSummary summary = QCoro::waitFor(loadTrashSummary(library));
     if (summary.count != kEntries) std::abort();
@@ -63,6 +70,26 @@ void BM_LoadTrashSummary(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * kEntries);
 }
 BENCHMARK(BM_LoadTrashSummary)->Unit(benchmark::kMillisecond);
+
+// The maintenance's search for moves cut short, which it runs on a worker: one look at each
+// original path, and for the tenth of the entries whose original is in place (a new file of
+// the same length with other bytes) a comparison of the two files.
+void BM_InterruptedTrashMoveIds(benchmark::State& state) {
+  QTemporaryDir folder;
+  std::vector<bridge::TrashEntryDto> entries = storedEntries(folder);
+  for (int i = 0; i < kEntries; i += 10) {
+    const QString original = folder.filePath(QStringLiteral("original%1").arg(i));
+    writeFile(original, QByteArray(4096, 'o'));
+    entries[static_cast<std::size_t>(i)].originalPath = original.toStdString();
+  }
+  for (auto _ : state) {
+    for (const bridge::TrashEntryDto& entry : entries) {
+      if (isInterruptedTrashMove(entry)) std::abort();
+    }
+  }
+  state.SetItemsProcessed(state.iterations() * kEntries);
+}
+BENCHMARK(BM_InterruptedTrashMoveIds)->Unit(benchmark::kMillisecond);
 
 void BM_SameBytes(benchmark::State& state) {
   QTemporaryDir folder;

@@ -34,12 +34,4 @@ bool isInterruptedTrashMove(const bridge::TrashEntryDto& entry) {
   return goneFromItsFolder(trashed) || (trashed.isFile() && fileBegins(trashed.filePath(), original));
 }
 
-QStringList interruptedTrashMoveIds(const std::vector<bridge::TrashEntryDto>& entries) {
-  QStringList ids;
-  for (const bridge::TrashEntryDto& entry : entries) {
-    if (isInterruptedTrashMove(entry)) ids.append(QString::fromStdString(entry.id));
-  }
-  return ids;
-}
-
 }  // namespace tovrin::app

@@ -5,9 +5,6 @@
 // missing, partly copied or whole: the trash would list a photo that was never taken away.
 #pragma once
 
-#include <QStringList>
-#include <vector>
-
 #include "bridge/records.h"
 
 namespace tovrin::app {
@@ -18,8 +15,5 @@ namespace tovrin::app {
 // a new file took later keeps, as its trashed file differs from that file; a file that cannot
 // be read keeps the entry. Reads both files; any thread.
 bool isInterruptedTrashMove(const bridge::TrashEntryDto& entry);
-
-// The ids of the interrupted moves among `entries`, in list order. Any thread.
-QStringList interruptedTrashMoveIds(const std::vector<bridge::TrashEntryDto>& entries);
 
 }  // namespace tovrin::app

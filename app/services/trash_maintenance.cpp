@@ -2,8 +2,6 @@
 
 #include <QFileInfo>
 #include <QStringList>
-#include <algorithm>
-#include <iterator>
 #include <utility>
 
 #include "services/committed_delete.h"
@@ -31,20 +29,30 @@ QStringList expiredIds(const std::vector<bridge::TrashEntryDto>& entries, qint64
   return ids;
 }
 
-// Removes, within the maintenance's action, the listed entries of moves a killed process cut
-// short (their photos are still in place), found on a worker; drops them from `entries` and
-// answers their number. Library copies are left to the sweep, which spares the held ones.
+// The ids of the listed entries of moves a killed process cut short, and the other entries.
+struct InterruptedMoves {
+  QStringList ids;
+  std::vector<bridge::TrashEntryDto> others;
+};
+
+// Removes, within the maintenance's action, the listed entries of moves cut short (their photos
+// are still in place), found on a worker; leaves the other entries in `entries` and answers
+// the number removed. Library copies are left to the sweep, which spares the held ones.
 QCoro::Task<qint64> removeInterruptedMoves(TrashApi& trash, std::vector<bridge::TrashEntryDto>& entries,
                                            const Holder& holder) {
-  std::vector<bridge::TrashEntryDto> listed;
-  std::copy_if(entries.begin(), entries.end(), std::back_inserter(listed), isListedInTrash);
-  QCoro::Task<QStringList> finding = onWorker([listed = std::move(listed)] { return interruptedTrashMoveIds(listed); });
-  QStringList ids = co_await finding;
-  if (ids.isEmpty()) co_return 0;
-  const QSet<QString> gone(ids.begin(), ids.end());
-  std::erase_if(entries, [&](const bridge::TrashEntryDto& entry) { return gone.contains(QString::fromStdString(entry.id)); });
-  const qint64 removed = ids.size();
-  QCoro::Task<> removing = trash.remove(std::move(ids), &holder);
+  QCoro::Task<InterruptedMoves> finding = onWorker([entries = std::move(entries)]() mutable {
+    InterruptedMoves found;
+    for (bridge::TrashEntryDto& entry : entries) {
+      if (isListedInTrash(entry) && isInterruptedTrashMove(entry)) found.ids.append(QString::fromStdString(entry.id));
+      else found.others.push_back(std::move(entry));
+    }
+    return found;
+  });
+  InterruptedMoves found = co_await finding;
+  entries = std::move(found.others);
+  if (found.ids.isEmpty()) co_return 0;
+  const qint64 removed = found.ids.size();
+  QCoro::Task<> removing = trash.remove(std::move(found.ids), &holder);
   co_await removing;
   co_return removed;
 }
