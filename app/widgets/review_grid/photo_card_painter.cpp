@@ -3,10 +3,10 @@
 #include <QPainter>
 #include <QPainterPath>
 
-#include "packages/ui_kit/elevation_shadow.h"
 #include "theme/theme.h"
 #include "widgets/review_grid/card_colors.h"
 #include "widgets/review_grid/card_icons.h"
+#include "widgets/review_grid/card_shadow.h"
 #include "widgets/review_grid/format_badge.h"
 
 namespace tovrin::app {
@@ -117,7 +117,7 @@ void paintPhotoCard(QPainter& painter, const PhotoCardGeometry& geometry, const 
   painter.save();
   painter.setRenderHint(QPainter::Antialiasing);
   painter.setRenderHint(QPainter::SmoothPixmapTransform);
-  paintElevationShadow(painter, card, radius, state.selected ? 4 : 1, theme.color(ColorRole::shadow));
+  paintCardShadow(painter, card, radius, state.selected ? 4 : 1, theme.color(ColorRole::shadow));
 
   QPainterPath frame;
   frame.addRoundedRect(card, radius, radius);
