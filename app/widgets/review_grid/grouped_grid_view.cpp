@@ -307,28 +307,64 @@ ExactGroupLayout GroupedGridView::exactLayoutIn(int index) const {
 }
 
 bool GroupedGridView::packSectionsMeeting(const QRectF& range) {
-  const ScrollAnchor anchor = captureAnchor();
-  const double anchorTop = anchor.section >= 0 ? sections_[std::size_t(anchor.section)].top : 0;
-  bool packed = false;
-  bool changed = false;
+  std::vector<int> unpacked;
   const auto [first, last] = sectionsMeeting(range);
   for (int index = first; index < last; ++index) {
+    const Section& section = sections_[std::size_t(index)];
+    if (!section.exact && !section.packed) unpacked.push_back(index);
+  }
+  return layoutSectionsInPlace(unpacked, true);
+}
+
+bool GroupedGridView::layoutSectionsInPlace(const std::vector<int>& indices, bool pack) {
+  if (indices.empty()) return false;
+  const ScrollAnchor anchor = captureAnchor();
+  const double anchorTop = anchor.section >= 0 ? sections_[std::size_t(anchor.section)].top : 0;
+  // The first section in sight (the anchor's or below) whose height changed: what lies below
+  // it moves on screen. Sections above the anchor move only the offset.
+  int firstMovedInSight = -1;
+  bool changed = false;
+  for (const int index : indices) {
     Section& section = sections_[std::size_t(index)];
-    if (section.exact || section.packed) continue;
     const double height = section.height;
-    layoutSection(index, true);
-    packed = true;
-    changed = changed || section.height != height;
+    layoutSection(index, pack || section.packed);
+    if (section.height == height) continue;
+    changed = true;
+    if (firstMovedInSight < 0 && index >= anchor.section) firstMovedInSight = index;
   }
-  // Cards in sight may stand elsewhere now, even in a section as high as before.
-  if (packed) viewport()->update();
-  if (!changed) return false;
-  placeSections();
-  setContentHeight(contentBottom());
-  if (anchor.section >= 0) {
-    shiftAfterChangeAbove(int(std::lround(sections_[std::size_t(anchor.section)].top - anchorTop)));
+  if (changed) {
+    placeSections();
+    setContentHeight(contentBottom());
+    if (anchor.section >= 0) {
+      shiftAfterChangeAbove(int(std::lround(sections_[std::size_t(anchor.section)].top - anchorTop)));
+    }
   }
-  return true;
+  // The cards of a section laid out again may stand elsewhere, even at the same height.
+  for (const int index : indices) repaintContentRect(sectionRectIn(index));
+  if (firstMovedInSight >= 0) {
+    const QRectF visible = visibleContentRect();
+    const double top = std::max(visible.top(), sections_[std::size_t(firstMovedInSight)].top);
+    if (top < visible.bottom()) repaintContentRect(QRectF(0, top, visible.width(), visible.bottom() - top));
+  }
+  return changed;
+}
+
+void GroupedGridView::relayoutRemeasuredSoon(int index) {
+  remeasured_.push_back(index);
+  if (remeasured_.size() > 1) return;
+  QMetaObject::invokeMethod(
+      this,
+      [this] {
+        std::vector<int> indices = std::exchange(remeasured_, {});
+        std::sort(indices.begin(), indices.end());
+        indices.erase(std::unique(indices.begin(), indices.end()), indices.end());
+        // A layout since may have laid them out already, or a new model removed them.
+        std::erase_if(indices, [&](int index) {
+          return index >= int(sections_.size()) || !sections_[std::size_t(index)].dirty;
+        });
+        layoutSectionsInPlace(indices, false);
+      },
+      Qt::QueuedConnection);
 }
 
 QRectF GroupedGridView::acceptRectIn(int index) const {
@@ -396,15 +432,14 @@ void GroupedGridView::imageLoaded(const ImageKey& key, bool ok) {
     AspectRatios::instance().record(key.path, ok ? loader().image(key).value_or(QImage()) : QImage());
   }
   const QList<int> waiting = unmeasured_.take(key.path);
-  bool repack = false;
   for (const int index : waiting) {
     if (index < int(sections_.size())) {
       sections_[std::size_t(index)].dirty = true;
-      repack = true;
+      relayoutRemeasuredSoon(index);
     }
   }
-  if (repack) relayoutSoon();
-  viewport()->update();
+  // The cards in sight that show it.
+  ReviewGridView::imageLoaded(key, ok);
 }
 
 void GroupedGridView::visibleChanged(const QRectF& near) {
@@ -433,7 +468,7 @@ void GroupedGridView::visibleChanged(const QRectF& near) {
         } else if (!section.dirty) {
           // Measured meanwhile for another view.
           section.dirty = true;
-          relayoutSoon();
+          relayoutRemeasuredSoon(index);
         }
       }
       continue;
@@ -699,7 +734,8 @@ QRectF GroupedGridView::sectionRectIn(int index) const {
 
 void GroupedGridView::paintSection(QPainter& painter, int index, const QRectF& dirty) {
   const QPointF origin = sectionOrigin(index);
-  paintHeaderLine(painter, index, origin);
+  // Its texts are laid out at each paint: only when the line is part of what is painted.
+  if (QRectF(origin, QSizeF(laidWidth_, kHeaderLineHeight)).intersects(dirty)) paintHeaderLine(painter, index, origin);
   if (isExact(index)) {
     paintExactGroup(painter, index, origin);
     return;

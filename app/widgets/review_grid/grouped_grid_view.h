@@ -110,6 +110,15 @@ class GroupedGridView final : public ReviewGridView {
   // Packs the similar sections meeting `range` not packed yet; a height that changed above
   // what the user sees moves the offset with it. Answers whether a height changed.
   bool packSectionsMeeting(const QRectF& range);
+  // Lays out the sections `indices` (ascending) again where they stand, packed when `pack` or
+  // when packed before: a height that changed moves the sections below it, and one above
+  // what the user sees moves the offset with it. Repaints only what changed in sight (not
+  // every section: a ratio arrives for nearly every thumbnail). Answers whether a height
+  // changed.
+  bool layoutSectionsInPlace(const std::vector<int>& indices, bool pack);
+  // Lays out the section `index` again on the next turn of the event loop, after a ratio it
+  // waited for was measured (several arrivals, one pass).
+  void relayoutRemeasuredSoon(int index);
   void placeSections();
   int contentBottom() const;
   // A similar section's cards (section coordinates): packed, or its photos taken as square.
@@ -143,6 +152,7 @@ class GroupedGridView final : public ReviewGridView {
   std::vector<int> exactSections_;  // the indices of the exact sections
   QHash<std::int64_t, RangeSelection> anchors_;  // per group id
   QHash<QString, QList<int>> unmeasured_;       // path -> similar sections waiting for its ratio
+  std::vector<int> remeasured_;                 // sections to lay out again on the next turn
   QHash<QString, OriginalFileName> names_;
   QSet<QString> naming_;
   double laidWidth_ = -1;

@@ -173,18 +173,6 @@ void ReviewGridView::sync() {
   }
 }
 
-void ReviewGridView::relayoutSoon() {
-  if (relayoutPending_) return;
-  relayoutPending_ = true;
-  QMetaObject::invokeMethod(
-      this,
-      [this] {
-        relayoutPending_ = false;
-        relayout();
-      },
-      Qt::QueuedConnection);
-}
-
 void ReviewGridView::relayout() {
   // Before start() (the subclass's constructor setting its header) there is nothing to lay out.
   if (layingOut_ || !started_) return;
@@ -264,7 +252,13 @@ void ReviewGridView::shiftAfterChangeAbove(int delta) {
   if (delta == 0) return;
   QScrollBar* bar = verticalScrollBar();
   bar->setRange(0, std::max(0, contentHeight_ - viewport()->height()));
-  bar->setValue(bar->value() + delta);
+  // What the user sees stands where it stood: the offset follows the content, the painted
+  // pixels stay (unless the offset could not follow all the way).
+  const int wanted = bar->value() + delta;
+  keepPixels_ = true;
+  bar->setValue(wanted);
+  keepPixels_ = false;
+  if (bar->value() != wanted) viewport()->update();
 }
 
 void ReviewGridView::setContentHeight(int height) {
@@ -431,7 +425,7 @@ void ReviewGridView::hideEvent(QHideEvent* event) {
 void ReviewGridView::scrollContentsBy(int, int dy) {
   // What was painted moves with the content; only the strip that comes into view is painted
   // (the header and the empty message are placed again below, not moved with it).
-  viewport()->scroll(0, dy, viewport()->rect());
+  if (!keepPixels_) viewport()->scroll(0, dy, viewport()->rect());
   placeHeader();
   if (isEmpty()) updateEmptyState();
   requestImages();

@@ -163,7 +163,8 @@ class ReviewGridView : public QAbstractScrollArea {
   int viewportWidthForContent() const;
   // After the subclass changed its layout outside layoutContent.
   void setContentHeight(int height);
-  // Keeps what the user sees in place when content above the viewport grew by `delta`.
+  // Keeps what the user sees in place when content above the viewport grew by `delta`,
+  // without repainting it.
   void shiftAfterChangeAbove(int delta);
   QRectF visibleContentRect() const;
 
@@ -198,8 +199,6 @@ class ReviewGridView : public QAbstractScrollArea {
   void requestImages();
   // Images to decode for what meets `area`, in order.
   QList<ImageKey> wantedImages(const QRectF& area) const;
-  // Lays out again on the next turn of the event loop (several changes, one layout).
-  void relayoutSoon();
 
   bool viewportEvent(QEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
@@ -247,7 +246,7 @@ class ReviewGridView : public QAbstractScrollArea {
   bool started_ = false;
   bool layingOut_ = false;
   bool syncPending_ = false;
-  bool relayoutPending_ = false;
+  bool keepPixels_ = false;  // the offset moves with content changed above the viewport
 };
 
 }  // namespace tovrin::app
