@@ -12,7 +12,10 @@
 // the rebuilding of stored rows apart), the grouping alone, and what remains
 // for writing the index and the summary.
 //
-// Usage: rescan_bench [--photos N] [--rounds R]   (default 10,000 photos, 3 rounds)
+// Usage: rescan_bench [--photos N] [--rounds R] [--keep DIR]
+//   (default 10,000 photos, 3 rounds). With --keep the collection is made in
+//   DIR and left there, and a later run with the same DIR and count rescans it
+//   without generating it again (for profiling the rescans alone).
 // Loads libtovrin_bridge.so of the build folder this program sits in.
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -25,6 +28,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -189,15 +193,19 @@ void print_stages(const std::filesystem::path& root, const std::filesystem::path
   std::printf("  rest of the last rescan (index writes, summary): %.3f s\n", whole - pipeline);
 }
 
-int run(size_t photos, int rounds) {
-  TempDir work;
+int run(size_t photos, int rounds, const std::filesystem::path& kept) {
+  std::optional<TempDir> temporary;
+  if (kept.empty()) temporary.emplace();
+  const std::filesystem::path work = kept.empty() ? temporary->path() : kept / std::to_string(photos);
   const std::filesystem::path root = work / "photos";
   setenv("XDG_DATA_HOME", (work / "data").c_str(), 1);
   const std::filesystem::path library = work / "data" / "tovrin" / "Tovrin";
-  std::filesystem::create_directories(library);
-  auto start = Clock::now();
-  make_collection(root, library / "index.db", photos);
-  std::printf("%zu photos generated in %.1f s\n", photos, seconds_since(start));
+  if (!std::filesystem::exists(library / "index.db")) {
+    std::filesystem::create_directories(library);
+    auto start = Clock::now();
+    make_collection(root, library / "index.db", photos);
+    std::printf("%zu photos generated in %.1f s\n", photos, seconds_since(start));
+  }
   double whole = 0.0;
   for (int round = 0; round <= rounds; ++round) {
     const Mark mark;
@@ -218,13 +226,15 @@ int run(size_t photos, int rounds) {
 int main(int argc, char** argv) {
   size_t photos = 10000;
   int rounds = 3;
+  std::filesystem::path kept;
   for (int i = 1; i + 1 < argc; i += 2) {
     const std::string arg = argv[i];
     if (arg == "--photos") photos = std::stoul(argv[i + 1]);
     if (arg == "--rounds") rounds = std::stoi(argv[i + 1]);
+    if (arg == "--keep") kept = argv[i + 1];
   }
   try {
-    return tovrin::testing::run(photos, rounds);
+    return tovrin::testing::run(photos, rounds, kept);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "rescan_bench: %s\n", e.what());
     return 1;
