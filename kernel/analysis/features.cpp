@@ -23,15 +23,38 @@ float get_le_float(const uint8_t* in) {
 std::vector<uint8_t> EmbeddingFeatures::to_bytes() const {
   std::vector<uint8_t> blob(1 + 4 * values.size());
   blob[0] = EMBEDDING_BLOB_TAG;
-  for (size_t i = 0; i < values.size(); ++i) put_le_float(values[i], &blob[1 + 4 * i]);
+  if constexpr (std::endian::native == std::endian::little) {
+    // The blob is the floats' own bytes: one copy (every scan writes every photo's blob).
+    if (!values.empty()) std::memcpy(&blob[1], values.data(), 4 * values.size());
+  } else {
+    for (size_t i = 0; i < values.size(); ++i) put_le_float(values[i], &blob[1 + 4 * i]);
+  }
   return blob;
+}
+
+bool EmbeddingFeatures::is_blob(std::span<const uint8_t> bytes) const {
+  if (bytes.size() != 1 + 4 * values.size() || bytes[0] != EMBEDDING_BLOB_TAG) return false;
+  if constexpr (std::endian::native == std::endian::little) {
+    return values.empty() || std::memcmp(&bytes[1], values.data(), 4 * values.size()) == 0;
+  } else {
+    for (size_t i = 0; i < values.size(); ++i) {
+      uint8_t le[4];
+      put_le_float(values[i], le);
+      if (std::memcmp(le, &bytes[1 + 4 * i], 4) != 0) return false;
+    }
+    return true;
+  }
 }
 
 std::optional<EmbeddingFeatures> EmbeddingFeatures::from_bytes(std::span<const uint8_t> bytes) {
   if (bytes.size() != EMBEDDING_BLOB_SIZE || bytes[0] != EMBEDDING_BLOB_TAG) return std::nullopt;
   EmbeddingFeatures features;
   features.values.resize(EMBEDDING_DIM);
-  for (size_t i = 0; i < EMBEDDING_DIM; ++i) features.values[i] = get_le_float(&bytes[1 + 4 * i]);
+  if constexpr (std::endian::native == std::endian::little) {
+    std::memcpy(features.values.data(), &bytes[1], 4 * EMBEDDING_DIM);
+  } else {
+    for (size_t i = 0; i < EMBEDDING_DIM; ++i) features.values[i] = get_le_float(&bytes[1 + 4 * i]);
+  }
   return features;
 }
 

@@ -19,6 +19,8 @@ struct EmbeddingFeatures {
 
   // The blob: the tag byte, then each value as a little-endian IEEE float.
   std::vector<uint8_t> to_bytes() const;
+  // Whether to_bytes() would give exactly `bytes`, without making the blob.
+  bool is_blob(std::span<const uint8_t> bytes) const;
   // Present only for a blob of exactly EMBEDDING_BLOB_SIZE bytes that starts
   // with the tag; anything else is absent.
   static std::optional<EmbeddingFeatures> from_bytes(std::span<const uint8_t> bytes);

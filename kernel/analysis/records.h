@@ -108,6 +108,13 @@ struct PipelineResult {
   uint64_t dataless_skipped = 0;
   uint64_t dataless_skipped_bytes = 0;
   uint64_t earlier_scan_matches = 0;
+  // Per photo (by index): whether it was taken over from a stored row that
+  // holds its embedding blob byte for byte, as the index of the first root
+  // with a store was when read, at data version `index_version`
+  // (StoreTxn::data_version; absent when it was not read). While that
+  // connection reads the same version, writing such a photo needs no blob.
+  std::vector<bool> row_holds_blob;
+  std::optional<int64_t> index_version;
 };
 
 }  // namespace tovrin

@@ -23,6 +23,7 @@ struct StoredIndex {
   std::unordered_set<std::string> kept;
   std::optional<StoreTxn> snapshot;
   std::optional<PhotoFeaturesReader> features;
+  std::optional<int64_t> version;  // the snapshot's data version, when it could be read
 };
 
 StoredIndex read_stored_index(std::span<const ScanRoot> roots, bool include_kept) {
@@ -38,6 +39,7 @@ StoredIndex read_stored_index(std::span<const ScanRoot> roots, bool include_kept
       std::string path = row.path;
       index.rows.insert_or_assign(std::move(path), std::move(row));
     }
+    if (StoreResult<int64_t> version = snapshot->data_version(); version.ok()) index.version = *version;
     index.snapshot.emplace(std::move(*snapshot));
     index.features.emplace(root.store->connection());
     break;
@@ -145,8 +147,13 @@ std::string file_name_text(const std::filesystem::path& path) {
 // different photos exact copies. Such files are always analysed.
 // The row's blob is read for the call only, so that one blob is held at a time;
 // a failed read counts as a row without one.
-std::optional<RawAnalysis> reuse(StoredIndex& index, const ScanRoot& root, const WalkedFile& file,
-                                 int64_t mtime, const ReconstructFn& reconstruct) {
+struct StoredAnalysis {
+  RawAnalysis analysis;
+  bool row_holds_blob = false;  // the row's blob is the analysis's features blob
+};
+
+std::optional<StoredAnalysis> reuse(StoredIndex& index, const ScanRoot& root, const WalkedFile& file,
+                                    int64_t mtime, const ReconstructFn& reconstruct) {
   if (root.store == nullptr || index.rows.empty() || !file.path_is_text) return std::nullopt;
   auto it = index.rows.find(file.path_text);
   if (it == index.rows.end()) return std::nullopt;
@@ -157,9 +164,11 @@ std::optional<RawAnalysis> reuse(StoredIndex& index, const ScanRoot& root, const
   auto blob = index.features->read(row.id);
   row.visual_features = blob.ok() ? std::move(*blob) : std::nullopt;
   std::optional<AnalyzedFields> fields = reconstruct(row, file_name_text(file.record.path));
+  const bool holds_blob = fields && row.visual_features && fields->features.embedding.is_blob(*row.visual_features);
   row.visual_features.reset();
   if (!fields) return std::nullopt;
-  return RawAnalysis{file.record.path, file.record.size, mtime, file.root, std::move(*fields)};
+  return StoredAnalysis{RawAnalysis{file.record.path, file.record.size, mtime, file.root, std::move(*fields)},
+                        holds_blob};
 }
 
 }  // namespace
@@ -170,14 +179,16 @@ ScanInventory take_inventory(std::span<const ScanRoot> roots, const PipelineConf
   drop_repeated_files(files);
   StoredIndex index = read_stored_index(roots, config.include_kept);
   ScanInventory inventory;
+  inventory.index_version = index.version;
   for (WalkedFile& file : files) {
     const int64_t mtime = unix_seconds(file.record.modified);
     const bool kept = index.kept.contains(file.path_text);
     const ScanRoot& root = roots[file.root];
     if (!file.in_scope) {
       if (file.record.is_dataless || kept) continue;
-      if (std::optional<RawAnalysis> stored = reuse(index, root, file, mtime, reconstruct)) {
-        inventory.earlier.push_back(std::move(*stored));
+      if (std::optional<StoredAnalysis> stored = reuse(index, root, file, mtime, reconstruct)) {
+        inventory.earlier.push_back(std::move(stored->analysis));
+        inventory.earlier_rows_hold_blobs.push_back(stored->row_holds_blob);
       }
       continue;
     }
@@ -190,10 +201,11 @@ ScanInventory take_inventory(std::span<const ScanRoot> roots, const PipelineConf
       inventory.dataless_skipped_bytes += file.record.size;
       continue;
     }
-    std::optional<RawAnalysis> stored;
+    std::optional<StoredAnalysis> stored;
     if (!file.record.is_dataless) stored = reuse(index, root, file, mtime, reconstruct);
     if (stored) {
-      inventory.reused.push_back(std::move(*stored));
+      inventory.reused.push_back(std::move(stored->analysis));
+      inventory.reused_rows_hold_blobs.push_back(stored->row_holds_blob);
     } else {
       inventory.to_analyse.push_back({std::move(file.record.path), file.record.size, mtime, file.root});
     }

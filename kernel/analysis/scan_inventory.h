@@ -38,6 +38,12 @@ struct ScanInventory {
   uint64_t kept_excluded = 0;
   uint64_t dataless_skipped = 0;
   uint64_t dataless_skipped_bytes = 0;
+  // Per entry of `reused` and of `earlier`: whether its stored row holds the
+  // analysis's embedding blob byte for byte, as read at `index_version`
+  // (StoreTxn::data_version of the read; absent when it was not read).
+  std::vector<bool> reused_rows_hold_blobs;
+  std::vector<bool> earlier_rows_hold_blobs;
+  std::optional<int64_t> index_version;
 };
 
 // Walks every root in order with `walk`, reads the stored rows once (from the

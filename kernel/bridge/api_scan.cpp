@@ -26,8 +26,9 @@ bridge::ScanEventDto progress(const char* phase, uint64_t current = 0, uint64_t 
   return bridge::ScanProgressDto{phase, static_cast<int64_t>(current), static_cast<int64_t>(total)};
 }
 
-// The row the index keeps of an analysed photo.
-PhotoUpsert upsert_of(const AnalyzedPhoto& photo) {
+// The row the index keeps of an analysed photo; without its embedding blob
+// when the row is known to hold it already.
+PhotoUpsert upsert_of(const AnalyzedPhoto& photo, bool with_blob) {
   PhotoUpsert row;
   row.path = path_text(photo.path);
   row.file_size = static_cast<int64_t>(photo.size);
@@ -42,7 +43,7 @@ PhotoUpsert upsert_of(const AnalyzedPhoto& photo) {
   row.is_unusable = photo.low_quality;
   row.is_screenshot = photo.is_screenshot;
   row.keeper_score = static_cast<double>(photo.adjusted_quality);
-  if (photo.features) row.visual_features = photo.features->to_bytes();
+  if (photo.features && with_blob) row.visual_features = photo.features->to_bytes();
   return row;
 }
 
@@ -83,24 +84,36 @@ std::unordered_map<std::string, int64_t> create_groups(StoreTxn& txn, std::vecto
   return group_of_row;
 }
 
+// Whether the index still holds what the pipeline read from it, so that the
+// rows the pipeline found holding a photo's blob still hold it. Asked only
+// once this transaction writes (the groups are created first): from then on
+// no other connection can commit until it ends.
+bool index_unchanged_since_read(const StoreTxn& txn, const PipelineResult& result, bool txn_has_written) {
+  if (!txn_has_written || !result.index_version) return false;
+  const StoreResult<int64_t> version = txn.data_version();
+  return version.ok() && *version == *result.index_version;
+}
+
 // Creates the groups, writes every photo with the group it ends in (a row
-// that already holds exactly these values is left as it is) and makes the
-// groups' records with their keepers, all in one transaction that is rolled
-// back when the call leaves without committing.
+// that already holds exactly these values is left as it is; a row known to
+// hold the photo's blob gets the other values only, its blob neither made nor
+// compared) and makes the groups' records with their keepers, all in one
+// transaction that is rolled back when the call leaves without committing.
 PersistedScan persist_scan(Store& store, const PipelineResult& result, const PipelineConfig& config,
                            const std::filesystem::path& thumbnails_dir) {
   auto txn = store.begin();
   if (!txn.ok()) bridge::abort_call(kPersistFailed, txn.error().display());
   std::vector<ScanGroup> groups = scan_groups(result);
   const std::unordered_map<std::string, int64_t> group_of_row = create_groups(*txn, groups, result);
-  for (const AnalyzedPhoto& photo : result.photos) {
-    const PhotoUpsert row = upsert_of(photo);
+  const bool blobs_stored = index_unchanged_since_read(*txn, result, !groups.empty());
+  for (size_t i = 0; i < result.photos.size(); ++i) {
+    const bool blob_stored = blobs_stored && i < result.row_holds_blob.size() && result.row_holds_blob[i];
+    const PhotoUpsert row = upsert_of(result.photos[i], /*with_blob=*/!blob_stored);
     const auto group = group_of_row.find(row.path);
     const std::optional<int64_t> group_id =
         group == group_of_row.end() ? std::nullopt : std::optional<int64_t>(group->second);
-    if (auto written = txn->write_scanned_photo(row, group_id); !written.ok()) {
-      bridge::abort_call("failed to upsert photo", written.error().display());
-    }
+    auto written = blob_stored ? txn->write_stored_photo(row, group_id) : txn->write_scanned_photo(row, group_id);
+    if (!written.ok()) bridge::abort_call("failed to upsert photo", written.error().display());
   }
   PersistedScan persisted;
   // A failed read leaves the map empty: the groups are still created, without records.

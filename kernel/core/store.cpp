@@ -102,6 +102,18 @@ constexpr const char* kWriteScanned =
     "OR is_screenshot IS NOT excluded.is_screenshot OR keeper_score IS NOT excluded.keeper_score "
     "OR visual_features IS NOT excluded.visual_features OR group_id IS NOT excluded.group_id";
 
+// kWriteScanned for a row that already holds the blob: the same values but
+// the blob (?14 stays unbound), keyed by the path; the comparisons take the
+// bound values with the columns' affinity, as the stored ones were written.
+constexpr const char* kWriteStored =
+    "UPDATE photos SET file_size=?2, modified_unix=?3, content_hash=?4, pixel_hash=?5, embedding=?6, "
+    "timestamp_unix=?7, gps_lat=?8, gps_lon=?9, blur_variance=?10, is_unusable=?11, is_screenshot=?12, "
+    "keeper_score=?13, group_id=?15 "
+    "WHERE path=?1 AND (file_size IS NOT ?2 OR modified_unix IS NOT ?3 OR content_hash IS NOT ?4 "
+    "OR pixel_hash IS NOT ?5 OR embedding IS NOT ?6 OR timestamp_unix IS NOT ?7 OR gps_lat IS NOT ?8 "
+    "OR gps_lon IS NOT ?9 OR blur_variance IS NOT ?10 OR is_unusable IS NOT ?11 OR is_screenshot IS NOT ?12 "
+    "OR keeper_score IS NOT ?13 OR group_id IS NOT ?15)";
+
 // ---- Reading columns with the store's type rules ----
 
 const char* type_name(int sqlite_type) {
@@ -179,8 +191,8 @@ std::vector<uint8_t> embedding_bytes(const std::vector<float>& values) {
   return bytes;
 }
 
-// Binds the fourteen values of kUpsert (and of kWriteScanned).
-void bind_photo(Statement& stmt, const PhotoUpsert& photo) {
+// Binds the values of kUpsert (and of kWriteScanned) but the blob.
+void bind_photo_without_blob(Statement& stmt, const PhotoUpsert& photo) {
   stmt.bind(1, photo.path);
   stmt.bind(2, photo.file_size);
   stmt.bind(3, photo.modified_unix);
@@ -196,7 +208,23 @@ void bind_photo(Statement& stmt, const PhotoUpsert& photo) {
   stmt.bind(11, photo.is_unusable);
   stmt.bind(12, photo.is_screenshot);
   stmt.bind(13, photo.keeper_score);
+}
+
+// Binds the fourteen values of kUpsert (and of kWriteScanned).
+void bind_photo(Statement& stmt, const PhotoUpsert& photo) {
+  bind_photo_without_blob(stmt, photo);
   stmt.bind(14, photo.visual_features);
+}
+
+// The statement `slot` holds, prepared on `db` at the first call.
+StoreResult<Statement*> prepared(sqlite3* db, std::unique_ptr<Statement>& slot, const char* sql) {
+  if (!slot) {
+    auto stmt = Statement::prepare(db, sql);
+    if (!stmt) return Err{stmt.error()};
+    slot = std::make_unique<Statement>(std::move(*stmt));
+  }
+  slot->reset();
+  return slot.get();
 }
 
 }  // namespace
@@ -334,12 +362,13 @@ StoreResult<StoreTxn> Store::begin() {
 StoreTxn::StoreTxn(sqlite3* db) : db_(db) {}
 
 StoreTxn::StoreTxn(StoreTxn&& other) noexcept
-    : db_(other.db_), write_scanned_(std::move(other.write_scanned_)) {
+    : db_(other.db_), write_scanned_(std::move(other.write_scanned_)), write_stored_(std::move(other.write_stored_)) {
   other.db_ = nullptr;
 }
 
 StoreTxn::~StoreTxn() {
   write_scanned_.reset();  // finalised before the transaction ends
+  write_stored_.reset();
   if (db_) (void)exec(db_, "ROLLBACK");
 }
 
@@ -360,16 +389,26 @@ Status<StoreError> StoreTxn::set_group(int64_t photo_id, std::optional<int64_t> 
 }
 
 Status<StoreError> StoreTxn::write_scanned_photo(const PhotoUpsert& photo, std::optional<int64_t> group_id) {
-  if (!write_scanned_) {
-    auto stmt = Statement::prepare(db_, kWriteScanned);
-    if (!stmt) return Err{stmt.error()};
-    write_scanned_ = std::make_unique<Statement>(std::move(*stmt));
-  }
-  Statement& stmt = *write_scanned_;
-  stmt.reset();
-  bind_photo(stmt, photo);
-  stmt.bind(15, group_id);
-  return stmt.run();
+  auto stmt = prepared(db_, write_scanned_, kWriteScanned);
+  if (!stmt.ok()) return Err{stmt.error()};
+  bind_photo(**stmt, photo);
+  (*stmt)->bind(15, group_id);
+  return (*stmt)->run();
+}
+
+Status<StoreError> StoreTxn::write_stored_photo(const PhotoUpsert& photo, std::optional<int64_t> group_id) {
+  auto stmt = prepared(db_, write_stored_, kWriteStored);
+  if (!stmt.ok()) return Err{stmt.error()};
+  bind_photo_without_blob(**stmt, photo);
+  (*stmt)->bind(15, group_id);
+  return (*stmt)->run();
+}
+
+StoreResult<int64_t> StoreTxn::data_version() const {
+  auto stmt = Statement::prepare(db_, "PRAGMA data_version");
+  if (!stmt) return Err{stmt.error()};
+  if (int rc = stmt->step(); rc != SQLITE_ROW) return Err{store_error(db_, rc)};
+  return int64_t(sqlite3_column_int64(stmt->get(), 0));
 }
 
 Status<StoreError> StoreTxn::commit() {

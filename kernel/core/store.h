@@ -141,6 +141,16 @@ class StoreTxn {
   // transaction: a row whose stored values all equal these is left untouched,
   // so the index ends exactly as after the two writes.
   Status<StoreError> write_scanned_photo(const PhotoUpsert& photo, std::optional<int64_t> group_id);
+  // Writes a photo whose row already holds its embedding blob as
+  // write_scanned_photo would, without the blob: the row of its path gets
+  // every other value and the group, and is left untouched when it holds them
+  // all already. Only for rows known to store exactly photo.visual_features
+  // (see data_version); a path without a row is not inserted.
+  Status<StoreError> write_stored_photo(const PhotoUpsert& photo, std::optional<int64_t> group_id);
+  // A number that changes whenever another connection commits to the index
+  // (not with this connection's own commits): two equal readings mean the
+  // index holds what it held at the first. Starts a read when none is open.
+  StoreResult<int64_t> data_version() const;
   // Inserts a group of the given kind ('exact_duplicate' or 'similar'); returns its id.
   StoreResult<int64_t> create_group(const std::string& kind);
   // Sets (or clears, when absent) the group of a photo.
@@ -154,6 +164,7 @@ class StoreTxn {
   explicit StoreTxn(sqlite3* db);
   sqlite3* db_ = nullptr;  // null once committed or rolled back
   std::unique_ptr<Statement> write_scanned_;  // prepared at first use
+  std::unique_ptr<Statement> write_stored_;   // prepared at first use
 };
 
 }  // namespace tovrin

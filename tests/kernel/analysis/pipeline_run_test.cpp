@@ -11,6 +11,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
+#include <map>
 #include <mutex>
 #include <set>
 #include <sstream>
@@ -251,6 +252,45 @@ TEST_F(PipelineRun, ChangedFilesAndIncompleteRowsAreAnalysedAgain) {
   ASSERT_TRUE(scan({photos_.path()}));
   EXPECT_EQ(work_.calls, 3);
   EXPECT_EQ(progress_.calls.front(), std::make_pair(uint64_t(1), uint64_t(4)));
+}
+
+// The scan writes a photo taken over from its row without its blob only while
+// that row holds exactly the blob the photo's embedding makes.
+TEST_F(PipelineRun, PhotosTakenOverKnowWhetherTheirRowHoldsTheirBlob) {
+  write_file(photos_ / "kept.jpg", describe(1));
+  write_file(photos_ / "touched.jpg", describe(2));
+  write_file(photos_ / "rebuilt_otherwise.jpg", describe(3));
+  write_file(photos_ / "old_twin.jpg", describe(4));
+  store_results(store_, *scan({photos_.path()}));
+  std::filesystem::last_write_time(photos_ / "touched.jpg",
+                                   std::filesystem::last_write_time(photos_ / "touched.jpg") + std::chrono::hours(1));
+  write_file(photos_ / "new_twin.jpg", describe(4));
+  ScanWork work = work_.work();
+  work.reconstruct = [](const PhotoRow& row, std::string_view name) {
+    std::optional<AnalyzedFields> fields = FakeWork::reconstruct(row, name);
+    if (fields && name == "rebuilt_otherwise.jpg") fields->features.embedding.values[0] += 0.5f;
+    return fields;
+  };
+  PipelineConfig config;
+  config.scope = std::set<std::filesystem::path>{photos_ / "kept.jpg", photos_ / "touched.jpg",
+                                                 photos_ / "rebuilt_otherwise.jpg", photos_ / "new_twin.jpg"};
+  const std::vector<ScanRoot> roots{{photos_.path(), &store_}};
+  std::optional<PipelineResult> result = run_pipeline_with(roots, config, progress_.fn(), never, work);
+  ASSERT_TRUE(result);
+  ASSERT_EQ(result->row_holds_blob.size(), result->photos.size());
+  std::map<std::string, bool> holds;
+  for (const AnalyzedPhoto& photo : result->photos) holds[photo.path.filename().string()] = result->row_holds_blob[photo.index];
+  const std::map<std::string, bool> expected = {
+      {"kept.jpg", true}, {"touched.jpg", false}, {"rebuilt_otherwise.jpg", false},
+      {"new_twin.jpg", false}, {"old_twin.jpg", true}};  // the last one an earlier scan's match
+  EXPECT_EQ(holds, expected);
+  EXPECT_TRUE(result->index_version.has_value());
+
+  std::optional<PipelineResult> without_store = run_pipeline_with(
+      std::vector<ScanRoot>{{photos_.path(), nullptr}}, PipelineConfig{}, progress_.fn(), never, work_.work());
+  ASSERT_TRUE(without_store);
+  EXPECT_FALSE(without_store->index_version.has_value());
+  EXPECT_EQ(without_store->row_holds_blob, std::vector<bool>(without_store->photos.size(), false));
 }
 
 TEST_F(PipelineRun, KeptFilesAreLeftOutUnlessAskedFor) {

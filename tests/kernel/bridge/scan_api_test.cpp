@@ -5,13 +5,18 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <chrono>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "analysis/decode.h"
+#include "analysis/embedding.h"
 #include "analysis/features.h"
 #include "bridge/records.h"
 #include "core/hex.h"
+#include "core/sqlite_statement.h"
 #include "support/bridge_fixture.h"
 #include "support/bridge_photo_files.h"
 #include "support/test_images.h"
@@ -369,6 +374,62 @@ TEST_F(ScanApiTest, AScanThatCannotWriteAbortsAndRollsBack) {
 
 // A photo set already in the index, unchanged on disk: the files hold no image
 // at all, so any attempt to decode one would end in a decoding error.
+// A rescan writes each row as the analysis says it should be, whether the row
+// keeps its stored blob (taken over) or gets a new one (the file changed).
+TEST_F(ScanApiTest, ARescanRestoresAlteredRowsAndPicksUpAChangedFile) {
+  write_jpeg(photos_ / "a.jpg", noise_image(64, 64, PixelLayout::Rgb8, 1));
+  std::filesystem::copy_file(photos_ / "a.jpg", photos_ / "a copy.jpg");  // a group, as most rescans have
+  write_jpeg(photos_ / "b.jpg", noise_image(64, 64, PixelLayout::Rgb8, 2));
+  write_jpeg(photos_ / "c.jpg", noise_image(64, 64, PixelLayout::Rgb8, 3));
+  ASSERT_EQ(scan(roots()).reply.action, kSuccess);
+  const std::vector<PhotoRow> first = index_rows();
+  ASSERT_EQ(first.size(), 4u);
+  {
+    auto store = Store::open(index_path());
+    ASSERT_TRUE(store.ok());
+    ASSERT_TRUE(exec(store->connection(), ("UPDATE photos SET pixel_hash = upper(pixel_hash), content_hash = 'old', "
+                                           "embedding = x'00' WHERE path = '" + (photos_ / "b.jpg").string() + "'")
+                                              .c_str())
+                    .ok());
+  }
+  write_jpeg(photos_ / "c.jpg", noise_image(64, 64, PixelLayout::Rgb8, 4));
+  std::filesystem::last_write_time(photos_ / "c.jpg",
+                                   std::filesystem::last_write_time(photos_ / "c.jpg") + std::chrono::hours(1));
+
+  const ScanRun rescan = scan(roots());
+  ASSERT_EQ(rescan.reply.action, kSuccess);
+  EXPECT_EQ(rescan.progress("analyzing").front(), (ScanProgressDto{"analyzing", 3, 4}));
+  const std::vector<PhotoRow> second = index_rows();
+  ASSERT_EQ(second.size(), 4u);
+  for (size_t i = 0; i < second.size(); ++i) {
+    const PhotoRow& row = second[i];
+    const std::string name = std::filesystem::path(row.path).filename().string();
+    EXPECT_EQ(row.content_hash, std::nullopt) << name;
+    EXPECT_EQ(row.pixel_hash.value_or("").find_first_of("ABCDEF"), std::string::npos) << name;
+    if (name == "c.jpg") {
+      auto decoded = decode::decode_image(row.path);
+      ASSERT_TRUE(decoded.ok());
+      const auto embedding = embedding::extract_embedding_from_image(decoded->image);
+      ASSERT_TRUE(embedding.has_value());
+      EXPECT_EQ(row.visual_features, embedding->to_bytes()) << "the changed file's new analysis";
+      EXPECT_NE(row.visual_features, first[i].visual_features);
+    } else {
+      EXPECT_EQ(row.visual_features, first[i].visual_features) << name;
+      EXPECT_EQ(row.pixel_hash, first[i].pixel_hash) << name;
+    }
+  }
+  std::map<std::string, std::optional<int64_t>> group_of;
+  for (const PhotoRow& row : second) group_of[std::filesystem::path(row.path).filename().string()] = row.group_id;
+  EXPECT_TRUE(group_of["a.jpg"].has_value());
+  EXPECT_EQ(group_of["a.jpg"], group_of["a copy.jpg"]);
+  auto store = Store::open(index_path());
+  ASSERT_TRUE(store.ok());
+  auto with_embedding = Statement::prepare(store->connection(), "SELECT COUNT(*) FROM photos WHERE embedding IS NOT NULL");
+  ASSERT_TRUE(with_embedding.ok());
+  ASSERT_EQ(with_embedding->step(), SQLITE_ROW);
+  EXPECT_EQ(sqlite3_column_int64(with_embedding->get(), 0), 0);
+}
+
 TEST_F(ScanApiTest, ARescanOfAThousandUnchangedPhotosDecodesNothing) {
   constexpr size_t kPhotos = 1000;
   std::vector<PhotoUpsert> stored;

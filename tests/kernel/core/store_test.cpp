@@ -210,7 +210,8 @@ TEST(Store, WritingAScannedPhotoEndsAsUpsertAndGroupAssignment) {
     TempDir dir;
     Store two_writes = open_store(dir / "two.db");
     Store one_write = open_store(dir / "one.db");
-    for (Store* store : {&two_writes, &one_write}) {
+    Store blob_kept = open_store(dir / "kept.db");  // written without the blob the row holds
+    for (Store* store : {&two_writes, &one_write, &blob_kept}) {
       auto txn = store->begin();
       ASSERT_TRUE(txn->create_group("similar").ok() && txn->create_group("exact_duplicate").ok());
       ASSERT_TRUE(txn->upsert_photo(full_photo("/p/other.jpg")).ok());
@@ -242,7 +243,46 @@ TEST(Store, WritingAScannedPhotoEndsAsUpsertAndGroupAssignment) {
     EXPECT_EQ(dump(one_write), dump(two_writes)) << c.name;
     const int64_t rows_written = sqlite3_total_changes64(one_write.connection()) - changes_before;
     EXPECT_EQ(rows_written, c.untouched ? 0 : 1) << c.name;
+
+    if (!c.stored || c.stored->visual_features != c.scanned.visual_features) continue;
+    PhotoUpsert without_blob = c.scanned;
+    without_blob.visual_features.reset();
+    const int64_t kept_before = sqlite3_total_changes64(blob_kept.connection());
+    {
+      auto txn = blob_kept.begin();
+      ASSERT_TRUE(txn->write_stored_photo(without_blob, c.group).ok());
+      ASSERT_TRUE(txn->write_stored_photo(without_blob, c.group).ok()) << "the statement is used again";
+      ASSERT_TRUE(txn->commit().ok());
+    }
+    EXPECT_EQ(dump(blob_kept), dump(two_writes)) << c.name << ", blob kept";
+    EXPECT_EQ(sqlite3_total_changes64(blob_kept.connection()) - kept_before, c.untouched ? 0 : 1) << c.name;
   }
+}
+
+TEST(Store, DataVersionChangesWithAnotherConnectionsCommitOnly) {
+  TempDir dir;
+  Store store = open_store(dir / "index.db");
+  Store other = open_store(dir / "index.db");
+  auto read_version = [&] {
+    auto txn = store.begin();
+    auto version = txn->data_version();
+    EXPECT_TRUE(version.ok());
+    return version.ok() ? *version : -1;
+  };
+  const int64_t first = read_version();
+  {
+    auto txn = store.begin();
+    ASSERT_TRUE(txn->upsert_photo(full_photo("/p/own.jpg")).ok());
+    auto during = txn->data_version();
+    ASSERT_TRUE(during.ok());
+    EXPECT_EQ(*during, first) << "own writes";
+    ASSERT_TRUE(txn->commit().ok());
+  }
+  EXPECT_EQ(read_version(), first) << "own commit";
+  ASSERT_TRUE(other.set_decision(1, "keep").ok());
+  const int64_t after_other = read_version();
+  EXPECT_NE(after_other, first) << "another connection's commit";
+  EXPECT_EQ(read_version(), after_other);
 }
 
 TEST(Store, DecisionsAndCounts) {
