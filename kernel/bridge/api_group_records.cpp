@@ -1,6 +1,10 @@
 #include "bridge/api_group_records.h"
 
 #include <sys/stat.h>
+#include <tbb/blocked_range.h>
+#include <tbb/parallel_for.h>
+
+#include <optional>
 
 #include "analysis/group_similarity.h"
 #include "analysis/keeper.h"
@@ -28,6 +32,33 @@ void append_record(std::vector<bridge::PhotoDto>& list, const AnalyzedPhoto& pho
                    const RowMap& rows, const std::filesystem::path& thumbnails_dir) {
   const auto row = rows.find(path_text(photo.path));
   if (row != rows.end()) list.push_back(photo_dto_from_row(row->second, is_keeper, thumbnails_dir));
+}
+
+// Lists shorter than this are made on the calling thread.
+constexpr size_t PARALLEL_RECORDS_MIN = 512;
+
+// The records (none a keeper) of the photos at `indexes`, in that order,
+// leaving out photos whose path has no row. Each record asks the file system
+// for its thumbnail, so long lists are made on the task pool.
+std::vector<bridge::PhotoDto> records_of(std::span<const AnalyzedPhoto> photos, std::span<const size_t> indexes,
+                                         const RowMap& rows, const std::filesystem::path& thumbnails_dir) {
+  std::vector<bridge::PhotoDto> list;
+  if (indexes.size() < PARALLEL_RECORDS_MIN) {
+    for (const size_t index : indexes) append_record(list, photos[index], false, rows, thumbnails_dir);
+    return list;
+  }
+  std::vector<std::optional<bridge::PhotoDto>> slots(indexes.size());
+  tbb::parallel_for(tbb::blocked_range<size_t>(0, indexes.size()), [&](const tbb::blocked_range<size_t>& range) {
+    for (size_t k = range.begin(); k != range.end(); ++k) {
+      const auto row = rows.find(path_text(photos[indexes[k]].path));
+      if (row != rows.end()) slots[k] = photo_dto_from_row(row->second, false, thumbnails_dir);
+    }
+  });
+  list.reserve(indexes.size());
+  for (std::optional<bridge::PhotoDto>& slot : slots) {
+    if (slot) list.push_back(std::move(*slot));
+  }
+  return list;
 }
 
 }  // namespace
@@ -102,26 +133,27 @@ UngroupedLists list_ungrouped(std::span<const AnalyzedPhoto> photos,
                               std::span<const size_t> screenshots,
                               std::span<const size_t> low_quality, const RowMap& rows,
                               const std::filesystem::path& thumbnails_dir) {
-  UngroupedLists lists;
   std::vector<size_t> lone_screenshots;
   for (const size_t index : screenshots) {
     if (!grouped.contains(index)) lone_screenshots.push_back(index);
   }
   const std::unordered_set<size_t> screenshot_set(screenshots.begin(), screenshots.end());
-  for (const size_t index : pipeline::order_screenshots_by_similarity(photos, lone_screenshots)) {
-    append_record(lists.screenshots, photos[index], false, rows, thumbnails_dir);
-  }
+  std::vector<size_t> unusable;
   for (const size_t index : low_quality) {
-    if (grouped.contains(index) || screenshot_set.contains(index)) continue;
-    append_record(lists.unusable, photos[index], false, rows, thumbnails_dir);
+    if (!grouped.contains(index) && !screenshot_set.contains(index)) unusable.push_back(index);
   }
   const std::unordered_set<size_t> low_quality_set(low_quality.begin(), low_quality.end());
+  std::vector<size_t> ungrouped;
   for (size_t index = 0; index < photos.size(); ++index) {
-    if (grouped.contains(index) || screenshot_set.contains(index) || low_quality_set.contains(index)) {
-      continue;
+    if (!grouped.contains(index) && !screenshot_set.contains(index) && !low_quality_set.contains(index)) {
+      ungrouped.push_back(index);
     }
-    append_record(lists.ungrouped, photos[index], false, rows, thumbnails_dir);
   }
+  UngroupedLists lists;
+  lists.screenshots = records_of(photos, pipeline::order_screenshots_by_similarity(photos, lone_screenshots), rows,
+                                 thumbnails_dir);
+  lists.unusable = records_of(photos, unusable, rows, thumbnails_dir);
+  lists.ungrouped = records_of(photos, ungrouped, rows, thumbnails_dir);
   return lists;
 }
 
