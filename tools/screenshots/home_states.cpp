@@ -39,7 +39,14 @@ struct Home {
   app::ScanScreen* screen = nullptr;
   QWidget* window = nullptr;
 
-  QWidget* find(const char* name) const { return window->findChild<QWidget*>(QString::fromLatin1(name)); }
+  // The shown control `name`: a view rebuilt by the last click may still hold a hidden one of
+  // the same name until its deferred deletion.
+  QWidget* find(const char* name) const {
+    for (QWidget* widget : window->findChildren<QWidget*>(QString::fromLatin1(name))) {
+      if (widget->isVisible()) return widget;
+    }
+    return nullptr;
+  }
   void click(QWidget* widget) const {
     if (widget == nullptr) throw std::runtime_error("a control of the home screen is missing");
     QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center());
@@ -50,10 +57,12 @@ struct Home {
     services->desktopFake.chosenFolder = folder;
     click(find("home.addFolder") ? "home.addFolder" : "home.addAnotherFolder");
   }
-  // The row of `path` in the list named `rows`.
-  QWidget* row(const char* rows, const QString& path) const {
+  // The control `name` in the shown row of `path` in the list named `rows`.
+  QWidget* inRow(const char* rows, const QString& path, const char* name) const {
     for (QWidget* row : window->findChildren<QWidget*>(QString::fromLatin1(rows))) {
-      if (row->isVisible() && row->property("path").toString() == path) return row;
+      if (row->isVisible() && row->property("path").toString() == path) {
+        return row->findChild<QWidget*>(QString::fromLatin1(name));
+      }
     }
     return nullptr;
   }
@@ -123,7 +132,7 @@ const ScreenshotRegistration kFolders(QStringLiteral("home_folders"), [](Screens
   home.click("home.scanFoldersLink");
   home.pick(kSummer);
   home.pick(kDropbox);
-  home.click(home.row("home.folderRow", kDropbox)->findChild<QWidget*>(QStringLiteral("home.lowerPriority")));
+  home.click(home.inRow("home.folderRow", kDropbox, "home.lowerPriority"));
   home.click("home.recentToggle");
 });
 
