@@ -3,6 +3,7 @@
 #include <QElapsedTimer>
 #include <stdexcept>
 
+#include "screens/commit/off_drive_candidates.h"
 #include "screens/review/review_state.h"
 #include "services/diagnostics_log.h"
 #include "services/trash_index_lock.h"
@@ -190,12 +191,8 @@ QCoro::Task<CommitResult> CommitPipeline::commit(std::vector<bridge::PhotoDto> p
 QCoro::Task<OffDriveCommitPlan> CommitPipeline::planOffDrive(const std::vector<bridge::PhotoDto>& work,
                                                              std::optional<PermanentDeleteConsent> consent, bool& asked) {
   CommitServices& commitServices = services_.commit();
-  QList<bridge::PhotoDto> candidates;
-  for (const bridge::PhotoDto& photo : work) {
-    const PhotoOrigin origin = commitServices.originOf(pathOf(photo));
-    const bool plain = origin == PhotoOrigin::file || origin == PhotoOrigin::androidFolder;
-    if (plain && !commitServices.goesToSystemTrash(pathOf(photo))) candidates.append(photo);
-  }
+  QCoro::Task<QList<bridge::PhotoDto>> choosing = offDriveCandidates(commitServices, work);
+  QList<bridge::PhotoDto> candidates = co_await choosing;
   QPointer<ReviewState> review = review_;
   std::shared_ptr<CommitDialogs> dialogs = dialogs_;
   ConfirmOffDriveDelete confirm =

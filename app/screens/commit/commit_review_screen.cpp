@@ -13,6 +13,7 @@
 #include "packages/ui_kit/spinner.h"
 #include "packages/ui_kit/text_label.h"
 #include "screens/commit/commit_snackbar.h"
+#include "screens/commit/off_drive_candidates.h"
 #include "screens/commit/pending_delete_delegate.h"
 #include "screens/commit/pending_delete_model.h"
 #include "services/cloud_path_hints.h"
@@ -204,12 +205,9 @@ QCoro::Task<> CommitReviewScreen::loadSettings() {
 QCoro::Task<> CommitReviewScreen::refreshOffDrive() {
   const MountedGuard mounted(this);
   CommitServices& commitServices = services_.commit();
-  QList<bridge::PhotoDto> candidates;
-  for (const bridge::PhotoDto& photo : pending_) {
-    const PhotoOrigin origin = commitServices.originOf(pathOf(photo));
-    const bool plain = origin == PhotoOrigin::file || origin == PhotoOrigin::androidFolder;
-    if (plain && !commitServices.goesToSystemTrash(pathOf(photo))) candidates.append(photo);
-  }
+  QCoro::Task<QList<bridge::PhotoDto>> choosing = offDriveCandidates(commitServices, pending_);
+  QList<bridge::PhotoDto> candidates = co_await choosing;
+  if (!mounted) co_return;
   QCoro::Task<OffDriveSpacePlan> planning = commitServices.planOffDrive(candidates);
   OffDriveSpacePlan plan = co_await planning;
   if (!mounted) co_return;
