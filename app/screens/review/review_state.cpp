@@ -46,7 +46,11 @@ ReviewState::ReviewState(bridge::ScanSummaryDto summary, AppSettings settings, R
       lists_(std::make_shared<const bridge::ScanSummaryDto>(std::move(summary)),
              ReviewListSettings::from(settings_, settings_.splitBurstsTab, !settings_.hideEverythingElseTab)),
       burstsTabEnabled_(settings_.splitBurstsTab),
-      everythingElseTabEnabled_(!settings_.hideEverythingElseTab) {
+      everythingElseTabEnabled_(!settings_.hideEverythingElseTab),
+      commitNotice_(new QTimer(this)) {
+  commitNotice_->setSingleShot(true);
+  commitNotice_->setInterval(kCommitNoticeInterval);
+  connect(commitNotice_, &QTimer::timeout, this, [this] { emit revisionChanged(revision_); });
   photosById_ = summaryPhotosById(lists_.summary());
   decisions_ = storedDecisions(lists_.summary());
   selectedTab_ = initialTabIndex(lists_.tabs());
@@ -57,6 +61,7 @@ ReviewState::~ReviewState() { close(); }
 void ReviewState::close() {
   closed_ = true;
   sensitivityDebounce_.reset();
+  commitNotice_->stop();
 }
 
 void ReviewState::selectTab(int tabIndex) {
@@ -120,24 +125,43 @@ void ReviewState::hideCommitted(std::int64_t photoId) {
   lists_.hide(photoId);
   decisions_.remove(photoId);
   selection_.remove(photoId);
-  changed();
+  changedByCommit();
 }
 
 void ReviewState::unhideAsPendingDelete(std::int64_t photoId) {
   lists_.unhide(photoId);
   decisions_.set(photoId, PhotoAction::delete_);
-  changed();
+  changedByCommit();
 }
 
 void ReviewState::unhideUndecided(std::int64_t photoId) {
   lists_.unhide(photoId);
   decisions_.remove(photoId);
-  changed();
+  changedByCommit();
 }
 
 void ReviewState::forgetDecision(std::int64_t photoId) {
   decisions_.remove(photoId);
-  changed();
+  changedByCommit();
+}
+
+void ReviewState::beginCommitWork() {
+  ++commitWorkDepth_;
+  beginBusy();
+}
+
+void ReviewState::endCommitWork() {
+  if (commitWorkDepth_ > 0 && --commitWorkDepth_ == 0) commitNotice_->stop();
+  endBusy();  // tells every change so far
+}
+
+void ReviewState::changedByCommit() {
+  if (commitWorkDepth_ == 0) {
+    changed();
+    return;
+  }
+  ++revision_;
+  if (!commitNotice_->isActive()) commitNotice_->start();
 }
 
 void ReviewState::changed() {

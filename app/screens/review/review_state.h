@@ -21,6 +21,7 @@
 #include <QSet>
 #include <QString>
 #include <QStringList>
+#include <QTimer>
 #include <chrono>
 #include <exception>
 #include <cstdint>
@@ -58,6 +59,7 @@ class ReviewState final : public QObject {
 
  public:
   static constexpr std::chrono::milliseconds kSensitivityDebounce{300};
+  static constexpr std::chrono::milliseconds kCommitNoticeInterval{100};
 
   // Takes the summary and the settings the summary screen holds, and reads the marks the
   // summary's photos carry. `prompts` must outlive the state or its closing.
@@ -132,9 +134,12 @@ class ReviewState final : public QObject {
   void unhideUndecided(std::int64_t photoId);
   // A pending deletion sent back to undecided once its cleared mark is stored.
   void forgetDecision(std::int64_t photoId);
-  // Busy while a commit or its undo runs (nested with the state's own work).
-  void beginCommitWork() { beginBusy(); }
-  void endCommitWork() { endBusy(); }
+  // Busy while a commit or its undo runs (nested with the state's own work). Meanwhile the
+  // hooks above change the state at once but tell the views at most once per
+  // kCommitNoticeInterval: each notice re-reads lists over every photo, which once per
+  // photo of a long commit kept the UI thread from painting. The end tells them at once.
+  void beginCommitWork();
+  void endCommitWork();
   // Shows an error of the commit's work as the state shows its own.
   void showCommitError(const std::exception& error) { showError(error); }
 
@@ -188,6 +193,8 @@ class ReviewState final : public QObject {
   static bool isGone(const QPointer<ReviewState>& state) { return !state || !state->isShown(); }
 
   void changed();
+  // A change by a commit hook: told now, or with the next notice while commit work runs.
+  void changedByCommit();
   void beginBusy();
   void endBusy();
   void showError(const std::exception& error);
@@ -218,6 +225,8 @@ class ReviewState final : public QObject {
   bool everythingElseTabEnabled_;
   int selectedTab_ = 0;
   int busyDepth_ = 0;
+  int commitWorkDepth_ = 0;
+  QTimer* commitNotice_;  // single shot, tells the views the changes made since the last notice
   bool regrouping_ = false;
   int regroupGeneration_ = 0;
   int revision_ = 0;

@@ -1,10 +1,11 @@
 // The review's marks over a fake index that records every store and fails the n-th: single
 // marks and their toggles, keep only this, a group's suggestion, accept all and its rule,
-// batch marks of the selection, undo, the pending list's order, and errors met after the
-// screen closed.
+// batch marks of the selection, undo, the pending list's order, the commit's hooks, and
+// errors met after the screen closed.
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QSignalSpy>
 #include <nlohmann/json.hpp>
 
 #include "app/screens/review/review_state_fixture.h"
@@ -285,6 +286,33 @@ TEST_F(ReviewStateTest, PendingDeletionsFollowTheOrderPhotosWereFirstMarked) {
   state->unhideAsPendingDelete(1);
   EXPECT_EQ(idsOf(state->pendingDeletePhotos()), (std::vector<std::int64_t>{3, 2, 1}));
   EXPECT_EQ(state->pendingDeleteCount(), 3);
+}
+
+// A commit hides its photos one by one: the state changes at once, but the views (which
+// re-read lists over every photo) hear of it once at the end of the commit work, not once per
+// photo. Outside commit work a hook is told at once.
+TEST_F(ReviewStateTest, CommitHooksAreToldOnceAtTheEndOfCommitWork) {
+  bridge::ScanSummaryDto summary;
+  for (std::int64_t id = 1; id <= 6; ++id) summary.ungrouped.push_back(photo(id, {.decision = "delete"}));
+  auto state = open(summary);
+  state->beginCommitWork();
+  EXPECT_TRUE(state->busy());
+  QSignalSpy told(state.get(), &app::ReviewState::revisionChanged);
+  const int revisionBefore = state->revision();
+  for (const std::int64_t id : {1, 2, 3, 4}) state->hideCommitted(id);
+  state->unhideAsPendingDelete(2);
+  EXPECT_EQ(told.size(), 0);
+  EXPECT_EQ(state->revision(), revisionBefore + 5) << "every change still counts";
+  EXPECT_EQ(idsOf(state->pendingDeletePhotos()), (std::vector<std::int64_t>{5, 6, 2}));
+  EXPECT_EQ(state->lists().tab(app::ReviewTabKind::everythingElse)->flatPhotos.size(), 3u);
+
+  state->endCommitWork();
+  ASSERT_EQ(told.size(), 1);
+  EXPECT_EQ(told.back().at(0).toInt(), state->revision());
+  EXPECT_FALSE(state->busy());
+
+  state->hideCommitted(5);
+  EXPECT_EQ(told.size(), 2) << "outside commit work a hook is told at once";
 }
 
 TEST_F(ReviewStateTest, AnErrorAfterTheScreenClosedIsLoggedAndCountedNotShown) {
