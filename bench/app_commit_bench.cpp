@@ -5,14 +5,13 @@
 //    into the Trash of a temporary home) while the review shows them in its grid, which
 //    shrinks by one photo per commit (grid:1), or with the review's state alone (grid:0):
 //    the time per photo, wall and UI-thread CPU, and the longest stall of the UI thread
-//    (seen by a 1-ms timer; budget 50 ms) in each fifth of the commit, so from the full grid
-//    down to the last few photos.
+//    (seen by a 1-ms timer; budget 50 ms), in wall time and in its CPU time, in each fifth of
+//    the commit, so from the full grid down to the last few photos.
 // Run a release build: build/bench/app_commit_bench
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <QBuffer>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
 #include <QListView>
@@ -118,6 +117,7 @@ void BM_CommitFiveThousandThroughTheLibrary(benchmark::State& state) {
   const bool grid = state.range(0) != 0;
   RealAppServices services;
   std::array<double, kFifths> stallMs{};
+  std::array<double, kFifths> stallCpuMs{};
   double wallMs = 0;
   double cpuMs = 0;
   for (auto _ : state) {
@@ -142,16 +142,20 @@ void BM_CommitFiveThousandThroughTheLibrary(benchmark::State& state) {
     QCoreApplication::processEvents();
     CommitPipeline pipeline(*review, services, std::make_shared<NotShownCommitDialogs>(), QDateTime());
 
-    // The longest gap between the ticks of a 1-ms timer, by the fifth of the commit it fell in.
-    QElapsedTimer sinceTick;
+    // The longest gap between the ticks of a 1-ms timer, by the fifth of the commit it fell
+    // in, in wall time and in the UI thread's CPU time (a wall gap that the thread did not
+    // spend working is the machine's load).
+    bench::StepTimer sinceTick;
     QTimer ticks;
     QObject::connect(&ticks, &QTimer::timeout, [&] {
       const auto done = static_cast<std::size_t>(review->hiddenIds().size());
-      double& longest = stallMs[std::min<std::size_t>(kFifths - 1, done * kFifths / kCommittedPhotos)];
-      longest = std::max(longest, static_cast<double>(sinceTick.nsecsElapsed()) / 1e6);
+      const std::size_t fifth = std::min<std::size_t>(kFifths - 1, done * kFifths / kCommittedPhotos);
+      const bench::Spent gap = sinceTick.spent();
+      stallMs[fifth] = std::max(stallMs[fifth], gap.wallMs);
+      stallCpuMs[fifth] = std::max(stallCpuMs[fifth], gap.cpuMs);
       sinceTick.restart();
     });
-    sinceTick.start();
+    sinceTick.restart();
     ticks.start(1);
     const bench::StepTimer committing;
     const CommitResult result = QCoro::waitFor(pipeline.commit(review->pendingDeletePhotos(), std::nullopt));
@@ -165,6 +169,7 @@ void BM_CommitFiveThousandThroughTheLibrary(benchmark::State& state) {
   state.counters["commit_ui_cpu_ms_per_photo"] = cpuMs / kCommittedPhotos;
   for (int fifth = 0; fifth < kFifths; ++fifth) {
     state.counters["longest_stall_ms_fifth_" + std::to_string(fifth + 1)] = stallMs[static_cast<std::size_t>(fifth)];
+    state.counters["longest_stall_ui_cpu_ms_fifth_" + std::to_string(fifth + 1)] = stallCpuMs[static_cast<std::size_t>(fifth)];
   }
 }
 BENCHMARK(BM_CommitFiveThousandThroughTheLibrary)->ArgName("grid")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(1);
