@@ -1,6 +1,6 @@
 // The bridge client's replies as the user interface receives them: a call's
-// reply frame of 1,000, 10,000 and 100,000 records (a trash listing, a
-// regrouping) and the done event of a scan of as many photos, each posted to its
+// reply frame of 1,000, 10,000 and 100,000 records (a trash listing, also of 10
+// and 100 entries, and a regrouping) and the done event of a scan of as many photos, each posted to its
 // port and awaited until the decoded value is in hand; then 10,000 setDecision
 // calls through the built library, each awaited before the next.
 //
@@ -134,7 +134,8 @@ void awaitReplies(benchmark::State& state, const T& value) {
 void BM_TrashListingReply(benchmark::State& state) {
   awaitReplies(state, benchTrash(state.range(0)));
 }
-BENCHMARK(BM_TrashListingReply)->Arg(1'000)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
+// Also a few entries, to see what a reply costs that is decoded where it arrives.
+BENCHMARK(BM_TrashListingReply)->Arg(10)->Arg(100)->Arg(1'000)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
 
 void BM_RegroupReply(benchmark::State& state) {
   bridge::RegroupResultDto result;

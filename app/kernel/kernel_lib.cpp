@@ -7,6 +7,7 @@
 #include "kernel/kernel_errors.h"
 #include "kernel/kernel_lib_api_impl.h"
 #include "kernel/library_loader.h"
+#include "kernel/reply_decoding.h"
 #include "kernel/reply_ports.h"
 
 namespace tovrin::app {
@@ -76,8 +77,10 @@ void KernelLib::init(std::optional<ExternalLibrary> library) {
   auto wire = std::make_unique<KernelLibWire>(std::move(*library));
   checkContentHash(*wire);
 
-  // The registry exists before the library can post to it, and delivers on this thread.
+  // The registry exists before the library can post to it, and delivers on this
+  // thread, as does the decoding of what it delivers.
   ReplyPorts::instance();
+  ReplyDecoding::instance();
   callEssentialEntry(*wire, [&] { wire->storePostMessage(&ReplyPorts::postMessage); });
   wire->initHostApi(nullptr);
   registerShutdownHook(*wire);

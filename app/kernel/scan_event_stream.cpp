@@ -6,6 +6,7 @@
 
 #include "kernel/call_reply.h"
 #include "kernel/kernel_errors.h"
+#include "kernel/reply_decoding.h"
 #include "kernel/reply_ports.h"
 
 namespace tovrin::app {
@@ -95,7 +96,10 @@ struct ScanEventStream::State {
 ScanEventStream::ScanEventStream() : state_(std::make_shared<State>()) {
   port_ = ReplyPorts::instance().open(
       ReplyPorts::PortKind::stream,
-      [state = state_](PostedFrame frame) { state->take(readStreamFrame(frame.bytes())); });
+      [state = state_](PostedFrame frame) {
+        ReplyDecoding::instance().submit(std::move(frame), &readStreamFrame,
+                                         [state](DecodedFrame<StreamFrame> decoded) { state->take(decoded.take()); });
+      });
   state_->port = port_;
 }
 

@@ -1,7 +1,9 @@
 // ScanEventStream: the events of one scan, fed by the receive port whose
 // number the scan was given (its event sink). The port is open from
 // construction on, and events that arrive before anyone listens are kept, so
-// none is lost; they are delivered in the order the library posted them.
+// none is lost; they are delivered in the order the library posted them. A
+// long frame (a large scan's done event) is decoded on a worker, in turn with
+// the other replies (kernel/reply_decoding.h).
 //
 // Frames on the port: action 0 is one event (a tag outside 0-1 ends the stream
 // with KernelLibUnimplementedError); 2 ends the stream; 1 ends it with
