@@ -7,7 +7,9 @@
 // The large-reply benchmarks report, per reply, the wall time from the post to the
 // value in hand ("wall_ms") and the CPU time the user-interface thread spent on it
 // ("ui_cpu_ms", CLOCK_THREAD_CPUTIME_ID): the time the user interface could not
-// answer input.
+// answer input. A call's reply also reports the CPU time of freeing the value
+// afterwards ("ui_free_ms"), which falls to whoever holds it last; the scan's
+// stream has its done event freed on a worker once the listener had it.
 //
 // Needs the application library (libApp.so); the bridge library is found as
 // the application finds it (build/lib, linked by the build).
@@ -115,11 +117,10 @@ void awaitReplies(benchmark::State& state, const T& value) {
     PendingReply reply;
     const int64_t port = reply.port();
     bool done = false;
-    size_t received = 0;
+    T inHand;
     auto receiving = [&]() -> QCoro::Task<void> {
       QCoro::Task<T> decoding = awaitedReply<T>(std::move(reply), DeclaredError::none);
-      const T decoded = co_await decoding;
-      received = resultSize(decoded);
+      inHand = co_await decoding;
       done = true;
     };
     QCoro::Task<void> waiting = receiving();
@@ -127,7 +128,10 @@ void awaitReplies(benchmark::State& state, const T& value) {
     postCopy(port, frame);
     runEventsUntil(done);
     count(state, timer.spent(), frame.size());
-    if (received != resultSize(value)) state.SkipWithError("the reply decoded to another value");
+    if (resultSize(inHand) != resultSize(value)) state.SkipWithError("the reply decoded to another value");
+    // Freeing the value is the receiver's, whenever it lets go of it: counted apart.
+    const bench::Spent freeing = bench::measure([&] { const T gone = std::move(inHand); });
+    state.counters["ui_free_ms"] = benchmark::Counter(state.counters["ui_free_ms"] + freeing.cpuMs, benchmark::Counter::kAvgIterations);
   }
 }
 

@@ -84,6 +84,13 @@ class ReplyDecoding {
   template <typename Decode, typename Deliver>
   void submit(PostedFrame frame, Decode decode, Deliver deliver);
 
+  // Frees `value` on a worker: the records of a large reply take about as long
+  // to free as to build.
+  template <typename T>
+  void freeOnWorker(T value) {
+    workers_.start([spent = std::make_shared<T>(std::move(value))]() mutable { spent.reset(); });
+  }
+
  private:
   class Job {
    public:

@@ -81,9 +81,11 @@ struct ScanEventStream::State {
   // Delivers what is kept, stopping as soon as the listener cancels.
   void deliverKept() {
     while (!kept.empty() && !cancelled) {
-      const ScanEventDto event = std::move(kept.front());
+      ScanEventDto event = std::move(kept.front());
       kept.pop_front();
       if (onEvent) onEvent(event);
+      // The done event holds every photo of the scan.
+      if (std::holds_alternative<bridge::ScanDoneDto>(event)) ReplyDecoding::instance().freeOnWorker(std::move(event));
     }
     if (ended && !cancelled) {
       cancelled = true;
