@@ -112,8 +112,9 @@ inline std::vector<uint8_t> encode_png(const Image& image) {
 
 inline void write_png(const std::filesystem::path& path, const Image& image) { write_bytes(path, encode_png(image)); }
 
-// An uncompressed 8-bit TIFF (grey or RGB).
-inline void write_tiff(const std::filesystem::path& path, const Image& image) {
+// A TIFF at `path` open for writing, its size and 8-bit interleaved samples set from `image`
+// (grey with one or two channels, else RGB); the caller sets the storage and writes the pixels.
+inline TIFF* open_tiff_for(const std::filesystem::path& path, const Image& image) {
   TIFF* tiff = TIFFOpen(path.c_str(), "w");
   if (tiff == nullptr) throw std::runtime_error("TIFF creation failed");
   const int channels = channel_count(image.layout);
@@ -121,8 +122,14 @@ inline void write_tiff(const std::filesystem::path& path, const Image& image) {
   TIFFSetField(tiff, TIFFTAG_IMAGELENGTH, image.height);
   TIFFSetField(tiff, TIFFTAG_SAMPLESPERPIXEL, channels);
   TIFFSetField(tiff, TIFFTAG_BITSPERSAMPLE, 8);
-  TIFFSetField(tiff, TIFFTAG_PHOTOMETRIC, channels == 1 ? PHOTOMETRIC_MINISBLACK : PHOTOMETRIC_RGB);
+  TIFFSetField(tiff, TIFFTAG_PHOTOMETRIC, channels < 3 ? PHOTOMETRIC_MINISBLACK : PHOTOMETRIC_RGB);
   TIFFSetField(tiff, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
+  return tiff;
+}
+
+// An uncompressed 8-bit TIFF (grey or RGB).
+inline void write_tiff(const std::filesystem::path& path, const Image& image) {
+  TIFF* tiff = open_tiff_for(path, image);
   TIFFSetField(tiff, TIFFTAG_COMPRESSION, COMPRESSION_NONE);
   TIFFSetField(tiff, TIFFTAG_ROWSPERSTRIP, image.height);
   for (uint32_t y = 0; y < image.height; ++y) {

@@ -78,16 +78,23 @@ inline std::filesystem::path saved(const TempDir& dir, const std::string& name,
   return dir / name;
 }
 
-// A 16-bit grey PNG (big-endian samples, as PNG stores them) of `values`.
-inline std::vector<uint8_t> encode_png_grey16(uint32_t width, uint32_t height,
-                                              const std::vector<uint16_t>& values) {
-  std::vector<uint8_t> out;
+// A libpng writer that appends what it writes to `out`, for the encoders below that need
+// more than the simplified writing interface offers (16-bit samples, interlacing).
+inline png_structp png_writer_into(std::vector<uint8_t>& out) {
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-  png_infop info = png_create_info_struct(png);
   png_set_write_fn(png, &out, [](png_structp p, png_bytep data, png_size_t n) {
     auto* bytes = static_cast<std::vector<uint8_t>*>(png_get_io_ptr(p));
     bytes->insert(bytes->end(), data, data + n);
   }, nullptr);
+  return png;
+}
+
+// A 16-bit grey PNG (big-endian samples, as PNG stores them) of `values`.
+inline std::vector<uint8_t> encode_png_grey16(uint32_t width, uint32_t height,
+                                              const std::vector<uint16_t>& values) {
+  std::vector<uint8_t> out;
+  png_structp png = png_writer_into(out);
+  png_infop info = png_create_info_struct(png);
   png_set_IHDR(png, info, width, height, 16, PNG_COLOR_TYPE_GRAY, PNG_INTERLACE_NONE,
                PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   png_write_info(png, info);
@@ -209,15 +216,8 @@ struct TiffStorage {
 
 // A TIFF of `image` stored as `storage` says (RGBA with unassociated alpha).
 inline void write_tiff_as(const std::filesystem::path& path, const Image& image, const TiffStorage& storage) {
-  TIFF* tiff = TIFFOpen(path.c_str(), "w");
-  if (tiff == nullptr) throw std::runtime_error("TIFF creation failed");
+  TIFF* tiff = open_tiff_for(path, image);
   const int channels = channel_count(image.layout);
-  TIFFSetField(tiff, TIFFTAG_IMAGEWIDTH, image.width);
-  TIFFSetField(tiff, TIFFTAG_IMAGELENGTH, image.height);
-  TIFFSetField(tiff, TIFFTAG_SAMPLESPERPIXEL, channels);
-  TIFFSetField(tiff, TIFFTAG_BITSPERSAMPLE, 8);
-  TIFFSetField(tiff, TIFFTAG_PHOTOMETRIC, channels < 3 ? PHOTOMETRIC_MINISBLACK : PHOTOMETRIC_RGB);
-  TIFFSetField(tiff, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
   TIFFSetField(tiff, TIFFTAG_COMPRESSION, storage.compression);
   if (storage.predictor != PREDICTOR_NONE) TIFFSetField(tiff, TIFFTAG_PREDICTOR, storage.predictor);
   if (storage.orientation != 0) TIFFSetField(tiff, TIFFTAG_ORIENTATION, storage.orientation);
@@ -257,12 +257,8 @@ inline void write_tiff_as(const std::filesystem::path& path, const Image& image,
 // An Adam7-interlaced 8-bit RGB PNG of an Rgb8 image.
 inline std::vector<uint8_t> encode_png_interlaced(const Image& image) {
   std::vector<uint8_t> out;
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_structp png = png_writer_into(out);
   png_infop info = png_create_info_struct(png);
-  png_set_write_fn(png, &out, [](png_structp p, png_bytep data, png_size_t n) {
-    auto* bytes = static_cast<std::vector<uint8_t>*>(png_get_io_ptr(p));
-    bytes->insert(bytes->end(), data, data + n);
-  }, nullptr);
   png_set_IHDR(png, info, image.width, image.height, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_ADAM7,
                PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   png_write_info(png, info);
