@@ -183,7 +183,9 @@ TOVRIN_EXPORT int32_t fake_bridge_last_request(int32_t* function, int64_t* port,
   *port = last_request.port;
   *capacity = last_request.capacity;
   const auto used = static_cast<int32_t>(last_request.bytes.size());
-  std::memcpy(bytes, last_request.bytes.data(), static_cast<size_t>(std::min(used, room)));
+  // An empty request has no bytes to point at: memcpy must not see its null pointer.
+  const int32_t copied = std::min(used, room);
+  if (copied > 0) std::memcpy(bytes, last_request.bytes.data(), static_cast<size_t>(copied));
   return used;
 }
 
