@@ -18,6 +18,7 @@
 #include "kernel/reply_ports.h"
 #include "kernel/request_buffer.h"
 #include "support/await_task.h"
+#include "support/kernel_call_outcome.h"
 #include "support/fake_bridge.h"
 #include "support/wire_bytes.h"
 
@@ -28,27 +29,11 @@ using bridge::ScanOptionsDto;
 using bridge::ScanRootDto;
 using testing::FakeBridge;
 using testing::FakeBridgeVariant;
+using testing::outcomeOf;
 using testing::replyFrame;
 using testing::wireBytes;
 
 using Bytes = std::vector<uint8_t>;
-
-// What a call ended with, as text: its value, or the kind and text of its error.
-std::string outcomeOf(const std::function<std::string()>& run) {
-  try {
-    return run();
-  } catch (const KernelLibDeclaredError& error) {
-    return std::string("declared: ") + error.what();
-  } catch (const KernelLibPanicException& error) {
-    return "panic: " + error.message();
-  } catch (const KernelLibUnexpectedReplyError& error) {
-    return std::string("unexpected: ") + error.what();
-  } catch (const KernelLibStreamClosedError&) {
-    return "stream closed";
-  } catch (const KernelLibFormatError& error) {
-    return std::string("format: ") + error.what();
-  }
-}
 
 template <typename T>
 QCoro::Task<std::string> described(QCoro::Task<T> call) {

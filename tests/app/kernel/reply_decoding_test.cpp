@@ -27,6 +27,7 @@
 #include "kernel/reply_ports.h"
 #include "kernel/scan_event_stream.h"
 #include "support/await_task.h"
+#include "support/kernel_call_outcome.h"
 #include "support/ui_wait.h"
 #include "support/wire_bytes.h"
 
@@ -36,6 +37,7 @@ namespace {
 using bridge::ScanDoneDto;
 using bridge::ScanEventDto;
 using bridge::ScanProgressDto;
+using testing::outcomeOf;
 using testing::replyFrame;
 using Bytes = std::vector<uint8_t>;
 
@@ -58,25 +60,6 @@ void post(int64_t port, const Bytes& frame) {
 Bytes lengthened(Bytes frame) {
   frame.resize(frame.size() + ReplyDecoding::kInlineBytes + 1, 0xee);
   return frame;
-}
-
-// What a decoding ended with, as text: the value, or the kind and text of the error.
-std::string outcomeOf(const std::function<std::string()>& run) {
-  try {
-    return run();
-  } catch (const KernelLibDeclaredError& error) {
-    return std::string("declared: ") + error.what();
-  } catch (const KernelLibPanicException& error) {
-    return "panic: " + error.message();
-  } catch (const KernelLibUnexpectedReplyError& error) {
-    return std::string("unexpected: ") + error.what();
-  } catch (const KernelLibStreamClosedError&) {
-    return "stream closed";
-  } catch (const KernelLibFormatError& error) {
-    return std::string("format: ") + error.what();
-  } catch (const KernelLibException& error) {
-    return "exception: " + error.text();
-  }
 }
 
 std::string describe(std::exception_ptr error) {
