@@ -333,8 +333,11 @@ QCoro::Task<> CommitReviewScreen::commit(std::optional<PermanentDeleteConsent> s
   setBusy(true);
   std::optional<CommitResult> result;
   std::exception_ptr error;
+  // The commit goes on when the screen closes meanwhile: its actions (and the pipeline they
+  // hold) must live until it ends, not only as long as the screen.
+  const std::shared_ptr<CommitActions> actions = actions_;
   try {
-    QCoro::Task<CommitResult> committing = actions_->commit(queue, std::move(skipCopy));
+    QCoro::Task<CommitResult> committing = actions->commit(queue, std::move(skipCopy));
     result = co_await committing;
   } catch (const PartialCommitException& partial) {
     result = CommitResult{static_cast<qint64>(partial.committed().size()),
