@@ -165,7 +165,7 @@ TOVRIN_EXPORT int fake_bridge_post_frame(int64_t port, const uint8_t* bytes, int
   const KernelPostFn post = stored_post.load();
   if (post == nullptr) return -1;
   auto* frame = static_cast<uint8_t*>(std::malloc(static_cast<size_t>(length > 0 ? length : 1)));
-  std::memcpy(frame, bytes, static_cast<size_t>(length));
+  if (length > 0) std::memcpy(frame, bytes, static_cast<size_t>(length));
   if (post(port, frame, length, &kernel_free_reply_buffer)) return 1;
   refused_posts.fetch_add(1);
   std::free(frame);
@@ -183,7 +183,7 @@ TOVRIN_EXPORT int32_t fake_bridge_last_request(int32_t* function, int64_t* port,
   *port = last_request.port;
   *capacity = last_request.capacity;
   const auto used = static_cast<int32_t>(last_request.bytes.size());
-  // An empty request has no bytes to point at: memcpy must not see its null pointer.
+  // An empty request or frame has no bytes to point at: memcpy must not see its null pointer.
   const int32_t copied = std::min(used, room);
   if (copied > 0) std::memcpy(bytes, last_request.bytes.data(), static_cast<size_t>(copied));
   return used;
