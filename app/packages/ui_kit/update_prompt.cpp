@@ -6,10 +6,10 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPromise>
 #include <QPushButton>
-#include <QTimer>
 #include <QVBoxLayout>
-#include <qcoro/qcorosignal.h>
+#include <qcoro/qcorofuture.h>
 
 #include "shell/snackbar_queue.h"
 #include "theme/type_scale.h"
@@ -131,17 +131,18 @@ QCoro::Task<> showUpdatePromptDialog(QWidget* view, QString productName, UpdateR
   QPointer<QWidget> caller(view);
   auto* dialog =
       new UpdatePromptDialog(view->window(), UpdatePromptDialog::messageFor(productName, release, strings), strings);
-  // Awaited through a timer of this frame: a signal awaited on the dialog itself would be
-  // lost, as the dialog deletes itself (or goes with its window) when it closes.
-  bool download = false;
-  QTimer closed;
-  closed.setSingleShot(true);
-  QObject::connect(dialog, &UpdatePromptDialog::finished, &closed, [&download, &closed](bool chosen) {
-    download = chosen;
-    closed.start(0);
+  // Awaited through a promise of this frame: a signal awaited on the dialog itself would be
+  // lost, as the dialog deletes itself (or goes with its window) when it closes. The
+  // connection ends with `listening` if this frame goes first.
+  QPromise<bool> answering;
+  QFuture<bool> answer = answering.future();
+  answering.start();
+  QObject listening;
+  QObject::connect(dialog, &UpdatePromptDialog::finished, &listening, [&answering](bool chosen) {
+    answering.addResult(chosen);
+    answering.finish();
   });
-  auto closing = qCoro(&closed, &QTimer::timeout);
-  co_await closing;
+  const bool download = co_await answer;
   if (!download) co_return;
   auto opening = openDownloadUrl(caller, release.url, strings.couldNotOpenLink, std::move(opener));
   co_await opening;

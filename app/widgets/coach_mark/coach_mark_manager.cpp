@@ -93,8 +93,8 @@ void CoachMarkManager::show(CoachMarkId id, CoachMarkAnchor* anchor) {
   connect(overlay_, &CoachMarkOverlay::dismissRequested, this, [this, id] { detach(dismiss(id)); });
   // Destroyed with its navigator before the anchor unregistered: the tip must not stay
   // "showing" without an overlay, or no other tip could ever show.
-  connect(overlay_, &QObject::destroyed, this, [this, made = overlay_.data()] {
-    if (!showing_ || (overlay_ && overlay_.data() != made)) return;  // a later tip's overlay
+  connect(overlay_, &QObject::destroyed, this, [this, made = ++overlaysMade_] {
+    if (!showing_ || (!overlay_.isNull() && overlaysMade_ != made)) return;  // a later tip's overlay
     overlay_ = nullptr;  // dying: nothing may be done to it
     dismissOverlay();
   });

@@ -82,6 +82,9 @@ class CoachMarkManager final : public QObject {
   std::vector<Candidate> candidates_;  // in registration order, one per id
   std::optional<CoachMarkId> showing_;
   QPointer<CoachMarkOverlay> overlay_;
+  // Counts the overlays made, so that a dying overlay can tell whether it is still the current
+  // one without its pointer being turned back into an overlay's while it is destroyed.
+  quint64 overlaysMade_ = 0;
   CoachMarkController* controller_ = nullptr;  // null: the process's
 };
 

@@ -4,8 +4,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
-#include <QTimer>
-#include <qcoro/qcorosignal.h>
+#include <qcoro/qcorotimer.h>
 
 #include "packages/ui_kit/update_prompt.h"
 #include "shown_view.h"
@@ -24,10 +23,7 @@ UpdateDialogStrings testStrings() { return testing::testDialogStrings(); }
 
 // An opener whose answer comes after a turn of the event loop in which the view was hidden.
 QCoro::Task<bool> hideThenDecline(QWidget* view) {
-  QTimer turn;
-  turn.setSingleShot(true);
-  turn.start(0);
-  auto turning = qCoro(&turn, &QTimer::timeout);
+  QCoro::Task<> turning = QCoro::sleepFor(std::chrono::milliseconds(0));
   co_await turning;
   view->hide();
   co_return false;
