@@ -32,6 +32,11 @@ constexpr size_t BASIS_SAMPLE_ROWS = 512;
 constexpr double BASIS_DEFECT_MAX = 1e-5;
 // Rows projected by one task.
 constexpr size_t PROJECTION_ROWS = 256;
+// A first, coarser estimate over fewer principal directions may rule out most
+// pairs at a quarter of the work; the pairs it cannot rule out are estimated
+// again over the full basis before any is computed exactly (see
+// COARSE_PASSING_SHARE_MAX for when it is taken).
+constexpr size_t COARSE_RANK = 32;
 
 // The estimate may differ from the exact similarity by rounding only, which the
 // tolerance covers as long as no product overflows and no partial sum drowns in
@@ -56,36 +61,74 @@ float similarity_of(const ClusterPoint& a, const ClusterPoint& b) {
   return embedding::cosine_similarity(*a.embedding, *b.embedding);
 }
 
+// Each row of an estimate's matrix carries, after its projection (or its
+// values), its rest and its margin: sqrt(eps) * |row| * 1.001, rounded up. So
+// the dot product of two such rows is the estimate of the pair plus the two
+// terms that bound its error (see search_block), and a pair whose exact
+// similarity reaches the threshold has it at or above the threshold.
+constexpr size_t BOUND_COLUMNS = 2;
+
+// An estimate over the projections on a basis: for each row, its projection,
+// its rest (|row outside the basis| * 1.001, estimate_basis.h) and its margin
+// (rows x width; all zero for the rows that are not estimable).
+struct Narrowed {
+  size_t rank = 0;
+  std::vector<float> values;
+
+  bool empty() const { return values.empty(); }
+  size_t width() const { return rank + BOUND_COLUMNS; }
+  const float* row(size_t r) const { return &values[r * width()]; }
+  float rest(size_t r) const { return row(r)[rank]; }
+};
+
 // The rows of the pruned search: the points that have an embedding, with the
 // scaled norms that bound the estimate's error. When the estimate is narrowed,
 // each row's projection on the basis is kept in one array (a tenth of the
-// embeddings' size); otherwise the embeddings are copied into matrix form only
-// a tile at a time, so the search never holds a second copy of them.
+// embeddings' size), and possibly on a coarser basis too; otherwise the
+// embeddings are copied into matrix form only a tile at a time, so the search
+// never holds a second copy of them.
 struct SearchRows {
   std::span<const ClusterPoint> points;
   size_t dim = 0;
+  float root_eps = 0.0f;            // sqrt of the tolerance, rounded up
   std::vector<uint32_t> positions;  // point position of each row, ascending
   std::vector<float> norms;         // |row| * 1.001; 0 for rows that are not estimable
   std::vector<uint8_t> estimable;
   std::vector<size_t> not_estimable;  // the rows that are not, ascending
-  // The narrowed estimate: the basis's rank, and each row's projection on it
-  // (size() x rank, zero for the rows that are not estimable); empty while
-  // the estimate is over every coordinate.
-  size_t rank = 0;
-  std::vector<float> projections;
-  // |row outside the basis| * 1.001 per row; empty while the estimate sees all.
-  std::vector<float> rest;
+  // The narrowed estimate; empty while the estimate is over every coordinate.
+  Narrowed fine;
+  // The first estimate when it is taken over a coarser basis than `fine`
+  // (which then checks what it lets through); empty otherwise.
+  Narrowed coarse;
 
   size_t size() const { return positions.size(); }
-  size_t estimate_dim() const { return projections.empty() ? dim : rank; }
-  float rest_of(size_t row) const { return rest.empty() ? 0.0f : rest[row]; }
+  // The estimate that the matrix products compute: null when over every coordinate.
+  const Narrowed* tiled() const {
+    if (!coarse.empty()) return &coarse;
+    return fine.empty() ? nullptr : &fine;
+  }
+  size_t estimate_width() const { return tiled() ? tiled()->width() : dim + BOUND_COLUMNS; }
   const std::vector<float>& embedding(size_t row) const { return *points[positions[row]].embedding; }
+
+  // Writes the rest and the margin of estimable row r after its `rank` values at `out`.
+  void append_bounds(size_t r, float rest, float* out) const {
+    out[0] = rest;
+    const double margin = double(root_eps) * double(norms[r]);
+    float rounded = float(margin);
+    if (double(rounded) < margin) rounded = std::nextafter(rounded, std::numeric_limits<float>::infinity());
+    out[1] = rounded;
+  }
 };
 
-SearchRows index_rows(std::span<const ClusterPoint> points, size_t dim) {
+// `eps` is the search's tolerance (see search_block).
+SearchRows index_rows(std::span<const ClusterPoint> points, size_t dim, float eps) {
   SearchRows rows;
   rows.points = points;
   rows.dim = dim;
+  rows.root_eps = float(std::sqrt(double(eps)));
+  if (double(rows.root_eps) * double(rows.root_eps) < double(eps)) {
+    rows.root_eps = std::nextafter(rows.root_eps, std::numeric_limits<float>::infinity());
+  }
   for (size_t i = 0; i < points.size(); ++i) {
     if (points[i].embedding) rows.positions.push_back(uint32_t(i));
   }
@@ -124,77 +167,154 @@ std::vector<const float*> row_data(const SearchRows& rows, std::span<const size_
   return data;
 }
 
+// The dot product of two rows of an estimate's matrix, in float. Its rounding
+// error is that of any float sum of that many products, which the search's
+// tolerance covers (see search_block).
+float bounded_dot(const float* a, const float* b, size_t width) {
+  float s[8] = {0, 0, 0, 0, 0, 0, 0, 0};
+  size_t i = 0;
+  for (; i + 8 <= width; i += 8) {
+    for (size_t k = 0; k < 8; ++k) s[k] += a[i + k] * b[i + k];
+  }
+  float sum = (s[0] + s[1]) + (s[2] + s[3]) + ((s[4] + s[5]) + (s[6] + s[7]));
+  for (; i < width; ++i) sum += a[i] * b[i];
+  return sum;
+}
+
+// The projections on `basis` of the estimable rows `which`, with their bounds,
+// into consecutive rows of `out` (which.size() x width).
+void project_with_bounds(const SearchRows& rows, const EstimateBasis& basis, std::span<const size_t> which,
+                         float* out) {
+  const size_t rank = basis.rank();
+  const size_t width = rank + BOUND_COLUMNS;
+  std::vector<float> projections(which.size() * rank);
+  std::vector<float> rest(which.size());
+  basis.project(row_data(rows, which), projections.data(), rest.data());
+  for (size_t k = 0; k < which.size(); ++k) {
+    std::copy_n(&projections[k * rank], rank, &out[k * width]);
+    rows.append_bounds(which[k], rest[k], &out[k * width + rank]);
+  }
+}
+
+// The projections of the sample's rows on `basis`, in sample order.
+Narrowed project_sample(const SearchRows& rows, const EstimateBasis& basis, const std::vector<size_t>& sample) {
+  Narrowed projected;
+  projected.rank = basis.rank();
+  projected.values.resize(sample.size() * projected.width());
+  project_with_bounds(rows, basis, sample, projected.values.data());
+  return projected;
+}
+
 // Whether the basis leaves a typical row of the sample most of its length:
 // the median of |rest| / |row|.
-bool basis_keeps_most(const SearchRows& rows, const EstimateBasis& basis, const std::vector<size_t>& sample) {
-  std::vector<float> projections(sample.size() * basis.rank());
-  std::vector<float> rest(sample.size());
-  basis.project(row_data(rows, sample), projections.data(), rest.data());
+bool basis_keeps_most(const SearchRows& rows, const Narrowed& projected, const std::vector<size_t>& sample) {
   std::vector<double> shares(sample.size());
-  for (size_t k = 0; k < sample.size(); ++k) shares[k] = double(rest[k]) / double(rows.norms[sample[k]]);
+  for (size_t k = 0; k < sample.size(); ++k) shares[k] = double(projected.rest(k)) / double(rows.norms[sample[k]]);
   auto middle = shares.begin() + ptrdiff_t(shares.size() / 2);
   std::nth_element(shares.begin(), middle, shares.end());
   return *middle <= RESTFUL_ROW_SHARE_MAX;
 }
 
-// Every estimable row's projection and rest, on the task pool.
-void project_rows(SearchRows& rows, const EstimateBasis& basis) {
-  rows.rank = basis.rank();
-  rows.projections.assign(rows.size() * rows.rank, 0.0f);
-  rows.rest.assign(rows.size(), 0.0f);
+// The share of the sample's pairs that an estimate over `projected` cannot
+// rule out at `threshold`.
+double passing_share(const Narrowed& projected, size_t sample_size, float threshold) {
+  size_t passing = 0;
+  size_t pairs = 0;
+  for (size_t j = 0; j < sample_size; ++j) {
+    for (size_t k = j + 1; k < sample_size; ++k) {
+      if (bounded_dot(projected.row(j), projected.row(k), projected.width()) >= threshold) ++passing;
+      ++pairs;
+    }
+  }
+  return pairs == 0 ? 1.0 : double(passing) / double(pairs);
+}
+
+// Every estimable row's projection on `basis`, with its bounds, into `into`, on the task pool.
+void project_rows(const SearchRows& rows, const EstimateBasis& basis, Narrowed& into) {
+  into.rank = basis.rank();
+  const size_t width = into.width();
+  into.values.assign(rows.size() * width, 0.0f);
   tbb::parallel_for(tbb::blocked_range<size_t>(0, rows.size(), PROJECTION_ROWS),
                     [&](const tbb::blocked_range<size_t>& range) {
                       std::vector<size_t> which;
                       for (size_t r = range.begin(); r != range.end(); ++r) {
                         if (rows.estimable[r]) which.push_back(r);
                       }
-                      std::vector<float> projections(which.size() * rows.rank);
-                      std::vector<float> rest(which.size());
-                      basis.project(row_data(rows, which), projections.data(), rest.data());
+                      std::vector<float> projected(which.size() * width);
+                      project_with_bounds(rows, basis, which, projected.data());
                       for (size_t k = 0; k < which.size(); ++k) {
-                        std::copy_n(&projections[k * rows.rank], rows.rank, &rows.projections[which[k] * rows.rank]);
-                        rows.rest[which[k]] = rest[k];
+                        std::copy_n(&projected[k * width], width, &into.values[which[k] * width]);
                       }
                     });
 }
 
 // Narrows the estimate to the principal directions of the rows when the rows
 // keep most of their length there; leaves it over all coordinates otherwise.
-void choose_estimate_basis(SearchRows& rows) {
+// A narrowed estimate is taken first over fewer directions when that rules out
+// nearly every pair of the sample at `threshold`.
+void choose_estimate_basis(SearchRows& rows, float threshold, double coarse_share_max) {
   if (rows.dim < 2 * ESTIMATE_RANK) return;
   const std::vector<size_t> sample = sample_rows(rows, BASIS_SAMPLE_ROWS);
   if (sample.size() < ESTIMATE_RANK) return;
-  const EstimateBasis basis = EstimateBasis::principal(row_data(rows, sample), rows.dim, ESTIMATE_RANK);
-  if (!(basis.defect() <= BASIS_DEFECT_MAX) || !basis_keeps_most(rows, basis, sample)) return;
-  project_rows(rows, basis);
+  const std::vector<const float*> sample_data = row_data(rows, sample);
+  const EstimateBasis basis = EstimateBasis::principal(sample_data, rows.dim, ESTIMATE_RANK);
+  if (!(basis.defect() <= BASIS_DEFECT_MAX) || !basis_keeps_most(rows, project_sample(rows, basis, sample), sample)) {
+    return;
+  }
+  project_rows(rows, basis, rows.fine);
+  const EstimateBasis coarse = EstimateBasis::principal(sample_data, rows.dim, COARSE_RANK);
+  if (!(coarse.defect() <= BASIS_DEFECT_MAX)) return;
+  if (passing_share(project_sample(rows, coarse, sample), sample.size(), threshold) > coarse_share_max) {
+    return;
+  }
+  project_rows(rows, coarse, rows.coarse);
 }
 
 // The estimate's matrix of rows [first, first + count) (row-major, count x
-// estimate_dim): the kept projections, or the embeddings copied into
-// `scratch`, where rows that are not estimable become zero, so they cannot
-// spoil the product.
+// estimate_width): the kept projections, or the embeddings copied into
+// `scratch` with a rest of zero, where rows that are not estimable become
+// zero, so they cannot spoil the product.
 const float* estimate_matrix(const SearchRows& rows, size_t first, size_t count, std::vector<float>& scratch) {
-  if (!rows.projections.empty()) return &rows.projections[first * rows.rank];
-  scratch.resize(count * rows.dim);
+  if (const Narrowed* tiled = rows.tiled()) return tiled->row(first);
+  const size_t width = rows.estimate_width();
+  scratch.resize(count * width);
   for (size_t k = 0; k < count; ++k) {
-    float* out = &scratch[k * rows.dim];
+    float* out = &scratch[k * width];
     if (rows.estimable[first + k]) {
       std::copy_n(rows.embedding(first + k).data(), rows.dim, out);
+      rows.append_bounds(first + k, 0.0f, out + rows.dim);
     } else {
-      std::fill_n(out, rows.dim, 0.0f);
+      std::fill_n(out, width, 0.0f);
     }
   }
   return scratch.data();
 }
 
-// The lowest estimate that row r may have with any estimable column whose
-// scaled norm is at most `max_norm` and rest at most `max_rest`, rounded down
-// to a float: estimates below it are ruled out without looking at the column.
-float row_floor(float threshold, double row_margin, float max_norm, double row_rest, float max_rest) {
-  const double floor = double(threshold) - row_margin * double(max_norm) - row_rest * double(max_rest);
-  float f = float(floor);
-  if (double(f) > floor) f = std::nextafter(f, -std::numeric_limits<float>::infinity());
-  return f;
+// The first of estimates[begin, end) that reaches `threshold`, or `end`.
+// Nearly every estimate of a tile falls below it, so they are compared a chunk
+// at a time with no branch among them, which the compiler makes into vector
+// compares. NaN never reaches the threshold.
+size_t next_reaching(const float* estimates, size_t begin, size_t end, float threshold) {
+  constexpr size_t CHUNK = 32;
+  size_t c = begin;
+  for (;;) {
+    for (; c + CHUNK <= end; c += CHUNK) {
+      int any = 0;
+      for (size_t k = 0; k < CHUNK; ++k) any |= int(estimates[c + k] >= threshold);
+      if (any) break;
+    }
+    const size_t stop = std::min(end, c + CHUNK);
+    for (; c < stop; ++c) {
+      if (estimates[c] >= threshold) return c;
+    }
+    if (c == end) return end;
+  }
+}
+
+// Whether the pair (r, c) of estimable rows, let through by the coarse
+// estimate, also reaches the threshold over the full basis.
+bool fine_estimate_reaches(const SearchRows& rows, size_t r, size_t c, float threshold) {
+  return bounded_dot(rows.fine.row(r), rows.fine.row(c), rows.fine.width()) >= threshold;
 }
 
 // One block of rows against every later row, tile by tile: estimate the dot
@@ -204,20 +324,24 @@ float row_floor(float threshold, double row_margin, float max_norm, double row_r
 // Why no candidate is lost: for estimable rows a and b with scaled norms Na,
 // Nb and rests Ra, Rb, let p_a, p_b be their projections on the basis (or the
 // rows themselves when the estimate is over every coordinate, where Ra = Rb =
-// 0) and e the computed estimate of p_a.p_b. A float sum of k products errs by
-// at most about k * 2^-24 of the sum of their magnitudes and the projections
-// are rounded to float from double, so |e - p_a.p_b|, the basis's defect term
-// (at most 1e-5 |a| |b|, estimate_basis.h) and the error of the exact
-// similarity s (1280 values in eight running sums) together stay far below
-// eps * Na * Nb. And a.b <= p_a.p_b + Ra * Rb + defect |a| |b| (estimate_basis.h).
-// Hence s >= threshold implies e >= threshold - eps*Na*Nb - Ra*Rb, which is
-// the bound below; the row floor is that bound at the tile's largest Nb and
-// Rb, so it is never higher.
-void search_block(const SearchRows& rows, float threshold, float eps, const PairFilter& keep, size_t first_row,
+// 0) and e the computed product of their rows of the estimate's matrix, an
+// estimate of p_a.p_b + Ra * Rb + eps * Na * Nb (the margins' product is at
+// least eps * Na * Nb). A float sum of k products errs by at most about
+// k * 2^-24 of the sum of their magnitudes (here at most about 2 |a| |b|) and
+// the projections are rounded to float from double, so that error, the basis's
+// defect term (at most 1e-5 |a| |b|, estimate_basis.h) and the error of the
+// exact similarity s (1280 values in eight running sums) together stay far
+// below eps * Na * Nb. And a.b <= p_a.p_b + Ra * Rb + defect |a| |b|
+// (estimate_basis.h). Hence s >= threshold implies e >= threshold. With a
+// coarse basis, the tiles estimate over it and what they let through is
+// estimated again over the full basis: the argument holds for any basis, each
+// with its own rests, so a pair at the threshold reaches it in both, and only
+// pairs that reach it in both are computed.
+void search_block(const SearchRows& rows, float threshold, const PairFilter& keep, size_t first_row,
                   NeighbourLists& lists) {
   const size_t last_row = std::min(first_row + BLOCK_ROWS, rows.size());
   const size_t block_rows = last_row - first_row;
-  const int dim = int(rows.estimate_dim());
+  const int width = int(rows.estimate_width());
   std::vector<float> block_scratch;
   std::vector<float> tile_scratch;
   std::vector<float> tile(block_rows * TILE_COLUMNS);
@@ -226,11 +350,8 @@ void search_block(const SearchRows& rows, float threshold, float eps, const Pair
     const size_t end_col = std::min(first_col + TILE_COLUMNS, rows.size());
     const size_t cols = end_col - first_col;
     const float* tile_matrix = estimate_matrix(rows, first_col, cols, tile_scratch);
-    cblas_sgemm(CblasRowMajor, CblasNoTrans, CblasTrans, int(block_rows), int(cols), dim, 1.0f, block_matrix, dim,
-                tile_matrix, dim, 0.0f, tile.data(), int(cols));
-    const float max_norm = *std::max_element(&rows.norms[first_col], &rows.norms[first_col] + cols);
-    const float max_rest =
-        rows.rest.empty() ? 0.0f : *std::max_element(&rows.rest[first_col], &rows.rest[first_col] + cols);
+    cblas_sgemm(CblasRowMajor, CblasNoTrans, CblasTrans, int(block_rows), int(cols), width, 1.0f, block_matrix,
+                width, tile_matrix, width, 0.0f, tile.data(), int(cols));
     auto exceptions_begin = std::lower_bound(rows.not_estimable.begin(), rows.not_estimable.end(), first_col);
     auto exceptions_end = std::lower_bound(exceptions_begin, rows.not_estimable.end(), end_col);
     for (size_t r = first_row; r < last_row; ++r) {
@@ -247,17 +368,13 @@ void search_block(const SearchRows& rows, float threshold, float eps, const Pair
         continue;
       }
       const size_t found_before = list.size();
-      const double row_margin = double(eps) * double(rows.norms[r]);
-      const double row_rest = double(rows.rest_of(r));
-      const float floor = row_floor(threshold, row_margin, max_norm, row_rest, max_rest);
       const float* estimates = &tile[(r - first_row) * cols];
-      for (size_t c = start; c < end_col; ++c) {
-        const float a = estimates[c - first_col];
-        if (!(a >= floor)) continue;          // the common case; also drops NaN
-        if (!rows.estimable[c]) continue;    // handled below
-        const double bound =
-            double(threshold) - row_margin * double(rows.norms[c]) - row_rest * double(rows.rest_of(c));
-        if (double(a) >= bound) consider(c);
+      for (size_t k = next_reaching(estimates, start - first_col, cols, threshold); k < cols;
+           k = next_reaching(estimates, k + 1, cols, threshold)) {
+        const size_t c = first_col + k;
+        if (!rows.estimable[c]) continue;  // handled below
+        if (!rows.coarse.empty() && !fine_estimate_reaches(rows, r, c, threshold)) continue;
+        consider(c);
       }
       // Columns that are not estimable: their estimate means nothing.
       if (exceptions_begin == exceptions_end) continue;
@@ -314,19 +431,20 @@ CandidatePairs pairs_all(std::span<const ClusterPoint> points, float threshold, 
 }
 
 CandidatePairs pairs_at_or_above(std::span<const ClusterPoint> points, float threshold, const PairFilter& keep,
-                                 size_t narrowed_from) {
+                                 size_t narrowed_from, double coarse_share_max) {
   assert(points.size() <= std::numeric_limits<uint32_t>::max());
   NeighbourLists lists(points.size());
   auto first = std::find_if(points.begin(), points.end(), [](const ClusterPoint& p) { return p.embedding; });
   if (first == points.end()) return CandidatePairs(lists);
   use_single_threaded_blas();
-  SearchRows rows = index_rows(points, first->embedding->size());
-  if (points.size() >= narrowed_from) choose_estimate_basis(rows);
+  const size_t dim = first->embedding->size();
   // The tolerance, as a fraction of the norms' product: 0.001 for 1280 values.
-  const float eps = float(rows.dim) * (0.001f / 1280.0f);
+  const float eps = float(dim) * (0.001f / 1280.0f);
+  SearchRows rows = index_rows(points, dim, eps);
+  if (points.size() >= narrowed_from) choose_estimate_basis(rows, threshold, coarse_share_max);
   const size_t blocks = (rows.size() + BLOCK_ROWS - 1) / BLOCK_ROWS;
   tbb::parallel_for(tbb::blocked_range<size_t>(0, blocks, 1), [&](const tbb::blocked_range<size_t>& range) {
-    for (size_t b = range.begin(); b != range.end(); ++b) search_block(rows, threshold, eps, keep, b * BLOCK_ROWS, lists);
+    for (size_t b = range.begin(); b != range.end(); ++b) search_block(rows, threshold, keep, b * BLOCK_ROWS, lists);
   });
   return CandidatePairs(lists);
 }

@@ -2,8 +2,9 @@
 // threshold. It is the quadratic step of grouping, so it runs on the task pool,
 // and, when every embedding has the same length, estimates all dot products as
 // blocked matrix products (over the projections on a few principal directions
-// when the rows keep most of their length there, bounding the rest) and
-// computes exactly only the pairs that survive.
+// when the rows keep most of their length there, bounding the rest, and first
+// over fewer of them when that rules out nearly every pair) and computes
+// exactly only the pairs that survive.
 #pragma once
 
 #include <cstddef>
@@ -68,11 +69,20 @@ CandidatePairs pairs_all(std::span<const ClusterPoint> points, float threshold, 
 // thread, than it saves the parallel search of a small collection.
 inline constexpr size_t NARROWED_ESTIMATE_POINTS_MIN = 4096;
 
+// A narrowed estimate is taken first over fewer directions when that lets
+// through at most this share of the pairs of the sample the directions come
+// from: each pair it lets through is estimated again over all the directions,
+// one pair at a time, which costs several times more per product than the
+// estimates of the matrix products.
+inline constexpr double COARSE_PASSING_SHARE_MAX = 0.05;
+
 // The pruned search. Precondition: every present embedding has the same length > 0.
 // `narrowed_from` is the smallest collection whose estimate may be narrowed
-// (tests lower it to reach that path with few points); the pairs are the same.
+// and `coarse_share_max` the share above (tests lower the one and raise the
+// other to reach those paths with few points); the pairs are the same.
 CandidatePairs pairs_at_or_above(std::span<const ClusterPoint> points, float threshold,
                                  const PairFilter& keep = {},
-                                 size_t narrowed_from = NARROWED_ESTIMATE_POINTS_MIN);
+                                 size_t narrowed_from = NARROWED_ESTIMATE_POINTS_MIN,
+                                 double coarse_share_max = COARSE_PASSING_SHARE_MAX);
 
 }  // namespace tovrin::cluster

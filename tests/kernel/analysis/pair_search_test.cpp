@@ -89,19 +89,20 @@ CandidatePairs filtered(const CandidatePairs& all, const PairFilter& keep) {
 // whose similarity reaches it, so it runs once, over every pair, and each
 // threshold filters that (the exact products are what a slow build spends its
 // time on); with a filter it runs as it is.
-void expect_same_pairs(const PointSet& set, uint32_t seed, size_t narrowed_from = NARROWED_ESTIMATE_POINTS_MIN) {
+void expect_same_pairs(const PointSet& set, uint32_t seed, size_t narrowed_from = NARROWED_ESTIMATE_POINTS_MIN,
+                       double coarse_share_max = COARSE_PASSING_SHARE_MAX) {
   const std::vector<float> thresholds = near_thresholds(set, seed);
   const CandidatePairs every_pair = pairs_all(set.points, -std::numeric_limits<float>::infinity());
   for (size_t k = 0; k < thresholds.size(); ++k) {
     const float t = thresholds[k];
     const CandidatePairs plain = filtered(every_pair, [t](size_t, size_t, float s) { return s >= t; });
-    const CandidatePairs pruned = pairs_at_or_above(set.points, t, {}, narrowed_from);
+    const CandidatePairs pruned = pairs_at_or_above(set.points, t, {}, narrowed_from, coarse_share_max);
     EXPECT_EQ(pruned, plain) << "threshold " << t << ": " << pruned.pair_count() << " vs " << plain.pair_count();
     if (k != 1 && k != 3) continue;  // a filter at 0.5 and at one computed similarity
     EXPECT_EQ(pairs_all(set.points, t), plain) << "plain, threshold " << t;
     const CandidatePairs expected = filtered(plain, some_pairs);
     EXPECT_EQ(pairs_all(set.points, t, some_pairs), expected) << "plain, filtered, threshold " << t;
-    EXPECT_EQ(pairs_at_or_above(set.points, t, some_pairs, narrowed_from), expected)
+    EXPECT_EQ(pairs_at_or_above(set.points, t, some_pairs, narrowed_from, coarse_share_max), expected)
         << "pruned, filtered, threshold " << t;
   }
 }
@@ -165,11 +166,64 @@ PointSet concentrated(size_t count, size_t dim, uint32_t seed, bool rotated = fa
 }
 
 TEST(PairSearch, NarrowedEstimateLosesNoPair) {
-  // Narrowed however few the points are.
-  expect_same_pairs(concentrated(150, EMBEDDING_DIM, 6), 16, 0);
-  expect_same_pairs(concentrated(250, 256, 7), 17, 0);
-  // At 256 values the tolerance is a fifth of 1280's: the tighter case.
-  expect_same_pairs(concentrated(200, 256, 8, /*rotated=*/true), 18, 0);
+  // Narrowed however few the points are; with a coarse first estimate whatever
+  // it lets through (its rests are long: 32 directions cannot hold the 40 the
+  // rows use, so its bound is the loosest), and never.
+  const struct {
+    const char* name;
+    double coarse_share_max;
+  } coarse_cases[] = {{"coarse first", 1.0}, {"full basis only", -1.0}};
+  for (const auto& coarse : coarse_cases) {
+    SCOPED_TRACE(coarse.name);
+    expect_same_pairs(concentrated(150, EMBEDDING_DIM, 6), 16, 0, coarse.coarse_share_max);
+    expect_same_pairs(concentrated(250, 256, 7), 17, 0, coarse.coarse_share_max);
+    // At 256 values the tolerance is a fifth of 1280's: the tighter case.
+    expect_same_pairs(concentrated(200, 256, 8, /*rotated=*/true), 18, 0, coarse.coarse_share_max);
+  }
+}
+
+// Pairs placed on either side of the threshold by one float step, in a
+// collection whose rows all lie in a few directions, so that each estimate
+// (over every coordinate, the full basis, or the coarse basis first) is tight
+// and the tolerance alone decides: a pair at the threshold must be found, one
+// step below it must not.
+TEST(PairSearch, PairsAtTheThresholdEdgeUnderEveryEstimate) {
+  std::mt19937 rng(21);
+  PointSet set;
+  const size_t dim = EMBEDDING_DIM;
+  std::vector<std::vector<float>> axes;
+  for (size_t i = 0; i < 6; ++i) axes.push_back(random_unit(rng, dim));
+  for (size_t i = 0; i < 200; ++i) {
+    std::vector<float> v(dim, 0.0f);
+    std::normal_distribution<float> weight(0.0f, 1.0f);
+    for (const auto& axis : axes) {
+      const float w = weight(rng);
+      for (size_t j = 0; j < dim; ++j) v[j] += w * axis[j];
+    }
+    set.add(jittered(v, 0.02f, rng));
+  }
+  const CandidatePairs every_pair = pairs_all(set.points, -std::numeric_limits<float>::infinity());
+  const struct {
+    const char* name;
+    size_t narrowed_from;
+    double coarse_share_max;
+  } estimates[] = {
+      {"every coordinate", NARROWED_ESTIMATE_POINTS_MIN, COARSE_PASSING_SHARE_MAX},
+      {"full basis", 0, -1.0},
+      {"coarse basis first", 0, 1.0},
+  };
+  for (size_t pick = 0; pick < 5; ++pick) {
+    const size_t i = pick * 37 % every_pair.size();
+    ASSERT_FALSE(every_pair.neighbours(i).empty());
+    const float s = every_pair.neighbours(i)[pick % every_pair.neighbours(i).size()].similarity;
+    for (const float t : {s, std::nextafter(s, 2.0f)}) {
+      const CandidatePairs plain = pairs_all(set.points, t);
+      for (const auto& estimate : estimates) {
+        EXPECT_EQ(pairs_at_or_above(set.points, t, {}, estimate.narrowed_from, estimate.coarse_share_max), plain)
+            << estimate.name << ", threshold " << t << (t == s ? " (a pair's similarity)" : " (one step above)");
+      }
+    }
+  }
 }
 
 TEST(PairSearch, PrunedHandlesDegenerateEmbeddings) {
