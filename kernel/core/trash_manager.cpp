@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <mutex>
 
 #include "core/atomic_file.h"
 #include "core/fault_point.h"
@@ -32,17 +33,24 @@ IoError invalid_input(const char* text) { return IoError::custom(IoErrorKind::In
 IoResult<std::string> read_whole_file(const fs::path& path) {
   UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
   if (!fd.valid()) return Err{IoError::from_errno(errno)};
-  std::string text;
-  char buffer[65536];
+  // Read straight into a string of the file's size (the manifest is read on
+  // every trash call); a file that grows meanwhile is read to its end all the same.
+  struct stat st;
+  const std::size_t expected = ::fstat(fd.get(), &st) == 0 && st.st_size > 0 ? static_cast<std::size_t>(st.st_size) : 0;
+  std::string text(expected + 1, '\0');
+  std::size_t filled = 0;
   for (;;) {
-    const ssize_t got = ::read(fd.get(), buffer, sizeof buffer);
+    if (filled == text.size()) text.resize(text.size() * 2);
+    const ssize_t got = ::read(fd.get(), text.data() + filled, text.size() - filled);
     if (got < 0) {
       if (errno == EINTR) continue;
       return Err{IoError::from_errno(errno)};
     }
-    if (got == 0) return text;
-    text.append(buffer, static_cast<std::size_t>(got));
+    if (got == 0) break;
+    filled += static_cast<std::size_t>(got);
   }
+  text.resize(filled);
+  return text;
 }
 
 // The folder without a trailing separator, for comparing parents.
@@ -73,17 +81,41 @@ std::optional<std::vector<uint8_t>> bookmark_bytes(const std::optional<std::stri
   return bytes;
 }
 
+// The manifest this process saved last, in whichever trash folder. Every trash
+// operation opens its own manager, so without it each one would parse the whole
+// manifest and each save render it whole: n moves in a row cost O(n²) JSON work.
+// A manifest whose text on disk is still this one takes its entries from here
+// (parsing that text gives the same entries); any other text is parsed. Shared
+// by the bridge's worker threads, hence the lock.
+class LastSavedManifest {
+ public:
+  static std::shared_ptr<const trash::RenderedManifest> get() {
+    const std::lock_guard lock(mutex_);
+    return manifest_;
+  }
+  static void set(std::shared_ptr<const trash::RenderedManifest> manifest) {
+    const std::lock_guard lock(mutex_);
+    manifest_ = std::move(manifest);
+  }
+
+ private:
+  static inline std::mutex mutex_;
+  static inline std::shared_ptr<const trash::RenderedManifest> manifest_;
+};
+
 std::vector<TrashEntry>::iterator find_entry(std::vector<TrashEntry>& entries, const std::string& id) {
   return std::find_if(entries.begin(), entries.end(), [&](const TrashEntry& e) { return e.id == id; });
 }
 
 }  // namespace
 
-TrashManager::TrashManager(fs::path trash_dir, std::vector<TrashEntry> entries, bool set_aside)
+TrashManager::TrashManager(fs::path trash_dir, std::vector<TrashEntry> entries, bool set_aside,
+                           std::shared_ptr<const trash::RenderedManifest> rendered)
     : trash_dir_(std::move(trash_dir)),
       manifest_path_(trash_dir_ / kManifestName),
       entries_(std::move(entries)),
-      set_aside_before_save_(set_aside) {}
+      set_aside_before_save_(set_aside),
+      rendered_(std::move(rendered)) {}
 
 IoResult<TrashManager> TrashManager::open(fs::path trash_dir) {
   std::error_code error;
@@ -92,11 +124,14 @@ IoResult<TrashManager> TrashManager::open(fs::path trash_dir) {
   auto text = read_whole_file(trash_dir / kManifestName);
   if (!text) {
     const bool missing = text.error().kind == IoErrorKind::NotFound;
-    return TrashManager(std::move(trash_dir), {}, /*set_aside=*/!missing);
+    return TrashManager(std::move(trash_dir), {}, /*set_aside=*/!missing, nullptr);
+  }
+  if (auto saved = LastSavedManifest::get(); saved && saved->text == *text) {
+    return TrashManager(std::move(trash_dir), saved->entries, /*set_aside=*/false, saved);
   }
   auto entries = trash::parse_manifest(*text);
-  if (!entries) return TrashManager(std::move(trash_dir), {}, /*set_aside=*/true);
-  return TrashManager(std::move(trash_dir), std::move(*entries), /*set_aside=*/false);
+  if (!entries) return TrashManager(std::move(trash_dir), {}, /*set_aside=*/true, nullptr);
+  return TrashManager(std::move(trash_dir), std::move(*entries), /*set_aside=*/false, nullptr);
 }
 
 void TrashManager::remove_stale_temporary_files() const {
@@ -104,13 +139,16 @@ void TrashManager::remove_stale_temporary_files() const {
 }
 
 IoStatus TrashManager::save() {
-  auto text = trash::render_manifest(entries_);
-  if (!text) return Err{text.error()};
+  auto rendered = trash::render_manifest_after(rendered_.get(), entries_);
+  if (!rendered) return Err{rendered.error()};
   if (set_aside_before_save_) {
     if (auto kept = set_aside_unreadable_manifest(); !kept) return kept;
     set_aside_before_save_ = false;
   }
-  return write_file_atomically(manifest_path_, *text);
+  if (auto written = write_file_atomically(manifest_path_, rendered->text); !written) return written;
+  rendered_ = std::make_shared<const trash::RenderedManifest>(std::move(*rendered));
+  LastSavedManifest::set(rendered_);
+  return Ok{};
 }
 
 // The entries an unreadable manifest lists would be lost with it while their

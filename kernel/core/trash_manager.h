@@ -1,6 +1,8 @@
 // TrashManager: the application trash folder and its manifest. Each trash
 // operation opens one, does one thing and drops it; the manifest on disk is
-// the only record between operations.
+// the only record between operations. (The process keeps the manifest it saved
+// last, to skip parsing a text it rendered itself and rendering entries again
+// that did not change; it is used only while the file holds that very text.)
 //
 // A photo is never lost and a trashed photo never loses its entry: the entry
 // is saved before the photo moves (so a crash between the two leaves the photo
@@ -10,12 +12,14 @@
 #pragma once
 
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "core/io_error.h"
 #include "core/trash_entry.h"
+#include "core/trash_manifest.h"
 
 namespace tovrin {
 
@@ -84,7 +88,8 @@ class TrashManager {
   IoStatus empty_trash();
 
  private:
-  TrashManager(std::filesystem::path trash_dir, std::vector<TrashEntry> entries, bool set_aside);
+  TrashManager(std::filesystem::path trash_dir, std::vector<TrashEntry> entries, bool set_aside,
+               std::shared_ptr<const trash::RenderedManifest> rendered);
 
   TrashEntry new_entry(const std::filesystem::path& photo, std::filesystem::path trashed_path,
                        TrashKind kind) const;
@@ -98,6 +103,9 @@ class TrashManager {
   std::filesystem::path manifest_path_;
   std::vector<TrashEntry> entries_;
   bool set_aside_before_save_ = false;
+  // A rendering of a list close to entries_ (the one read or last saved), whose
+  // entries' texts the next save reuses; null when none is known.
+  std::shared_ptr<const trash::RenderedManifest> rendered_;
 };
 
 }  // namespace tovrin

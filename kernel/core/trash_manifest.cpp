@@ -109,17 +109,82 @@ std::optional<TrashEntry> read_entry(const json& object) {
                     trashed->get<std::string>(), *time, *kind, std::move(*bookmark)};
 }
 
+// Whether two entries render alike. Paths compare by their bytes: equal paths
+// may be spelt differently ("/a//b" and "/a/b").
+bool same_text(const TrashEntry& a, const TrashEntry& b) {
+  return a.id == b.id && a.original_path.native() == b.original_path.native() &&
+         a.trashed_path.native() == b.trashed_path.native() && a.trashed_at_unix == b.trashed_at_unix &&
+         a.kind == b.kind && a.bookmark == b.bookmark;
+}
+
+// The entry's object as it stands in the manifest: indented as an element of
+// the top array, without the separators around it. nlohmann indents a value by
+// its depth, so the object is rendered inside an array and cut out of it.
+IoResult<std::string> render_entry(const TrashEntry& entry) {
+  if (!texts_are_utf8(entry)) {
+    return Err{IoError::custom(IoErrorKind::InvalidInput, "path contains invalid UTF-8 characters")};
+  }
+  ordered_json array = ordered_json::array();
+  array.push_back(entry_object(entry));
+  std::string text = array.dump(2);
+  constexpr std::size_t kOpening = 2;  // "[\n"
+  constexpr std::size_t kClosing = 2;  // "\n]"
+  return text.substr(kOpening, text.size() - kOpening - kClosing);
+}
+
 }  // namespace
 
 IoResult<std::string> render_manifest(const std::vector<TrashEntry>& entries) {
-  ordered_json array = ordered_json::array();
+  auto rendered = render_manifest_after(nullptr, entries);
+  if (!rendered) return Err{rendered.error()};
+  return std::move(rendered->text);
+}
+
+IoResult<RenderedManifest> render_manifest_after(const RenderedManifest* before, std::vector<TrashEntry> entries) {
+  // First where each entry's text comes from (a span of `before` or a new
+  // rendering), then the text in one piece, sized once: the manifest is large
+  // and written on every move. A search that misses means the list is not
+  // `before` with entries taken out and others added at the end; the rest is
+  // rendered, which keeps the work linear.
+  std::vector<std::string> fresh;
+  std::vector<std::optional<RenderedManifest::Span>> reused;
+  reused.reserve(entries.size());
+  std::size_t length = 2;
+  std::size_t next = 0;
+  const std::size_t known = before ? before->entries.size() : 0;
   for (const TrashEntry& entry : entries) {
-    if (!texts_are_utf8(entry)) {
-      return Err{IoError::custom(IoErrorKind::InvalidInput, "path contains invalid UTF-8 characters")};
+    std::size_t found = next;
+    while (found < known && !same_text(before->entries[found], entry)) ++found;
+    if (found < known) {
+      reused.push_back(before->pieces[found]);
+      next = found + 1;
+    } else {
+      next = known;
+      auto piece = render_entry(entry);
+      if (!piece) return Err{piece.error()};
+      fresh.push_back(std::move(*piece));
+      reused.push_back(std::nullopt);
     }
-    array.push_back(entry_object(entry));
+    length += 2 + (reused.back() ? reused.back()->length : fresh.back().size());
   }
-  return array.dump(2);
+  RenderedManifest rendered;
+  rendered.text.reserve(length);
+  rendered.pieces.reserve(entries.size());
+  rendered.text += '[';
+  auto fresh_piece = fresh.begin();
+  for (const std::optional<RenderedManifest::Span>& span : reused) {
+    rendered.text += rendered.pieces.empty() ? "\n" : ",\n";
+    const std::size_t offset = rendered.text.size();
+    if (span) {
+      rendered.text.append(before->text, span->offset, span->length);
+    } else {
+      rendered.text += *fresh_piece++;
+    }
+    rendered.pieces.push_back({offset, rendered.text.size() - offset});
+  }
+  rendered.text += rendered.pieces.empty() ? "]" : "\n]";
+  rendered.entries = std::move(entries);
+  return rendered;
 }
 
 std::optional<std::vector<TrashEntry>> parse_manifest(std::string_view text) {

@@ -20,6 +20,25 @@ namespace tovrin::trash {
 // when a path is not valid UTF-8 (JSON cannot carry it).
 IoResult<std::string> render_manifest(const std::vector<TrashEntry>& entries);
 
+// A manifest text with the entries it lists and where each entry's object
+// stands in it, so that a changed list can be written again without rendering
+// anew the entries it shares with this one. Made only by render_manifest_after.
+struct RenderedManifest {
+  struct Span {
+    std::size_t offset = 0;
+    std::size_t length = 0;
+  };
+  std::vector<TrashEntry> entries;
+  std::string text;          // exactly render_manifest(entries)
+  std::vector<Span> pieces;  // per entry, its indented object in `text`
+};
+
+// render_manifest(entries), with the text of every entry found in `before`
+// (matched in list order, as appending, removing or keeping entries leaves
+// them) copied from there instead of rendered again. `before` may be null.
+// Fails as render_manifest does.
+IoResult<RenderedManifest> render_manifest_after(const RenderedManifest* before, std::vector<TrashEntry> entries);
+
 // The entries of a manifest text, or nullopt when the text is not exactly a
 // valid manifest: not JSON, a duplicate key in an entry, a required key
 // missing, a value of the wrong type, an unknown kind, text after the array.

@@ -279,6 +279,76 @@ TEST_F(TrashManagerTest, EmptyingDeletesEveryApplicationTrashFile) {
   EXPECT_EQ(read_file(trash_dir_ / "manifest.json"), "[]");
 }
 
+// Every operation opens its own manager, as the library's calls do; after each
+// the file must be the whole list's rendering, with entries in trash order.
+TEST_F(TrashManagerTest, EveryOperationLeavesTheWholeListsExactText) {
+  std::vector<TrashEntry> listed;
+  const auto expect_listed = [&](const char* after) {
+    EXPECT_EQ(read_file(trash_dir_ / "manifest.json"), *trash::render_manifest(listed)) << after;
+    EXPECT_EQ(saved_entries(), listed) << after;
+  };
+  for (const char* name : {"a.jpg", "b.jpg", "c.jpg", "d.jpg"}) {
+    auto entry = open_trash().soft_delete(photo(name));
+    ASSERT_TRUE(entry.ok());
+    listed.push_back(*entry);
+    expect_listed(name);
+  }
+  auto system = open_trash().delete_photo(photo("system.jpg"), true);
+  ASSERT_TRUE(system.ok());
+  listed.push_back(system->entry);
+  expect_listed("into the system Trash");
+
+  ASSERT_TRUE(open_trash().restore(listed[1].id).ok());
+  listed.erase(listed.begin() + 1);
+  expect_listed("a restore");
+  ASSERT_TRUE(open_trash().remove_entries({listed[0].id, listed[2].id}).ok());
+  listed.erase(listed.begin() + 2);
+  listed.erase(listed.begin());
+  expect_listed("a removal");
+  auto last = open_trash().soft_delete(photo("e.jpg"));
+  ASSERT_TRUE(last.ok());
+  listed.push_back(*last);
+  expect_listed("a move after the removal");
+  ASSERT_TRUE(open_trash().empty_trash().ok());
+  listed.clear();
+  expect_listed("emptying");
+}
+
+// The process remembers the manifest it saved last; a file that another
+// writer changed since (in another layout, or with other entries) is read
+// again, and saving renders it in the manifest's own layout.
+TEST_F(TrashManagerTest, AManifestChangedBySomeoneElseIsReadAgain) {
+  auto ours = open_trash().soft_delete(photo("ours.jpg"));
+  ASSERT_TRUE(ours.ok());
+  const TrashEntry theirs{"0123456789ab", "/theirs.jpg", trash_dir_ / "0123456789ab_theirs.jpg", 7,
+                          TrashKind::tovrin, std::nullopt};
+  struct Case {
+    const char* what;
+    std::string text;
+    std::vector<TrashEntry> entries;
+  } cases[] = {
+      {"same entries, compact", "[{\"id\":\"" + ours->id + "\",\"original_path\":\"" + ours->original_path.native() +
+                                    "\",\"trashed_path\":\"" + ours->trashed_path.native() +
+                                    "\",\"trashed_at_unix\":" + std::to_string(ours->trashed_at_unix) + "}]",
+       {*ours}},
+      {"other entries", *trash::render_manifest({theirs}), {theirs}},
+      {"no entries", "[]", {}},
+  };
+  for (const Case& c : cases) {
+    ASSERT_TRUE(open_trash().save().ok()) << c.what;  // remembered as saved
+    write_file(trash_dir_ / "manifest.json", c.text);
+    EXPECT_EQ(saved_entries(), c.entries) << c.what;
+
+    auto added = open_trash().soft_delete(photo("added.jpg"));
+    ASSERT_TRUE(added.ok()) << c.what;
+    std::vector<TrashEntry> listed = c.entries;
+    listed.push_back(*added);
+    EXPECT_EQ(read_file(trash_dir_ / "manifest.json"), *trash::render_manifest(listed)) << c.what;
+    ASSERT_TRUE(open_trash().restore(added->id).ok()) << c.what;
+    EXPECT_EQ(read_file(trash_dir_ / "manifest.json"), *trash::render_manifest(c.entries)) << c.what;
+  }
+}
+
 TEST_F(TrashManagerTest, AnUnreadableManifestIsKeptAsideNotOverwritten) {
   open_trash();
   const std::string damaged = "[{\"id\":\"abc\", \"original_path\": \"/lost.jpg\"";

@@ -85,6 +85,69 @@ TEST(TrashManifest, ReaderAcceptsAnyLayoutOfTheSameContent) {
   EXPECT_EQ((*entries)[1], (TrashEntry{"y", "/o2", "", INT64_MAX, TrashKind::system, std::nullopt}));
 }
 
+TrashEntry entry_of(const std::string& id, const std::string& original = "/photos/a.jpg") {
+  return TrashEntry{id, original, "/data/trash/" + id + "_a.jpg", 1700000000, TrashKind::tovrin, std::nullopt};
+}
+
+// Each case renders `after` reusing the rendering of `before`: the text must be
+// render_manifest's, byte for byte, whatever the two lists share.
+struct ListChange {
+  const char* what;
+  std::vector<TrashEntry> before;
+  std::vector<TrashEntry> after;
+};
+
+TEST(TrashManifest, RenderingAfterAnotherListGivesTheWholeListsText) {
+  const TrashEntry a = entry_of("aaaaaaaaaaaa");
+  const TrashEntry b = two_entries()[1];
+  const TrashEntry c = entry_of("cccccccccccc", "/photos/q\"uote\u00e9.jpg");
+  TrashEntry a_later = a;
+  a_later.trashed_at_unix += 1;
+  TrashEntry a_respelt = a;
+  a_respelt.original_path = "/photos//a.jpg";  // equal as a path, another text
+  const ListChange changes[] = {
+      {"first entry", {}, {a}},
+      {"one appended", {a, b}, {a, b, c}},
+      {"two appended", {a}, {a, b, c}},
+      {"first taken out", {a, b, c}, {b, c}},
+      {"middle taken out", {a, b, c}, {a, c}},
+      {"last taken out", {a, b, c}, {a, b}},
+      {"all taken out", {a, b, c}, {}},
+      {"taken out and appended", {a, b}, {b, c}},
+      {"unchanged", {a, b, c}, {a, b, c}},
+      {"time changed", {a, b}, {a_later, b}},
+      {"path spelt otherwise", {a, b}, {a_respelt, b}},
+      {"order reversed", {a, b, c}, {c, b, a}},
+      {"twice the same entry", {a}, {a, a}},
+      {"another list", {b}, {a, c}},
+  };
+  for (const ListChange& change : changes) {
+    const auto before = render_manifest_after(nullptr, change.before);
+    ASSERT_TRUE(before.ok()) << change.what;
+    const auto after = render_manifest_after(&*before, change.after);
+    ASSERT_TRUE(after.ok()) << change.what;
+    EXPECT_EQ(after->text, *render_manifest(change.after)) << change.what;
+    EXPECT_EQ(after->entries, change.after) << change.what;
+    ASSERT_EQ(after->pieces.size(), change.after.size()) << change.what;
+    for (std::size_t i = 0; i < change.after.size(); ++i) {
+      const RenderedManifest::Span piece = after->pieces[i];
+      const std::string alone = *render_manifest({change.after[i]});  // "[\n" piece "\n]"
+      EXPECT_EQ(after->text.substr(piece.offset, piece.length), alone.substr(2, alone.size() - 4))
+          << change.what << ", entry " << i;
+    }
+  }
+}
+
+TEST(TrashManifest, RenderingAfterAnotherListRefusesAnAddedPathThatIsNotUtf8) {
+  const auto before = render_manifest_after(nullptr, two_entries());
+  ASSERT_TRUE(before.ok());
+  std::vector<TrashEntry> after = two_entries();
+  after.push_back(TrashEntry{"a", "/photos/\xFF.jpg", "/t", 0, TrashKind::tovrin, std::nullopt});
+  const auto text = render_manifest_after(&*before, after);
+  ASSERT_FALSE(text.ok());
+  EXPECT_EQ(text.error().display(), "path contains invalid UTF-8 characters");
+}
+
 struct RefusedManifest {
   const char* why;
   const char* text;
