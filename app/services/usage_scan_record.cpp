@@ -96,7 +96,29 @@ void markUsageLaunch(QDateTime at) {
   if (!launchedAt()) launchedAt() = std::move(at);
 }
 
-QCoro::Task<> recordScanCompleted(bridge::ScanSummaryDto summary, std::chrono::milliseconds elapsed,
+namespace {
+
+// The part of a completed scan's record that waits for the device profile.
+QCoro::Task<> recordScanEnvironment(usage::FormatTally tally, int64_t totalPhotos, std::chrono::milliseconds elapsed) {
+  try {
+    QCoro::Task<ProfileFields> profiling = SystemProfile::instance().device();
+    const ProfileFields device = co_await profiling;
+    int64_t totalRamMb = 0;
+    for (const auto& [name, value] : device) {
+      if (name == QLatin1String("totalRamMb")) totalRamMb = value.toLongLong();
+    }
+    usage::Usage::scanCompleted(
+        {usage::UsageDeviceClass::desktop, totalRamMb * kBytesPerMebibyte, totalPhotos, elapsed.count(), tally});
+  } catch (const std::exception&) {
+    // Statistics never fail the scan screen.
+  }
+}
+
+QCoro::Task<> nothingToRecord() { co_return; }
+
+}  // namespace
+
+QCoro::Task<> recordScanCompleted(const bridge::ScanSummaryDto& summary, std::chrono::milliseconds elapsed,
                                   bool splitBursts) {
   try {
     const UsageScanValues values = usageScanValues(summary, splitBursts);
@@ -106,16 +128,9 @@ QCoro::Task<> recordScanCompleted(bridge::ScanSummaryDto summary, std::chrono::m
       const auto sinceLaunch = std::chrono::milliseconds(launchedAt()->msecsTo(QDateTime::currentDateTimeUtc()));
       usage::Usage::duration(usage::UsageBucket::launchToFirstScan, sinceLaunch - elapsed);
     }
-    QCoro::Task<ProfileFields> profiling = SystemProfile::instance().device();
-    const ProfileFields device = co_await profiling;
-    int64_t totalRamMb = 0;
-    for (const auto& [name, value] : device) {
-      if (name == QLatin1String("totalRamMb")) totalRamMb = value.toLongLong();
-    }
-    usage::Usage::scanCompleted({usage::UsageDeviceClass::desktop, totalRamMb * kBytesPerMebibyte, summary.totalPhotos,
-                                 elapsed.count(), values.tally});
+    return recordScanEnvironment(values.tally, summary.totalPhotos, elapsed);
   } catch (const std::exception&) {
-    // Statistics never fail the scan screen.
+    return nothingToRecord();
   }
 }
 

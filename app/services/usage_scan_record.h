@@ -29,9 +29,9 @@ void markUsageLaunch(QDateTime launchedAt);
 
 // Records a scan that ended with a summary: counts "scanCompleted", the values above, and
 // "launchToFirstScan" for the process's first such scan; then hands the memory size
-// (`totalRamMb` of the device profile) and the tally to the environment record. Never
-// throws. UI thread.
-QCoro::Task<> recordScanCompleted(bridge::ScanSummaryDto summary, std::chrono::milliseconds elapsed,
+// (`totalRamMb` of the device profile) and the tally to the environment record. The summary
+// is read before the call returns (a large one is not copied); the task never throws. UI thread.
+QCoro::Task<> recordScanCompleted(const bridge::ScanSummaryDto& summary, std::chrono::milliseconds elapsed,
                                   bool splitBursts);
 
 }  // namespace tovrin::app

@@ -188,7 +188,8 @@ ScanRunOutcome ScanRun::endWithoutSummary(const AppSettings& settings) {
 
 QCoro::Task<ScanRunOutcome> ScanRun::complete(ScanRunRequest request, AppSettings settings) {
   QPointer<ScanRun> self(this);
-  const bridge::ScanSummaryDto summary = *summary_;
+  bridge::ScanSummaryDto summary = std::move(*summary_);
+  summary_.reset();
   const std::chrono::milliseconds elapsed = stopwatch();
   auto recording = services_.usage().scanCompleted(summary, elapsed, settings.splitBurstsTab);
   co_await recording;
@@ -218,7 +219,7 @@ QCoro::Task<ScanRunOutcome> ScanRun::complete(ScanRunRequest request, AppSetting
   auto marking = welcome_.markFirstScanDone();
   co_await marking;
   if (!self) co_return ScanRunOutcome{};
-  co_return ScanRunOutcome{End::completed, {}, summary, settings};
+  co_return ScanRunOutcome{End::completed, {}, std::move(summary), settings};
 }
 
 }  // namespace tovrin::app

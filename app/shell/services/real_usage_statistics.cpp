@@ -15,9 +15,9 @@ class RealUsageStatistics final : public UsageStatistics {
     Usage::duration(bucket, elapsed);
   }
 
-  QCoro::Task<> scanCompleted(bridge::ScanSummaryDto summary, std::chrono::milliseconds elapsed,
+  QCoro::Task<> scanCompleted(const bridge::ScanSummaryDto& summary, std::chrono::milliseconds elapsed,
                               bool splitBursts) override {
-    return recordScanCompleted(std::move(summary), elapsed, splitBursts);
+    return recordScanCompleted(summary, elapsed, splitBursts);
   }
 
   bool enabled() const override { return Usage::enabled(); }

@@ -18,8 +18,9 @@ class UsageStatistics {
   virtual void count(usage::UsageCounter counter) = 0;
   virtual void range(usage::UsageBucket bucket, int64_t value) = 0;
   virtual void duration(usage::UsageBucket bucket, std::chrono::milliseconds elapsed) = 0;
-  // A scan that ended with `summary` after `elapsed`; never fails.
-  virtual QCoro::Task<> scanCompleted(bridge::ScanSummaryDto summary, std::chrono::milliseconds elapsed,
+  // A scan that ended with `summary` after `elapsed`; never fails. The summary is read before
+  // the call returns: the task keeps no reference to it.
+  virtual QCoro::Task<> scanCompleted(const bridge::ScanSummaryDto& summary, std::chrono::milliseconds elapsed,
                                       bool splitBursts) = 0;
   // The opt-in switch and the notice shown with the first results.
   virtual bool enabled() const = 0;

@@ -18,7 +18,7 @@ class FakeUsageStatistics final : public app::UsageStatistics {
   void duration(app::usage::UsageBucket bucket, std::chrono::milliseconds elapsed) override {
     ranges.emplace_back(bucket, elapsed.count());
   }
-  QCoro::Task<> scanCompleted(bridge::ScanSummaryDto, std::chrono::milliseconds, bool) override {
+  QCoro::Task<> scanCompleted(const bridge::ScanSummaryDto&, std::chrono::milliseconds, bool) override {
     ++scansCompleted;
     co_return;
   }
