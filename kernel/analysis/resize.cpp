@@ -336,6 +336,14 @@ T block_average(typename BlockSum<T>::type sum, uint64_t n) {
   }
 }
 
+// Adds a row's samples to the sums of their columns, in the vector units of
+// the processor: whole-number sums, or float sums of one addition each, are
+// the same at any vector width.
+template <typename Sum, typename T>
+__attribute__((target_clones("avx512f", "avx2", "default"))) void add_to_column_sums(Sum* __restrict sums, const T* __restrict row, size_t n) {
+  for (size_t k = 0; k < n; ++k) sums[k] += Sum(row[k]);
+}
+
 // The box average of rows arriving top to bottom: the rows of one block are
 // summed per column, then the block's output line is written.
 template <typename T, int C>
@@ -353,7 +361,7 @@ class BoxRows final : public RowResize {
     const T* row = reinterpret_cast<const T*>(bytes);
     const uint32_t sy = next_row_++;
     if (sy == row_bounds_[line_]) std::fill(column_sums_.begin(), column_sums_.end(), Sum(0));
-    for (size_t k = 0; k < column_sums_.size(); ++k) column_sums_[k] += Sum(row[k]);
+    add_to_column_sums(column_sums_.data(), row, column_sums_.size());
     if (sy + 1 == row_bounds_[line_ + 1]) write_line();
   }
 
