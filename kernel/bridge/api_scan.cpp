@@ -1,5 +1,7 @@
 #include "bridge/api_scan.h"
 
+#include <tbb/parallel_for.h>
+
 #include <chrono>
 #include <filesystem>
 #include <span>
@@ -120,11 +122,16 @@ PersistedScan persist_scan(Store& store, const PipelineResult& result, const Pip
   if (auto rows = txn->all_photos(PhotoColumns::WithoutFeatures); rows.ok()) {
     persisted.rows = make_row_map(std::move(rows).value());
   }
+  // Each group's record picks its keepers and asks the file system for its
+  // photos' thumbnails, apart from every other group's, so the records are
+  // made on the task pool, each into its group's place.
   const GroupRecordSource source{result.photos, persisted.rows, config, thumbnails_dir};
-  for (const ScanGroup& group : groups) {
-    persisted.groups.push_back(group_record(source, group.id, group.kind, group.is_burst, group.members));
-    persisted.grouped.insert(group.members.begin(), group.members.end());
-  }
+  persisted.groups.resize(groups.size());
+  tbb::parallel_for(size_t(0), groups.size(), [&](size_t g) {
+    const ScanGroup& group = groups[g];
+    persisted.groups[g] = group_record(source, group.id, group.kind, group.is_burst, group.members);
+  });
+  for (const ScanGroup& group : groups) persisted.grouped.insert(group.members.begin(), group.members.end());
   if (auto committed = txn->commit(); !committed.ok()) {
     bridge::abort_call(kPersistFailed, committed.error().display());
   }

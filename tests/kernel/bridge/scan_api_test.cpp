@@ -430,30 +430,37 @@ TEST_F(ScanApiTest, ARescanRestoresAlteredRowsAndPicksUpAChangedFile) {
   EXPECT_EQ(sqlite3_column_int64(with_embedding->get(), 0), 0);
 }
 
+// The stored row of a file at `path` that is no image: its analysis is taken
+// over from the row, whose pixel hash is made from `pixel_key` and whose
+// embedding is the unit vector `direction` (rows of distinct directions are
+// not alike at all).
+PhotoUpsert seeded_row(const std::filesystem::path& path, size_t pixel_key, size_t direction) {
+  write_file(path, "not an image " + std::to_string(direction));
+  struct stat status {};
+  EXPECT_EQ(::stat(path.c_str(), &status), 0);
+  PhotoUpsert row;
+  row.path = path.string();
+  row.file_size = status.st_size;
+  row.modified_unix = status.st_mtim.tv_sec;
+  std::array<uint8_t, 32> hash{};
+  std::memcpy(hash.data(), &pixel_key, sizeof pixel_key);
+  row.pixel_hash = to_hex(hash);
+  EmbeddingFeatures embedding;
+  embedding.values.assign(EMBEDDING_DIM, 0.0f);
+  embedding.values[direction] = 1.0f;
+  row.visual_features = embedding.to_bytes();
+  row.blur_variance = 500.0;
+  row.is_unusable = false;
+  row.is_screenshot = false;
+  row.keeper_score = 0.75;
+  return row;
+}
+
 TEST_F(ScanApiTest, ARescanOfAThousandUnchangedPhotosDecodesNothing) {
   constexpr size_t kPhotos = 1000;
   std::vector<PhotoUpsert> stored;
   for (size_t i = 0; i < kPhotos; ++i) {
-    const std::filesystem::path path = photos_ / ("IMG_" + std::to_string(1000 + i) + ".jpg");
-    write_file(path, "not an image " + std::to_string(i));
-    struct stat status {};
-    ASSERT_EQ(::stat(path.c_str(), &status), 0);
-    PhotoUpsert row;
-    row.path = path.string();
-    row.file_size = status.st_size;
-    row.modified_unix = status.st_mtim.tv_sec;
-    std::array<uint8_t, 32> hash{};
-    std::memcpy(hash.data(), &i, sizeof i);
-    row.pixel_hash = to_hex(hash);
-    EmbeddingFeatures embedding;
-    embedding.values.assign(EMBEDDING_DIM, 0.0f);
-    embedding.values[i] = 1.0f;
-    row.visual_features = embedding.to_bytes();
-    row.blur_variance = 500.0;
-    row.is_unusable = false;
-    row.is_screenshot = false;
-    row.keeper_score = 0.75;
-    stored.push_back(std::move(row));
+    stored.push_back(seeded_row(photos_ / ("IMG_" + std::to_string(1000 + i) + ".jpg"), i, i));
   }
   seed_photos(stored);
 
@@ -471,6 +478,38 @@ TEST_F(ScanApiTest, ARescanOfAThousandUnchangedPhotosDecodesNothing) {
   for (const PhotoRow& row : rows) {
     EXPECT_EQ(row.keeper_score, 0.75);
     EXPECT_EQ(row.content_hash, std::nullopt);
+  }
+}
+
+// Each group's record lists the photos the index puts in that group, with one
+// keeper, and the groups come in the order they were created: many groups,
+// so that their records are made on several threads.
+TEST_F(ScanApiTest, EachGroupsRecordHoldsThePhotosOfThatGroup) {
+  constexpr size_t kPairs = 300;
+  std::vector<PhotoUpsert> stored;
+  for (size_t i = 0; i < 2 * kPairs; ++i) {
+    stored.push_back(seeded_row(photos_ / ("IMG_" + std::to_string(1000 + i) + ".jpg"), i / 2, i));
+  }
+  seed_photos(stored);
+
+  const auto summary = scan(roots()).summary();
+  ASSERT_TRUE(summary.has_value());
+  ASSERT_EQ(summary->groups.size(), kPairs);
+  std::map<int64_t, std::set<std::string>> paths_of_group;
+  for (const PhotoRow& row : index_rows()) {
+    if (row.group_id) paths_of_group[*row.group_id].insert(row.path);
+  }
+  ASSERT_EQ(paths_of_group.size(), kPairs);
+  for (size_t g = 0; g < kPairs; ++g) {
+    const GroupDto& group = summary->groups[g];
+    if (g > 0) {
+      EXPECT_GT(group.id, summary->groups[g - 1].id);
+    }
+    std::set<std::string> paths;
+    for (const PhotoDto& photo : group.photos) paths.insert(photo.path);
+    EXPECT_EQ(paths, paths_of_group[group.id]) << "group " << g;
+    EXPECT_EQ(std::count_if(group.photos.begin(), group.photos.end(), [](const PhotoDto& p) { return p.isKeeper; }), 1)
+        << "group " << g;
   }
 }
 
