@@ -6,12 +6,16 @@
 //    shrinks by one photo per commit (grid:1), or with the review's state alone (grid:0):
 //    the time per photo, wall and UI-thread CPU, and the longest stall of the UI thread
 //    (seen by a 1-ms timer; budget 50 ms), in wall time and in its CPU time, in each fifth of
-//    the commit, so from the full grid down to the last few photos.
+//    the commit, so from the full grid down to the last few photos; and the process's CPU
+//    time per photo, which counts the library's worker threads too;
+//  - then the undo of that commit (each photo restored from the trash, its mark stored
+//    again, and back in the review): the same times per photo and the longest stall.
 // Run a release build: build/bench/app_commit_bench
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <QBuffer>
+#include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QListView>
@@ -120,6 +124,10 @@ void BM_CommitFiveThousandThroughTheLibrary(benchmark::State& state) {
   std::array<double, kFifths> stallCpuMs{};
   double wallMs = 0;
   double cpuMs = 0;
+  double processCpuMs = 0;
+  bench::Spent undoSpent;
+  double undoProcessCpuMs = 0;
+  bench::Spent undoStall;
   for (auto _ : state) {
     QTemporaryDir folder;
     const bridge::ScanSummaryDto summary = photosOnDisk(folder.path(), kCommittedPhotos);
@@ -158,15 +166,43 @@ void BM_CommitFiveThousandThroughTheLibrary(benchmark::State& state) {
     sinceTick.restart();
     ticks.start(1);
     const bench::StepTimer committing;
+    const qint64 processCpuBefore = bench::processCpuNs();
     const CommitResult result = QCoro::waitFor(pipeline.commit(review->pendingDeletePhotos(), std::nullopt));
     const bench::Spent spent = committing.spent();
+    processCpuMs = double(bench::processCpuNs() - processCpuBefore) / 1e6;
     wallMs = spent.wallMs;
     cpuMs = spent.cpuMs;
     ticks.stop();
     if (result.committed != kCommittedPhotos) std::abort();
+
+    // The undo, with the longest gap of the same timer over the whole of it.
+    QObject::disconnect(&ticks, nullptr, nullptr, nullptr);
+    QObject::connect(&ticks, &QTimer::timeout, [&] {
+      const bench::Spent gap = sinceTick.spent();
+      undoStall.wallMs = std::max(undoStall.wallMs, gap.wallMs);
+      undoStall.cpuMs = std::max(undoStall.cpuMs, gap.cpuMs);
+      sinceTick.restart();
+    });
+    sinceTick.restart();
+    ticks.start(1);
+    const bench::StepTimer undoing;
+    const qint64 undoCpuBefore = bench::processCpuNs();
+    QCoro::waitFor(pipeline.undo(result.entries));
+    undoSpent = undoing.spent();
+    undoProcessCpuMs = double(bench::processCpuNs() - undoCpuBefore) / 1e6;
+    ticks.stop();
+    if (!review->hiddenIds().isEmpty() || QDir(folder.path()).entryList(QDir::Files).size() != kCommittedPhotos) {
+      std::abort();
+    }
   }
   state.counters["commit_wall_ms_per_photo"] = wallMs / kCommittedPhotos;
   state.counters["commit_ui_cpu_ms_per_photo"] = cpuMs / kCommittedPhotos;
+  state.counters["commit_process_cpu_ms_per_photo"] = processCpuMs / kCommittedPhotos;
+  state.counters["undo_wall_ms_per_photo"] = undoSpent.wallMs / kCommittedPhotos;
+  state.counters["undo_ui_cpu_ms_per_photo"] = undoSpent.cpuMs / kCommittedPhotos;
+  state.counters["undo_process_cpu_ms_per_photo"] = undoProcessCpuMs / kCommittedPhotos;
+  state.counters["undo_longest_stall_ms"] = undoStall.wallMs;
+  state.counters["undo_longest_stall_ui_cpu_ms"] = undoStall.cpuMs;
   for (int fifth = 0; fifth < kFifths; ++fifth) {
     state.counters["longest_stall_ms_fifth_" + std::to_string(fifth + 1)] = stallMs[static_cast<std::size_t>(fifth)];
     state.counters["longest_stall_ui_cpu_ms_fifth_" + std::to_string(fifth + 1)] = stallCpuMs[static_cast<std::size_t>(fifth)];

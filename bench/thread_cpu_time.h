@@ -15,6 +15,13 @@ inline qint64 threadCpuNs() {
   return qint64(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
 }
 
+// The whole process's CPU time so far (every thread), in nanoseconds.
+inline qint64 processCpuNs() {
+  timespec now{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+  return qint64(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
+}
+
 struct Spent {
   double wallMs = 0;
   double cpuMs = 0;  // of the thread that measured
