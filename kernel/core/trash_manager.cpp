@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <mutex>
+#include <utility>
 
 #include "core/atomic_file.h"
 #include "core/fault_point.h"
@@ -81,26 +82,29 @@ std::optional<std::vector<uint8_t>> bookmark_bytes(const std::optional<std::stri
   return bytes;
 }
 
-// The manifest this process saved last, in whichever trash folder. Every trash
-// operation opens its own manager, so without it each one would parse the whole
-// manifest and each save render it whole: n moves in a row cost O(n²) JSON work.
-// A manifest whose text on disk is still this one takes its entries from here
-// (parsing that text gives the same entries); any other text is parsed. Shared
-// by the bridge's worker threads, hence the lock.
-class LastSavedManifest {
+// The rendered manifest a manager of this process saved or read last, in
+// whichever trash folder. Every trash operation opens its own manager, so
+// without it each one would parse the whole manifest and each save render it
+// whole: n moves in a row cost O(n²) JSON work. A manager whose file still
+// holds this text takes it over (parsing that text gives the same entries) and
+// changes it in place; any other text is parsed. Shared by the bridge's worker
+// threads, hence the lock; two managers at once simply do not share it.
+class LastManifest {
  public:
-  static std::shared_ptr<const trash::RenderedManifest> get() {
+  // The manifest whose text is `text`, taken out; null when there is none.
+  static std::unique_ptr<trash::RenderedManifest> take_if_text(const std::string& text) {
     const std::lock_guard lock(mutex_);
-    return manifest_;
+    if (!manifest_ || manifest_->text != text) return nullptr;
+    return std::move(manifest_);
   }
-  static void set(std::shared_ptr<const trash::RenderedManifest> manifest) {
+  static void put(std::unique_ptr<trash::RenderedManifest> manifest) {
     const std::lock_guard lock(mutex_);
     manifest_ = std::move(manifest);
   }
 
  private:
   static inline std::mutex mutex_;
-  static inline std::shared_ptr<const trash::RenderedManifest> manifest_;
+  static inline std::unique_ptr<trash::RenderedManifest> manifest_;
 };
 
 std::vector<TrashEntry>::iterator find_entry(std::vector<TrashEntry>& entries, const std::string& id) {
@@ -109,29 +113,36 @@ std::vector<TrashEntry>::iterator find_entry(std::vector<TrashEntry>& entries, c
 
 }  // namespace
 
-TrashManager::TrashManager(fs::path trash_dir, std::vector<TrashEntry> entries, bool set_aside,
-                           std::shared_ptr<const trash::RenderedManifest> rendered)
+TrashManager::TrashManager(fs::path trash_dir, std::unique_ptr<trash::RenderedManifest> manifest, bool rendered,
+                           bool set_aside)
     : trash_dir_(std::move(trash_dir)),
       manifest_path_(trash_dir_ / kManifestName),
-      entries_(std::move(entries)),
-      set_aside_before_save_(set_aside),
-      rendered_(std::move(rendered)) {}
+      manifest_(std::move(manifest)),
+      rendered_(rendered),
+      as_on_disk_(rendered),
+      set_aside_before_save_(set_aside) {}
+
+TrashManager::~TrashManager() {
+  if (manifest_ && rendered_ && as_on_disk_) LastManifest::put(std::move(manifest_));
+}
 
 IoResult<TrashManager> TrashManager::open(fs::path trash_dir) {
   std::error_code error;
   fs::create_directories(trash_dir, error);
   if (error) return Err{IoError::from_errno(error.value())};
+  const auto unrendered = [&](std::vector<TrashEntry> entries, bool set_aside) {
+    auto manifest = std::make_unique<trash::RenderedManifest>();
+    manifest->entries = std::move(entries);
+    return TrashManager(std::move(trash_dir), std::move(manifest), /*rendered=*/false, set_aside);
+  };
   auto text = read_whole_file(trash_dir / kManifestName);
-  if (!text) {
-    const bool missing = text.error().kind == IoErrorKind::NotFound;
-    return TrashManager(std::move(trash_dir), {}, /*set_aside=*/!missing, nullptr);
-  }
-  if (auto saved = LastSavedManifest::get(); saved && saved->text == *text) {
-    return TrashManager(std::move(trash_dir), saved->entries, /*set_aside=*/false, saved);
+  if (!text) return unrendered({}, /*set_aside=*/text.error().kind != IoErrorKind::NotFound);
+  if (auto known = LastManifest::take_if_text(*text)) {
+    return TrashManager(std::move(trash_dir), std::move(known), /*rendered=*/true, /*set_aside=*/false);
   }
   auto entries = trash::parse_manifest(*text);
-  if (!entries) return TrashManager(std::move(trash_dir), {}, /*set_aside=*/true, nullptr);
-  return TrashManager(std::move(trash_dir), std::move(*entries), /*set_aside=*/false, nullptr);
+  if (!entries) return unrendered({}, /*set_aside=*/true);
+  return unrendered(std::move(*entries), /*set_aside=*/false);
 }
 
 void TrashManager::remove_stale_temporary_files() const {
@@ -139,15 +150,19 @@ void TrashManager::remove_stale_temporary_files() const {
 }
 
 IoStatus TrashManager::save() {
-  auto rendered = trash::render_manifest_after(rendered_.get(), entries_);
-  if (!rendered) return Err{rendered.error()};
+  if (!rendered_) {
+    auto rendered = trash::render_manifest_after(nullptr, manifest_->entries);
+    if (!rendered) return Err{rendered.error()};
+    *manifest_ = std::move(*rendered);
+    rendered_ = true;
+  }
+  as_on_disk_ = false;
   if (set_aside_before_save_) {
     if (auto kept = set_aside_unreadable_manifest(); !kept) return kept;
     set_aside_before_save_ = false;
   }
-  if (auto written = write_file_atomically(manifest_path_, rendered->text); !written) return written;
-  rendered_ = std::make_shared<const trash::RenderedManifest>(std::move(*rendered));
-  LastSavedManifest::set(rendered_);
+  if (auto written = write_file_atomically(manifest_path_, manifest_->text); !written) return written;
+  as_on_disk_ = true;
   return Ok{};
 }
 
@@ -166,10 +181,17 @@ TrashEntry TrashManager::new_entry(const fs::path& photo, fs::path trashed_path,
                     std::nullopt};
 }
 
+// The entry is rendered into the manifest when it is appended, so a path that
+// JSON cannot carry fails here, before anything is written.
 IoStatus TrashManager::append_and_save(const TrashEntry& entry) {
-  entries_.push_back(entry);
+  if (rendered_) {
+    if (auto appended = trash::append_entry(*manifest_, entry); !appended) return appended;
+  } else {
+    manifest_->entries.push_back(entry);
+  }
+  as_on_disk_ = false;
   auto saved = save();
-  if (!saved) entries_.pop_back();
+  if (!saved) drop_last();
   return saved;
 }
 
@@ -177,9 +199,20 @@ IoStatus TrashManager::append_and_save(const TrashEntry& entry) {
 // manifest lists an entry whose photo is still in place: nothing is lost, and
 // removing the entry later deletes nothing of the photo.
 void TrashManager::drop_last_and_save() {
-  entries_.pop_back();
+  drop_last();
   (void)save();
 }
+
+void TrashManager::erase(std::size_t index) {
+  if (rendered_) {
+    trash::erase_entry(*manifest_, index);
+  } else {
+    manifest_->entries.erase(manifest_->entries.begin() + static_cast<std::ptrdiff_t>(index));
+  }
+  as_on_disk_ = false;
+}
+
+void TrashManager::drop_last() { erase(manifest_->entries.size() - 1); }
 
 IoResult<TrashEntry> TrashManager::soft_delete(const fs::path& photo) {
   if (contains_nul(photo)) return Err{invalid_input("path contains a NUL byte")};
@@ -224,25 +257,27 @@ IoResult<TrashDeleteResult> TrashManager::delete_photo(const fs::path& photo, bo
 }
 
 IoStatus TrashManager::restore(const std::string& id) {
-  auto found = find_entry(entries_, id);
-  if (found == entries_.end()) return Ok{};
+  std::vector<TrashEntry>& entries = manifest_->entries;
+  auto found = find_entry(entries, id);
+  if (found == entries.end()) return Ok{};
+  const auto index = static_cast<std::size_t>(found - entries.begin());
   if (found->kind == TrashKind::system) {
     auto restored = system_trash::restore_from_system_trash(found->trashed_path, bookmark_bytes(found->bookmark),
                                                            found->original_path);
     if (!restored && restored.error().kind != IoErrorKind::NotFound) return restored;
-    entries_.erase(found);
+    erase(index);
     auto saved = save();
     if (!saved) return saved;
     return restored;
   }
   if (auto prepared = system_trash::prepare_destination(found->original_path); !prepared) return prepared;
   if (auto moved = trash::move_file(found->trashed_path, found->original_path); !moved) return moved;
-  entries_.erase(found);
+  erase(index);
   return save();
 }
 
 IoStatus TrashManager::remove_entries(const std::vector<std::string>& ids) {
-  std::vector<TrashEntry> kept = entries_;
+  std::vector<TrashEntry> kept = manifest_->entries;
   std::vector<TrashEntry> forgotten;
   for (const std::string& id : ids) {
     auto found = find_entry(kept, id);
@@ -253,14 +288,20 @@ IoStatus TrashManager::remove_entries(const std::vector<std::string>& ids) {
   return forget_and_delete(std::move(kept), std::move(forgotten));
 }
 
-IoStatus TrashManager::empty_trash() { return forget_and_delete({}, entries_); }
+IoStatus TrashManager::empty_trash() { return forget_and_delete({}, manifest_->entries); }
 
 // The manifest is saved before any file goes, so that a failed save leaves
 // every entry with its file, and a crash leaves at worst an unlisted file.
 IoStatus TrashManager::forget_and_delete(std::vector<TrashEntry> kept, std::vector<TrashEntry> forgotten) {
-  std::swap(entries_, kept);
+  auto rendered = trash::render_manifest_after(rendered_ ? manifest_.get() : nullptr, std::move(kept));
+  if (!rendered) return Err{rendered.error()};
+  auto before = std::exchange(manifest_, std::make_unique<trash::RenderedManifest>(std::move(*rendered)));
+  const bool before_rendered = std::exchange(rendered_, true);
+  const bool before_on_disk = as_on_disk_;
   if (auto saved = save(); !saved) {
-    std::swap(entries_, kept);
+    manifest_ = std::move(before);
+    rendered_ = before_rendered;
+    as_on_disk_ = before_on_disk;
     return saved;
   }
   for (const TrashEntry& entry : forgotten) delete_trashed_file(entry);

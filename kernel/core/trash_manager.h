@@ -1,8 +1,9 @@
 // TrashManager: the application trash folder and its manifest. Each trash
 // operation opens one, does one thing and drops it; the manifest on disk is
-// the only record between operations. (The process keeps the manifest it saved
-// last, to skip parsing a text it rendered itself and rendering entries again
-// that did not change; it is used only while the file holds that very text.)
+// the only record between operations. (The process keeps the rendered manifest
+// a manager saved or read last, to skip parsing a text it rendered itself and
+// rendering entries again that did not change; a manager takes it over only
+// while the file holds that very text, and hands it back when dropped.)
 //
 // A photo is never lost and a trashed photo never loses its entry: the entry
 // is saved before the photo moves (so a crash between the two leaves the photo
@@ -45,11 +46,12 @@ class TrashManager {
   TrashManager& operator=(TrashManager&&) = default;
   TrashManager(const TrashManager&) = delete;
   TrashManager& operator=(const TrashManager&) = delete;
+  ~TrashManager();
 
   const std::filesystem::path& trash_dir() const { return trash_dir_; }
   const std::filesystem::path& manifest_path() const { return manifest_path_; }
   // The entries in manifest order.
-  const std::vector<TrashEntry>& entries() const { return entries_; }
+  const std::vector<TrashEntry>& entries() const { return manifest_->entries; }
 
   // Removes the temporary manifest files that a crash between writing and
   // renaming left in the trash folder (remove_stale_temporaries: only those
@@ -88,24 +90,30 @@ class TrashManager {
   IoStatus empty_trash();
 
  private:
-  TrashManager(std::filesystem::path trash_dir, std::vector<TrashEntry> entries, bool set_aside,
-               std::shared_ptr<const trash::RenderedManifest> rendered);
+  TrashManager(std::filesystem::path trash_dir, std::unique_ptr<trash::RenderedManifest> manifest, bool rendered,
+               bool set_aside);
 
   TrashEntry new_entry(const std::filesystem::path& photo, std::filesystem::path trashed_path,
                        TrashKind kind) const;
   IoStatus append_and_save(const TrashEntry& entry);
   void drop_last_and_save();
+  void erase(std::size_t index);
+  void drop_last();
   IoStatus set_aside_unreadable_manifest();
   IoStatus forget_and_delete(std::vector<TrashEntry> kept, std::vector<TrashEntry> forgotten);
   void delete_trashed_file(const TrashEntry& entry) const;
 
   std::filesystem::path trash_dir_;
   std::filesystem::path manifest_path_;
-  std::vector<TrashEntry> entries_;
+  // The entries, with their manifest text when rendered_ (else the text is
+  // stale: the entries were parsed from a file in another layout). Null only
+  // in a manager moved from.
+  std::unique_ptr<trash::RenderedManifest> manifest_;
+  bool rendered_ = false;
+  // Whether the file holds manifest_->text as far as this manager knows (read
+  // so, or saved since the last change); only such a manifest is handed back.
+  bool as_on_disk_ = false;
   bool set_aside_before_save_ = false;
-  // A rendering of a list close to entries_ (the one read or last saved), whose
-  // entries' texts the next save reuses; null when none is known.
-  std::shared_ptr<const trash::RenderedManifest> rendered_;
 };
 
 }  // namespace tovrin

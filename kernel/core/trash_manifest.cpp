@@ -187,6 +187,40 @@ IoResult<RenderedManifest> render_manifest_after(const RenderedManifest* before,
   return rendered;
 }
 
+IoStatus append_entry(RenderedManifest& manifest, TrashEntry entry) {
+  auto piece = render_entry(entry);
+  if (!piece) return Err{piece.error()};
+  // "]" or "\n]" closes the text; the new object follows "[\n" or ",\n".
+  const bool first = manifest.entries.empty();
+  manifest.text.resize(manifest.text.size() - (first ? 1 : 2));
+  manifest.text += first ? "\n" : ",\n";
+  manifest.pieces.push_back({manifest.text.size(), piece->size()});
+  manifest.text += *piece;
+  manifest.text += "\n]";
+  manifest.entries.push_back(std::move(entry));
+  return Ok{};
+}
+
+void erase_entry(RenderedManifest& manifest, std::size_t index) {
+  const std::size_t count = manifest.entries.size();
+  const RenderedManifest::Span piece = manifest.pieces[index];
+  // The object goes with the separator before it ("\n" or ",\n"), except the
+  // first of several, which goes with the ",\n" after it; the last one alone
+  // leaves "[]".
+  std::size_t from = piece.offset - (index == 0 ? 1 : 2);
+  std::size_t to = piece.offset + piece.length;
+  if (index == 0 && count > 1) {
+    from = piece.offset;
+    to = manifest.pieces[1].offset;
+  } else if (count == 1) {
+    to = manifest.text.size() - 1;
+  }
+  manifest.text.erase(from, to - from);
+  for (std::size_t later = index + 1; later < count; ++later) manifest.pieces[later].offset -= to - from;
+  manifest.pieces.erase(manifest.pieces.begin() + static_cast<std::ptrdiff_t>(index));
+  manifest.entries.erase(manifest.entries.begin() + static_cast<std::ptrdiff_t>(index));
+}
+
 std::optional<std::vector<TrashEntry>> parse_manifest(std::string_view text) {
   // A byte-order mark is not JSON whitespace, though nlohmann skips it.
   if (text.starts_with("\xEF\xBB\xBF")) return std::nullopt;

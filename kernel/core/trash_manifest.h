@@ -22,7 +22,9 @@ IoResult<std::string> render_manifest(const std::vector<TrashEntry>& entries);
 
 // A manifest text with the entries it lists and where each entry's object
 // stands in it, so that a changed list can be written again without rendering
-// anew the entries it shares with this one. Made only by render_manifest_after.
+// anew the entries it shares with this one. Made by render_manifest_after and
+// changed only by append_entry and erase_entry, which keep `text` exactly
+// render_manifest(entries).
 struct RenderedManifest {
   struct Span {
     std::size_t offset = 0;
@@ -38,6 +40,16 @@ struct RenderedManifest {
 // them) copied from there instead of rendered again. `before` may be null.
 // Fails as render_manifest does.
 IoResult<RenderedManifest> render_manifest_after(const RenderedManifest* before, std::vector<TrashEntry> entries);
+
+// Adds `entry` at the end of the list and its rendering at the end of the text,
+// in place: the manifest is written on every move, and at thousands of entries
+// copying the list or the text for each one costs more than the move. Fails as
+// render_manifest does, leaving `manifest` unchanged.
+IoStatus append_entry(RenderedManifest& manifest, TrashEntry entry);
+
+// Takes entry `index` (< entries.size()) out of the list and its object with one
+// separator out of the text, in place.
+void erase_entry(RenderedManifest& manifest, std::size_t index);
 
 // The entries of a manifest text, or nullopt when the text is not exactly a
 // valid manifest: not JSON, a duplicate key in an entry, a required key

@@ -148,6 +148,72 @@ TEST(TrashManifest, RenderingAfterAnotherListRefusesAnAddedPathThatIsNotUtf8) {
   EXPECT_EQ(text.error().display(), "path contains invalid UTF-8 characters");
 }
 
+// Appending and erasing in place keep the text, the entries and every
+// entry's place exactly as rendering the changed list anew gives them, also
+// after several changes in a row.
+TEST(TrashManifest, ChangesInPlaceGiveTheWholeListsText) {
+  const TrashEntry a = entry_of("aaaaaaaaaaaa");
+  const TrashEntry b = two_entries()[1];
+  const TrashEntry c = entry_of("cccccccccccc", "/photos/q\"uote\u00e9.jpg");
+  struct Step {
+    bool append;
+    TrashEntry entry;   // appended
+    std::size_t index;  // erased
+  };
+  struct Changes {
+    const char* what;
+    std::vector<TrashEntry> before;
+    std::vector<Step> steps;
+    std::vector<TrashEntry> after;
+  };
+  const auto append = [](TrashEntry entry) { return Step{true, std::move(entry), 0}; };
+  const auto erase = [](std::size_t index) { return Step{false, {}, index}; };
+  const Changes cases[] = {
+      {"first entry", {}, {append(a)}, {a}},
+      {"one appended", {a, b}, {append(c)}, {a, b, c}},
+      {"only one erased", {a}, {erase(0)}, {}},
+      {"first erased", {a, b, c}, {erase(0)}, {b, c}},
+      {"middle erased", {a, b, c}, {erase(1)}, {a, c}},
+      {"last erased", {a, b, c}, {erase(2)}, {a, b}},
+      {"appended then erased", {a, b}, {append(c), erase(2)}, {a, b}},
+      {"emptied then appended", {a, b}, {erase(1), erase(0), append(c), append(a)}, {c, a}},
+      {"erased then appended", {a, b, c}, {erase(0), append(a), erase(1)}, {b, a}},
+  };
+  for (const Changes& change : cases) {
+    auto manifest = render_manifest_after(nullptr, change.before);
+    ASSERT_TRUE(manifest.ok()) << change.what;
+    for (const Step& step : change.steps) {
+      if (step.append) {
+        ASSERT_TRUE(append_entry(*manifest, step.entry).ok()) << change.what;
+      } else {
+        erase_entry(*manifest, step.index);
+      }
+    }
+    const auto anew = render_manifest_after(nullptr, change.after);
+    ASSERT_TRUE(anew.ok()) << change.what;
+    EXPECT_EQ(manifest->text, anew->text) << change.what;
+    EXPECT_EQ(manifest->entries, change.after) << change.what;
+    ASSERT_EQ(manifest->pieces.size(), anew->pieces.size()) << change.what;
+    for (std::size_t i = 0; i < anew->pieces.size(); ++i) {
+      EXPECT_EQ(manifest->pieces[i].offset, anew->pieces[i].offset) << change.what << ", entry " << i;
+      EXPECT_EQ(manifest->pieces[i].length, anew->pieces[i].length) << change.what << ", entry " << i;
+    }
+  }
+}
+
+TEST(TrashManifest, AppendingAPathThatIsNotUtf8ChangesNothing) {
+  auto manifest = render_manifest_after(nullptr, two_entries());
+  ASSERT_TRUE(manifest.ok());
+  const RenderedManifest before = *manifest;
+  const auto appended =
+      append_entry(*manifest, TrashEntry{"a", "/photos/\xFF.jpg", "/t", 0, TrashKind::tovrin, std::nullopt});
+  ASSERT_FALSE(appended.ok());
+  EXPECT_EQ(appended.error().display(), "path contains invalid UTF-8 characters");
+  EXPECT_EQ(manifest->text, before.text);
+  EXPECT_EQ(manifest->entries, before.entries);
+  EXPECT_EQ(manifest->pieces.size(), before.pieces.size());
+}
+
 struct RefusedManifest {
   const char* why;
   const char* text;
