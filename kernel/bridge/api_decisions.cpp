@@ -6,21 +6,21 @@
 namespace tovrin::api {
 
 void set_decision(int64_t photo_id, const std::optional<std::string>& decision) {
-  Store store = open_index_store(library_data_dir());
-  auto done = store.set_decision(photo_id, decision);
+  StoreLease store = lease_index_store(library_data_dir());
+  auto done = store->set_decision(photo_id, decision);
   if (!done.ok()) bridge::abort_call("failed to set decision", done.error().display());
 }
 
 int64_t count_kept_photos() {
-  Store store = open_index_store(library_data_dir());
-  auto count = store.count_kept();
+  StoreLease store = lease_index_store(library_data_dir());
+  auto count = store->count_kept();
   if (!count.ok()) bridge::abort_call("failed to count kept photos", count.error().display());
   return count.value();
 }
 
 int64_t reset_kept_photos() {
-  Store store = open_index_store(library_data_dir());
-  auto changed = store.clear_kept_decisions();
+  StoreLease store = lease_index_store(library_data_dir());
+  auto changed = store->clear_kept_decisions();
   if (!changed.ok()) bridge::abort_call("failed to reset kept photos", changed.error().display());
   return changed.value();
 }

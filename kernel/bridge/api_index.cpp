@@ -11,10 +11,24 @@ std::filesystem::path library_data_dir() {
   return std::move(dir).value();
 }
 
+namespace {
+
+constexpr const char* kIndexName = "index.db";
+
+template <typename Opened>
+auto opened_or_abort(Opened opened) {
+  if (!opened.ok()) bridge::abort_call("failed to open index database", opened.error().display());
+  return std::move(opened).value();
+}
+
+}  // namespace
+
 Store open_index_store(const std::filesystem::path& data_dir) {
-  auto store = Store::open(data_dir / "index.db");
-  if (!store.ok()) bridge::abort_call("failed to open index database", store.error().display());
-  return std::move(store).value();
+  return opened_or_abort(Store::open(data_dir / kIndexName));
+}
+
+StoreLease lease_index_store(const std::filesystem::path& data_dir) {
+  return opened_or_abort(StoreLease::of(data_dir / kIndexName));
 }
 
 }  // namespace tovrin::api

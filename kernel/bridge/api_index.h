@@ -1,11 +1,13 @@
 // What the index-based API functions share: the library's data folder and a
-// fresh connection to its index database, opened anew by every call so that
-// nothing of the store outlives the call.
+// connection to its index database: a fresh one for the long calls (a scan, a
+// regrouping), a leased one, kept open from call to call, for the short ones
+// that read or store a few values.
 #pragma once
 
 #include <filesystem>
 
 #include "core/store.h"
+#include "core/store_lease.h"
 
 namespace tovrin::api {
 
@@ -16,5 +18,8 @@ std::filesystem::path library_data_dir();
 // Opens "index.db" in `data_dir`. Aborts the call with
 // "failed to open index database: <cause>".
 Store open_index_store(const std::filesystem::path& data_dir);
+
+// StoreLease::of("index.db" in `data_dir`). Aborts the call as open_index_store.
+StoreLease lease_index_store(const std::filesystem::path& data_dir);
 
 }  // namespace tovrin::api

@@ -9,7 +9,7 @@
 #include "bridge/internal_failure.h"
 #include "bridge/panic_diag.h"
 #include "core/path_parts.h"
-#include "core/store.h"
+#include "core/store_lease.h"
 #include "core/system_trash.h"
 #include "core/thumbnail_cache.h"
 #include "core/trash_manager.h"
@@ -49,8 +49,8 @@ std::optional<std::string> thumbnail_of(const fs::path& thumbnails_dir, const Tr
 
 // A failure here must not change the restore's outcome: the photo is back.
 void clear_delete_mark(const fs::path& data_dir, const std::string& original_path) {
-  auto store = Store::open(data_dir / "index.db");
-  if (store.ok()) (void)store->clear_delete_decision_for_path(original_path);
+  auto store = StoreLease::of(data_dir / "index.db");
+  if (store.ok()) (void)(*store)->clear_delete_decision_for_path(original_path);
 }
 
 std::optional<std::string> original_path_of(const TrashManager& trash, const std::string& entry_id) {
