@@ -28,6 +28,7 @@
 #include "bench/library_bench_main.h"
 #include "bench/review_bench_summary.h"
 #include "bench/thread_cpu_time.h"
+#include "screens/commit/commit_categories.h"
 #include "screens/commit/commit_pipeline.h"
 #include "screens/commit/commit_review_screen.h"
 #include "screens/review/review_screen.h"
@@ -48,10 +49,9 @@ constexpr int kFifths = 5;
 class InstantActions final : public CommitActions {
  public:
   QString categoryLabel(const bridge::PhotoDto& photo) const override {
-    static const std::array<QString, 4> labels{QStringLiteral("Similar group"), QStringLiteral("Screenshots"),
-                                               QStringLiteral("Low quality"),
-                                               QStringLiteral("Exact duplicates / everything else")};
-    return labels[static_cast<std::size_t>(photo.id % 4)];
+    static constexpr std::array<CommitCategory, 4> categories{CommitCategory::similarGroup, CommitCategory::screenshots,
+                                                              CommitCategory::lowQuality, CommitCategory::none};
+    return CommitCategories::label(categories[static_cast<std::size_t>(photo.id % 4)]);
   }
   QCoro::Task<> remove(bridge::PhotoDto) override { co_return; }
   QCoro::Task<CommitResult> commit(std::vector<bridge::PhotoDto>, std::optional<PermanentDeleteConsent>) override {

@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QVBoxLayout>
 
+#include "screens/commit/commit_categories.h"
 #include "screens/commit/commit_review_screen.h"
 #include "shell/detached_task.h"
 #include "shell/navigator.h"
@@ -15,11 +16,13 @@
 namespace tovrin::tools {
 namespace {
 
-// The review's side of the screen: headings by folder, a commit that never ends.
+// The review's side of the screen: the first photos under a similar group, the rest under
+// screenshots, headed as the review heads them in the shot's language; a commit that never ends.
 class HeldActions final : public app::CommitActions {
  public:
   QString categoryLabel(const bridge::PhotoDto& photo) const override {
-    return photo.id <= 3 ? QStringLiteral("Similar group") : QStringLiteral("Screenshots");
+    return app::CommitCategories::label(photo.id <= 3 ? app::CommitCategory::similarGroup
+                                                      : app::CommitCategory::screenshots);
   }
   QCoro::Task<> remove(bridge::PhotoDto) override { co_return; }
   QCoro::Task<app::CommitResult> commit(std::vector<bridge::PhotoDto>, std::optional<app::PermanentDeleteConsent>) override {

@@ -14,6 +14,7 @@
 #include "l10n/locale.h"
 #include "packages/ui_kit/kit_button.h"
 #include "packages/ui_kit/snackbar.h"
+#include "screens/commit/commit_categories.h"
 #include "screens/commit/pending_delete_delegate.h"
 #include "screens/commit/pending_delete_model.h"
 #include "services/app_locale.h"
@@ -34,8 +35,10 @@ using app::DeleteKind;
 // The review's side as the test scripts it.
 class ScriptedActions final : public app::CommitActions {
  public:
+  // Even photos under a similar group, odd ones under screenshots.
   QString categoryLabel(const bridge::PhotoDto& photo) const override {
-    return photo.id % 2 == 0 ? QStringLiteral("Even") : QStringLiteral("Odd");
+    return app::CommitCategories::label(photo.id % 2 == 0 ? app::CommitCategory::similarGroup
+                                                          : app::CommitCategory::screenshots);
   }
   QCoro::Task<> remove(bridge::PhotoDto photo) override {
     removed.push_back(photo.id);
@@ -200,7 +203,7 @@ TEST_F(CommitReviewScreenTest, RowsStandUnderTheirCategoryInTheOrderFirstMet) {
                      ? index.data().toString()
                      : QString::number(index.data(app::PendingDeleteModel::photoIdRole).toLongLong()));
   }
-  EXPECT_EQ(shown, (QStringList{"Odd", "3", "5", "Even", "2", "4"}));
+  EXPECT_EQ(shown, (QStringList{"Screenshots", "3", "5", "Similar group", "2", "4"}));
   EXPECT_EQ(screen->findChild<QLabel*>("commit.title")->text(), "Review & Commit (4)");
   EXPECT_EQ(commitButton()->text(), "Commit 4 deletions");
   // The names resolve as the rows are first drawn.
