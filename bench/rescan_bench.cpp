@@ -9,8 +9,9 @@
 //
 // Prints the time of each rescan and the stages of one inside the process,
 // wall and processor time: reading the index, the pipeline (with its walk and
-// the rebuilding of stored rows apart), the grouping alone, and what remains
-// for writing the index and the summary.
+// the rebuilding of stored rows apart, the latter summed over the threads it
+// runs on), the grouping alone, and what remains for writing the index and
+// the summary.
 //
 // Usage: rescan_bench [--photos N] [--rounds R] [--keep DIR]
 //   (default 10,000 photos, 3 rounds). With --keep the collection is made in
@@ -22,6 +23,7 @@
 #include <tbb/parallel_for.h>
 #include <turbojpeg.h>
 
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -167,7 +169,7 @@ void print_stages(const std::filesystem::path& root, const std::filesystem::path
   config.allow_cross_root = true;
   const std::vector<ScanRoot> roots = {{root, &*store}};
   double walk = 0.0;
-  double rebuild = 0.0;
+  std::atomic<double> rebuild = 0.0;  // summed over the pool's threads
   const pipeline::ScanWork work{
       [&](const std::filesystem::path& path, bool subfolders, const scan::FormatSwitches& formats) {
         const auto start = Clock::now();
@@ -179,14 +181,15 @@ void print_stages(const std::filesystem::path& root, const std::filesystem::path
       [&](const PhotoRow& row, std::string_view file_name) {
         const auto start = Clock::now();
         auto fields = pipeline::reconstruct_from_cache(row, file_name);
-        rebuild += seconds_since(start);
+        rebuild.fetch_add(seconds_since(start), std::memory_order_relaxed);
         return fields;
       }};
   mark = Mark{};
   const auto result =
       pipeline::run_pipeline_with(roots, config, [](uint64_t, uint64_t) {}, [] { return false; }, work);
   const double pipeline = seconds_since(mark.wall);
-  std::printf("  pipeline: %s: walk %.3f s, rebuilding stored rows %.3f s\n", mark.since().c_str(), walk, rebuild);
+  std::printf("  pipeline: %s: walk %.3f s, rebuilding stored rows %.3f s (summed over threads)\n",
+              mark.since().c_str(), walk, rebuild.load());
   mark = Mark{};
   const size_t groups = pipeline::build_similar_groups(result->photos, config).size();
   std::printf("  similar groups alone: %s, %zu groups\n", mark.since().c_str(), groups);

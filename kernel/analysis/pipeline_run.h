@@ -16,7 +16,7 @@ namespace tovrin::pipeline {
 struct ScanWork {
   WalkFn walk;                // called on the calling thread, once per root
   AnalyzeFn analyze;          // called on pool workers, concurrently
-  ReconstructFn reconstruct;  // called on the calling thread
+  ReconstructFn reconstruct;  // called on pool workers, concurrently
 };
 
 // run_pipeline_cancellable with `work` in place of the walk and the per-photo analysis.

@@ -1,5 +1,9 @@
 #include "analysis/scan_inventory.h"
 
+#include <tbb/blocked_range.h>
+#include <tbb/parallel_for.h>
+
+#include <algorithm>
 #include <chrono>
 #include <optional>
 #include <string>
@@ -140,35 +144,61 @@ std::string file_name_text(const std::filesystem::path& path) {
   return utf8_lossy(path.filename().native());
 }
 
-// The stored analysis of an unchanged file, or nothing.
+// The stored row of an unchanged file, or none.
 // The index is keyed by path text, and names that are not UTF-8 can share one
 // text: the row of such a name may be another file's (same size and time, say
 // a burst of fixed-size RAW files), and taking it over would make two
 // different photos exact copies. Such files are always analysed.
-// The row's blob is read for the call only, so that one blob is held at a time;
-// a failed read counts as a row without one.
+PhotoRow* unchanged_row(StoredIndex& index, const ScanRoot& root, const WalkedFile& file, int64_t mtime) {
+  if (root.store == nullptr || index.rows.empty() || !file.path_is_text) return nullptr;
+  auto it = index.rows.find(file.path_text);
+  if (it == index.rows.end()) return nullptr;
+  PhotoRow& row = it->second;
+  if (row.file_size < 0 || uint64_t(row.file_size) != file.record.size || row.modified_unix != mtime) return nullptr;
+  return &row;
+}
+
+// A file whose stored row may be taken over, and what became of it.
 struct StoredAnalysis {
-  RawAnalysis analysis;
-  bool row_holds_blob = false;  // the row's blob is the analysis's features blob
+  size_t file = 0;
+  PhotoRow* row = nullptr;
+  std::optional<RawAnalysis> analysis;  // absent when the row could not be rebuilt
+  bool row_holds_blob = false;          // the row's blob is the analysis's features blob
 };
 
-std::optional<StoredAnalysis> reuse(StoredIndex& index, const ScanRoot& root, const WalkedFile& file,
-                                    int64_t mtime, const ReconstructFn& reconstruct) {
-  if (root.store == nullptr || index.rows.empty() || !file.path_is_text) return std::nullopt;
-  auto it = index.rows.find(file.path_text);
-  if (it == index.rows.end()) return std::nullopt;
-  PhotoRow& row = it->second;
-  if (row.file_size < 0 || uint64_t(row.file_size) != file.record.size || row.modified_unix != mtime) {
-    return std::nullopt;
+// Rows read and rebuilt per round: their blobs are held at once.
+constexpr size_t kRebuildBatch = 512;
+
+// Rebuilds the stored analyses with `reconstruct`. The blobs are read on the
+// calling thread (one connection), a batch at a time, and the batch is
+// rebuilt on the task pool: each rebuilt embedding is fresh memory, whose
+// page faults cost more than the rest of the rebuild. A failed blob read
+// counts as a row without one; the blobs are dropped after their batch.
+void rebuild_stored(StoredIndex& index, std::span<const WalkedFile> files, std::span<const int64_t> mtimes,
+                    std::vector<StoredAnalysis>& stored, const ReconstructFn& reconstruct) {
+  for (size_t begin = 0; begin < stored.size(); begin += kRebuildBatch) {
+    const size_t end = std::min(stored.size(), begin + kRebuildBatch);
+    for (size_t k = begin; k < end; ++k) {
+      auto blob = index.features->read(stored[k].row->id);
+      stored[k].row->visual_features = blob.ok() ? std::move(*blob) : std::nullopt;
+    }
+    // The rows are only read here (a row reached twice is read twice).
+    tbb::parallel_for(tbb::blocked_range<size_t>(begin, end), [&](const tbb::blocked_range<size_t>& range) {
+      for (size_t k = range.begin(); k != range.end(); ++k) {
+        StoredAnalysis& entry = stored[k];
+        const WalkedFile& file = files[entry.file];
+        const PhotoRow& row = *entry.row;
+        std::optional<AnalyzedFields> fields = reconstruct(row, file_name_text(file.record.path));
+        entry.row_holds_blob =
+            fields && row.visual_features && fields->features.embedding.is_blob(*row.visual_features);
+        if (fields) {
+          entry.analysis.emplace(
+              RawAnalysis{file.record.path, file.record.size, mtimes[entry.file], file.root, std::move(*fields)});
+        }
+      }
+    });
+    for (size_t k = begin; k < end; ++k) stored[k].row->visual_features.reset();
   }
-  auto blob = index.features->read(row.id);
-  row.visual_features = blob.ok() ? std::move(*blob) : std::nullopt;
-  std::optional<AnalyzedFields> fields = reconstruct(row, file_name_text(file.record.path));
-  const bool holds_blob = fields && row.visual_features && fields->features.embedding.is_blob(*row.visual_features);
-  row.visual_features.reset();
-  if (!fields) return std::nullopt;
-  return StoredAnalysis{RawAnalysis{file.record.path, file.record.size, mtime, file.root, std::move(*fields)},
-                        holds_blob};
 }
 
 }  // namespace
@@ -180,35 +210,52 @@ ScanInventory take_inventory(std::span<const ScanRoot> roots, const PipelineConf
   StoredIndex index = read_stored_index(roots, config.include_kept);
   ScanInventory inventory;
   inventory.index_version = index.version;
-  for (WalkedFile& file : files) {
-    const int64_t mtime = unix_seconds(file.record.modified);
+  // First what each file is: left out, to analyse, or one whose row may be
+  // taken over (rebuilt below, all at once); then each in walk order.
+  enum class Fate : uint8_t { LeftOut, Analyse, Stored };
+  std::vector<Fate> fates(files.size(), Fate::LeftOut);
+  std::vector<int64_t> mtimes(files.size());
+  std::vector<StoredAnalysis> stored;
+  for (size_t i = 0; i < files.size(); ++i) {
+    const WalkedFile& file = files[i];
+    mtimes[i] = unix_seconds(file.record.modified);
     const bool kept = index.kept.contains(file.path_text);
-    const ScanRoot& root = roots[file.root];
+    PhotoRow* row = nullptr;
     if (!file.in_scope) {
       if (file.record.is_dataless || kept) continue;
-      if (std::optional<StoredAnalysis> stored = reuse(index, root, file, mtime, reconstruct)) {
-        inventory.earlier.push_back(std::move(stored->analysis));
-        inventory.earlier_rows_hold_blobs.push_back(stored->row_holds_blob);
-      }
-      continue;
-    }
-    if (kept) {
+      row = unchanged_row(index, roots[file.root], file, mtimes[i]);
+    } else if (kept) {
       ++inventory.kept_excluded;
       continue;
-    }
-    if (file.record.is_dataless && !config.hydrate_cloud_files) {
+    } else if (file.record.is_dataless && !config.hydrate_cloud_files) {
       ++inventory.dataless_skipped;
       inventory.dataless_skipped_bytes += file.record.size;
       continue;
-    }
-    std::optional<StoredAnalysis> stored;
-    if (!file.record.is_dataless) stored = reuse(index, root, file, mtime, reconstruct);
-    if (stored) {
-      inventory.reused.push_back(std::move(stored->analysis));
-      inventory.reused_rows_hold_blobs.push_back(stored->row_holds_blob);
     } else {
-      inventory.to_analyse.push_back({std::move(file.record.path), file.record.size, mtime, file.root});
+      fates[i] = Fate::Analyse;
+      if (!file.record.is_dataless) row = unchanged_row(index, roots[file.root], file, mtimes[i]);
     }
+    if (row != nullptr) {
+      fates[i] = Fate::Stored;
+      stored.push_back({i, row, std::nullopt, false});
+    }
+  }
+  rebuild_stored(index, files, mtimes, stored, reconstruct);
+  size_t next_stored = 0;
+  for (size_t i = 0; i < files.size(); ++i) {
+    WalkedFile& file = files[i];
+    if (fates[i] == Fate::LeftOut) continue;
+    if (fates[i] == Fate::Stored) {
+      StoredAnalysis& entry = stored[next_stored++];
+      if (entry.analysis) {
+        (file.in_scope ? inventory.reused : inventory.earlier).push_back(std::move(*entry.analysis));
+        (file.in_scope ? inventory.reused_rows_hold_blobs : inventory.earlier_rows_hold_blobs)
+            .push_back(entry.row_holds_blob);
+        continue;
+      }
+      if (!file.in_scope) continue;
+    }
+    inventory.to_analyse.push_back({std::move(file.record.path), file.record.size, mtimes[i], file.root});
   }
   return inventory;
 }

@@ -21,6 +21,7 @@ namespace tovrin::pipeline {
 using WalkFn = std::function<std::vector<scan::FileRecord>(const std::filesystem::path& root, bool include_subfolders,
                                                            const scan::FormatSwitches& formats)>;
 // Rebuilds the stored analysis of a row (reconstruct_from_cache in a scan).
+// Called on pool workers, concurrently, each call with a row of its own.
 using ReconstructFn = std::function<std::optional<AnalyzedFields>(const PhotoRow& row, std::string_view file_name)>;
 
 // A file the analysis stage has to analyse.
@@ -48,12 +49,13 @@ struct ScanInventory {
 
 // Walks every root in order with `walk`, reads the stored rows once (from the
 // first root with a store, in one read transaction with the embedding blobs of
-// the rows it reuses, one blob at a time; a read error counts as an empty
+// the rows it reuses, a batch of blobs at a time; a read error counts as an empty
 // index) and sorts each file.
 // A file reached more than once (nested or repeated roots, bind mounts, hard
 // links: the same device and inode) is taken once: at its first place in
 // scope, else at its first place. Stored analyses are rebuilt with
-// `reconstruct`. Runs on the calling thread.
+// `reconstruct` on the task pool, a batch of rows at a time, whose blobs are
+// read first on the calling thread; everything else runs on the calling thread.
 ScanInventory take_inventory(std::span<const ScanRoot> roots, const PipelineConfig& config, const WalkFn& walk,
                              const ReconstructFn& reconstruct);
 

@@ -215,6 +215,38 @@ TEST_F(PipelineRun, SecondScanOfUnchangedFilesAnalysesNothing) {
   EXPECT_EQ(second->exact_groups.size(), 1u);
 }
 
+// The stored rows are rebuilt in batches on the task pool; the photos still
+// come in walk order, those taken over first, then those analysed again
+// (every seventh file, touched), across several batches.
+TEST_F(PipelineRun, ManyPhotosTakenOverOrAnalysedAgainKeepTheWalksOrder) {
+  constexpr int kPhotos = 1300;
+  write_distinct_photos(kPhotos);
+  store_results(store_, *scan({photos_.path()}));
+  std::vector<std::string> taken_over;
+  std::vector<std::string> analysed;
+  for (const scan::FileRecord& record : scan::iter_photos(photos_.path(), true, {})) {
+    const std::string name = record.path.filename().string();
+    if (std::stoi(name.substr(1)) % 7 != 0) {
+      taken_over.push_back(name);
+      continue;
+    }
+    analysed.push_back(name);
+    std::filesystem::last_write_time(record.path, std::filesystem::last_write_time(record.path) + std::chrono::hours(1));
+  }
+  work_.calls = 0;
+  std::optional<PipelineResult> result = scan({photos_.path()});
+  ASSERT_TRUE(result);
+  EXPECT_EQ(work_.calls, int(analysed.size()));
+  std::vector<std::string> names;
+  for (const AnalyzedPhoto& photo : result->photos) names.push_back(photo.path.filename().string());
+  std::vector<std::string> expected = taken_over;
+  expected.insert(expected.end(), analysed.begin(), analysed.end());
+  EXPECT_EQ(names, expected);
+  std::vector<bool> holds(taken_over.size(), true);
+  holds.resize(expected.size(), false);
+  EXPECT_EQ(result->row_holds_blob, holds);
+}
+
 // The blobs are read row by row as rows are reused, yet one row that cannot be
 // read still makes the whole index unreadable, as a read of every column would.
 TEST_F(PipelineRun, AnIndexWithAnUnreadableRowReusesNothing) {
