@@ -73,7 +73,8 @@ std::vector<size_t> indexes_where(const std::vector<AnalyzedPhoto>& photos, bool
 // Adds the stored photos outside the scope that are exact copies of this
 // scan's own photos; they take part only in the exact groups. Returns how many.
 uint64_t add_earlier_matches(std::vector<RawAnalysis>& earlier, const std::vector<bool>& rows_hold_blobs,
-                             const PipelineConfig& config, PipelineResult& result) {
+                             std::vector<StoredRowKeys>& rows, const PipelineConfig& config,
+                             PipelineResult& result) {
   if (earlier.empty()) return 0;
   std::unordered_set<ExactKey, ExactKeyHash> keys;
   for (const AnalyzedPhoto& photo : result.photos) {
@@ -86,6 +87,7 @@ uint64_t add_earlier_matches(std::vector<RawAnalysis>& earlier, const std::vecto
     if (fields == nullptr || !keys.contains(exact_key(fields->pixel_hash, raw.root, config))) continue;
     sort_outcome(std::move(raw), result);
     result.row_holds_blob.push_back(rows_hold_blobs[k]);
+    result.stored_rows.emplace_back(std::move(rows[k]));
     ++added;
   }
   return added;
@@ -121,13 +123,16 @@ std::optional<PipelineResult> run_pipeline_with(std::span<const ScanRoot> roots,
   PipelineResult result;
   for (RawAnalysis& raw : inventory.reused) sort_outcome(std::move(raw), result);
   result.row_holds_blob = std::move(inventory.reused_rows_hold_blobs);
+  result.stored_rows.assign(std::make_move_iterator(inventory.reused_rows.begin()),
+                            std::make_move_iterator(inventory.reused_rows.end()));
   for (RawAnalysis& raw : analysed) sort_outcome(std::move(raw), result);
   result.row_holds_blob.resize(result.photos.size(), false);
+  result.stored_rows.resize(result.photos.size());
   std::vector<SimilarGroup> similar = build_similar_groups(result.photos, config);
   result.screenshots = indexes_where(result.photos, &AnalyzedPhoto::is_screenshot);
   result.low_quality = indexes_where(result.photos, &AnalyzedPhoto::low_quality);
-  result.earlier_scan_matches =
-      add_earlier_matches(inventory.earlier, inventory.earlier_rows_hold_blobs, config, result);
+  result.earlier_scan_matches = add_earlier_matches(inventory.earlier, inventory.earlier_rows_hold_blobs,
+                                                    inventory.earlier_rows, config, result);
   result.index_version = inventory.index_version;
   result.exact_groups = build_exact_groups(result.photos, config);
   result.similar_groups = suppress_redundant_similar_groups(std::move(similar), result.exact_groups, result.photos);

@@ -88,6 +88,15 @@ struct AnalyzedPhoto {
 };
 
 // One group of similar shots.
+// What a photo's stored row held besides its analysis, when the photo was
+// taken over from it: the row's id and the user's decision.
+struct StoredRowKeys {
+  int64_t id = 0;
+  std::optional<std::string> user_decision;
+
+  bool operator==(const StoredRowKeys&) const = default;
+};
+
 struct SimilarGroup {
   std::vector<size_t> members;  // photo indexes, at least 2, none twice
   bool is_burst = false;
@@ -114,6 +123,9 @@ struct PipelineResult {
   // (StoreTxn::data_version; absent when it was not read). While that
   // connection reads the same version, writing such a photo needs no blob.
   std::vector<bool> row_holds_blob;
+  // Per photo (by index): the keys of the stored row it was taken over from,
+  // as read at `index_version`; absent for a photo analysed anew.
+  std::vector<std::optional<StoredRowKeys>> stored_rows;
   std::optional<int64_t> index_version;
 };
 

@@ -251,6 +251,8 @@ ScanInventory take_inventory(std::span<const ScanRoot> roots, const PipelineConf
         (file.in_scope ? inventory.reused : inventory.earlier).push_back(std::move(*entry.analysis));
         (file.in_scope ? inventory.reused_rows_hold_blobs : inventory.earlier_rows_hold_blobs)
             .push_back(entry.row_holds_blob);
+        (file.in_scope ? inventory.reused_rows : inventory.earlier_rows)
+            .push_back({entry.row->id, entry.row->user_decision});
         continue;
       }
       if (!file.in_scope) continue;

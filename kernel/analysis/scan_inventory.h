@@ -44,6 +44,9 @@ struct ScanInventory {
   // (StoreTxn::data_version of the read; absent when it was not read).
   std::vector<bool> reused_rows_hold_blobs;
   std::vector<bool> earlier_rows_hold_blobs;
+  // Per entry of `reused` and of `earlier`: its stored row's keys, as read at `index_version`.
+  std::vector<StoredRowKeys> reused_rows;
+  std::vector<StoredRowKeys> earlier_rows;
   std::optional<int64_t> index_version;
 };
 

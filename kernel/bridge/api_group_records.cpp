@@ -27,11 +27,10 @@ std::optional<std::string> existing_thumbnail(const std::filesystem::path& thumb
   return path_text(thumbnail);
 }
 
-// Appends the record of `photo` when its path has a row.
-void append_record(std::vector<bridge::PhotoDto>& list, const AnalyzedPhoto& photo, bool is_keeper,
-                   const RowMap& rows, const std::filesystem::path& thumbnails_dir) {
-  const auto row = rows.find(path_text(photo.path));
-  if (row != rows.end()) list.push_back(photo_dto_from_row(row->second, is_keeper, thumbnails_dir));
+// Appends the record of photo `index` when its path has a row.
+void append_record(std::vector<bridge::PhotoDto>& list, size_t index, bool is_keeper, const PhotoRows& rows,
+                   const std::filesystem::path& thumbnails_dir) {
+  if (rows[index]) list.push_back(photo_dto_from_row(*rows[index], is_keeper, thumbnails_dir));
 }
 
 // Lists shorter than this are made on the calling thread.
@@ -40,18 +39,17 @@ constexpr size_t PARALLEL_RECORDS_MIN = 512;
 // The records (none a keeper) of the photos at `indexes`, in that order,
 // leaving out photos whose path has no row. Each record asks the file system
 // for its thumbnail, so long lists are made on the task pool.
-std::vector<bridge::PhotoDto> records_of(std::span<const AnalyzedPhoto> photos, std::span<const size_t> indexes,
-                                         const RowMap& rows, const std::filesystem::path& thumbnails_dir) {
+std::vector<bridge::PhotoDto> records_of(std::span<const size_t> indexes, const PhotoRows& rows,
+                                         const std::filesystem::path& thumbnails_dir) {
   std::vector<bridge::PhotoDto> list;
   if (indexes.size() < PARALLEL_RECORDS_MIN) {
-    for (const size_t index : indexes) append_record(list, photos[index], false, rows, thumbnails_dir);
+    for (const size_t index : indexes) append_record(list, index, false, rows, thumbnails_dir);
     return list;
   }
   std::vector<std::optional<bridge::PhotoDto>> slots(indexes.size());
   tbb::parallel_for(tbb::blocked_range<size_t>(0, indexes.size()), [&](const tbb::blocked_range<size_t>& range) {
     for (size_t k = range.begin(); k != range.end(); ++k) {
-      const auto row = rows.find(path_text(photos[indexes[k]].path));
-      if (row != rows.end()) slots[k] = photo_dto_from_row(row->second, false, thumbnails_dir);
+      if (const std::optional<PhotoRow>& row = rows[indexes[k]]) slots[k] = photo_dto_from_row(*row, false, thumbnails_dir);
     }
   });
   list.reserve(indexes.size());
@@ -64,16 +62,6 @@ std::vector<bridge::PhotoDto> records_of(std::span<const AnalyzedPhoto> photos, 
 }  // namespace
 
 std::string path_text(const std::filesystem::path& path) { return utf8_lossy(path.native()); }
-
-RowMap make_row_map(std::vector<PhotoRow> rows) {
-  RowMap map;
-  map.reserve(rows.size());
-  for (PhotoRow& row : rows) {
-    std::string key = row.path;
-    map.insert_or_assign(std::move(key), std::move(row));
-  }
-  return map;
-}
 
 bridge::GroupDto group_record(const GroupRecordSource& source, int64_t group_id, std::string_view kind,
                               bool is_burst, std::span<const size_t> members) {
@@ -91,8 +79,7 @@ bridge::GroupDto group_record(const GroupRecordSource& source, int64_t group_id,
   group.isBurst = is_burst;
   group.photos.reserve(members.size());
   for (const size_t member : members) {
-    append_record(group.photos, source.photos[member], keepers.contains(member), source.rows,
-                  source.thumbnails_dir);
+    append_record(group.photos, member, keepers.contains(member), source.rows, source.thumbnails_dir);
   }
   if (kind == kExactDuplicate) {
     group.similarity = 1.0;
@@ -131,7 +118,7 @@ bridge::PhotoDto photo_dto_from_row(const PhotoRow& row, bool is_keeper,
 UngroupedLists list_ungrouped(std::span<const AnalyzedPhoto> photos,
                               const std::unordered_set<size_t>& grouped,
                               std::span<const size_t> screenshots,
-                              std::span<const size_t> low_quality, const RowMap& rows,
+                              std::span<const size_t> low_quality, const PhotoRows& rows,
                               const std::filesystem::path& thumbnails_dir) {
   std::vector<size_t> lone_screenshots;
   for (const size_t index : screenshots) {
@@ -150,10 +137,10 @@ UngroupedLists list_ungrouped(std::span<const AnalyzedPhoto> photos,
     }
   }
   UngroupedLists lists;
-  lists.screenshots = records_of(photos, pipeline::order_screenshots_by_similarity(photos, lone_screenshots), rows,
-                                 thumbnails_dir);
-  lists.unusable = records_of(photos, unusable, rows, thumbnails_dir);
-  lists.ungrouped = records_of(photos, ungrouped, rows, thumbnails_dir);
+  lists.screenshots =
+      records_of(pipeline::order_screenshots_by_similarity(photos, lone_screenshots), rows, thumbnails_dir);
+  lists.unusable = records_of(unusable, rows, thumbnails_dir);
+  lists.ungrouped = records_of(ungrouped, rows, thumbnails_dir);
   return lists;
 }
 

@@ -20,19 +20,17 @@
 
 namespace tovrin::api {
 
-// Index rows keyed by their path text.
-using RowMap = std::unordered_map<std::string, PhotoRow>;
+// The index row of each photo, by photo index: the row of its path text;
+// absent when that path has no row.
+using PhotoRows = std::vector<std::optional<PhotoRow>>;
 
 // A photo's path as the index stores it: UTF-8, ill-formed bytes replaced by U+FFFD.
 std::string path_text(const std::filesystem::path& path);
 
-// The rows keyed by path.
-RowMap make_row_map(std::vector<PhotoRow> rows);
-
 // What the records of one call's groups are made from. Everything is borrowed.
 struct GroupRecordSource {
   std::span<const AnalyzedPhoto> photos;
-  const RowMap& rows;
+  const PhotoRows& rows;
   const PipelineConfig& config;               // keep counts, RAW/JPEG preference, root priorities
   const std::filesystem::path& thumbnails_dir;
 };
@@ -49,7 +47,7 @@ struct GroupBuild {
   StoreTxn& txn;                              // the call's open transaction
   std::span<const AnalyzedPhoto> photos;
   std::span<const int64_t> photo_ids;         // row id by photo index
-  const RowMap& rows;
+  const PhotoRows& rows;
   const PipelineConfig& config;               // keep counts, RAW/JPEG preference, root priorities
   const std::filesystem::path& thumbnails_dir;
 };
@@ -78,7 +76,7 @@ struct UngroupedLists {
 UngroupedLists list_ungrouped(std::span<const AnalyzedPhoto> photos,
                               const std::unordered_set<size_t>& grouped,
                               std::span<const size_t> screenshots,
-                              std::span<const size_t> low_quality, const RowMap& rows,
+                              std::span<const size_t> low_quality, const PhotoRows& rows,
                               const std::filesystem::path& thumbnails_dir);
 
 }  // namespace tovrin::api

@@ -131,11 +131,12 @@ bridge::RegroupResultDto recluster_photos_inner(const std::vector<int64_t>& phot
   }
   const std::vector<cluster::Cluster> clusters =
       cluster_non_screenshots(photos, config, options.compareAcrossFolders);
-  const RowMap row_map = make_row_map(std::move(rows));
+  // Each photo was made from its row, whose path is its path text.
+  PhotoRows photo_rows(std::make_move_iterator(rows.begin()), std::make_move_iterator(rows.end()));
 
   auto txn = store.begin();
   if (!txn.ok()) bridge::abort_call(kPersistFailed, txn.error().display());
-  GroupBuild build{txn.value(), photos, row_ids, row_map, config, thumbnails_dir};
+  GroupBuild build{txn.value(), photos, row_ids, photo_rows, config, thumbnails_dir};
   bridge::RegroupResultDto result;
   std::unordered_set<size_t> grouped;
   for (const cluster::Cluster& members : clusters) {
@@ -154,7 +155,7 @@ bridge::RegroupResultDto recluster_photos_inner(const std::vector<int64_t>& phot
     if (photo.low_quality) low_quality.push_back(photo.index);
   }
   UngroupedLists lists =
-      list_ungrouped(photos, grouped, screenshots, low_quality, row_map, thumbnails_dir);
+      list_ungrouped(photos, grouped, screenshots, low_quality, photo_rows, thumbnails_dir);
   result.screenshots = std::move(lists.screenshots);
   result.unusable = std::move(lists.unusable);
   result.ungrouped = std::move(lists.ungrouped);

@@ -3,6 +3,7 @@
 #include <tbb/parallel_for.h>
 
 #include <chrono>
+#include <cmath>
 #include <filesystem>
 #include <span>
 #include <system_error>
@@ -53,8 +54,54 @@ PhotoUpsert upsert_of(const AnalyzedPhoto& photo, bool with_blob) {
 struct PersistedScan {
   std::vector<bridge::GroupDto> groups;
   std::unordered_set<size_t> grouped;
-  RowMap rows;
+  PhotoRows rows;
 };
+
+// A REAL value as the index gives it back: NaN is stored as NULL, and a
+// whole number is stored as an integer, so -0.0 comes back as 0.0.
+std::optional<double> as_stored(std::optional<double> value) {
+  if (!value || std::isnan(*value)) return std::nullopt;
+  return *value == 0.0 ? 0.0 : *value;
+}
+
+// The row a read gives back once `written` is written with its group over
+// a row of these keys, without the embedding blob.
+PhotoRow row_as_written(PhotoUpsert written, const StoredRowKeys& keys, std::optional<int64_t> group_id) {
+  PhotoRow row;
+  row.id = keys.id;
+  row.path = std::move(written.path);
+  row.file_size = written.file_size;
+  row.modified_unix = written.modified_unix;
+  row.content_hash = std::move(written.content_hash);
+  row.pixel_hash = std::move(written.pixel_hash);
+  row.timestamp_unix = written.timestamp_unix;
+  row.gps_lat = as_stored(written.gps_lat);
+  row.gps_lon = as_stored(written.gps_lon);
+  row.blur_variance = as_stored(written.blur_variance);
+  row.is_unusable = written.is_unusable;
+  row.is_screenshot = written.is_screenshot;
+  row.keeper_score = as_stored(written.keeper_score);
+  row.group_id = group_id;
+  row.user_decision = keys.user_decision;
+  return row;
+}
+
+// Reads back the rows of the photos that have none yet: those analysed anew,
+// and those whose path text another photo wrote too (names that are not
+// UTF-8 can share one), since the last write of a path is what the index
+// holds. A failed read leaves the photo without a row (and without a record).
+void read_missing_rows(StoreTxn& txn, const PipelineResult& result, PhotoRows& rows) {
+  std::unordered_set<std::string> reread;
+  for (size_t i = 0; i < rows.size(); ++i) {
+    if (!rows[i]) reread.insert(path_text(result.photos[i].path));
+  }
+  if (reread.empty()) return;
+  for (size_t i = 0; i < rows.size(); ++i) {
+    if (rows[i] && !reread.contains(rows[i]->path)) continue;
+    auto row = txn.photo_at(path_text(result.photos[i].path));
+    rows[i] = row.ok() ? std::move(row).value() : std::nullopt;
+  }
+}
 
 // One group of a scan, as it goes into the index.
 struct ScanGroup {
@@ -101,27 +148,31 @@ bool index_unchanged_since_read(const StoreTxn& txn, const PipelineResult& resul
 // hold the photo's blob gets the other values only, its blob neither made nor
 // compared) and makes the groups' records with their keepers, all in one
 // transaction that is rolled back when the call leaves without committing.
+// While the index is as the pipeline read it, the row of a photo taken over
+// is known without reading it again: the written values with the row's id
+// and decision.
 PersistedScan persist_scan(Store& store, const PipelineResult& result, const PipelineConfig& config,
                            const std::filesystem::path& thumbnails_dir) {
   auto txn = store.begin();
   if (!txn.ok()) bridge::abort_call(kPersistFailed, txn.error().display());
   std::vector<ScanGroup> groups = scan_groups(result);
   const std::unordered_map<std::string, int64_t> group_of_row = create_groups(*txn, groups, result);
-  const bool blobs_stored = index_unchanged_since_read(*txn, result, !groups.empty());
+  const bool index_as_read = index_unchanged_since_read(*txn, result, !groups.empty());
+  PersistedScan persisted;
+  persisted.rows.resize(result.photos.size());
   for (size_t i = 0; i < result.photos.size(); ++i) {
-    const bool blob_stored = blobs_stored && i < result.row_holds_blob.size() && result.row_holds_blob[i];
-    const PhotoUpsert row = upsert_of(result.photos[i], /*with_blob=*/!blob_stored);
+    const bool blob_stored = index_as_read && i < result.row_holds_blob.size() && result.row_holds_blob[i];
+    PhotoUpsert row = upsert_of(result.photos[i], /*with_blob=*/!blob_stored);
     const auto group = group_of_row.find(row.path);
     const std::optional<int64_t> group_id =
         group == group_of_row.end() ? std::nullopt : std::optional<int64_t>(group->second);
     auto written = blob_stored ? txn->write_stored_photo(row, group_id) : txn->write_scanned_photo(row, group_id);
     if (!written.ok()) bridge::abort_call("failed to upsert photo", written.error().display());
+    if (index_as_read && i < result.stored_rows.size() && result.stored_rows[i]) {
+      persisted.rows[i] = row_as_written(std::move(row), *result.stored_rows[i], group_id);
+    }
   }
-  PersistedScan persisted;
-  // A failed read leaves the map empty: the groups are still created, without records.
-  if (auto rows = txn->all_photos(PhotoColumns::WithoutFeatures); rows.ok()) {
-    persisted.rows = make_row_map(std::move(rows).value());
-  }
+  read_missing_rows(*txn, result, persisted.rows);
   // Each group's record picks its keepers and asks the file system for its
   // photos' thumbnails, apart from every other group's, so the records are
   // made on the task pool, each into its group's place.

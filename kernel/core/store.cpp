@@ -81,9 +81,12 @@ constexpr const char* kSelectPhotos = TOVRIN_PHOTO_COLUMNS_READ "visual_features
 // The same columns with the embedding blob left unread: typeof() looks at the
 // stored type only, and a value of another type than blob or NULL is still
 // selected, so that the read fails on the same rows as the full one.
-constexpr const char* kSelectPhotosWithoutFeatures = TOVRIN_PHOTO_COLUMNS_READ
-    "CASE WHEN typeof(visual_features) IN ('blob', 'null') THEN NULL ELSE visual_features END "
-    "AS visual_features FROM photos ORDER BY id";
+#define TOVRIN_PHOTO_COLUMNS_READ_WITHOUT_FEATURES                                        \
+  TOVRIN_PHOTO_COLUMNS_READ                                                                 \
+  "CASE WHEN typeof(visual_features) IN ('blob', 'null') THEN NULL ELSE visual_features END " \
+  "AS visual_features FROM photos "
+constexpr const char* kSelectPhotosWithoutFeatures = TOVRIN_PHOTO_COLUMNS_READ_WITHOUT_FEATURES "ORDER BY id";
+constexpr const char* kSelectPhotoAtWithoutFeatures = TOVRIN_PHOTO_COLUMNS_READ_WITHOUT_FEATURES "WHERE path = ?1";
 
 constexpr const char* kUpsert = TOVRIN_PHOTO_COLUMNS_WRITTEN ") VALUES (" TOVRIN_PHOTO_VALUES ") "
     TOVRIN_PHOTO_UPDATES "group_id=NULL";
@@ -362,13 +365,17 @@ StoreResult<StoreTxn> Store::begin() {
 StoreTxn::StoreTxn(sqlite3* db) : db_(db) {}
 
 StoreTxn::StoreTxn(StoreTxn&& other) noexcept
-    : db_(other.db_), write_scanned_(std::move(other.write_scanned_)), write_stored_(std::move(other.write_stored_)) {
+    : db_(other.db_),
+      write_scanned_(std::move(other.write_scanned_)),
+      write_stored_(std::move(other.write_stored_)),
+      photo_at_(std::move(other.photo_at_)) {
   other.db_ = nullptr;
 }
 
 StoreTxn::~StoreTxn() {
   write_scanned_.reset();  // finalised before the transaction ends
   write_stored_.reset();
+  photo_at_.reset();
   if (db_) (void)exec(db_, "ROLLBACK");
 }
 
@@ -402,6 +409,18 @@ Status<StoreError> StoreTxn::write_stored_photo(const PhotoUpsert& photo, std::o
   bind_photo_without_blob(**stmt, photo);
   (*stmt)->bind(15, group_id);
   return (*stmt)->run();
+}
+
+StoreResult<std::optional<PhotoRow>> StoreTxn::photo_at(const std::string& path) {
+  auto stmt = prepared(db_, photo_at_, kSelectPhotoAtWithoutFeatures);
+  if (!stmt.ok()) return Err{stmt.error()};
+  (*stmt)->bind(1, path);
+  const int rc = (*stmt)->step();
+  if (rc == SQLITE_DONE) return std::optional<PhotoRow>();
+  if (rc != SQLITE_ROW) return Err{store_error(db_, rc)};
+  auto row = Store::row_to_photo((*stmt)->get());
+  if (!row) return Err{row.error()};
+  return std::optional<PhotoRow>(std::move(*row));
 }
 
 StoreResult<int64_t> StoreTxn::data_version() const {

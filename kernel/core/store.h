@@ -155,6 +155,9 @@ class StoreTxn {
   StoreResult<int64_t> create_group(const std::string& kind);
   // Sets (or clears, when absent) the group of a photo.
   Status<StoreError> set_group(int64_t photo_id, std::optional<int64_t> group_id);
+  // The row of `path` as all_photos(PhotoColumns::WithoutFeatures) reads it,
+  // none when no row has that path, in a statement prepared once per transaction.
+  StoreResult<std::optional<PhotoRow>> photo_at(const std::string& path);
 
   // Commits. When COMMIT fails the transaction is rolled back and the error returned.
   Status<StoreError> commit();
@@ -165,6 +168,7 @@ class StoreTxn {
   sqlite3* db_ = nullptr;  // null once committed or rolled back
   std::unique_ptr<Statement> write_scanned_;  // prepared at first use
   std::unique_ptr<Statement> write_stored_;   // prepared at first use
+  std::unique_ptr<Statement> photo_at_;       // prepared at first use
 };
 
 }  // namespace tovrin

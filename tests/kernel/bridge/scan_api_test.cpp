@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <bit>
 #include <chrono>
 #include <map>
 #include <set>
@@ -478,6 +479,60 @@ TEST_F(ScanApiTest, ARescanOfAThousandUnchangedPhotosDecodesNothing) {
   for (const PhotoRow& row : rows) {
     EXPECT_EQ(row.keeper_score, 0.75);
     EXPECT_EQ(row.content_hash, std::nullopt);
+  }
+}
+
+// Every record of a rescan's summary is what the index holds once the rescan
+// has written it, not what the rows held before: stored values that the
+// analysis gives back otherwise (doubles rounded through floats, one to 0),
+// the user's decision, the groups' ids, and a photo analysed anew beside
+// those taken over.
+TEST_F(ScanApiTest, EveryRecordOfARescanIsWhatTheIndexHoldsAfterIt) {
+  std::vector<PhotoUpsert> stored;
+  for (size_t i = 0; i < 6; ++i) {
+    stored.push_back(seeded_row(photos_ / ("IMG_" + std::to_string(1000 + i) + ".jpg"), i < 4 ? i / 2 : i, i));
+  }
+  stored[0].blur_variance = 0.1;
+  stored[1].keeper_score = 0.3;
+  stored[2].keeper_score = -0.0;
+  stored[3].gps_lat = 1.1;
+  stored[3].gps_lon = -2.2;
+  stored[3].timestamp_unix = 1'500'000'000;
+  stored[4].blur_variance = 1e-50;
+  stored[5].is_unusable = true;
+  seed_photos(stored);
+  {
+    auto store = Store::open(index_path());
+    ASSERT_TRUE(store.ok());
+    ASSERT_TRUE(exec(store->connection(), ("UPDATE photos SET user_decision = 'delete' WHERE path = '" +
+                                           stored[1].path + "'").c_str()).ok());
+  }
+  write_jpeg(photos_ / "new.jpg", noise_image(64, 64, PixelLayout::Rgb8, 1));
+
+  const auto summary = scan(roots()).summary();
+  ASSERT_TRUE(summary.has_value());
+  EXPECT_EQ(summary->groups.size(), 2u);
+  std::map<std::string, PhotoRow> row_of;
+  for (PhotoRow& row : index_rows()) row_of[row.path] = std::move(row);
+  ASSERT_EQ(row_of.size(), 7u);
+  EXPECT_NE(row_of[stored[0].path].blur_variance, 0.1) << "the rescan writes the value rounded through a float";
+  const std::vector<PhotoDto> records = all_records(*summary);
+  ASSERT_EQ(records.size(), 7u);
+  const auto bits = [](double value) { return std::bit_cast<uint64_t>(value); };
+  for (const PhotoDto& record : records) {
+    ASSERT_TRUE(row_of.contains(record.path)) << record.path;
+    const PhotoRow& row = row_of[record.path];
+    EXPECT_EQ(record.id, row.id) << record.path;
+    EXPECT_EQ(record.fileSize, row.file_size) << record.path;
+    EXPECT_EQ(bits(record.blurVariance), bits(row.blur_variance.value_or(0.0))) << record.path;
+    EXPECT_EQ(bits(record.keeperScore), bits(row.keeper_score.value_or(0.0))) << record.path;
+    EXPECT_EQ(record.isUnusable, row.is_unusable.value_or(false)) << record.path;
+    EXPECT_EQ(record.isScreenshot, row.is_screenshot.value_or(false)) << record.path;
+    EXPECT_EQ(record.timestampUnix, row.timestamp_unix) << record.path;
+    EXPECT_EQ(record.userDecision, row.user_decision) << record.path;
+  }
+  for (const GroupDto& group : summary->groups) {
+    for (const PhotoDto& photo : group.photos) EXPECT_EQ(row_of[photo.path].group_id, group.id) << photo.path;
   }
 }
 
