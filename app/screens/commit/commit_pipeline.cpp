@@ -118,7 +118,7 @@ QCoro::Task<CommitResult> CommitPipeline::commit(std::vector<bridge::PhotoDto> p
                                       QStringLiteral("commit"));
   }
 
-  std::vector<bridge::PhotoDto> work = photos;
+  std::vector<bridge::PhotoDto> work = std::move(photos);  // a copy of thousands of photos stalled the start
   bool asked = false;
   QCoro::Task<OffDriveCommitPlan> planning = planOffDrive(work, consent, asked);
   const OffDriveCommitPlan plan = co_await planning;
