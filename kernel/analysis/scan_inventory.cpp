@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <future>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -205,9 +206,14 @@ void rebuild_stored(StoredIndex& index, std::span<const WalkedFile> files, std::
 
 ScanInventory take_inventory(std::span<const ScanRoot> roots, const PipelineConfig& config, const WalkFn& walk,
                              const ReconstructFn& reconstruct) {
+  // The index is read on a thread of its own while the roots are walked: the
+  // two do not wait for each other, and each takes about a second at 100,000
+  // photos. The store's connection is used by that thread alone until then.
+  std::future<StoredIndex> reading =
+      std::async(std::launch::async, [roots, &config] { return read_stored_index(roots, config.include_kept); });
   std::vector<WalkedFile> files = walk_roots(roots, config, walk);
   drop_repeated_files(files);
-  StoredIndex index = read_stored_index(roots, config.include_kept);
+  StoredIndex index = reading.get();
   ScanInventory inventory;
   inventory.index_version = index.version;
   // First what each file is: left out, to analyse, or one whose row may be

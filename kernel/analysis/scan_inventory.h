@@ -50,15 +50,15 @@ struct ScanInventory {
   std::optional<int64_t> index_version;
 };
 
-// Walks every root in order with `walk`, reads the stored rows once (from the
-// first root with a store, in one read transaction with the embedding blobs of
-// the rows it reuses, a batch of blobs at a time; a read error counts as an empty
-// index) and sorts each file.
+// Walks every root in order with `walk` while another thread reads the
+// stored rows once (from the first root with a store, in one read
+// transaction with the embedding blobs of the rows it reuses, a batch of
+// blobs at a time; a read error counts as an empty index), then sorts each file.
 // A file reached more than once (nested or repeated roots, bind mounts, hard
 // links: the same device and inode) is taken once: at its first place in
 // scope, else at its first place. Stored analyses are rebuilt with
 // `reconstruct` on the task pool, a batch of rows at a time, whose blobs are
-// read first on the calling thread; everything else runs on the calling thread.
+// read first on the calling thread; the rest runs on the calling thread.
 ScanInventory take_inventory(std::span<const ScanRoot> roots, const PipelineConfig& config, const WalkFn& walk,
                              const ReconstructFn& reconstruct);
 
