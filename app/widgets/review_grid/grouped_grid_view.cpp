@@ -150,7 +150,9 @@ QString GroupedGridView::headerText(int index) const {
 }
 
 QString GroupedGridView::acceptText(int index) const {
-  const auto suggestions = std::int64_t(suggestionsOf(index).size());
+  const auto& photos = groups()[std::size_t(index)].photos;
+  const auto suggestions =
+      std::int64_t(std::count_if(photos.begin(), photos.end(), [](const bridge::PhotoDto& p) { return p.isKeeper; }));
   if (suggestions == 0) return {};
   return catalogueText(currentLocalizations().catalogue()->reviewScreenAcceptSuggestedKeeper(suggestions));
 }
@@ -369,8 +371,15 @@ void GroupedGridView::relayoutRemeasuredSoon(int index) {
 
 QRectF GroupedGridView::acceptRectIn(int index) const {
   if (sections_[std::size_t(index)].suggestions == 0) return {};
-  // Measured only for the sections shown: a label costs a text measurement.
-  const double natural = kAcceptIcon + 8 + textAdvance(textFont(TextStyle::labelLarge), acceptText(index)) + 24;
+  // Measured once per label: every paint, hit test and coach-mark lookup of a shown section
+  // asks, and a text measurement shapes the whole label. The text carries the count and the
+  // language, so a label of another count or language is measured anew.
+  const QString label = acceptText(index);
+  auto advance = acceptAdvances_.constFind(label);
+  if (advance == acceptAdvances_.cend()) {
+    advance = acceptAdvances_.insert(label, textAdvance(textFont(TextStyle::labelLarge), label));
+  }
+  const double natural = kAcceptIcon + 8 + *advance + 24;
   const double width = std::min({natural, kMaxAcceptShare * laidScreenWidth_, laidWidth_});
   return QRectF(laidWidth_ - width, (kHeaderLineHeight - kAcceptButtonHeight) / 2, width, kAcceptButtonHeight);
 }

@@ -154,6 +154,7 @@ class GroupedGridView final : public ReviewGridView {
   QHash<QString, QList<int>> unmeasured_;       // path -> similar sections waiting for its ratio
   std::vector<int> remeasured_;                 // sections to lay out again on the next turn
   QHash<QString, OriginalFileName> names_;
+  mutable QHash<QString, int> acceptAdvances_;  // the accept label's width by its text
   QSet<QString> naming_;
   double laidWidth_ = -1;
   int laidScreenWidth_ = -1;
