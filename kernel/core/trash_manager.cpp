@@ -5,8 +5,10 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <mutex>
+#include <string_view>
 #include <utility>
 
 #include "core/atomic_file.h"
@@ -34,8 +36,8 @@ IoError invalid_input(const char* text) { return IoError::custom(IoErrorKind::In
 IoResult<std::string> read_whole_file(const fs::path& path) {
   UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
   if (!fd.valid()) return Err{IoError::from_errno(errno)};
-  // Read straight into a string of the file's size (the manifest is read on
-  // every trash call); a file that grows meanwhile is read to its end all the same.
+  // Read straight into a string of the file's size; a file that grows
+  // meanwhile is read to its end all the same.
   struct stat st;
   const std::size_t expected = ::fstat(fd.get(), &st) == 0 && st.st_size > 0 ? static_cast<std::size_t>(st.st_size) : 0;
   std::string text(expected + 1, '\0');
@@ -52,6 +54,28 @@ IoResult<std::string> read_whole_file(const fs::path& path) {
   }
   text.resize(filled);
   return text;
+}
+
+// Whether the file at `path` holds exactly `text`, read a piece at a time
+// beside it: the manifest is read on every trash call, and reading it whole
+// into a new buffer cost more than comparing it. False when it cannot be read.
+bool file_holds(const fs::path& path, std::string_view text) {
+  UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+  struct stat st;
+  if (!fd.valid() || ::fstat(fd.get(), &st) != 0 || static_cast<std::size_t>(st.st_size) != text.size()) return false;
+  std::array<char, 64 * 1024> piece;
+  std::size_t compared = 0;
+  for (;;) {
+    const ssize_t got = ::read(fd.get(), piece.data(), piece.size());
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) return false;
+    if (got == 0) return compared == text.size();
+    const auto length = static_cast<std::size_t>(got);
+    if (length > text.size() - compared || text.compare(compared, length, std::string_view(piece.data(), length)) != 0) {
+      return false;
+    }
+    compared += length;
+  }
 }
 
 // The folder without a trailing separator, for comparing parents.
@@ -91,15 +115,19 @@ std::optional<std::vector<uint8_t>> bookmark_bytes(const std::optional<std::stri
 // threads, hence the lock; two managers at once simply do not share it.
 class LastManifest {
  public:
-  // The manifest whose text is `text`, taken out; null when there is none.
-  static std::unique_ptr<trash::RenderedManifest> take_if_text(const std::string& text) {
+  // The manifest, taken out; null when there is none.
+  static std::unique_ptr<trash::RenderedManifest> take() {
     const std::lock_guard lock(mutex_);
-    if (!manifest_ || manifest_->text != text) return nullptr;
     return std::move(manifest_);
   }
   static void put(std::unique_ptr<trash::RenderedManifest> manifest) {
     const std::lock_guard lock(mutex_);
     manifest_ = std::move(manifest);
+  }
+  // Puts back a manifest taken for another file, unless a newer one came meanwhile.
+  static void put_back(std::unique_ptr<trash::RenderedManifest> manifest) {
+    const std::lock_guard lock(mutex_);
+    if (!manifest_) manifest_ = std::move(manifest);
   }
 
  private:
@@ -135,11 +163,14 @@ IoResult<TrashManager> TrashManager::open(fs::path trash_dir) {
     manifest->entries = std::move(entries);
     return TrashManager(std::move(trash_dir), std::move(manifest), /*rendered=*/false, set_aside);
   };
+  if (auto known = LastManifest::take()) {
+    if (file_holds(trash_dir / kManifestName, known->text)) {
+      return TrashManager(std::move(trash_dir), std::move(known), /*rendered=*/true, /*set_aside=*/false);
+    }
+    LastManifest::put_back(std::move(known));
+  }
   auto text = read_whole_file(trash_dir / kManifestName);
   if (!text) return unrendered({}, /*set_aside=*/text.error().kind != IoErrorKind::NotFound);
-  if (auto known = LastManifest::take_if_text(*text)) {
-    return TrashManager(std::move(trash_dir), std::move(known), /*rendered=*/true, /*set_aside=*/false);
-  }
   auto entries = trash::parse_manifest(*text);
   if (!entries) return unrendered({}, /*set_aside=*/true);
   return unrendered(std::move(*entries), /*set_aside=*/false);

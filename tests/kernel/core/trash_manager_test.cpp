@@ -322,11 +322,14 @@ TEST_F(TrashManagerTest, AManifestChangedBySomeoneElseIsReadAgain) {
   ASSERT_TRUE(ours.ok());
   const TrashEntry theirs{"0123456789ab", "/theirs.jpg", trash_dir_ / "0123456789ab_theirs.jpg", 7,
                           TrashKind::tovrin, std::nullopt};
+  TrashEntry ours_renamed = *ours;
+  ours_renamed.id = ours->id == "ba9876543210" ? "ba9876543211" : "ba9876543210";
   struct Case {
     const char* what;
     std::string text;
     std::vector<TrashEntry> entries;
   } cases[] = {
+      {"same length, another id", *trash::render_manifest({ours_renamed}), {ours_renamed}},
       {"same entries, compact", "[{\"id\":\"" + ours->id + "\",\"original_path\":\"" + ours->original_path.native() +
                                     "\",\"trashed_path\":\"" + ours->trashed_path.native() +
                                     "\",\"trashed_at_unix\":" + std::to_string(ours->trashed_at_unix) + "}]",
