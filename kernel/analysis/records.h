@@ -87,7 +87,6 @@ struct AnalyzedPhoto {
   std::optional<PixelHash> pixel_hash;
 };
 
-// One group of similar shots.
 // What a photo's stored row held besides its analysis, when the photo was
 // taken over from it: the row's id and the user's decision.
 struct StoredRowKeys {
@@ -97,6 +96,7 @@ struct StoredRowKeys {
   bool operator==(const StoredRowKeys&) const = default;
 };
 
+// One group of similar shots.
 struct SimilarGroup {
   std::vector<size_t> members;  // photo indexes, at least 2, none twice
   bool is_burst = false;
