@@ -11,7 +11,8 @@
 // The thumbnails are 64 drawn JPEGs behind 50,000 symbolic links, so every tile has a path of
 // its own. Exits non-zero when a must fails.
 //
-// Run: build/bench/app_review_grid_bench [paint] [scroll] [mark]   (all three without one)
+// Run: build/bench/app_review_grid_bench [paint] [scroll] [mark] [--steps=N]   (all three phases
+// without one; --steps=N stops each scroll after N wheel steps, for a short run under a profiler)
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QImage>
@@ -22,6 +23,7 @@
 #include <QWheelEvent>
 #include <algorithm>
 #include <cstdio>
+#include <limits>
 #include <vector>
 
 #include "screens/review/review_state.h"
@@ -132,7 +134,7 @@ void paintPending(ReviewGridView& view) { QCoreApplication::sendPostedEvents(vie
 
 // Scrolls `view` from the top to the bottom by wheel events, one per frame, each followed by
 // the rest of a frame for the loader's results and the ticker. Answers whether the musts held.
-bool scrollEndToEnd(ReviewGridView& view, const char* what) {
+bool scrollEndToEnd(ReviewGridView& view, const char* what, int maxSteps) {
   view.resize(1280, 800);
   view.show();
   QApplication::processEvents();
@@ -142,7 +144,7 @@ bool scrollEndToEnd(ReviewGridView& view, const char* what) {
   int worstAt = 0;
   std::vector<double> stepCpuMs;
   const Stall stall = longestStall([&] {
-    while (view.scrollOffset() < view.verticalScrollBar()->maximum()) {
+    while (view.scrollOffset() < view.verticalScrollBar()->maximum() && steps < maxSteps) {
       const QPoint at = view.viewport()->rect().center();
       QWheelEvent wheel(at, view.viewport()->mapToGlobal(at), {}, {0, -360}, Qt::NoButton, Qt::NoModifier,
                         Qt::NoScrollPhase, false);
@@ -213,7 +215,12 @@ bool wants(const QStringList& phases, const char* phase) {
   return phases.isEmpty() || phases.contains(QLatin1String(phase));
 }
 
-int run(const QStringList& phases) {
+int run(QStringList phases) {
+  int maxSteps = std::numeric_limits<int>::max();
+  for (const QString& argument : phases) {
+    if (argument.startsWith(QLatin1String("--steps="))) maxSteps = argument.mid(8).toInt();
+  }
+  phases.removeIf([](const QString& argument) { return argument.startsWith(QLatin1String("--")); });
   QTemporaryDir folder;
   const QStringList thumbnails = makeThumbnails(folder, kFlatPhotos);
   bool ok = true;
@@ -241,11 +248,11 @@ int run(const QStringList& phases) {
   }
   if (wants(phases, "scroll")) {
     FlatGridView flatView(*flatReview.state, ReviewTabKind::everythingElse);
-    ok = scrollEndToEnd(flatView, "flat tab") && ok;
+    ok = scrollEndToEnd(flatView, "flat tab", maxSteps) && ok;
     flatView.hide();
     ImageLoader::instance().cache().clear();
     GroupedGridView groupedView(*groupedReview.state, ReviewTabKind::similar);
-    ok = scrollEndToEnd(groupedView, "grouped tab") && ok;
+    ok = scrollEndToEnd(groupedView, "grouped tab", maxSteps) && ok;
   }
   if (wants(phases, "mark")) {
     FlatGridView flatView(*flatReview.state, ReviewTabKind::everythingElse);

@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "packages/ui_kit/elevation_shadow.h"
+#include "widgets/review_grid/banded_paint.h"
 
 namespace tovrin::app {
 
@@ -60,7 +61,8 @@ void paintCardShadow(QPainter& painter, const QRectF& card, qreal radius, int el
   }
   // Nine pieces less the middle: corners as they are, edges stretched along the card. On
   // whole pixels and without smoothing, which the raster engine copies and stretches fast
-  // (an edge is the same all along, so the nearest pixel is exact).
+  // (an edge is the same all along, so the nearest pixel is exact). The long edges are drawn
+  // a band at a time (banded_paint.h).
   const qreal side = picture.pixmap.width() / pixelRatio;
   const qreal xs[] = {0, c, side - c, side};
   const qreal ys[] = {0, c, side - c, side};
@@ -78,7 +80,7 @@ void paintCardShadow(QPainter& painter, const QRectF& card, qreal radius, int el
       const QRectF source(xs[column] * pixelRatio, ys[row] * pixelRatio, (xs[column + 1] - xs[column]) * pixelRatio,
                           (ys[row + 1] - ys[row]) * pixelRatio);
       const QRectF target(xt[column], yt[row], xt[column + 1] - xt[column], yt[row + 1] - yt[row]);
-      painter.drawPixmap(target, picture.pixmap, source);
+      paintInBands(painter, target, [&] { painter.drawPixmap(target, picture.pixmap, source); });
     }
   }
   painter.setRenderHint(QPainter::SmoothPixmapTransform, smooth);

@@ -4,6 +4,7 @@
 #include <QPainterPath>
 
 #include "theme/theme.h"
+#include "widgets/review_grid/banded_paint.h"
 #include "widgets/review_grid/card_colors.h"
 #include "widgets/review_grid/card_icons.h"
 #include "widgets/review_grid/card_shadow.h"
@@ -106,7 +107,7 @@ void paintPicture(QPainter& painter, const QRectF& area, const CardPicture& pict
     from = QRectF((source.width() - taken.width()) / 2, (source.height() - taken.height()) / 2, taken.width(),
                   taken.height());
   }
-  painter.drawImage(target, picture.image, from);
+  paintInBands(painter, target, [&] { painter.drawImage(target, picture.image, from); });
 }
 
 void paintPhotoCard(QPainter& painter, const PhotoCardGeometry& geometry, const PhotoCardOptions& options,

@@ -13,6 +13,7 @@
 #include "shell/detached_task.h"
 #include "utils/catalogue_text.h"
 #include "widgets/coach_mark/coach_mark_anchor.h"
+#include "widgets/review_grid/banded_scroll_bar_style.h"
 #include "widgets/review_grid/empty_review_state.h"
 #include "widgets/review_grid/image_loader.h"
 #include "widgets/review_grid/scroll_positions.h"
@@ -46,6 +47,7 @@ ReviewGridView::ReviewGridView(ReviewState& state, ReviewTabKind kind, QWidget* 
   setFrameShape(QFrame::NoFrame);
   setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   verticalScrollBar()->setSingleStep(40);
+  verticalScrollBar()->setStyle(new BandedScrollBarStyle(verticalScrollBar()));
   viewport()->setMouseTracking(true);
   viewport()->setAttribute(Qt::WA_OpaquePaintEvent, false);
   longPressTimer_.setSingleShot(true);
