@@ -10,6 +10,8 @@
 #include <numeric>
 #include <qcoro/qcorofuture.h>
 
+#include "utils/background_pool.h"
+
 namespace tovrin::app {
 
 namespace {
@@ -178,7 +180,7 @@ PhotoDetails readPhotoDetails(const QString& path) {
 }
 
 QCoro::Task<PhotoDetails> loadPhotoDetails(QString path) {
-  QFuture<PhotoDetails> reading = QtConcurrent::run([path] { return readPhotoDetails(path); });
+  QFuture<PhotoDetails> reading = QtConcurrent::run(&backgroundPool(), [path] { return readPhotoDetails(path); });
   co_return co_await reading;
 }
 

@@ -3,9 +3,9 @@
 //   QCoro::Task<qint64> sizing = onWorker([path] { return QFileInfo(path).size(); });
 //   const qint64 size = co_await sizing;
 //
-// The work runs on `pool` (Qt's global thread pool by default); its result, or the exception it threw (as is,
-// not wrapped the way QtConcurrent would), reaches the awaiting caller on the caller's
-// thread. The work must own what it uses (capture by value).
+// The work runs on `pool` (the application's background pool by default, background_pool.h);
+// its result, or the exception it threw (as is, not wrapped the way QtConcurrent would),
+// reaches the awaiting caller on the caller's thread. The work must own what it uses (capture by value).
 #pragma once
 
 #include <QThreadPool>
@@ -17,10 +17,12 @@
 #include <qcoro/qcorotask.h>
 #include <type_traits>
 
+#include "utils/background_pool.h"
+
 namespace tovrin::app {
 
 template <typename Work>
-auto onWorker(Work work, QThreadPool* pool = QThreadPool::globalInstance())
+auto onWorker(Work work, QThreadPool* pool = &backgroundPool())
     -> QCoro::Task<std::invoke_result_t<Work&>> {
   using Result = std::invoke_result_t<Work&>;
   using Stored = std::conditional_t<std::is_void_v<Result>, bool, Result>;

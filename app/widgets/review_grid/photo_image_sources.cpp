@@ -8,6 +8,7 @@
 #include <array>
 #include <qcoro/qcorofuture.h>
 
+#include "utils/background_pool.h"
 #include "widgets/review_grid/image_loader.h"
 
 namespace tovrin::app {
@@ -57,7 +58,7 @@ QCoro::Task<> precachePhotoForDisplay(bridge::PhotoDto photo, bool full, ImageLo
   if (photo.thumbnailPath) Warmer::of(loader).warm(placeholderImageKey(QString::fromStdString(*photo.thumbnailPath)));
   const QString path = QString::fromStdString(photo.path);
   if (!full || isRawExtension(path)) co_return;
-  auto checking = QtConcurrent::run([path] { return QFileInfo::exists(path); });
+  auto checking = QtConcurrent::run(&backgroundPool(), [path] { return QFileInfo::exists(path); });
   const bool exists = co_await checking;
   if (!alive || !exists) co_return;
   Warmer::of(*alive).warm(fullImageKey(path));

@@ -11,6 +11,7 @@
 #include "shell/detached_task.h"
 #include "shell/services/library_client.h"
 #include "shell/services/photo_sources.h"
+#include "utils/background_pool.h"
 #include "widgets/review_grid/image_decoding.h"
 #include "widgets/review_grid/image_loader.h"
 #include "widgets/review_grid/photo_image_sources.h"
@@ -74,7 +75,7 @@ RawAwarePhotoImage::~RawAwarePhotoImage() { loader_.forget(this); }
 
 QCoro::Task<> RawAwarePhotoImage::chooseAndLoad(QPointer<RawAwarePhotoImage> view) {
   const QString path = QString::fromStdString(view->photo_.path);
-  auto checking = QtConcurrent::run([path] { return QFileInfo::exists(path); });
+  auto checking = QtConcurrent::run(&backgroundPool(), [path] { return QFileInfo::exists(path); });
   const bool exists = co_await checking;
   if (!view) co_return;
   const bool libraryCopy = isKnownCachePath(path);
@@ -115,7 +116,7 @@ QCoro::Task<> RawAwarePhotoImage::loadBytes(QPointer<RawAwarePhotoImage> view,
     view->setFailed();
     co_return;
   }
-  auto decoding = QtConcurrent::run([data = *bytes] { return decodeImageBytes(data); });
+  auto decoding = QtConcurrent::run(&backgroundPool(), [data = *bytes] { return decodeImageBytes(data); });
   const QImage image = co_await decoding;
   if (!view) co_return;
   if (image.isNull()) {

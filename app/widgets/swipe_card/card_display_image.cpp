@@ -2,6 +2,8 @@
 
 #include <QtConcurrent>
 
+#include "utils/background_pool.h"
+
 namespace tovrin::app {
 
 CardDisplayImage::CardDisplayImage(QObject* parent) : QObject(parent) {}
@@ -30,7 +32,7 @@ void CardDisplayImage::rescale() {
     return;
   }
   scaling_ = true;
-  auto scaled = QtConcurrent::run([source = source_, fitted] {
+  auto scaled = QtConcurrent::run(&backgroundPool(), [source = source_, fitted] {
     return source.scaled(fitted, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
   });
   scaled.then(this, [this, generation](const QImage& image) {
