@@ -23,9 +23,10 @@ namespace tovrin::app {
 inline constexpr int kPaintBandRows = 23;
 
 // Calls `paint` once for each band of at most kPaintBandRows device rows that `area` (in the
-// painter's coordinates) covers, with the painter's clip narrowed to that band; the painter's
-// state is restored after each call. Calls it once, unclipped, when the painter is rotated or
-// sheared or when `area` is short enough.
+// painter's coordinates) covers within what can show (the paint event's region and the
+// painter's clip), with the painter's clip narrowed to that band; the painter's state is
+// restored after each call. Calls it once, unclipped, when the painter is rotated or sheared or
+// when that part is short enough, and not at all when none of `area` can show.
 void paintInBands(QPainter& painter, const QRectF& area, const std::function<void()>& paint);
 
 }  // namespace tovrin::app

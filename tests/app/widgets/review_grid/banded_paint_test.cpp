@@ -7,6 +7,7 @@
 #include <QPainterPath>
 #include <QPixmap>
 #include <QScrollBar>
+#include <QWidget>
 
 #include "widgets/review_grid/banded_paint.h"
 #include "widgets/review_grid/banded_scroll_bar_style.h"
@@ -123,6 +124,61 @@ TEST(BandedPaint, ScrollBarLooksAsTheApplicationStylePaintsIt) {
     const QImage banded = render(true);
     EXPECT_EQ(banded, render(false)) << c.name;
     EXPECT_NE(banded.pixel(banded.width() / 2, banded.height() / 2), qRgb(200, 30, 90)) << c.name << ": painted";
+  }
+}
+
+// A widget that paints a scaled picture over most of its height, a band at a time or at once,
+// counting the bands.
+class PictureWidget : public QWidget {
+ public:
+  PictureWidget(bool banded, const QImage& picture) : banded_(banded), picture_(picture) { resize(200, 300); }
+  int bands = 0;
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter painter(this);
+    painter.fillRect(rect(), Qt::white);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.translate(0, -13.5);  // as a scrolled grid
+    const QRectF area(10.5, 20.25, 150, 270);
+    paintAs(banded_, painter, area, [&] {
+      ++bands;
+      painter.drawImage(area, picture_, QRectF(3.5, 2.25, 90, 120));
+    });
+  }
+
+ private:
+  bool banded_;
+  QImage picture_;
+};
+
+// While scrolling only a strip is painted: bands outside it are not painted at all, and what
+// is painted matches one paint of the whole picture, on a device where the widget is not at
+// the origin.
+TEST(BandedPaint, OnlyTheBandsOfThePaintedRegionArePainted) {
+  struct Case {
+    const char* name;
+    QRect strip;  // in the widget
+    int mostBands;
+  };
+  const Case cases[] = {
+      {"a strip in the middle", QRect(0, 100, 200, 40), 3},
+      {"a strip at the top", QRect(0, 0, 200, 30), 2},
+      {"a strip below the picture", QRect(0, 285, 200, 15), 0},
+      {"the whole widget", QRect(0, 0, 200, 300), 12},
+  };
+  const QImage picture = stripes();
+  for (const Case& c : cases) {
+    const auto render = [&](bool banded, int* bands) {
+      PictureWidget widget(banded, picture);
+      QImage image = canvas(QSize(260, 360), 1);
+      widget.render(&image, QPoint(30, 40), QRegion(c.strip));
+      if (bands) *bands = widget.bands;
+      return image;
+    };
+    int bands = 0;
+    EXPECT_EQ(render(true, &bands), render(false, nullptr)) << c.name;
+    EXPECT_LE(bands, c.mostBands) << c.name;
   }
 }
 
