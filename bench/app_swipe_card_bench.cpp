@@ -23,6 +23,7 @@
 #include "support/fakes/fake_photo_sources.h"
 #include "support/stepped_animation_driver.h"
 #include "theme/motion_preference.h"
+#include "utils/background_pool.h"
 #include "widgets/review_grid/image_loader.h"
 #include "widgets/review_grid/photo_image_sources.h"
 #include "widgets/swipe_card/swipe_card.h"
@@ -93,7 +94,7 @@ void animationFrames(app::SwipeCard& card, testing::SteppedAnimationDriver& time
 // Runs the event loop until the loader and the worker threads have nothing left to do (the
 // photo decoded, the card's display image scaled).
 void settle(app::ImageLoader& loader) {
-  const auto idle = [&] { return loader.isIdle() && QThreadPool::globalInstance()->activeThreadCount() == 0; };
+  const auto idle = [&] { return loader.isIdle() && app::backgroundPool().activeThreadCount() == 0; };
   for (int turn = 0; turn < 60000 / 5; ++turn) {
     QCoreApplication::processEvents();
     if (idle()) {

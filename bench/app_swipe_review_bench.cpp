@@ -26,6 +26,7 @@
 #include "support/stepped_animation_driver.h"
 #include "support/swipe_review_marks.h"
 #include "theme/motion_preference.h"
+#include "utils/background_pool.h"
 #include "widgets/review_grid/image_loader.h"
 
 namespace {
@@ -59,7 +60,7 @@ QString drawPhoto(const QTemporaryDir& folder, int number, QSize size) {
 // Runs the event loop until the loader and the worker threads have nothing left to do.
 void settle() {
   const auto idle = [] {
-    return app::ImageLoader::instance().isIdle() && QThreadPool::globalInstance()->activeThreadCount() == 0;
+    return app::ImageLoader::instance().isIdle() && app::backgroundPool().activeThreadCount() == 0;
   };
   for (int turn = 0; turn < 60000 / 5; ++turn) {
     QTest::qWait(5);

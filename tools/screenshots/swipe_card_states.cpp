@@ -13,6 +13,7 @@
 
 #include "support/fakes/fake_app_services.h"
 #include "tools/screenshots/screenshot_registry.h"
+#include "utils/background_pool.h"
 #include "widgets/review_grid/image_loader.h"
 #include "widgets/swipe_card/swipe_card.h"
 
@@ -76,7 +77,7 @@ app::SwipeCard* showCard(ScreenshotShot& shot) {
   waited.start();
   do {
     QTest::qWait(10);
-  } while ((!app::ImageLoader::instance().isIdle() || QThreadPool::globalInstance()->activeThreadCount() > 0) &&
+  } while ((!app::ImageLoader::instance().isIdle() || app::backgroundPool().activeThreadCount() > 0) &&
            waited.elapsed() < 5000);
   QTest::qWait(50);
   return card;

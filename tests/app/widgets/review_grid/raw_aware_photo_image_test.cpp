@@ -18,6 +18,7 @@
 #include "support/await_task.h"
 #include "support/fakes/fake_library_client.h"
 #include "support/fakes/fake_photo_sources.h"
+#include "utils/background_pool.h"
 #include "widgets/review_grid/image_decoding.h"
 #include "widgets/review_grid/image_loader.h"
 #include "widgets/review_grid/photo_image_sources.h"
@@ -67,9 +68,9 @@ class RawAwarePhotoImageTest : public ::testing::Test {
     return made;
   }
   // Until nothing is left to do: the loader's decodes, and the view's own file checks and
-  // decodes on the global pool, whose answers may queue more work for the loader.
+  // decodes on the background pool, whose answers may queue more work for the loader.
   void settle() {
-    const auto idle = [this] { return loader.isIdle() && QThreadPool::globalInstance()->activeThreadCount() == 0; };
+    const auto idle = [this] { return loader.isIdle() && app::backgroundPool().activeThreadCount() == 0; };
     for (int turn = 0; turn < 400; ++turn) {
       processPostedEvents();
       if (idle()) {
