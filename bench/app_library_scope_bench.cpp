@@ -10,8 +10,8 @@
 #include <QPixmap>
 
 #include "bench/widget_bench_main.h"
-#include "services/library_listing.h"
-#include "services/macos_photo.h"
+#include "services/photos/library_listing.h"
+#include "services/photos/macos_photo.h"
 #include "shell/navigator.h"
 #include "widgets/scan_scope_widgets/pick_year_screen.h"
 #include "widgets/scan_scope_widgets/scan_scope_screen.h"

@@ -13,9 +13,9 @@
 #include <cstdlib>
 #include <qcoro/qcorotask.h>
 
-#include "services/interrupted_trash_move.h"
-#include "services/restore_to_folder.h"
-#include "services/trash_maintenance.h"
+#include "services/trash/interrupted_trash_move.h"
+#include "services/trash/restore_to_folder.h"
+#include "services/trash/trash_maintenance.h"
 
 namespace tovrin::app {
 namespace {

@@ -25,10 +25,10 @@
 #include "bench/thread_cpu_time.h"
 #include "bridge/record_codec.h"
 #include "bridge/records.h"
-#include "kernel/api.h"
-#include "kernel/awaited_reply.h"
-#include "kernel/reply_ports.h"
-#include "kernel/scan_event_stream.h"
+#include "bridge_client/api.h"
+#include "bridge_client/awaited_reply.h"
+#include "bridge_client/reply_ports.h"
+#include "bridge_client/scan_event_stream.h"
 
 namespace tovrin::app {
 namespace {

@@ -15,7 +15,7 @@
 #include <cstdlib>
 #include <type_traits>
 
-#include "kernel/kernel_lib.h"
+#include "bridge_client/kernel_lib.h"
 
 namespace tovrin::app {
 

@@ -2,7 +2,7 @@
 
 #include <exception>
 
-#include "app/services/uncaught_async_error.h"
+#include "app/services/diagnostics/uncaught_async_error.h"
 
 namespace tovrin::host {
 

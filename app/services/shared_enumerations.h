@@ -4,7 +4,7 @@
 
 #include <QString>
 
-#include "services/settings_enumerations.h"
+#include "services/settings/settings_enumerations.h"
 
 // moc reads headers with the compiler's GNU macros predefined, `linux` (a member name below)
 // among them.

@@ -1,6 +1,6 @@
 #include "shell/real_app_services.h"
 
-#include "shell/services/real_services.h"
+#include "services/real_services.h"
 
 namespace tovrin::app {
 

@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "shell/app_services.h"
+#include "services/app_services.h"
 
 namespace tovrin::app {
 

@@ -5,8 +5,8 @@
 #include "packages/ui_kit/snackbar.h"
 #include "shell/fitted_height.h"
 #include "shell/navigator.h"
-#include "shell/services/real_services.h"
-#include "shell/services/ui_clock.h"
+#include "services/real_services.h"
+#include "services/system/ui_clock.h"
 
 namespace tovrin::app {
 namespace {

@@ -3,9 +3,9 @@
 #include <exception>
 #include <stdexcept>
 
-#include "services/app_settings.h"
-#include "services/diagnostics_log.h"
-#include "services/trash_maintenance.h"
+#include "services/settings/app_settings.h"
+#include "services/diagnostics/diagnostics_log.h"
+#include "services/trash/trash_maintenance.h"
 #include "shell/detached_task.h"
 
 namespace tovrin::app {

@@ -5,9 +5,9 @@
 #include <atomic>
 #include <stdexcept>
 
-#include "packages/usage_counters/usage.h"
-#include "services/diagnostics_log.h"
-#include "services/uncaught_async_error.h"
+#include "services/usage/usage.h"
+#include "services/diagnostics/diagnostics_log.h"
+#include "services/diagnostics/uncaught_async_error.h"
 
 namespace tovrin::app {
 namespace {

@@ -5,10 +5,10 @@
 #include <QEvent>
 #include <QGuiApplication>
 
-#include "packages/usage_counters/usage.h"
-#include "services/diagnostics_log.h"
-#include "services/notifications.h"
-#include "services/session_breadcrumb.h"
+#include "services/usage/usage.h"
+#include "services/diagnostics/diagnostics_log.h"
+#include "services/notifications/notifications.h"
+#include "services/diagnostics/session_breadcrumb.h"
 #include "shell/detached_task.h"
 #include "startup/termination_signals.h"
 

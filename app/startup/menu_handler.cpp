@@ -3,7 +3,7 @@
 #include <exception>
 
 #include "platform/channel_names.h"
-#include "services/navigator_key.h"
+#include "shell/navigator_key.h"
 #include "shell/detached_task.h"
 #include "shell/navigator.h"
 

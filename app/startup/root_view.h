@@ -1,5 +1,5 @@
 // The root view: everything the user sees once start-up has completed. It holds the
-// application's navigator (the process's root navigator, services/navigator_key.h) whose
+// application's navigator (the process's root navigator, shell/navigator_key.h) whose
 // first page is the home screen, with the named routes "/settings" and "/about". The home
 // screen needs the application's services; without them (tests of the start-up alone) a
 // placeholder page stands in its place, as it does for the routes until their screens exist
@@ -11,7 +11,7 @@
 #include <QWidget>
 #include <memory>
 
-#include "shell/app_services.h"
+#include "services/app_services.h"
 #include "shell/navigator.h"
 
 namespace tovrin::app {

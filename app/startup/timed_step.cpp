@@ -4,7 +4,7 @@
 #include <exception>
 #include <stdexcept>
 
-#include "services/diagnostics_log.h"
+#include "services/diagnostics/diagnostics_log.h"
 
 namespace tovrin::app {
 

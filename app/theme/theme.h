@@ -1,5 +1,5 @@
 // The application's current theme: light or dark, from the theme mode the user chose
-// (appThemeMode, services/app_theme_mode.h) and, in system mode, the desktop's colour scheme
+// (appThemeMode, theme/app_theme_mode.h) and, in system mode, the desktop's colour scheme
 // (DesktopAppearance). It keeps the application palette in step and, on every change,
 // cross-fades the open windows from their old look over 200 ms (at once when animations are
 // off). Widgets that paint themselves read roles here and repaint on `changed` (or on the
@@ -11,7 +11,7 @@
 #include <QColor>
 #include <QObject>
 
-#include "services/app_theme_mode.h"
+#include "theme/app_theme_mode.h"
 #include "theme/color_scheme.h"
 #include "theme/desktop_appearance.h"
 

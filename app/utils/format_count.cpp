@@ -1,7 +1,7 @@
 #include "utils/format_count.h"
 
 #include "l10n/number_format.h"
-#include "services/current_localizations.h"
+#include "utils/current_localizations.h"
 #include "utils/catalogue_text.h"
 
 namespace tovrin::app {

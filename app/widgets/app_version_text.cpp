@@ -1,6 +1,6 @@
 #include "widgets/app_version_text.h"
 
-#include "services/build_info.h"
+#include "services/about/build_info.h"
 #include "theme/theme.h"
 #include "theme/type_scale.h"
 

@@ -16,7 +16,7 @@ struct PackageInfo {
   QString version;
   QString buildNumber;
 
-  // The build's own (services/build_info.h).
+  // The build's own (services/about/build_info.h).
   static std::optional<PackageInfo> running();
 };
 

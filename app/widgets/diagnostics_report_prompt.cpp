@@ -4,8 +4,8 @@
 #include <QVBoxLayout>
 
 #include "packages/ui_kit/text_label.h"
-#include "services/current_localizations.h"
-#include "services/maker_info.h"
+#include "utils/current_localizations.h"
+#include "services/about/maker_info.h"
 #include "shell/alert_dialog.h"
 #include "shell/dialogs.h"
 #include "shell/mounted_guard.h"

@@ -14,8 +14,8 @@
 #include <optional>
 #include <qcoro/qcorotask.h>
 
-#include "services/diagnostics_log.h"
-#include "shell/app_services.h"
+#include "services/diagnostics/diagnostics_log.h"
+#include "services/app_services.h"
 
 namespace tovrin::app {
 

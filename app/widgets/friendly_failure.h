@@ -6,7 +6,7 @@
 #include <QString>
 #include <exception>
 
-#include "shell/services/diagnostics_service.h"
+#include "services/diagnostics/diagnostics_service.h"
 
 namespace tovrin::app {
 

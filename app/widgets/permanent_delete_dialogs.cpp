@@ -1,7 +1,7 @@
 #include "widgets/permanent_delete_dialogs.h"
 
 #include "packages/ui_kit/kit_button.h"
-#include "services/current_localizations.h"
+#include "utils/current_localizations.h"
 #include "shell/alert_dialog.h"
 #include "shell/dialogs.h"
 #include "shell/mounted_guard.h"

@@ -12,8 +12,8 @@
 #include <optional>
 #include <qcoro/qcorotask.h>
 
-#include "services/committed_delete.h"
-#include "services/off_drive_space.h"
+#include "services/deletion/committed_delete.h"
+#include "services/deletion/off_drive_space.h"
 
 namespace tovrin::app {
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "services/settings_enumerations.h"
+#include "services/settings/settings_enumerations.h"
 
 namespace tovrin::app {
 

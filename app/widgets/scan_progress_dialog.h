@@ -20,8 +20,8 @@
 
 #include "bridge/records.h"
 #include "screens/scan_screen/scan_progress.h"
-#include "shell/services/scan_events.h"
-#include "shell/services/ui_clock.h"
+#include "services/analysis/scan_events.h"
+#include "services/system/ui_clock.h"
 
 namespace tovrin::app {
 

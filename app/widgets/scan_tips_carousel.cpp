@@ -8,7 +8,7 @@
 #include <QPainterPath>
 #include <QVariantAnimation>
 
-#include "services/current_localizations.h"
+#include "utils/current_localizations.h"
 #include "theme/icon_font.h"
 #include "theme/motion_preference.h"
 #include "theme/theme.h"

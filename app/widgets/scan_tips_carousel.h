@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "content/scan_tips.h"
-#include "shell/services/ui_clock.h"
+#include "services/system/ui_clock.h"
 
 class QLabel;
 class QVariantAnimation;

@@ -13,8 +13,8 @@
 
 #include "packages/ui_kit/chip.h"
 #include "packages/ui_kit/wrap_layout.h"
-#include "services/app_settings.h"
-#include "services/current_localizations.h"
+#include "services/settings/app_settings.h"
+#include "utils/current_localizations.h"
 #include "theme/icon_font.h"
 #include "theme/theme.h"
 #include "theme/type_scale.h"

@@ -15,8 +15,8 @@
 #include <qcoro/qcorosignal.h>
 
 #include "platform/process_runner.h"
-#include "services/current_localizations.h"
-#include "services/link_opener.h"
+#include "utils/current_localizations.h"
+#include "services/system/link_opener.h"
 #include "shell/detached_task.h"
 #include "utils/catalogue_text.h"
 

@@ -4,8 +4,8 @@
 #include <optional>
 
 #include "packages/ui_kit/kit_button.h"
-#include "services/preferences.h"
-#include "services/preferences_store.h"
+#include "services/settings/preferences.h"
+#include "services/settings/preferences_store.h"
 #include "shell/detached_task.h"
 #include "shell/mounted_guard.h"
 #include "widgets/prompt_policies.h"

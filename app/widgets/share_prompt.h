@@ -11,7 +11,7 @@
 #include <cstdint>
 #include <qcoro/qcorotask.h>
 
-#include "shell/app_services.h"
+#include "services/app_services.h"
 
 namespace tovrin::app {
 

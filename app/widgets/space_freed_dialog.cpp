@@ -1,8 +1,8 @@
 #include "widgets/space_freed_dialog.h"
 
 #include "packages/ui_kit/kit_button.h"
-#include "services/current_localizations.h"
-#include "services/preferences.h"
+#include "utils/current_localizations.h"
+#include "services/settings/preferences.h"
 #include "shell/alert_dialog.h"
 #include "shell/dialogs.h"
 #include "shell/mounted_guard.h"

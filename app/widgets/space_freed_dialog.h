@@ -11,8 +11,8 @@
 #include <QWidget>
 #include <qcoro/qcorotask.h>
 
-#include "services/committed_delete.h"
-#include "shell/services/settings_service.h"
+#include "services/deletion/committed_delete.h"
+#include "services/settings/settings_service.h"
 
 namespace tovrin::app {
 

@@ -1,9 +1,9 @@
 #include "widgets/tidy_reminder_offer.h"
 
 #include "packages/ui_kit/kit_button.h"
-#include "services/current_localizations.h"
-#include "services/preferences.h"
-#include "services/preferences_store.h"
+#include "utils/current_localizations.h"
+#include "services/settings/preferences.h"
+#include "services/settings/preferences_store.h"
 #include "shell/alert_dialog.h"
 #include "shell/dialogs.h"
 #include "shell/mounted_guard.h"

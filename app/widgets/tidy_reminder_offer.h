@@ -12,9 +12,9 @@
 #include <optional>
 #include <qcoro/qcorotask.h>
 
-#include "services/settings_enumerations.h"
-#include "services/diagnostics_log.h"
-#include "shell/app_services.h"
+#include "services/settings/settings_enumerations.h"
+#include "services/diagnostics/diagnostics_log.h"
+#include "services/app_services.h"
 
 namespace tovrin::app {
 

@@ -5,7 +5,7 @@
 
 #include "packages/ui_kit/dot_badge.h"
 #include "packages/ui_kit/icon_button.h"
-#include "services/current_localizations.h"
+#include "utils/current_localizations.h"
 #include "shell/detached_task.h"
 #include "shell/navigator.h"
 #include "utils/catalogue_text.h"

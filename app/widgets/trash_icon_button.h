@@ -13,8 +13,8 @@
 #include <qcoro/qcorotask.h>
 
 #include "screens/trash_screen/trash_screen.h"
-#include "services/trash_maintenance.h"
-#include "shell/app_services.h"
+#include "services/trash/trash_maintenance.h"
+#include "services/app_services.h"
 
 namespace tovrin::app {
 

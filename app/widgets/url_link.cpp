@@ -5,7 +5,7 @@
 
 #include "shell/detached_task.h"
 #include "shell/mounted_guard.h"
-#include "shell/services/desktop.h"
+#include "services/system/desktop.h"
 #include "shell/snackbar_queue.h"
 
 namespace tovrin::app {

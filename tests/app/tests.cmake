@@ -39,7 +39,7 @@ if(TARGET App)
   # Tests of the desktop's services (notifications, the settings portal) run on a private
   # session bus, with a mock service they start themselves.
   set(_session_bus_tests
-    "${CMAKE_CURRENT_LIST_DIR}/services/notifications_dbus_test.cpp"
+    "${CMAKE_CURRENT_LIST_DIR}/services/notifications/notifications_dbus_test.cpp"
     "${CMAKE_CURRENT_LIST_DIR}/theme/desktop_settings_portal_test.cpp")
   list(REMOVE_ITEM _app_tests ${_session_bus_tests})
 
@@ -51,7 +51,7 @@ if(TARGET App)
     set_target_properties(${_name} PROPERTIES AUTOMOC ON)
   endforeach()
 
-  include("${CMAKE_CURRENT_LIST_DIR}/kernel/fake_bridge.cmake")
+  include("${CMAKE_CURRENT_LIST_DIR}/bridge_client/fake_bridge.cmake")
 
   # Start-up's tests open the built library as the application does, and the fake one's
   # variants in its place.

@@ -1,7 +1,7 @@
 // The Photos-library client through the host's real channel handler, over a simulated
 // library each test writes: the listing, exports in batches with their progress and
 // callbacks, cancelling, pruning, repeated exports, cloud-only photos and reading bytes.
-#include "services/apple_photo_library.h"
+#include "services/photos/apple_photo_library.h"
 
 #include <gtest/gtest.h>
 
@@ -18,7 +18,7 @@
 #include "host/photo_library_channel.h"
 #include "platform/channel_names.h"
 #include "platform/method_channel_registry.h"
-#include "services/app_support_root.h"
+#include "services/system/app_support_root.h"
 #include "support/await_task.h"
 
 namespace tovrin::app {

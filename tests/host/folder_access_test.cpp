@@ -1,7 +1,7 @@
 // Folder access through the host's real bookmark channel, over folders the test makes: what
 // the store build remembers, restores and forgets, in what order and with which log lines;
 // that the direct build touches nothing; and that overlapping changes keep each other's.
-#include "services/folder_access.h"
+#include "services/photos/folder_access.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,7 @@
 #include "host/security_scoped_bookmarks.h"
 #include "platform/channel_names.h"
 #include "platform/method_channel_registry.h"
-#include "services/preferences.h"
+#include "services/settings/preferences.h"
 #include "support/await_task.h"
 #include "support/fixed_environment.h"
 #include "support/log_home.h"

@@ -1,7 +1,7 @@
 // A commit's library photos against a simulated Photos library served by the host's channel:
 // a cache copy that vanished is fetched again and written, a plain file needs no copy, and
 // the library's deletion answers true for no assets without a call and false when declined.
-#include "services/photo_deletion.h"
+#include "services/deletion/photo_deletion.h"
 
 #include <gtest/gtest.h>
 
@@ -15,8 +15,8 @@
 #include "host/photo_library_channel.h"
 #include "platform/channel_names.h"
 #include "platform/method_channel_registry.h"
-#include "services/app_support_root.h"
-#include "services/apple_photo_library.h"
+#include "services/system/app_support_root.h"
+#include "services/photos/apple_photo_library.h"
 #include "support/await_task.h"
 
 namespace tovrin::app {

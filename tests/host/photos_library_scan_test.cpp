@@ -12,13 +12,13 @@
 
 #include "app/screens/scan_screen/scan_screen_fixture.h"
 #include "host/photo_library_channel.h"
-#include "kernel/kernel_lib.h"
+#include "bridge_client/kernel_lib.h"
 #include "platform/channel_names.h"
 #include "platform/method_channel_registry.h"
 #include "screens/scan_screen/photos_scan_flow.h"
 #include "screens/scan_summary/scan_summary_screen.h"
-#include "services/app_support_root.h"
-#include "shell/services/real_services.h"
+#include "services/system/app_support_root.h"
+#include "services/real_services.h"
 #include "support/fixed_environment.h"
 #include "support/noise_photo.h"
 

@@ -1,4 +1,4 @@
-// The test side of the fake bridge library (tests/app/kernel/fake_bridge_library.cpp):
+// The test side of the fake bridge library (tests/app/bridge_client/fake_bridge_library.cpp):
 // where each built variant lies, and its controls, bound by name. Opening a
 // variant's path again gives the very library the client loaded from it.
 //

@@ -1,4 +1,4 @@
-// A trash library (services/trash_library.h) held in memory: its manifest entries, the calls
+// A trash library (services/trash/trash_library.h) held in memory: its manifest entries, the calls
 // it got in order ("list", "remove a,b", "restore a"), and switches that make listing or
 // removal fail.
 #pragma once
@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "services/trash_library.h"
+#include "services/trash/trash_library.h"
 
 namespace tovrin::testing {
 

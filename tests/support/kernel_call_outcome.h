@@ -5,7 +5,7 @@
 #include <functional>
 #include <string>
 
-#include "kernel/kernel_errors.h"
+#include "bridge_client/kernel_errors.h"
 
 namespace tovrin::testing {
 

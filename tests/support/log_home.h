@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "services/app_support_root.h"
+#include "services/system/app_support_root.h"
 #include "support/preferences_home.h"
 
 namespace tovrin::testing {

@@ -4,7 +4,7 @@
 
 #include <QString>
 
-#include "packages/ui_kit/update_checker.h"
+#include "services/updates/update_checker.h"
 #include "support/loopback_http_server.h"
 
 namespace tovrin::testing {

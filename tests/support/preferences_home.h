@@ -12,7 +12,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
-#include "services/preferences_store.h"
+#include "services/settings/preferences_store.h"
 
 namespace tovrin::testing {
 

@@ -1,10 +1,10 @@
-// A NotificationServer (services/notification_server.h) that records the notices it is asked
+// A NotificationServer (services/notifications/notification_server.h) that records the notices it is asked
 // to show and answers as a test sets it up.
 #pragma once
 
 #include <QList>
 
-#include "services/notification_server.h"
+#include "services/notifications/notification_server.h"
 
 namespace tovrin::testing {
 

@@ -5,7 +5,7 @@
 #include <QCoreApplication>
 #include <QVBoxLayout>
 
-#include "screens/commit/commit_categories.h"
+#include "services/deletion/commit_categories.h"
 #include "screens/commit/commit_review_screen.h"
 #include "shell/detached_task.h"
 #include "shell/navigator.h"

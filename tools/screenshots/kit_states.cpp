@@ -19,7 +19,7 @@
 #include "packages/ui_kit/spinner.h"
 #include "packages/ui_kit/text_label.h"
 #include "packages/ui_kit/toggle_row.h"
-#include "services/current_localizations.h"
+#include "utils/current_localizations.h"
 #include "theme/brand_assets.h"
 #include "theme/theme.h"
 #include "tools/screenshots/screenshot_registry.h"

@@ -12,9 +12,9 @@
 #include <cstdlib>
 
 #include "l10n/locale.h"
-#include "services/app_locale.h"
-#include "services/app_theme_mode.h"
-#include "services/uncaught_async_error.h"
+#include "utils/app_locale.h"
+#include "theme/app_theme_mode.h"
+#include "services/diagnostics/uncaught_async_error.h"
 #include "support/ui_harness.h"
 #include "theme/app_look.h"
 #include "tools/screenshots/screenshot_registry.h"

@@ -2,7 +2,7 @@
 // preset, on a custom value, and below the recommended range.
 #include <QVBoxLayout>
 
-#include "services/current_localizations.h"
+#include "utils/current_localizations.h"
 #include "tools/screenshots/screenshot_registry.h"
 #include "utils/catalogue_text.h"
 #include "widgets/sensitivity_tile.h"

@@ -4,7 +4,7 @@
 
 #include "packages/ui_kit/button_colors.h"
 #include "packages/ui_kit/text_label.h"
-#include "services/current_localizations.h"
+#include "utils/current_localizations.h"
 #include "shell/alert_dialog.h"
 #include "shell/dialogs.h"
 #include "shell/navigator.h"

@@ -4,7 +4,7 @@
 #include <QVBoxLayout>
 #include <memory>
 
-#include "kernel/kernel_errors.h"
+#include "bridge_client/kernel_errors.h"
 #include "startup/root_view.h"
 #include "startup/startup_error_view.h"
 #include "support/fakes/fake_app_services.h"

@@ -6,8 +6,8 @@
 #include <QVBoxLayout>
 
 #include "packages/ui_kit/update_badge.h"
-#include "packages/ui_kit/update_prompt.h"
-#include "services/app_update.h"
+#include "widgets/update_prompt.h"
+#include "services/updates/app_update.h"
 #include "support/loopback_http_server.h"
 #include "tools/screenshots/screenshot_registry.h"
 

@@ -7,7 +7,7 @@
 #include <QWidget>
 #include <functional>
 
-#include "packages/ui_kit/update_checker.h"
+#include "services/updates/update_checker.h"
 
 class QToolButton;
 

@@ -10,7 +10,7 @@
 #include <QWidget>
 #include <functional>
 
-#include "shell/app_services.h"
+#include "services/app_services.h"
 #include "widgets/app_version_text.h"
 
 class QVBoxLayout;

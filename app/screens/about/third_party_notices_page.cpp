@@ -5,8 +5,8 @@
 
 #include "packages/ui_kit/expandable_tile.h"
 #include "packages/ui_kit/text_label.h"
-#include "services/current_localizations.h"
-#include "services/maker_info.h"
+#include "utils/current_localizations.h"
+#include "services/about/maker_info.h"
 #include "utils/catalogue_text.h"
 #include "widgets/app_version_text.h"
 #include "widgets/page_title_bar.h"

@@ -7,7 +7,7 @@
 #include <QWidget>
 #include <vector>
 
-#include "services/licence_registry.h"
+#include "services/about/licence_registry.h"
 
 namespace tovrin::app {
 

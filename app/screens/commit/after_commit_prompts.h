@@ -11,7 +11,7 @@
 #include <optional>
 #include <qcoro/qcorotask.h>
 
-#include "services/settings_enumerations.h"
+#include "services/settings/settings_enumerations.h"
 
 namespace tovrin::app {
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "bridge/records.h"
-#include "screens/commit/commit_pipeline.h"
+#include "services/deletion/commit_pipeline.h"
 
 namespace tovrin::app {
 

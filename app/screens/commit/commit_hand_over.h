@@ -15,8 +15,8 @@
 #include <qcoro/qcorotask.h>
 
 #include "screens/commit/after_commit_prompts.h"
-#include "screens/commit/commit_dialogs.h"
-#include "screens/commit/commit_pipeline.h"
+#include "services/deletion/commit_dialogs.h"
+#include "services/deletion/commit_pipeline.h"
 #include "screens/review/review_screen_slots.h"
 
 namespace tovrin::app {

@@ -19,9 +19,9 @@
 #include "bridge/records.h"
 #include "screens/commit/after_commit_prompts.h"
 #include "screens/commit/commit_actions.h"
-#include "screens/commit/commit_dialogs.h"
-#include "services/off_drive_space.h"
-#include "shell/app_services.h"
+#include "services/deletion/commit_dialogs.h"
+#include "services/deletion/off_drive_space.h"
+#include "services/app_services.h"
 
 class QListView;
 class QStackedWidget;

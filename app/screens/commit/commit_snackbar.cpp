@@ -1,7 +1,7 @@
 #include "screens/commit/commit_snackbar.h"
 
-#include "packages/usage_counters/usage_counter.h"
-#include "services/current_localizations.h"
+#include "services/usage/usage_counter.h"
+#include "utils/current_localizations.h"
 #include "shell/detached_task.h"
 #include "shell/pending_result.h"
 #include "shell/snackbar_queue.h"

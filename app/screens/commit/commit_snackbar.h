@@ -12,8 +12,8 @@
 #include <memory>
 
 #include "screens/commit/commit_actions.h"
-#include "services/committed_delete.h"
-#include "shell/services/usage_statistics.h"
+#include "services/deletion/committed_delete.h"
+#include "services/usage/usage_statistics.h"
 
 namespace tovrin::app {
 

@@ -12,9 +12,9 @@
 
 #include "screens/commit/after_commit_prompts.h"
 #include "screens/commit/commit_actions.h"
-#include "screens/commit/commit_dialogs.h"
-#include "screens/commit/commit_pipeline.h"
-#include "shell/app_services.h"
+#include "services/deletion/commit_dialogs.h"
+#include "services/deletion/commit_pipeline.h"
+#include "services/app_services.h"
 
 namespace tovrin::app {
 

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "platform/environment.h"
-#include "shell/services/desktop.h"
+#include "services/system/desktop.h"
 
 namespace tovrin::app {
 

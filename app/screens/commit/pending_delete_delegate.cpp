@@ -8,7 +8,7 @@
 #include <QToolTip>
 
 #include "screens/commit/pending_delete_model.h"
-#include "services/current_localizations.h"
+#include "utils/current_localizations.h"
 #include "theme/icon_font.h"
 #include "theme/theme.h"
 #include "theme/type_scale.h"

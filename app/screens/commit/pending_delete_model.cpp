@@ -2,7 +2,7 @@
 
 #include <QImage>
 
-#include "services/current_localizations.h"
+#include "utils/current_localizations.h"
 #include "shell/detached_task.h"
 #include "utils/catalogue_text.h"
 

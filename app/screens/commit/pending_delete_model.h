@@ -14,7 +14,7 @@
 
 #include "bridge/records.h"
 #include "screens/commit/commit_thumbnails.h"
-#include "shell/services/commit_services.h"
+#include "services/deletion/commit_services.h"
 
 namespace tovrin::app {
 

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "screens/commit/after_commit_prompts.h"
-#include "shell/app_services.h"
+#include "services/app_services.h"
 
 namespace tovrin::app {
 

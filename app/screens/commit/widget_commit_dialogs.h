@@ -6,8 +6,8 @@
 #include <QPointer>
 #include <QWidget>
 
-#include "screens/commit/commit_dialogs.h"
-#include "shell/services/settings_service.h"
+#include "services/deletion/commit_dialogs.h"
+#include "services/settings/settings_service.h"
 
 namespace tovrin::app {
 

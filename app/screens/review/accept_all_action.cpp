@@ -3,7 +3,7 @@
 #include <QHBoxLayout>
 
 #include "screens/review/review_action_button.h"
-#include "services/current_localizations.h"
+#include "utils/current_localizations.h"
 #include "utils/catalogue_text.h"
 
 namespace tovrin::app {

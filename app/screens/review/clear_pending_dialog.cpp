@@ -1,6 +1,6 @@
 #include "screens/review/clear_pending_dialog.h"
 
-#include "services/current_localizations.h"
+#include "utils/current_localizations.h"
 #include "shell/alert_dialog.h"
 #include "shell/dialogs.h"
 #include "shell/navigator.h"

@@ -6,7 +6,7 @@
 #include <QTextLayout>
 #include <QVBoxLayout>
 
-#include "services/current_localizations.h"
+#include "utils/current_localizations.h"
 #include "theme/icon_font.h"
 #include "theme/color_scheme.h"
 #include "theme/theme.h"

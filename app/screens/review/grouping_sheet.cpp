@@ -6,7 +6,7 @@
 
 #include "packages/ui_kit/kit_button.h"
 #include "screens/review/review_state.h"
-#include "services/current_localizations.h"
+#include "utils/current_localizations.h"
 #include "shell/dialogs.h"
 #include "utils/catalogue_text.h"
 #include "widgets/sensitivity_tile.h"

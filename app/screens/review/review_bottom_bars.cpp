@@ -5,7 +5,7 @@
 
 #include "packages/ui_kit/elevated_bar.h"
 #include "screens/review/review_action_button.h"
-#include "services/current_localizations.h"
+#include "utils/current_localizations.h"
 #include "utils/catalogue_text.h"
 #include "widgets/elided_text.h"
 

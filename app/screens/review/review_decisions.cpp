@@ -9,8 +9,8 @@
 
 #include "screens/review/batch_mark_summary.h"
 #include "screens/review/review_state.h"
-#include "services/current_localizations.h"
-#include "services/kept_others.h"
+#include "utils/current_localizations.h"
+#include "services/deletion/kept_others.h"
 #include "utils/catalogue_text.h"
 
 namespace tovrin::app {

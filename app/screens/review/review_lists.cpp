@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "screens/review/review_order.h"
-#include "services/current_localizations.h"
+#include "utils/current_localizations.h"
 
 namespace tovrin::app {
 

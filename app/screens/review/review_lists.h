@@ -21,7 +21,7 @@
 
 #include "bridge/records.h"
 #include "screens/review/review_tab.h"
-#include "services/app_settings.h"
+#include "services/settings/app_settings.h"
 
 namespace tovrin::app {
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "bridge/records.h"
-#include "services/settings_enumerations.h"
+#include "services/settings/settings_enumerations.h"
 
 namespace tovrin::app {
 

@@ -8,7 +8,7 @@
 #include "screens/review/review_settings_writer.h"
 #include "screens/review/review_state.h"
 #include "screens/review/summary_photos.h"
-#include "services/current_localizations.h"
+#include "utils/current_localizations.h"
 #include "shell/detached_task.h"
 #include "utils/catalogue_text.h"
 

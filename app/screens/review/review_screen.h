@@ -32,8 +32,8 @@
 #include "screens/review/review_prompts.h"
 #include "screens/review/review_screen_slots.h"
 #include "screens/review/review_state.h"
-#include "services/app_settings.h"
-#include "shell/app_services.h"
+#include "services/settings/app_settings.h"
+#include "services/app_services.h"
 #include "widgets/review_grid/scroll_positions.h"
 
 class QStackedWidget;

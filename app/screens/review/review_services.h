@@ -1,11 +1,11 @@
-// The application's services the review state works with (shell/services/): the analysis
+// The application's services the review state works with (services/): the analysis
 // library's marks and regrouping, the stored settings, usage counting, friendly errors and
 // the clock of the slider's debounce wait. A bundle of references taken from the screen's
 // AppServices, which outlive every screen: the state's tasks copy it, so a store that
 // completes after the screen closed still reaches them (its error is logged and counted).
 #pragma once
 
-#include "shell/app_services.h"
+#include "services/app_services.h"
 
 namespace tovrin::app {
 

@@ -11,8 +11,8 @@
 #include <memory>
 #include <qcoro/qcorotask.h>
 
-#include "shell/services/settings_service.h"
-#include "services/trash_index_lock.h"
+#include "services/settings/settings_service.h"
+#include "services/trash/trash_index_lock.h"
 
 namespace tovrin::app {
 

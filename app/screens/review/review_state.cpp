@@ -8,8 +8,8 @@
 
 #include "screens/review/review_settings_writer.h"
 #include "screens/review/summary_photos.h"
-#include "services/current_localizations.h"
-#include "services/diagnostics_log.h"
+#include "utils/current_localizations.h"
+#include "services/diagnostics/diagnostics_log.h"
 #include "shell/detached_task.h"
 #include "utils/catalogue_text.h"
 

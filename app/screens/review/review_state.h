@@ -31,14 +31,14 @@
 #include <vector>
 
 #include "bridge/records.h"
-#include "packages/usage_counters/usage_enums.h"
+#include "services/usage/usage_enums.h"
 #include "screens/review/decision_map.h"
 #include "screens/review/decision_snapshot.h"
 #include "screens/review/review_lists.h"
 #include "screens/review/review_prompts.h"
 #include "screens/review/review_services.h"
 #include "screens/review/suggestion_targets.h"
-#include "services/app_settings.h"
+#include "services/settings/app_settings.h"
 #include "services/shared_enumerations.h"
 
 namespace tovrin::app {

@@ -4,7 +4,7 @@
 #include <QPainterPath>
 #include <QSignalBlocker>
 
-#include "services/current_localizations.h"
+#include "utils/current_localizations.h"
 #include "theme/theme.h"
 #include "theme/type_scale.h"
 

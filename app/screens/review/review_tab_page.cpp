@@ -7,7 +7,7 @@
 #include "screens/review/list_header.h"
 #include "screens/review/review_state.h"
 #include "screens/review/sort_mode_header.h"
-#include "services/coach_mark_id.h"
+#include "services/onboarding/coach_mark_id.h"
 #include "widgets/coach_mark/coach_mark_anchor.h"
 #include "widgets/review_grid/flat_grid_view.h"
 #include "widgets/review_grid/grouped_grid_view.h"

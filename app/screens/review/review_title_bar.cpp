@@ -8,7 +8,7 @@
 #include "screens/review/accept_all_action.h"
 #include "screens/review/review_layout_facts.h"
 #include "screens/review/review_tab_bar.h"
-#include "services/current_localizations.h"
+#include "utils/current_localizations.h"
 #include "shell/back_button.h"
 #include "theme/theme.h"
 #include "utils/catalogue_text.h"

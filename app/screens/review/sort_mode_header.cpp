@@ -6,7 +6,7 @@
 #include <QPainter>
 
 #include "packages/ui_kit/icon_button.h"
-#include "services/current_localizations.h"
+#include "utils/current_localizations.h"
 #include "theme/icon_font.h"
 #include "theme/theme.h"
 #include "theme/type_scale.h"

@@ -10,7 +10,7 @@
 #include <QWidget>
 #include <vector>
 
-#include "services/settings_enumerations.h"
+#include "services/settings/settings_enumerations.h"
 
 class QMenu;
 

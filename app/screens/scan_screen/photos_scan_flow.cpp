@@ -5,9 +5,9 @@
 
 #include "screens/scan_screen/export_reports.h"
 #include "screens/scan_screen/scan_screen.h"
-#include "services/current_localizations.h"
-#include "services/friendly_error.h"
-#include "services/library_listing.h"
+#include "utils/current_localizations.h"
+#include "services/diagnostics/friendly_error.h"
+#include "services/photos/library_listing.h"
 #include "shell/navigator.h"
 #include "utils/catalogue_text.h"
 #include "widgets/photo_privacy_screen.h"

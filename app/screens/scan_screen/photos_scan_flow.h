@@ -23,8 +23,8 @@
 #include <qcoro/qcorotask.h>
 
 #include "screens/scan_screen/scan_screen_slots.h"
-#include "services/diagnostics_log.h"
-#include "shell/app_services.h"
+#include "services/diagnostics/diagnostics_log.h"
+#include "services/app_services.h"
 
 namespace tovrin::app {
 

@@ -13,7 +13,7 @@
 
 #include "packages/ui_kit/button_colors.h"
 #include "screens/scan_screen/folder_selection.h"
-#include "services/scan_dates.h"
+#include "services/photos/scan_dates.h"
 
 namespace tovrin::app {
 

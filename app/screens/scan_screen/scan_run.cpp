@@ -1,9 +1,9 @@
 #include "screens/scan_screen/scan_run.h"
 
 #include "screens/scan_screen/scan_run_records.h"
-#include "services/current_localizations.h"
-#include "services/photo_cache_files.h"
-#include "services/resident_memory.h"
+#include "utils/current_localizations.h"
+#include "services/photos/photo_cache_files.h"
+#include "services/diagnostics/resident_memory.h"
 #include "shell/pending_result.h"
 #include "utils/catalogue_text.h"
 

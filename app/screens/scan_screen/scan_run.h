@@ -27,12 +27,12 @@
 #include "bridge/records.h"
 #include "screens/scan_screen/folder_selection.h"
 #include "screens/scan_screen/scan_progress.h"
-#include "services/app_settings.h"
-#include "services/diagnostics_log.h"
-#include "services/scan_dates.h"
+#include "services/settings/app_settings.h"
+#include "services/diagnostics/diagnostics_log.h"
+#include "services/photos/scan_dates.h"
 #include "services/shared_enumerations.h"
-#include "services/welcome_animation.h"
-#include "shell/app_services.h"
+#include "services/onboarding/welcome_animation.h"
+#include "services/app_services.h"
 
 namespace tovrin::app {
 

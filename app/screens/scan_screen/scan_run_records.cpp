@@ -1,6 +1,6 @@
 #include "screens/scan_screen/scan_run_records.h"
 
-#include "services/settings_enumerations.h"
+#include "services/settings/settings_enumerations.h"
 #include "utils/mebibytes.h"
 
 namespace tovrin::app {

@@ -5,14 +5,14 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include "packages/ui_kit/update_prompt.h"
+#include "widgets/update_prompt.h"
 #include "screens/scan_screen/cancel_scan_dialog.h"
 #include "screens/scan_screen/scan_run_records.h"
 #include "screens/scan_screen/scan_title_bar.h"
 #include "screens/scan_screen/scanning_view.h"
 #include "screens/scan_summary_follow_up.h"
-#include "services/app_update.h"
-#include "services/current_localizations.h"
+#include "services/updates/app_update.h"
+#include "utils/current_localizations.h"
 #include "shell/detached_task.h"
 #include "shell/dialogs.h"
 #include "shell/navigator.h"

@@ -26,8 +26,8 @@
 #include "screens/scan_screen/scan_idle_view.h"
 #include "screens/scan_screen/scan_run.h"
 #include "screens/scan_screen/scan_screen_slots.h"
-#include "services/app_settings.h"
-#include "shell/app_services.h"
+#include "services/settings/app_settings.h"
+#include "services/app_services.h"
 
 class QScrollArea;
 

@@ -10,8 +10,8 @@
 #include <qcoro/qcorotask.h>
 
 #include "bridge/records.h"
-#include "services/app_settings.h"
-#include "services/scan_dates.h"
+#include "services/settings/app_settings.h"
+#include "services/photos/scan_dates.h"
 #include "services/shared_enumerations.h"
 
 namespace tovrin::app {

@@ -3,7 +3,7 @@
 #include <QHBoxLayout>
 
 #include "packages/ui_kit/update_badge.h"
-#include "services/current_localizations.h"
+#include "utils/current_localizations.h"
 #include "packages/ui_kit/icon_button.h"
 #include "packages/ui_kit/text_label.h"
 #include "utils/catalogue_text.h"

@@ -8,7 +8,7 @@
 
 #include "bridge/records.h"
 #include "l10n/app_localizations.h"
-#include "services/scan_dates.h"
+#include "services/photos/scan_dates.h"
 #include "services/shared_enumerations.h"
 
 namespace tovrin::app {

@@ -3,7 +3,7 @@
 #include <QVBoxLayout>
 
 #include "shell/back_button.h"
-#include "startup/placeholder_page.h"
+#include "widgets/placeholder_page.h"
 
 namespace tovrin::app {
 

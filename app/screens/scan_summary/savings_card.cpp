@@ -14,7 +14,7 @@
 #include "packages/ui_kit/wrap_layout.h"
 #include "screens/scan_summary/savings_category_style.h"
 #include "screens/scan_summary/savings_donut.h"
-#include "services/current_localizations.h"
+#include "utils/current_localizations.h"
 #include "theme/icon_font.h"
 #include "theme/motion_preference.h"
 #include "theme/theme.h"

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "services/current_localizations.h"
+#include "utils/current_localizations.h"
 #include "theme/theme.h"
 #include "theme/type_scale.h"
 #include "utils/catalogue_text.h"

@@ -5,7 +5,7 @@
 #include "packages/ui_kit/card.h"
 #include "packages/ui_kit/kit_button.h"
 #include "packages/ui_kit/text_label.h"
-#include "services/current_localizations.h"
+#include "utils/current_localizations.h"
 #include "utils/catalogue_text.h"
 
 namespace tovrin::app {

@@ -13,7 +13,7 @@
 #include "screens/scan_summary/skipped_files_list.h"
 #include "screens/scan_summary/stat_row.h"
 #include "screens/scan_summary/usage_notice_card.h"
-#include "services/current_localizations.h"
+#include "utils/current_localizations.h"
 #include "theme/theme.h"
 #include "utils/catalogue_text.h"
 #include "utils/format_bytes.h"

@@ -11,7 +11,7 @@
 
 #include "bridge/records.h"
 #include "screens/scan_summary/summary_figures.h"
-#include "services/scan_dates.h"
+#include "services/photos/scan_dates.h"
 #include "services/shared_enumerations.h"
 
 namespace tovrin::app {

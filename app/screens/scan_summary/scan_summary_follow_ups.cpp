@@ -6,7 +6,7 @@
 #include "screens/scan_summary/cloud_download_confirmation.h"
 #include "screens/scan_summary/scan_summary_screen.h"
 #include "screens/scan_summary_follow_up.h"
-#include "services/current_localizations.h"
+#include "utils/current_localizations.h"
 #include "shell/detached_task.h"
 #include "shell/dialogs.h"
 #include "shell/mounted_guard.h"

@@ -12,7 +12,7 @@
 #include "packages/ui_kit/text_label.h"
 #include "screens/scan_summary/review_placeholder.h"
 #include "screens/scan_summary_follow_up.h"
-#include "services/current_localizations.h"
+#include "utils/current_localizations.h"
 #include "shell/back_button.h"
 #include "shell/detached_task.h"
 #include "shell/dialogs.h"

@@ -28,8 +28,8 @@
 #include "screens/scan_screen/scan_screen_slots.h"
 #include "screens/scan_summary/scan_summary_body.h"
 #include "screens/scan_summary/summary_figures.h"
-#include "services/app_settings.h"
-#include "shell/app_services.h"
+#include "services/settings/app_settings.h"
+#include "services/app_services.h"
 
 class QScrollArea;
 

@@ -4,7 +4,7 @@
 
 #include "packages/ui_kit/icon_button.h"
 #include "packages/ui_kit/text_label.h"
-#include "services/current_localizations.h"
+#include "utils/current_localizations.h"
 #include "utils/catalogue_text.h"
 
 namespace tovrin::app {

@@ -4,8 +4,8 @@
 #include <QUrlQuery>
 
 #include "screens/settings/settings_screen.h"
-#include "services/current_localizations.h"
-#include "services/maker_info.h"
+#include "utils/current_localizations.h"
+#include "services/about/maker_info.h"
 #include "shell/alert_dialog.h"
 #include "shell/detached_task.h"
 #include "shell/mounted_guard.h"

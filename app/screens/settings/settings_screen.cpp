@@ -8,10 +8,10 @@
 #include <QVBoxLayout>
 
 #include "packages/ui_kit/spinner.h"
-#include "packages/usage_counters/usage_counter.h"
-#include "services/applied_appearance.h"
-#include "services/current_localizations.h"
-#include "services/usage_changed_settings.h"
+#include "services/usage/usage_counter.h"
+#include "services/settings/applied_appearance.h"
+#include "utils/current_localizations.h"
+#include "services/usage/usage_changed_settings.h"
 #include "shell/detached_task.h"
 #include "shell/mounted_guard.h"
 #include "utils/catalogue_text.h"

@@ -20,7 +20,7 @@
 
 #include "screens/settings/settings_screen_slots.h"
 #include "screens/settings/settings_view.h"
-#include "shell/app_services.h"
+#include "services/app_services.h"
 
 class QScrollArea;
 class QStackedWidget;

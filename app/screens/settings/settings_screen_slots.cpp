@@ -1,6 +1,6 @@
 #include "screens/settings/settings_screen_slots.h"
 
-#include "services/permission_settings.h"
+#include "services/notifications/permission_settings.h"
 #include "widgets/coach_mark/coach_mark_manager.h"
 
 namespace tovrin::app {

@@ -17,9 +17,9 @@
 #include <utility>
 #include <optional>
 
-#include "services/app_settings.h"
+#include "services/settings/app_settings.h"
 #include "screens/settings/section_card.h"
-#include "services/rate_store.h"
+#include "services/recommending/rate_store.h"
 
 class QVBoxLayout;
 

@@ -14,7 +14,7 @@
 #include "packages/ui_kit/wrap_layout.h"
 #include "screens/settings/count_stepper.h"
 #include "screens/settings/settings_view.h"
-#include "services/current_localizations.h"
+#include "utils/current_localizations.h"
 #include "theme/icon_font.h"
 #include "theme/theme.h"
 #include "utils/catalogue_text.h"

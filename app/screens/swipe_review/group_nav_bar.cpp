@@ -7,7 +7,7 @@
 #include "widgets/swipe_card/keycap.h"
 #include "packages/ui_kit/text_label.h"
 #include "screens/swipe_review/swipe_filmstrip.h"
-#include "services/current_localizations.h"
+#include "utils/current_localizations.h"
 #include "utils/catalogue_text.h"
 
 namespace tovrin::app {

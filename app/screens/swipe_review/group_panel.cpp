@@ -10,7 +10,7 @@
 #include "packages/ui_kit/kit_button.h"
 #include "packages/ui_kit/text_label.h"
 #include "screens/swipe_review/reel_frame.h"
-#include "services/current_localizations.h"
+#include "utils/current_localizations.h"
 #include "theme/theme.h"
 #include "utils/catalogue_text.h"
 

@@ -3,7 +3,7 @@
 #include "packages/ui_kit/icon_button.h"
 #include "packages/ui_kit/kit_button.h"
 #include "screens/swipe_review/swipe_layout_rules.h"
-#include "services/coach_mark_id.h"
+#include "services/onboarding/coach_mark_id.h"
 #include "widgets/coach_mark/coach_mark_anchor.h"
 
 namespace tovrin::app {

@@ -6,7 +6,7 @@
 #include "screens/swipe_review/keep_only_this_button.h"
 #include "screens/swipe_review/swipe_action_column.h"
 #include "screens/swipe_review/swipe_layout_rules.h"
-#include "services/current_localizations.h"
+#include "utils/current_localizations.h"
 #include "theme/type_scale.h"
 #include "utils/catalogue_text.h"
 #include "widgets/review_grid/card_colors.h"

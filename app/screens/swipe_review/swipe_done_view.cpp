@@ -7,7 +7,7 @@
 #include "packages/ui_kit/chip.h"
 #include "packages/ui_kit/kit_button.h"
 #include "packages/ui_kit/text_label.h"
-#include "services/current_localizations.h"
+#include "utils/current_localizations.h"
 #include "theme/icon_font.h"
 #include "theme/theme.h"
 #include "utils/catalogue_text.h"

@@ -37,7 +37,7 @@
 #include "screens/swipe_review/reel_film.h"
 #include "screens/swipe_review/swipe_keys.h"
 #include "screens/swipe_review/swipe_reel.h"
-#include "shell/app_services.h"
+#include "services/app_services.h"
 
 class QVariantAnimation;
 class QVBoxLayout;

@@ -1,6 +1,6 @@
 #include "screens/swipe_review/swipe_stage.h"
 
-#include "services/coach_mark_id.h"
+#include "services/onboarding/coach_mark_id.h"
 #include "widgets/coach_mark/coach_mark_anchor.h"
 #include "widgets/swipe_card/progress_badge.h"
 #include "widgets/swipe_card/swipe_card.h"

@@ -5,7 +5,7 @@
 
 #include "packages/ui_kit/icon_button.h"
 #include "widgets/swipe_card/keycap.h"
-#include "services/current_localizations.h"
+#include "utils/current_localizations.h"
 #include "utils/catalogue_text.h"
 #include "widgets/elided_text.h"
 

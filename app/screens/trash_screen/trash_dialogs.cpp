@@ -3,7 +3,7 @@
 #include <QStringList>
 
 #include "packages/ui_kit/kit_button.h"
-#include "services/current_localizations.h"
+#include "utils/current_localizations.h"
 #include "shell/alert_dialog.h"
 #include "shell/dialogs.h"
 #include "utils/catalogue_text.h"

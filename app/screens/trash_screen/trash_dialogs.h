@@ -8,7 +8,7 @@
 #include <qcoro/qcorotask.h>
 
 #include "l10n/app_localizations.h"
-#include "services/drive_check.h"
+#include "services/trash/drive_check.h"
 
 namespace tovrin::app {
 

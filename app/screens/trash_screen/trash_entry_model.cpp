@@ -3,7 +3,7 @@
 #include <QPointer>
 
 #include "screens/trash_screen/trash_row_text.h"
-#include "services/committed_delete.h"
+#include "services/deletion/committed_delete.h"
 #include "shell/detached_task.h"
 
 namespace tovrin::app {

@@ -17,7 +17,7 @@
 
 #include "bridge/records.h"
 #include "screens/trash_screen/trash_thumbnails.h"
-#include "services/original_file_name.h"
+#include "services/photos/original_file_name.h"
 
 namespace tovrin::app {
 

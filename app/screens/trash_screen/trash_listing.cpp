@@ -2,7 +2,7 @@
 
 #include <QFileInfo>
 
-#include "services/trash_maintenance.h"
+#include "services/trash/trash_maintenance.h"
 
 namespace tovrin::app {
 

@@ -12,7 +12,7 @@
 #include "screens/trash_screen/trash_dialogs.h"
 #include "screens/trash_screen/trash_row_delegate.h"
 #include "screens/trash_screen/trash_row_text.h"
-#include "services/current_localizations.h"
+#include "utils/current_localizations.h"
 #include "shell/back_button.h"
 #include "shell/detached_task.h"
 #include "shell/mounted_guard.h"

@@ -23,8 +23,8 @@
 
 #include "screens/trash_screen/trash_entry_model.h"
 #include "screens/trash_screen/trash_listing.h"
-#include "services/diagnostics_log.h"
-#include "shell/app_services.h"
+#include "services/diagnostics/diagnostics_log.h"
+#include "services/app_services.h"
 
 class QListView;
 class QStackedWidget;

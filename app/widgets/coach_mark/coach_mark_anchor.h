@@ -31,7 +31,7 @@
 #include <functional>
 #include <optional>
 
-#include "services/coach_mark_id.h"
+#include "services/onboarding/coach_mark_id.h"
 
 namespace tovrin::app {
 

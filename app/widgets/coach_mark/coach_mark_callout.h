@@ -6,7 +6,7 @@
 
 #include <QWidget>
 
-#include "services/coach_mark_copy.h"
+#include "services/onboarding/coach_mark_copy.h"
 
 namespace tovrin::app {
 

@@ -3,10 +3,10 @@
 #include <QTimer>
 #include <algorithm>
 
-#include "services/coach_mark_controller.h"
-#include "services/coach_mark_copy.h"
-#include "services/current_localizations.h"
-#include "services/diagnostics_log.h"
+#include "services/onboarding/coach_mark_controller.h"
+#include "services/onboarding/coach_mark_copy.h"
+#include "utils/current_localizations.h"
+#include "services/diagnostics/diagnostics_log.h"
 #include "shell/detached_task.h"
 #include "shell/navigator.h"
 #include "widgets/coach_mark/coach_mark_anchor.h"

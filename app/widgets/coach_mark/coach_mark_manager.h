@@ -20,7 +20,7 @@
 #include <qcoro/qcorotask.h>
 #include <vector>
 
-#include "services/coach_mark_id.h"
+#include "services/onboarding/coach_mark_id.h"
 
 namespace tovrin::app {
 

@@ -16,7 +16,7 @@
 #include <QWidget>
 #include <optional>
 
-#include "services/coach_mark_copy.h"
+#include "services/onboarding/coach_mark_copy.h"
 
 namespace tovrin::app {
 

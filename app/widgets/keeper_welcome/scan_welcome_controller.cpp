@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "services/welcome_animation.h"
+#include "services/onboarding/welcome_animation.h"
 
 namespace tovrin::app {
 

@@ -9,7 +9,7 @@
 #include <utility>
 
 #include "l10n/locale.h"
-#include "services/current_localizations.h"
+#include "utils/current_localizations.h"
 
 namespace tovrin::app {
 

@@ -4,7 +4,7 @@
 #include <QPainter>
 
 #include "screens/review/review_state.h"
-#include "services/current_localizations.h"
+#include "utils/current_localizations.h"
 #include "theme/theme.h"
 #include "theme/type_scale.h"
 #include "utils/catalogue_text.h"

@@ -6,7 +6,7 @@
 #include <algorithm>
 
 #include "screens/review/review_state.h"
-#include "services/current_localizations.h"
+#include "utils/current_localizations.h"
 #include "shell/detached_task.h"
 #include "theme/breakpoints.h"
 #include "theme/theme.h"

@@ -20,7 +20,7 @@
 #include <qcoro/qcorotask.h>
 #include <vector>
 
-#include "services/original_file_name.h"
+#include "services/photos/original_file_name.h"
 #include "widgets/review_grid/exact_group_layout.h"
 #include "widgets/review_grid/review_grid_view.h"
 

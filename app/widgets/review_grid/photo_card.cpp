@@ -3,7 +3,7 @@
 #include <QFontMetricsF>
 #include <algorithm>
 
-#include "services/current_localizations.h"
+#include "utils/current_localizations.h"
 #include "utils/catalogue_text.h"
 #include "utils/file_format_label.h"
 #include "widgets/review_grid/format_badge.h"

@@ -2,7 +2,7 @@
 
 #include <QDateTime>
 
-#include "services/current_localizations.h"
+#include "utils/current_localizations.h"
 #include "utils/catalogue_text.h"
 #include "utils/file_format_label.h"
 #include "utils/format_bytes.h"

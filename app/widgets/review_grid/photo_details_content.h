@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "bridge/records.h"
-#include "services/original_file_name.h"
-#include "services/photo_details.h"
-#include "services/photo_origin.h"
+#include "services/photos/original_file_name.h"
+#include "services/photos/photo_details.h"
+#include "services/photos/photo_origin.h"
 
 namespace tovrin::app {
 

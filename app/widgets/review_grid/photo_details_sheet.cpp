@@ -7,10 +7,10 @@
 #include <QVBoxLayout>
 
 #include "packages/ui_kit/spinner.h"
-#include "services/current_localizations.h"
+#include "utils/current_localizations.h"
 #include "shell/dialogs.h"
 #include "shell/detached_task.h"
-#include "shell/services/photo_sources.h"
+#include "services/photos/photo_sources.h"
 #include "theme/theme.h"
 #include "theme/type_scale.h"
 #include "utils/catalogue_text.h"

@@ -6,11 +6,11 @@
 #include <qcoro/qcorofuture.h>
 
 #include "packages/ui_kit/spinner.h"
-#include "services/photo_byte_cache.h"
-#include "services/photo_cache_files.h"
+#include "services/photos/photo_byte_cache.h"
+#include "services/photos/photo_cache_files.h"
 #include "shell/detached_task.h"
-#include "shell/services/library_client.h"
-#include "shell/services/photo_sources.h"
+#include "services/analysis/library_client.h"
+#include "services/photos/photo_sources.h"
 #include "utils/background_pool.h"
 #include "widgets/review_grid/image_decoding.h"
 #include "widgets/review_grid/image_loader.h"

@@ -9,7 +9,7 @@
 #include <QToolTip>
 
 #include "screens/review/review_state.h"
-#include "services/current_localizations.h"
+#include "utils/current_localizations.h"
 #include "shell/detached_task.h"
 #include "utils/catalogue_text.h"
 #include "widgets/coach_mark/coach_mark_anchor.h"

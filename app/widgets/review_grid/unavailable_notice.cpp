@@ -3,7 +3,7 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
-#include "services/current_localizations.h"
+#include "utils/current_localizations.h"
 #include "theme/type_scale.h"
 #include "utils/catalogue_text.h"
 #include "widgets/review_grid/card_icons.h"

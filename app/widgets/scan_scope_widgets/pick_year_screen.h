@@ -11,7 +11,7 @@
 #include <QWidget>
 #include <optional>
 
-#include "services/library_listing.h"
+#include "services/photos/library_listing.h"
 #include "widgets/scan_scope_widgets/scope_counts.h"
 
 class QScrollArea;

@@ -6,7 +6,7 @@
 #include <QAbstractButton>
 #include <functional>
 
-#include "services/scan_dates.h"
+#include "services/photos/scan_dates.h"
 
 namespace tovrin::app {
 

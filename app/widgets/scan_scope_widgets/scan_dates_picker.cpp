@@ -3,7 +3,7 @@
 #include <QVBoxLayout>
 
 #include "packages/ui_kit/text_label.h"
-#include "services/current_localizations.h"
+#include "utils/current_localizations.h"
 #include "shell/dialogs.h"
 #include "shell/mounted_guard.h"
 #include "shell/navigator.h"

@@ -11,7 +11,7 @@
 #include <optional>
 #include <qcoro/qcorotask.h>
 
-#include "services/scan_dates.h"
+#include "services/photos/scan_dates.h"
 
 namespace tovrin::app {
 

@@ -6,8 +6,8 @@
 #include <optional>
 
 #include "l10n/app_localizations.h"
-#include "services/apple_photo_library.h"
-#include "services/scan_dates.h"
+#include "services/photos/apple_photo_library.h"
+#include "services/photos/scan_dates.h"
 
 namespace tovrin::app {
 

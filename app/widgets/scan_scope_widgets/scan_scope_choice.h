@@ -2,7 +2,7 @@
 // only in the cloud may be downloaded for this scan.
 #pragma once
 
-#include "services/scan_dates.h"
+#include "services/photos/scan_dates.h"
 
 namespace tovrin::app {
 

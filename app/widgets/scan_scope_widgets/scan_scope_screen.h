@@ -16,7 +16,7 @@
 #include <optional>
 #include <qcoro/qcorotask.h>
 
-#include "services/library_listing.h"
+#include "services/photos/library_listing.h"
 #include "widgets/scan_scope_widgets/scan_scope_choice.h"
 #include "widgets/scan_scope_widgets/scope_counts.h"
 

@@ -7,7 +7,7 @@
 #include <QList>
 #include <optional>
 
-#include "services/library_listing.h"
+#include "services/photos/library_listing.h"
 
 namespace tovrin::app {
 

@@ -2,7 +2,7 @@
 
 #include <QPainter>
 
-#include "services/current_localizations.h"
+#include "utils/current_localizations.h"
 #include "theme/app_fonts.h"
 #include "theme/icon_font.h"
 #include "theme/type_scale.h"

@@ -9,7 +9,7 @@
 #include <cmath>
 
 #include "platform/haptic_feedback.h"
-#include "services/current_localizations.h"
+#include "utils/current_localizations.h"
 #include "theme/breakpoints.h"
 #include "theme/theme.h"
 #include "utils/catalogue_text.h"

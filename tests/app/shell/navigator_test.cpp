@@ -13,7 +13,7 @@
 
 #include "shell/back_button.h"
 #include "shell/mounted_guard.h"
-#include "services/navigator_routes.h"
+#include "shell/navigator_routes.h"
 #include "shell/navigator.h"
 #include "support/await_task.h"
 #include "support/gate.h"

@@ -8,8 +8,8 @@
 #include <QDateTime>
 #include <QTest>
 
-#include "services/diagnostics_log.h"
-#include "services/trash_api.h"
+#include "services/diagnostics/diagnostics_log.h"
+#include "services/trash/trash_api.h"
 #include "support/await_task.h"
 #include "support/fake_trash_library.h"
 #include "support/log_home.h"

@@ -10,8 +10,8 @@
 #include <stdexcept>
 #include <vector>
 
-#include "services/diagnostics_log.h"
-#include "services/uncaught_async_error.h"
+#include "services/diagnostics/diagnostics_log.h"
+#include "services/diagnostics/uncaught_async_error.h"
 #include "shell/detached_task.h"
 #include "startup/error_hooks.h"
 #include "startup/timed_step.h"

@@ -13,7 +13,7 @@
 #include <QTest>
 #include <QWidget>
 
-#include "services/app_theme_mode.h"
+#include "theme/app_theme_mode.h"
 #include "support/await_task.h"
 #include "theme/desktop_settings_portal.h"
 #include "theme/motion_preference.h"

@@ -10,7 +10,7 @@
 #include <cmath>
 
 #include "packages/ui_kit/fade_overlay.h"
-#include "services/app_theme_mode.h"
+#include "theme/app_theme_mode.h"
 #include "support/await_task.h"
 #include "theme/color_scheme.h"
 #include "theme/desktop_appearance.h"

@@ -11,8 +11,8 @@
 
 #include "l10n/locale.h"
 #include "packages/ui_kit/kit_button.h"
-#include "services/app_locale.h"
-#include "services/preferences.h"
+#include "utils/app_locale.h"
+#include "services/settings/preferences.h"
 #include "shell/navigator.h"
 #include "support/await_task.h"
 #include "support/fakes/fake_settings_service.h"

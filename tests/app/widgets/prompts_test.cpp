@@ -9,9 +9,9 @@
 #include <QLabel>
 
 #include "packages/ui_kit/snackbar.h"
-#include "services/app_locale.h"
-#include "services/preferences.h"
-#include "services/preferences_store.h"
+#include "utils/app_locale.h"
+#include "services/settings/preferences.h"
+#include "services/settings/preferences_store.h"
 #include "shell/snackbar_queue.h"
 #include "support/fakes/fake_app_services.h"
 #include "support/log_home.h"

@@ -9,7 +9,7 @@
 #include <QVBoxLayout>
 #include <memory>
 
-#include "services/welcome_animation.h"
+#include "services/onboarding/welcome_animation.h"
 #include "support/await_task.h"
 #include "support/stepped_animation_driver.h"
 #include "theme/motion_preference.h"

@@ -17,7 +17,7 @@
 #include <QToolButton>
 
 #include "l10n/lookup.h"
-#include "services/app_locale.h"
+#include "utils/app_locale.h"
 
 namespace tovrin::app {
 namespace {

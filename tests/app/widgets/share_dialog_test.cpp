@@ -10,7 +10,7 @@
 #include <QTest>
 #include <QUrlQuery>
 
-#include "services/app_locale.h"
+#include "utils/app_locale.h"
 #include "support/fake_program_on_path.h"
 
 namespace tovrin::app {

@@ -4,7 +4,7 @@
 // sets `libraryInstead`, which library() then hands out instead of the fake.
 #pragma once
 
-#include "shell/app_services.h"
+#include "services/app_services.h"
 #include "support/fakes/fake_commit_services.h"
 #include "support/fakes/fake_desktop.h"
 #include "support/fakes/fake_diagnostics_service.h"

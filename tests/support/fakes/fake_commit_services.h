@@ -14,8 +14,8 @@
 #include <QFileInfo>
 #include <stdexcept>
 
-#include "shell/services/commit_services.h"
-#include "shell/services/library_client.h"
+#include "services/deletion/commit_services.h"
+#include "services/analysis/library_client.h"
 #include "support/fakes/answer_hold.h"
 #include "support/fakes/fake_trash_service.h"
 

@@ -7,7 +7,7 @@
 #include <QUrl>
 #include <exception>
 
-#include "shell/services/desktop.h"
+#include "services/system/desktop.h"
 #include "support/fakes/answer_hold.h"
 
 namespace tovrin::testing {

@@ -7,8 +7,8 @@
 #include <exception>
 #include <vector>
 
-#include "services/current_localizations.h"
-#include "shell/services/diagnostics_service.h"
+#include "utils/current_localizations.h"
+#include "services/diagnostics/diagnostics_service.h"
 #include "utils/catalogue_text.h"
 
 namespace tovrin::testing {

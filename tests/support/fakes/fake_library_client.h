@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "shell/services/library_client.h"
+#include "services/analysis/library_client.h"
 #include "support/fakes/answer_hold.h"
 #include "support/fakes/hand_driven_scan.h"
 

@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "shell/services/notice_service.h"
+#include "services/notifications/notice_service.h"
 
 namespace tovrin::testing {
 

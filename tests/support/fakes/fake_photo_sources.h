@@ -7,7 +7,7 @@
 #include <QSet>
 #include <exception>
 
-#include "shell/services/photo_sources.h"
+#include "services/photos/photo_sources.h"
 #include "support/fakes/answer_hold.h"
 
 namespace tovrin::testing {

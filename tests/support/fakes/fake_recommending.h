@@ -5,7 +5,7 @@
 
 #include <optional>
 
-#include "shell/services/recommending.h"
+#include "services/recommending/recommending.h"
 
 namespace tovrin::testing {
 

@@ -4,7 +4,7 @@
 
 #include <exception>
 
-#include "shell/services/settings_service.h"
+#include "services/settings/settings_service.h"
 #include "support/fakes/answer_hold.h"
 
 namespace tovrin::testing {

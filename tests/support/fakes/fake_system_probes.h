@@ -4,7 +4,7 @@
 
 #include <QStringList>
 
-#include "shell/services/system_probes.h"
+#include "services/system/system_probes.h"
 #include "support/fakes/answer_hold.h"
 
 namespace tovrin::testing {

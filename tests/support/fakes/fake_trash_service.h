@@ -10,7 +10,7 @@
 #include <exception>
 #include <vector>
 
-#include "shell/services/trash_service.h"
+#include "services/trash/trash_service.h"
 #include "support/fakes/answer_hold.h"
 
 namespace tovrin::testing {

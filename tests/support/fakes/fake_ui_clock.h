@@ -8,7 +8,7 @@
 #include <map>
 #include <memory>
 
-#include "shell/services/ui_clock.h"
+#include "services/system/ui_clock.h"
 
 namespace tovrin::testing {
 

@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "shell/services/usage_statistics.h"
+#include "services/usage/usage_statistics.h"
 
 namespace tovrin::testing {
 

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "bridge/records.h"
-#include "shell/services/scan_events.h"
+#include "services/analysis/scan_events.h"
 
 namespace tovrin::testing {
 

@@ -7,7 +7,7 @@
 #include <QWidget>
 #include <memory>
 
-#include "services/app_theme_mode.h"
+#include "theme/app_theme_mode.h"
 #include "support/await_task.h"
 #include "theme/desktop_appearance.h"
 #include "theme/motion_preference.h"

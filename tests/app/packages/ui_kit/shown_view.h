@@ -10,7 +10,7 @@
 #include <stdexcept>
 
 #include "packages/ui_kit/snackbar.h"
-#include "packages/ui_kit/update_prompt.h"
+#include "widgets/update_prompt.h"
 
 namespace tovrin::testing {
 

@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "packages/ui_kit/kit_button.h"
-#include "services/app_locale.h"
+#include "utils/app_locale.h"
 #include "packages/ui_kit/snackbar.h"
 #include "shell/snackbar_queue.h"
 #include "support/fakes/fake_app_services.h"

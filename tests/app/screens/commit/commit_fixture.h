@@ -13,12 +13,12 @@
 #include <memory>
 
 #include "l10n/locale.h"
-#include "screens/commit/commit_dialogs.h"
-#include "screens/commit/commit_pipeline.h"
+#include "services/deletion/commit_dialogs.h"
+#include "services/deletion/commit_pipeline.h"
 #include "screens/review/review_state.h"
-#include "services/app_locale.h"
-#include "services/app_support_root.h"
-#include "services/diagnostics_log.h"
+#include "utils/app_locale.h"
+#include "services/system/app_support_root.h"
+#include "services/diagnostics/diagnostics_log.h"
 #include "support/await_task.h"
 #include "support/fakes/fake_app_services.h"
 #include "app/screens/review/review_fakes.h"

@@ -10,8 +10,8 @@
 #include "app/screens/review/review_screen_fixture.h"
 #include "screens/commit/commit_review_screen.h"
 #include "screens/commit/widget_after_commit_prompts.h"
-#include "services/preferences.h"
-#include "services/preferences_store.h"
+#include "services/settings/preferences.h"
+#include "services/settings/preferences_store.h"
 #include "support/ui_wait.h"
 #include "widgets/space_freed_dialog.h"
 

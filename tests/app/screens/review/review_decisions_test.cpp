@@ -9,8 +9,8 @@
 #include <nlohmann/json.hpp>
 
 #include "app/screens/review/review_state_fixture.h"
-#include "services/app_support_root.h"
-#include "services/diagnostics_log.h"
+#include "services/system/app_support_root.h"
+#include "services/diagnostics/diagnostics_log.h"
 
 namespace tovrin::testing {
 namespace {

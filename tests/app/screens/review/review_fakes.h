@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "screens/review/review_prompts.h"
-#include "shell/services/library_client.h"
+#include "services/analysis/library_client.h"
 #include "support/gate.h"
 
 namespace tovrin::testing {

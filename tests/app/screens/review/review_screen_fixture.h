@@ -16,7 +16,7 @@
 #include "l10n/lookup.h"
 #include "screens/review/review_screen.h"
 #include "screens/review/review_screen_slots.h"
-#include "services/app_locale.h"
+#include "utils/app_locale.h"
 #include "shell/detached_task.h"
 #include "shell/navigator.h"
 #include "shell/snackbar_queue.h"

@@ -14,8 +14,8 @@
 #include <map>
 
 #include "app/screens/review/review_screen_fixture.h"
-#include "kernel/kernel_lib.h"
-#include "shell/services/real_services.h"
+#include "bridge_client/kernel_lib.h"
+#include "services/real_services.h"
 #include "support/log_home.h"
 
 namespace tovrin::testing {

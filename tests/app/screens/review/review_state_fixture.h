@@ -10,7 +10,7 @@
 #include "app/screens/review/review_fakes.h"
 #include "l10n/lookup.h"
 #include "screens/review/review_state.h"
-#include "services/app_locale.h"
+#include "utils/app_locale.h"
 #include "support/await_task.h"
 #include "support/fakes/fake_app_services.h"
 

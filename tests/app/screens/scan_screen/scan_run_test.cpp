@@ -10,7 +10,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
-#include "services/current_localizations.h"
+#include "utils/current_localizations.h"
 #include "support/await_task.h"
 #include "utils/catalogue_text.h"
 #include "support/fakes/fake_app_services.h"

@@ -11,8 +11,8 @@
 #include <QTimer>
 
 #include "screens/scan_screen/scan_screen.h"
-#include "services/current_localizations.h"
-#include "services/welcome_animation.h"
+#include "utils/current_localizations.h"
+#include "services/onboarding/welcome_animation.h"
 #include "shell/navigator.h"
 #include "support/await_task.h"
 #include "support/fakes/fake_app_services.h"

@@ -6,8 +6,8 @@
 #include <QTemporaryDir>
 
 #include "app/screens/scan_screen/scan_screen_fixture.h"
-#include "kernel/kernel_lib.h"
-#include "shell/services/real_services.h"
+#include "bridge_client/kernel_lib.h"
+#include "services/real_services.h"
 #include "support/noise_photo.h"
 
 namespace tovrin::app {

@@ -8,7 +8,7 @@
 #include "packages/ui_kit/progress_bar.h"
 #include "packages/ui_kit/snackbar.h"
 #include "screens/scan_summary_follow_up.h"
-#include "packages/ui_kit/update_checker.h"
+#include "services/updates/update_checker.h"
 #include "support/loopback_http_server.h"
 #include "support/newer_release_offer.h"
 

@@ -6,7 +6,7 @@
 #include <QTimer>
 
 #include "app/screens/scan_summary/scan_summary_test_fixture.h"
-#include "kernel/kernel_lib.h"
+#include "bridge_client/kernel_lib.h"
 #include "support/noise_photo.h"
 #include "screens/scan_summary/stat_row.h"
 #include "shell/real_app_services.h"

@@ -12,8 +12,8 @@
 
 #include "screens/scan_summary/scan_summary_screen.h"
 #include "screens/scan_summary_follow_up.h"
-#include "services/app_locale.h"
-#include "services/current_localizations.h"
+#include "utils/app_locale.h"
+#include "utils/current_localizations.h"
 #include "shell/navigator.h"
 #include "shell/snackbar_queue.h"
 #include "support/await_task.h"

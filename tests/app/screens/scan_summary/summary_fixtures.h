@@ -6,7 +6,7 @@
 #include <string>
 
 #include "bridge/records.h"
-#include "services/app_locale.h"
+#include "utils/app_locale.h"
 
 namespace tovrin::testing {
 

@@ -7,7 +7,7 @@
 
 #include "packages/ui_kit/snackbar.h"
 #include "app/screens/settings/settings_fixture.h"
-#include "services/current_localizations.h"
+#include "utils/current_localizations.h"
 #include "shell/snackbar_queue.h"
 
 namespace tovrin::app {

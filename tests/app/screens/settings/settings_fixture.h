@@ -9,8 +9,8 @@
 
 #include "packages/ui_kit/segmented_control.h"
 #include "screens/settings/settings_screen.h"
-#include "services/app_locale.h"
-#include "services/app_theme_mode.h"
+#include "utils/app_locale.h"
+#include "theme/app_theme_mode.h"
 #include "support/fakes/fake_app_services.h"
 #include "support/page_driver.h"
 #include "theme/motion_preference.h"

@@ -11,7 +11,7 @@
 #include "packages/ui_kit/drop_down.h"
 #include "packages/ui_kit/toggle_row.h"
 #include "app/screens/settings/settings_fixture.h"
-#include "services/current_localizations.h"
+#include "utils/current_localizations.h"
 #include "theme/theme.h"
 
 namespace tovrin::app {

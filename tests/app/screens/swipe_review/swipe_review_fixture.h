@@ -16,7 +16,7 @@
 #include "packages/ui_kit/snackbar.h"
 #include "screens/review/review_screen.h"
 #include "screens/swipe_review/swipe_review_screen.h"
-#include "services/app_locale.h"
+#include "utils/app_locale.h"
 #include "shell/detached_task.h"
 #include "shell/navigator.h"
 #include "shell/snackbar_queue.h"

@@ -15,14 +15,14 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "kernel/api.h"
-#include "kernel/kernel_lib.h"
+#include "bridge_client/api.h"
+#include "bridge_client/kernel_lib.h"
 #include "screens/trash_screen/trash_row_delegate.h"
 #include "screens/trash_screen/trash_screen.h"
-#include "services/app_support_root.h"
-#include "services/bridge_trash_library.h"
+#include "services/system/app_support_root.h"
+#include "services/trash/bridge_trash_library.h"
 #include "shell/navigator.h"
-#include "shell/services/real_services.h"
+#include "services/real_services.h"
 #include "shell/snackbar_queue.h"
 #include "support/await_task.h"
 #include "support/fakes/fake_app_services.h"

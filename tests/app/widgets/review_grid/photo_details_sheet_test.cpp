@@ -12,7 +12,7 @@
 #include <QTest>
 #include <QTextEdit>
 
-#include "services/app_support_root.h"
+#include "services/system/app_support_root.h"
 #include "support/await_task.h"
 #include "support/fakes/fake_photo_sources.h"
 #include "support/gate.h"

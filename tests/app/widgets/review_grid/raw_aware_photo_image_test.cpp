@@ -14,7 +14,7 @@
 #include <QTest>
 #include <QThreadPool>
 
-#include "services/app_support_root.h"
+#include "services/system/app_support_root.h"
 #include "support/await_task.h"
 #include "support/fakes/fake_library_client.h"
 #include "support/fakes/fake_photo_sources.h"

@@ -8,7 +8,7 @@
 
 #include "app/widgets/review_grid/review_grid_fixture.h"
 #include "packages/ui_kit/kit_button.h"
-#include "services/coach_mark_controller.h"
+#include "services/onboarding/coach_mark_controller.h"
 #include "shell/navigator.h"
 #include "widgets/coach_mark/coach_mark_callout.h"
 #include "widgets/coach_mark/coach_mark_manager.h"

@@ -1,0 +1,146 @@
+#include "bridge_client/kernel_lib_api_impl.h"
+
+#include <memory>
+#include <string>
+
+#include "bridge/record_codec.h"
+#include "bridge_client/awaited_reply.h"
+#include "bridge_client/call_reply.h"
+#include "bridge_client/kernel_errors.h"
+#include "bridge_client/request_buffer.h"
+#include "services/diagnostics/uncaught_async_error.h"
+#include "utils/current_stack_trace.h"
+
+namespace tovrin::app {
+namespace {
+
+using bridge::RecordCodec;
+
+// The three functions whose error reply carries a text of the library's.
+DeclaredError declaredErrorOf(KernelFunction function) {
+  switch (function) {
+    case KernelFunction::extractRawPreviewBytes:
+    case KernelFunction::permanentlyDeleteOffDrivePhoto:
+    case KernelFunction::trashPhoto:
+      return DeclaredError::text;
+    default:
+      return DeclaredError::none;
+  }
+}
+
+// Awaits a reply nobody else awaits, handing its error to the uncaught-error hook.
+QCoro::Task<void> reportUnawaitedFailure(QCoro::Task<void> reply) {
+  try {
+    co_await reply;
+  } catch (...) {
+    reportUncaughtAsyncError(std::current_exception());
+  }
+}
+
+}  // namespace
+
+template <typename... Args>
+PendingReply KernelLibApiImpl::dispatch(KernelFunction function, const Args&... arguments) {
+  PendingReply reply;
+  RequestBuffer request(wire_);
+  (RecordCodec::encode(request, arguments), ...);
+  request.handOver([&](uint8_t* bytes, int32_t capacity, int32_t used) {
+    wire_.dispatchPrimary(static_cast<int32_t>(function), reply.port(), bytes, capacity, used);
+  });
+  return reply;
+}
+
+template <typename T, typename... Args>
+QCoro::Task<T> KernelLibApiImpl::call(KernelFunction function, const Args&... arguments) {
+  return awaitedReply<T>(dispatch(function, arguments...), declaredErrorOf(function));
+}
+
+QCoro::Task<int64_t> KernelLibApiImpl::kernelApiCountKeptPhotos() {
+  return call<int64_t>(KernelFunction::countKeptPhotos);
+}
+
+QCoro::Task<std::vector<uint8_t>> KernelLibApiImpl::kernelApiExtractRawPreviewBytes(
+    const std::string& path) {
+  return call<std::vector<uint8_t>>(KernelFunction::extractRawPreviewBytes, path);
+}
+
+QCoro::Task<std::vector<bridge::TrashEntryDto>> KernelLibApiImpl::kernelApiListTrash() {
+  return call<std::vector<bridge::TrashEntryDto>>(KernelFunction::listTrash);
+}
+
+QCoro::Task<void> KernelLibApiImpl::kernelApiPermanentlyDeleteOffDrivePhoto(
+    const std::string& path) {
+  return call<void>(KernelFunction::permanentlyDeleteOffDrivePhoto, path);
+}
+
+QCoro::Task<bridge::RegroupResultDto> KernelLibApiImpl::kernelApiReclusterPhotos(
+    const std::vector<int64_t>& photoIds, const std::vector<bridge::ScanRootDto>& roots,
+    const bridge::ScanOptionsDto& options) {
+  return call<bridge::RegroupResultDto>(KernelFunction::reclusterPhotos, photoIds, roots, options);
+}
+
+QCoro::Task<void> KernelLibApiImpl::kernelApiRemoveTrashEntries(
+    const std::vector<std::string>& entryIds) {
+  return call<void>(KernelFunction::removeTrashEntries, entryIds);
+}
+
+QCoro::Task<int64_t> KernelLibApiImpl::kernelApiResetKeptPhotos() {
+  return call<int64_t>(KernelFunction::resetKeptPhotos);
+}
+
+QCoro::Task<bridge::TrashRestoreOutcome> KernelLibApiImpl::kernelApiRestoreFromTrash(
+    const std::string& entryId) {
+  return call<bridge::TrashRestoreOutcome>(KernelFunction::restoreFromTrash, entryId);
+}
+
+std::unique_ptr<ScanEventStream> KernelLibApiImpl::kernelApiScanLibrary(
+    const std::vector<bridge::ScanRootDto>& roots, const bridge::ScanOptionsDto& options) {
+  // The sink's port is open before the library can post to it.
+  auto events = std::make_unique<ScanEventStream>();
+  const std::string sink = std::to_string(events->port());
+  reportUnawaitedFailure(call<void>(KernelFunction::scanLibrary, roots, options, sink));
+  return events;
+}
+
+QCoro::Task<void> KernelLibApiImpl::kernelApiSetDecision(
+    int64_t photoId, const std::optional<std::string>& decision) {
+  return call<void>(KernelFunction::setDecision, photoId, decision);
+}
+
+bool KernelLibApiImpl::kernelApiSystemTrashAvailable(const std::string& path) {
+  const KernelFrame reply = dispatchSync(KernelFunction::systemTrashAvailable, path);
+  // Freed however the decoding ends.
+  struct Release {
+    KernelLibWire& wire;
+    KernelFrame frame;
+    ~Release() { wire.freeSyncReply(frame); }
+  } release{wire_, reply};
+  if (reply.len < 0) {
+    throw std::invalid_argument("negative reply length from the library: " +
+                                std::to_string(reply.len));
+  }
+  return decodeCallReply<bool>(std::span<const uint8_t>(reply.ptr, static_cast<size_t>(reply.len)),
+                               DeclaredError::none);
+}
+
+KernelFrame KernelLibApiImpl::dispatchSync(KernelFunction function, const std::string& argument) {
+  try {
+    RequestBuffer request(wire_);
+    RecordCodec::encode(request, argument);
+    return request.handOver([&](uint8_t* bytes, int32_t capacity, int32_t used) {
+      return wire_.dispatchSync(static_cast<int32_t>(function), bytes, capacity, used);
+    });
+  } catch (const KernelLibReplyError&) {
+    throw;
+  } catch (const std::exception& error) {
+    throw KernelLibPanicException("EXECUTE_SYNC_ABORT " + std::string(error.what()) + " " +
+                                  currentStackTrace());
+  }
+}
+
+QCoro::Task<bridge::TrashedPhotoDto> KernelLibApiImpl::kernelApiTrashPhoto(const std::string& path,
+                                                                           bool preferSystemTrash) {
+  return call<bridge::TrashedPhotoDto>(KernelFunction::trashPhoto, path, preferSystemTrash);
+}
+
+}  // namespace tovrin::app

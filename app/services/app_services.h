@@ -1,0 +1,42 @@
+// The services a screen works with, each behind a small interface (services/), handed
+// to every screen at construction. Start-up makes the real set (RealAppServices); tests and
+// the screenshot renderer hand fakes (tests/support/fake_app_services.h).
+//
+// The set outlives every screen; the references it gives stay valid as long as it lives.
+// UI thread only.
+#pragma once
+
+#include "services/deletion/commit_services.h"
+#include "services/system/desktop.h"
+#include "services/diagnostics/diagnostics_service.h"
+#include "services/analysis/library_client.h"
+#include "services/notifications/notice_service.h"
+#include "services/photos/photo_sources.h"
+#include "services/recommending/recommending.h"
+#include "services/settings/settings_service.h"
+#include "services/system/system_probes.h"
+#include "services/trash/trash_service.h"
+#include "services/system/ui_clock.h"
+#include "services/usage/usage_statistics.h"
+
+namespace tovrin::app {
+
+class AppServices {
+ public:
+  virtual ~AppServices() = default;
+
+  virtual SettingsService& settings() = 0;
+  virtual LibraryClient& library() = 0;
+  virtual TrashService& trash() = 0;
+  virtual PhotoSources& photoSources() = 0;
+  virtual SystemProbes& probes() = 0;
+  virtual DiagnosticsService& diagnostics() = 0;
+  virtual UsageStatistics& usage() = 0;
+  virtual NoticeService& notices() = 0;
+  virtual Recommending& recommending() = 0;
+  virtual UiClock& clock() = 0;
+  virtual Desktop& desktop() = 0;
+  virtual CommitServices& commit() = 0;
+};
+
+}  // namespace tovrin::app

@@ -1,0 +1,22 @@
+// The photos of a commit that would be copied into the application trash: plain photos (a
+// file or an Android folder's) whose volume has no system Trash. The commit plans them and
+// the commit screen tells about them before the commit.
+//
+// Each system-Trash test is a synchronous library call (a few tens of microseconds); over
+// thousands of photos the loop gives the event loop a turn every few milliseconds. UI thread
+// only; `services` must outlive the task.
+#pragma once
+
+#include <QList>
+#include <qcoro/qcorotask.h>
+#include <vector>
+
+#include "bridge/records.h"
+#include "services/deletion/commit_services.h"
+
+namespace tovrin::app {
+
+// The candidates among `photos`, in their order.
+QCoro::Task<QList<bridge::PhotoDto>> offDriveCandidates(CommitServices& services, std::vector<bridge::PhotoDto> photos);
+
+}  // namespace tovrin::app

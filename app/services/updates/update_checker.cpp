@@ -1,0 +1,103 @@
+#include "services/updates/update_checker.h"
+
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QPointer>
+#include <QTimer>
+#include <QUrlQuery>
+#include <qcoro/qcoronetworkreply.h>
+#include <stdexcept>
+
+#include "packages/ui_kit/manifest_body.h"
+#include "services/updates/release_version.h"
+#include "services/updates/update_endpoint.h"
+#include "services/about/build_info.h"
+
+namespace tovrin::app {
+namespace {
+
+// Deletes the reply when the request's frame ends, unless its manager took it down first.
+struct ReplyGuard {
+  QPointer<QNetworkReply> reply;
+  ~ReplyGuard() {
+    if (reply) reply->deleteLater();
+  }
+};
+
+}  // namespace
+
+BundleInfo BundleInfo::running() { return {BuildInfo::version(), BuildInfo::buildNumber()}; }
+
+UpdateChecker::UpdateChecker(QString channel, QObject* parent)
+    : QObject(parent), channel_(std::move(channel)), baseEndpoint_(defaultUpdateEndpoint()) {}
+
+bool UpdateChecker::isNewer(const QString& candidate, const QString& current) {
+  const auto newer = ReleaseVersion::parse(candidate);
+  const auto running = ReleaseVersion::parse(current);
+  return newer && running && compareReleaseVersions(*newer, *running) > 0;
+}
+
+QCoro::Task<> UpdateChecker::check() {
+  status_ = UpdateCheckStatus::checking;
+  emit changed();
+  QPointer<UpdateChecker> self(this);
+  std::optional<UpdateRelease> newer;
+  try {
+    const BundleInfo bundle = bundleInfo_.value_or(BundleInfo::running());
+    auto fetching = fetchManifest(QString::fromLatin1(kUpdatePlatformKey), bundle);
+    const std::optional<UpdateManifest> manifest = co_await fetching;
+    if (!self) co_return;
+    if (manifest) {
+      productName_ = manifest->productName();
+      auto release = (*manifest)[QString::fromLatin1(kUpdatePlatformKey)];
+      if (release && isNewer(release->latest, bundle.version)) newer = std::move(release);
+    }
+  } catch (const std::exception&) {
+    // A failed check is an up-to-date one; nothing reaches the caller.
+  }
+  if (!self) co_return;
+  finish(std::move(newer));
+}
+
+void UpdateChecker::finish(std::optional<UpdateRelease> newer) {
+  status_ = newer ? UpdateCheckStatus::updateAvailable : UpdateCheckStatus::upToDate;
+  release_ = std::move(newer);
+  emit changed();
+}
+
+QUrl UpdateChecker::manifestUrl(const QString& platformKey, const BundleInfo& bundle) const {
+  QUrl url(baseEndpoint_ + QLatin1Char('/') + applicationSegment_ + QStringLiteral("/updates/manifest.json"));
+  QUrlQuery query;
+  query.addQueryItem(QStringLiteral("p"), platformKey);
+  query.addQueryItem(QStringLiteral("v"), bundle.version);
+  query.addQueryItem(QStringLiteral("b"), bundle.buildNumber);
+  query.addQueryItem(QStringLiteral("c"), channel_);
+  url.setQuery(query);
+  return url;
+}
+
+QCoro::Task<std::optional<UpdateManifest>> UpdateChecker::fetchManifest(QString platformKey, BundleInfo bundle) {
+  const QUrl url = manifestUrl(platformKey, bundle);
+  if (!isAllowedUpdateUrl(url)) throw std::invalid_argument("the update endpoint must be https");
+  QNetworkRequest request(url);
+  QNetworkReply* const awaited = network_.get(request);
+  const ReplyGuard owner{awaited};
+  // The limit covers the whole request, not only silence between packets.
+  QTimer limit;
+  limit.setSingleShot(true);
+  QObject::connect(&limit, &QTimer::timeout, awaited, &QNetworkReply::abort);
+  limit.start(requestLimit_);
+  co_await awaited;
+  limit.stop();
+  const QPointer<QNetworkReply>& reply = owner.reply;
+  if (!reply) throw std::runtime_error("the update request was dropped");
+
+  const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+  if (status.isValid() && status.toInt() != 200) co_return std::nullopt;
+  if (reply->error() != QNetworkReply::NoError) throw std::runtime_error(reply->errorString().toStdString());
+  if (!status.isValid()) throw std::runtime_error("the update endpoint gave no status");
+  const QString body = decodeManifestBody(reply->readAll(), reply->rawHeader("Content-Type"));
+  co_return UpdateManifest::parse(body);
+}
+
+}  // namespace tovrin::app
