@@ -32,7 +32,7 @@
 #include "services/deletion/commit_pipeline.h"
 #include "screens/commit/commit_review_screen.h"
 #include "screens/review/review_screen.h"
-#include "shell/detached_task.h"
+#include "utils/detached_task.h"
 #include "shell/navigator.h"
 #include "shell/real_app_services.h"
 #include "shell/snackbar_queue.h"

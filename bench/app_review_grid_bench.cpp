@@ -27,12 +27,12 @@
 #include <vector>
 
 #include "screens/review/review_state.h"
-#include "shell/detached_task.h"
+#include "utils/detached_task.h"
 #include "support/fakes/fake_app_services.h"
 #include "support/ui_harness.h"
 #include "thread_cpu_time.h"
-#include "widgets/review_grid/flat_grid_view.h"
-#include "widgets/review_grid/grouped_grid_view.h"
+#include "screens/review/flat_grid_view.h"
+#include "screens/review/grouped_grid_view.h"
 #include "widgets/review_grid/image_decoding.h"
 #include "widgets/review_grid/image_loader.h"
 

@@ -2,7 +2,7 @@
 
 #include <exception>
 
-#include "app/services/diagnostics/uncaught_async_error.h"
+#include "app/utils/uncaught_async_error.h"
 
 namespace tovrin::host {
 

@@ -12,7 +12,7 @@ void configureApplication(QApplication& application);
 // The program's application object. An exception that escapes an event handler would
 // otherwise pass through Qt's event loop, which does not allow it; here it ends at the
 // event's delivery and goes to the handler of uncaught asynchronous errors
-// (app/services/diagnostics/uncaught_async_error.h), and the event counts as not handled.
+// (app/utils/uncaught_async_error.h), and the event counts as not handled.
 class Application final : public QApplication {
  public:
   Application(int& argc, char** argv);

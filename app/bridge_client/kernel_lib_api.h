@@ -46,7 +46,7 @@ class KernelLibApi {
       const std::string& entryId) = 0;
   // Starts a scan and returns its event stream at once (scan_event_stream.h).
   // The call's own reply is awaited by nobody: a failure reply goes to
-  // reportUncaughtAsyncError (services/diagnostics/uncaught_async_error.h), while the
+  // reportUncaughtAsyncError (utils/uncaught_async_error.h), while the
   // stream ends without a done event.
   virtual std::unique_ptr<ScanEventStream> kernelApiScanLibrary(
       const std::vector<bridge::ScanRootDto>& roots, const bridge::ScanOptionsDto& options) = 0;

@@ -1,6 +1,6 @@
-// The services a screen works with, each behind a small interface (services/), handed
+// The services a screen works with, each behind a small interface of its domain folder, handed
 // to every screen at construction. Start-up makes the real set (RealAppServices); tests and
-// the screenshot renderer hand fakes (tests/support/fake_app_services.h).
+// the screenshot renderer hand fakes (tests/support/fakes/fake_app_services.h).
 //
 // The set outlives every screen; the references it gives stay valid as long as it lives.
 // UI thread only.

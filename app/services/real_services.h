@@ -1,6 +1,7 @@
-// The real implementation of each service interface, over the process's services in
-// services/, kernel/ and packages/. RealAppServices gathers them; each is made here on its own
-// so that a test can take one real service beside fakes.
+// The real implementation of each service interface, over the process's services in the
+// domain folders of services/ and the library client (bridge_client/). RealAppServices
+// (shell/) gathers them; each is made here on its own so that a test can take one real
+// service beside fakes.
 #pragma once
 
 #include <memory>

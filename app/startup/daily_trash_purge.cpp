@@ -6,7 +6,7 @@
 #include "services/settings/app_settings.h"
 #include "services/diagnostics/diagnostics_log.h"
 #include "services/trash/trash_maintenance.h"
-#include "shell/detached_task.h"
+#include "utils/detached_task.h"
 
 namespace tovrin::app {
 

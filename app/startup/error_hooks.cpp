@@ -7,7 +7,7 @@
 
 #include "services/usage/usage.h"
 #include "services/diagnostics/diagnostics_log.h"
-#include "services/diagnostics/uncaught_async_error.h"
+#include "utils/uncaught_async_error.h"
 
 namespace tovrin::app {
 namespace {

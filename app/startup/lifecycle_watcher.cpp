@@ -9,7 +9,7 @@
 #include "services/diagnostics/diagnostics_log.h"
 #include "services/notifications/notifications.h"
 #include "services/diagnostics/session_breadcrumb.h"
-#include "shell/detached_task.h"
+#include "utils/detached_task.h"
 #include "startup/termination_signals.h"
 
 namespace tovrin::app {

@@ -4,7 +4,7 @@
 
 #include "platform/channel_names.h"
 #include "shell/navigator_key.h"
-#include "shell/detached_task.h"
+#include "utils/detached_task.h"
 #include "shell/navigator.h"
 
 namespace tovrin::app {

@@ -13,12 +13,12 @@
 #include "screens/settings/settings_screen.h"
 #include "screens/swipe_review/swipe_review_screen.h"
 #include "shell/navigator_key.h"
-#include "shell/detached_task.h"
+#include "utils/detached_task.h"
 #include "startup/permission_settings.h"
 #include "widgets/placeholder_page.h"
 #include "widgets/diagnostics_report_prompt.h"
 #include "widgets/scan_scope_widgets/scan_dates_control.h"
-#include "widgets/trash_icon_button.h"
+#include "screens/trash_screen/trash_icon_button.h"
 
 namespace tovrin::app {
 

@@ -3,7 +3,7 @@
 #include <QApplication>
 #include <QWidget>
 
-#include "packages/ui_kit/fade_overlay.h"
+#include "theme/fade_overlay.h"
 #include "theme/motion_preference.h"
 
 namespace tovrin::app {

@@ -6,7 +6,7 @@
 #include "packages/ui_kit/kit_button.h"
 #include "services/settings/preferences.h"
 #include "services/settings/preferences_store.h"
-#include "shell/detached_task.h"
+#include "utils/detached_task.h"
 #include "shell/mounted_guard.h"
 #include "widgets/prompt_policies.h"
 #include "widgets/share_prompt_banner.h"

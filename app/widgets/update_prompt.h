@@ -12,21 +12,13 @@
 #include <qcoro/qcorotask.h>
 
 #include "services/updates/update_checker.h"
+#include "services/updates/update_dialog_strings.h"
 #include "services/updates/update_manifest.h"
 #include "services/system/url_opener.h"
 
 class QFrame;
 
 namespace tovrin::app {
-
-// The dialog's texts, given by the calling screen.
-struct UpdateDialogStrings {
-  QString title;
-  std::function<QString(const QString& productName, const QString& version)> message;
-  QString later;
-  QString updateNow;
-  QString couldNotOpenLink;
-};
 
 // A modal alert over the whole window of its parent: a dimmed barrier and a card with the
 // title, the message, "later" (plain) and "update now" (emphasised, the default button).

@@ -3,7 +3,7 @@
 #include <QPointer>
 #include <QUrl>
 
-#include "shell/detached_task.h"
+#include "utils/detached_task.h"
 #include "shell/mounted_guard.h"
 #include "services/system/desktop.h"
 #include "shell/snackbar_queue.h"

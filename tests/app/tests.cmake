@@ -68,3 +68,6 @@ endif()
 if(TARGET keeper_scene_golden_test)
   target_compile_definitions(keeper_scene_golden_test PRIVATE TOVRIN_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
 endif()
+
+# The layering test reads the source tree.
+target_compile_definitions(app_layering_test PRIVATE TOVRIN_SOURCE_DIR="${CMAKE_SOURCE_DIR}")

@@ -6,7 +6,7 @@
 // its own sets these variables again; a child run keeps its parent's.
 //
 // Work that fails where nobody awaits it fails the test that was running; a test that expects
-// such an error installs a handler of its own (services/diagnostics/uncaught_async_error.h).
+// such an error installs a handler of its own (utils/uncaught_async_error.h).
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -16,7 +16,7 @@
 #include <cstdlib>
 #include <exception>
 
-#include "services/diagnostics/uncaught_async_error.h"
+#include "utils/uncaught_async_error.h"
 #include "support/ui_harness.h"
 #include "theme/app_look.h"
 

@@ -12,7 +12,7 @@
 #include "packages/ui_kit/text_label.h"
 #include "services/onboarding/coach_mark_controller.h"
 #include "utils/current_localizations.h"
-#include "shell/detached_task.h"
+#include "utils/detached_task.h"
 #include "shell/navigator.h"
 #include "tools/screenshots/screenshot_registry.h"
 #include "utils/catalogue_text.h"

@@ -7,7 +7,7 @@
 
 #include "services/deletion/commit_categories.h"
 #include "screens/commit/commit_review_screen.h"
-#include "shell/detached_task.h"
+#include "utils/detached_task.h"
 #include "shell/navigator.h"
 #include "support/fakes/fake_app_services.h"
 #include "tools/screenshots/screenshot_registry.h"

@@ -14,7 +14,7 @@
 #include "l10n/locale.h"
 #include "utils/app_locale.h"
 #include "theme/app_theme_mode.h"
-#include "services/diagnostics/uncaught_async_error.h"
+#include "utils/uncaught_async_error.h"
 #include "support/ui_harness.h"
 #include "theme/app_look.h"
 #include "tools/screenshots/screenshot_registry.h"

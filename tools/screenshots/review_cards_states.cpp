@@ -10,12 +10,12 @@
 #include <QVBoxLayout>
 
 #include "screens/review/review_state.h"
-#include "shell/detached_task.h"
+#include "utils/detached_task.h"
 #include "support/fakes/fake_app_services.h"
 #include "tools/screenshots/screenshot_registry.h"
 #include "tools/screenshots/silent_review_prompts.h"
-#include "widgets/review_grid/flat_grid_view.h"
-#include "widgets/review_grid/grouped_grid_view.h"
+#include "screens/review/flat_grid_view.h"
+#include "screens/review/grouped_grid_view.h"
 #include "widgets/review_grid/image_loader.h"
 
 namespace tovrin::tools {

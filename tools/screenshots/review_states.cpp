@@ -9,7 +9,7 @@
 #include "screens/review/grouping_sheet.h"
 #include "screens/review/review_screen.h"
 #include "screens/review/review_state.h"
-#include "shell/detached_task.h"
+#include "utils/detached_task.h"
 #include "shell/navigator.h"
 #include "support/fakes/fake_app_services.h"
 #include "tools/screenshots/screenshot_registry.h"

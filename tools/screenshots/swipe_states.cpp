@@ -9,7 +9,7 @@
 #include <QVBoxLayout>
 
 #include "screens/swipe_review/swipe_review_screen.h"
-#include "shell/detached_task.h"
+#include "utils/detached_task.h"
 #include "shell/navigator.h"
 #include "shell/snackbar_queue.h"
 #include "support/fakes/fake_app_services.h"

@@ -17,7 +17,7 @@
 #include "shell/navigator.h"
 #include "support/fakes/fake_app_services.h"
 #include "tools/screenshots/screenshot_registry.h"
-#include "widgets/trash_icon_button.h"
+#include "screens/trash_screen/trash_icon_button.h"
 
 namespace tovrin::tools {
 namespace {

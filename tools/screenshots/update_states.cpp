@@ -5,7 +5,7 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
-#include "packages/ui_kit/update_badge.h"
+#include "widgets/update_badge.h"
 #include "widgets/update_prompt.h"
 #include "services/updates/app_update.h"
 #include "support/loopback_http_server.h"

@@ -1,6 +1,6 @@
 #include "packages/ui_kit/cross_fade.h"
 
-#include "packages/ui_kit/fade_overlay.h"
+#include "theme/fade_overlay.h"
 #include "theme/motion_preference.h"
 
 namespace tovrin::app {

@@ -13,7 +13,7 @@
 #include "screens/about/third_party_notices_page.h"
 #include "utils/current_localizations.h"
 #include "services/about/maker_info.h"
-#include "shell/detached_task.h"
+#include "utils/detached_task.h"
 #include "shell/navigator.h"
 #include "shell/snackbar_queue.h"
 #include "theme/icon_font.h"

@@ -9,7 +9,7 @@
 #include "packages/ui_kit/wrap_layout.h"
 #include "services/updates/app_update.h"
 #include "utils/current_localizations.h"
-#include "shell/detached_task.h"
+#include "utils/detached_task.h"
 #include "services/system/desktop.h"
 #include "services/recommending/recommending.h"
 #include "theme/icon_font.h"

@@ -19,7 +19,7 @@
 #include "services/photos/cloud_path_hints.h"
 #include "utils/current_localizations.h"
 #include "shell/back_button.h"
-#include "shell/detached_task.h"
+#include "utils/detached_task.h"
 #include "shell/dialogs.h"
 #include "shell/mounted_guard.h"
 #include "shell/snackbar_queue.h"

@@ -2,7 +2,7 @@
 
 #include "services/usage/usage_counter.h"
 #include "utils/current_localizations.h"
-#include "shell/detached_task.h"
+#include "utils/detached_task.h"
 #include "shell/pending_result.h"
 #include "shell/snackbar_queue.h"
 #include "utils/catalogue_text.h"

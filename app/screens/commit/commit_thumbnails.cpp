@@ -3,7 +3,7 @@
 #include <QImageReader>
 #include <QPointer>
 
-#include "shell/detached_task.h"
+#include "utils/detached_task.h"
 #include "utils/worker_task.h"
 
 namespace tovrin::app {

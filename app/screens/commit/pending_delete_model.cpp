@@ -3,7 +3,7 @@
 #include <QImage>
 
 #include "utils/current_localizations.h"
-#include "shell/detached_task.h"
+#include "utils/detached_task.h"
 #include "utils/catalogue_text.h"
 
 namespace tovrin::app {

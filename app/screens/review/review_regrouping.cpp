@@ -9,7 +9,7 @@
 #include "screens/review/review_state.h"
 #include "screens/review/summary_photos.h"
 #include "utils/current_localizations.h"
-#include "shell/detached_task.h"
+#include "utils/detached_task.h"
 #include "utils/catalogue_text.h"
 
 namespace tovrin::app {

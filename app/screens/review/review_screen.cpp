@@ -19,7 +19,7 @@
 #include "screens/review/review_tab_page.h"
 #include "screens/review/review_title_bar.h"
 #include "utils/current_localizations.h"
-#include "shell/detached_task.h"
+#include "utils/detached_task.h"
 #include "shell/navigator.h"
 #include "shell/snackbar_queue.h"
 #include "widgets/coach_mark/coach_mark_anchor.h"

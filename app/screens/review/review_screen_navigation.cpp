@@ -5,7 +5,7 @@
 
 #include "screens/review/grouping_sheet.h"
 #include "screens/review/review_screen.h"
-#include "shell/detached_task.h"
+#include "utils/detached_task.h"
 #include "shell/mounted_guard.h"
 #include "shell/navigator.h"
 

@@ -10,7 +10,7 @@
 #include "screens/review/summary_photos.h"
 #include "utils/current_localizations.h"
 #include "services/diagnostics/diagnostics_log.h"
-#include "shell/detached_task.h"
+#include "utils/detached_task.h"
 #include "utils/catalogue_text.h"
 
 namespace tovrin::app {
@@ -37,7 +37,7 @@ QString lastPathSegment(const QString& path) {
 
 ReviewState::ReviewState(bridge::ScanSummaryDto summary, AppSettings settings, ReviewScan scan,
                          ReviewServices services, ReviewPrompts* prompts, QObject* parent)
-    : QObject(parent),
+    : CommitReview(parent),
       scan_(std::move(scan)),
       services_(services),
       settingsWriter_(std::make_shared<ReviewSettingsWriter>(services_.settings)),

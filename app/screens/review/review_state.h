@@ -38,6 +38,7 @@
 #include "screens/review/review_prompts.h"
 #include "screens/review/review_services.h"
 #include "screens/review/suggestion_targets.h"
+#include "services/deletion/commit_review.h"
 #include "services/settings/app_settings.h"
 #include "services/shared_enumerations.h"
 
@@ -54,7 +55,7 @@ struct ReviewScan {
   std::optional<QString> titleSuffix;
 };
 
-class ReviewState final : public QObject {
+class ReviewState final : public CommitReview {
   Q_OBJECT
 
  public:
@@ -70,7 +71,7 @@ class ReviewState final : public QObject {
   // The screen went away: nothing is shown, stored for a pending slider move or changed by
   // a running task any more.
   void close();
-  bool isShown() const { return !closed_; }
+  bool isShown() const override { return !closed_; }
 
   // ---- What the views read ----
   const bridge::ScanSummaryDto& summary() const { return lists_.summary(); }
@@ -84,7 +85,10 @@ class ReviewState final : public QObject {
   int revision() const { return revision_; }
   const ReviewLists& lists() const { return lists_; }
   const std::vector<ReviewTab>& tabs() const { return lists_.tabs(); }
-  bool burstsTabEnabled() const { return burstsTabEnabled_; }
+  bool burstsTabEnabled() const override { return burstsTabEnabled_; }
+  const std::shared_ptr<const bridge::ScanSummaryDto>& sharedSummary() const override {
+    return lists_.sharedSummary();
+  }
   bool everythingElseTabEnabled() const { return everythingElseTabEnabled_; }
   int selectedTab() const { return selectedTab_; }
   void selectTab(int tabIndex);
@@ -93,7 +97,7 @@ class ReviewState final : public QObject {
 
   // The photos marked delete that the summary holds, in the order they were first marked,
   // and their number.
-  std::vector<bridge::PhotoDto> pendingDeletePhotos() const;
+  std::vector<bridge::PhotoDto> pendingDeletePhotos() const override;
   std::int64_t pendingDeleteCount() const;
   // The first tab after `tabIndex` with a photo that has no mark.
   std::optional<int> nextTabWithUndecided(int tabIndex) const;
@@ -127,21 +131,21 @@ class ReviewState final : public QObject {
 
   // ---- The commit's hooks ----
   // A committed photo leaves every list and loses its mark.
-  void hideCommitted(std::int64_t photoId);
+  void hideCommitted(std::int64_t photoId) override;
   // An undone commit brings the photo back as a pending deletion (at the end of the order).
-  void unhideAsPendingDelete(std::int64_t photoId);
+  void unhideAsPendingDelete(std::int64_t photoId) override;
   // An undone photo whose mark could not be stored again comes back undecided.
-  void unhideUndecided(std::int64_t photoId);
+  void unhideUndecided(std::int64_t photoId) override;
   // A pending deletion sent back to undecided once its cleared mark is stored.
-  void forgetDecision(std::int64_t photoId);
+  void forgetDecision(std::int64_t photoId) override;
   // Busy while a commit or its undo runs (nested with the state's own work). Meanwhile the
   // hooks above change the state at once but tell the views at most once per
   // kCommitNoticeInterval: each notice re-reads lists over every photo, which once per
   // photo of a long commit kept the UI thread from painting. The end tells them at once.
-  void beginCommitWork();
-  void endCommitWork();
+  void beginCommitWork() override;
+  void endCommitWork() override;
   // Shows an error of the commit's work as the state shows its own.
-  void showCommitError(const std::exception& error) { showError(error); }
+  void showCommitError(const std::exception& error) override { showError(error); }
 
   // ---- Sorting ----
   // Date sorts oldest first, every other mode largest first. Saves the sort (not awaited).

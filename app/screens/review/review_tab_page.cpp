@@ -9,8 +9,8 @@
 #include "screens/review/sort_mode_header.h"
 #include "services/onboarding/coach_mark_id.h"
 #include "widgets/coach_mark/coach_mark_anchor.h"
-#include "widgets/review_grid/flat_grid_view.h"
-#include "widgets/review_grid/grouped_grid_view.h"
+#include "screens/review/flat_grid_view.h"
+#include "screens/review/grouped_grid_view.h"
 
 namespace tovrin::app {
 

@@ -13,7 +13,7 @@
 #include "screens/scan_summary_follow_up.h"
 #include "services/updates/app_update.h"
 #include "utils/current_localizations.h"
-#include "shell/detached_task.h"
+#include "utils/detached_task.h"
 #include "shell/dialogs.h"
 #include "shell/navigator.h"
 #include "theme/motion_preference.h"

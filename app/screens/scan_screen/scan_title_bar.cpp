@@ -2,7 +2,7 @@
 
 #include <QHBoxLayout>
 
-#include "packages/ui_kit/update_badge.h"
+#include "widgets/update_badge.h"
 #include "utils/current_localizations.h"
 #include "packages/ui_kit/icon_button.h"
 #include "packages/ui_kit/text_label.h"

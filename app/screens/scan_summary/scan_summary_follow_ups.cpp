@@ -7,12 +7,12 @@
 #include "screens/scan_summary/scan_summary_screen.h"
 #include "screens/scan_summary_follow_up.h"
 #include "utils/current_localizations.h"
-#include "shell/detached_task.h"
+#include "utils/detached_task.h"
 #include "shell/dialogs.h"
 #include "shell/mounted_guard.h"
 #include "shell/navigator.h"
 #include "utils/catalogue_text.h"
-#include "widgets/scan_progress_dialog.h"
+#include "screens/scan_screen/scan_progress_dialog.h"
 
 namespace tovrin::app {
 namespace {

@@ -14,7 +14,7 @@
 #include "screens/scan_summary_follow_up.h"
 #include "utils/current_localizations.h"
 #include "shell/back_button.h"
-#include "shell/detached_task.h"
+#include "utils/detached_task.h"
 #include "shell/dialogs.h"
 #include "shell/mounted_guard.h"
 #include "shell/navigator.h"

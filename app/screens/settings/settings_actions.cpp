@@ -7,14 +7,14 @@
 #include "utils/current_localizations.h"
 #include "services/about/maker_info.h"
 #include "shell/alert_dialog.h"
-#include "shell/detached_task.h"
+#include "utils/detached_task.h"
 #include "shell/mounted_guard.h"
 #include "shell/navigator.h"
 #include "shell/snackbar_queue.h"
 #include "utils/catalogue_text.h"
 #include "widgets/diagnostics_report_prompt.h"
 #include "widgets/friendly_failure.h"
-#include "widgets/share_dialog.h"
+#include "services/system/share_dialog.h"
 
 namespace tovrin::app {
 

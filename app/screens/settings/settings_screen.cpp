@@ -12,7 +12,7 @@
 #include "services/settings/applied_appearance.h"
 #include "utils/current_localizations.h"
 #include "services/usage/usage_changed_settings.h"
-#include "shell/detached_task.h"
+#include "utils/detached_task.h"
 #include "shell/mounted_guard.h"
 #include "utils/catalogue_text.h"
 #include "widgets/page_title_bar.h"

@@ -17,7 +17,7 @@
 #include "utils/current_localizations.h"
 #include "services/deletion/kept_others.h"
 #include "services/photos/photo_byte_cache.h"
-#include "shell/detached_task.h"
+#include "utils/detached_task.h"
 #include "shell/mounted_guard.h"
 #include "shell/navigator.h"
 #include "shell/snackbar_queue.h"

@@ -4,7 +4,7 @@
 
 #include "screens/trash_screen/trash_row_text.h"
 #include "services/deletion/committed_delete.h"
-#include "shell/detached_task.h"
+#include "utils/detached_task.h"
 
 namespace tovrin::app {
 

@@ -14,7 +14,7 @@
 #include "screens/trash_screen/trash_row_text.h"
 #include "utils/current_localizations.h"
 #include "shell/back_button.h"
-#include "shell/detached_task.h"
+#include "utils/detached_task.h"
 #include "shell/mounted_guard.h"
 #include "shell/snackbar_queue.h"
 #include "utils/catalogue_text.h"

@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "shell/detached_task.h"
+#include "utils/detached_task.h"
 #include "utils/worker_task.h"
 
 namespace tovrin::app {

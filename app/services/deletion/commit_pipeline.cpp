@@ -4,7 +4,6 @@
 #include <stdexcept>
 
 #include "services/deletion/off_drive_candidates.h"
-#include "screens/review/review_state.h"
 #include "services/diagnostics/diagnostics_log.h"
 #include "services/trash/trash_index_lock.h"
 #include "services/deletion/undo_committed_deletes.h"
@@ -58,7 +57,7 @@ DeleteKind kindOfOrigin(PhotoOrigin origin) {
 // cleared once by end() (or when dropped) while it is still shown.
 class CommitPipeline::BusyMark {
  public:
-  explicit BusyMark(const QPointer<ReviewState>& review) : review_(review && review->isShown() ? review : nullptr) {
+  explicit BusyMark(const QPointer<CommitReview>& review) : review_(review && review->isShown() ? review : nullptr) {
     if (review_) review_->beginCommitWork();
   }
   BusyMark(const BusyMark&) = delete;
@@ -70,7 +69,7 @@ class CommitPipeline::BusyMark {
   }
 
  private:
-  QPointer<ReviewState> review_;
+  QPointer<CommitReview> review_;
 };
 
 // What the per-photo loop has made so far.
@@ -79,7 +78,7 @@ struct CommitPipeline::Loop {
   QList<TrashDriveRecord> unsavedRecords;  // records whose own save failed, tried again at the end
 };
 
-CommitPipeline::CommitPipeline(ReviewState& review, AppServices& services, std::shared_ptr<CommitDialogs> dialogs,
+CommitPipeline::CommitPipeline(CommitReview& review, AppServices& services, std::shared_ptr<CommitDialogs> dialogs,
                                QDateTime openedAt)
     : review_(&review), services_(services), dialogs_(std::move(dialogs)), openedAt_(std::move(openedAt)) {}
 
@@ -91,8 +90,8 @@ std::vector<bridge::PhotoDto> CommitPipeline::pendingDeletePhotos() const {
 
 const CommitCategories& CommitPipeline::categories() const {
   // Regrouping replaces the summary: the index follows it.
-  if (review_ && indexedSummary_ != review_->lists().sharedSummary()) {
-    indexedSummary_ = review_->lists().sharedSummary();
+  if (review_ && indexedSummary_ != review_->sharedSummary()) {
+    indexedSummary_ = review_->sharedSummary();
     categories_.emplace(*indexedSummary_, review_->burstsTabEnabled());
   }
   if (!categories_) categories_.emplace(bridge::ScanSummaryDto(), false);
@@ -193,7 +192,7 @@ QCoro::Task<OffDriveCommitPlan> CommitPipeline::planOffDrive(const std::vector<b
   CommitServices& commitServices = services_.commit();
   QCoro::Task<QList<bridge::PhotoDto>> choosing = offDriveCandidates(commitServices, work);
   QList<bridge::PhotoDto> candidates = co_await choosing;
-  QPointer<ReviewState> review = review_;
+  QPointer<CommitReview> review = review_;
   std::shared_ptr<CommitDialogs> dialogs = dialogs_;
   ConfirmOffDriveDelete confirm =
       [review, dialogs, &asked](OffDriveSpacePlan space) -> QCoro::Task<std::optional<PermanentDeleteConsent>> {

@@ -27,13 +27,13 @@
 #include "bridge/records.h"
 #include "services/deletion/commit_categories.h"
 #include "services/deletion/commit_dialogs.h"
+#include "services/deletion/commit_review.h"
 #include "services/deletion/committed_delete.h"
 #include "services/deletion/photo_deletion.h"
 #include "services/app_services.h"
 
 namespace tovrin::app {
 
-class ReviewState;
 
 // The entries of one commit, shared by its snackbar's undo and finalize, which change their
 // flags, and the commit screen's visit, which reads them.
@@ -47,7 +47,7 @@ struct CommitResult {
 class CommitPipeline {
  public:
   // `openedAt`: when the review opened (the review-to-commit duration starts there).
-  CommitPipeline(ReviewState& review, AppServices& services, std::shared_ptr<CommitDialogs> dialogs,
+  CommitPipeline(CommitReview& review, AppServices& services, std::shared_ptr<CommitDialogs> dialogs,
                  QDateTime openedAt);
 
   // The review's pending deletions, in the order they were first marked.
@@ -89,7 +89,7 @@ class CommitPipeline {
   bool reviewShown() const;
   const CommitCategories& categories() const;
 
-  QPointer<ReviewState> review_;
+  QPointer<CommitReview> review_;
   AppServices& services_;
   std::shared_ptr<CommitDialogs> dialogs_;
   QDateTime openedAt_;

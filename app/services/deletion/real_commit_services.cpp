@@ -1,6 +1,6 @@
 #include "services/photos/apple_photo_library.h"
 #include "services/diagnostics/storage_headroom.h"
-#include "shell/detached_task.h"
+#include "utils/detached_task.h"
 #include "services/deletion/commit_services.h"
 #include "services/real_services.h"
 

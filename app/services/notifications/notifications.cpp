@@ -9,11 +9,10 @@
 #include "utils/current_localizations.h"
 #include "services/notifications/dbus_notification_server.h"
 #include "services/diagnostics/diagnostics_log.h"
-#include "shell/navigator_key.h"
-#include "shell/navigator_routes.h"
 #include "services/settings/preferences.h"
 #include "services/notifications/tidy_reminder_store.h"
 #include "services/notifications/tidy_reminder_time.h"
+#include "services/system/root_navigation.h"
 #include "utils/catalogue_text.h"
 
 namespace tovrin::app {
@@ -167,7 +166,7 @@ QCoro::Task<> Notifications::rearmFromSettings() {
     co_return;
   }
   if (!self || settings->tidyReminder == TidyReminderCadence::off) co_return;
-  if (rootNavigatorKey().currentNavigator() == nullptr) co_return;
+  if (!rootNavigation().hasNavigator()) co_return;
   QCoro::Task<> scheduling = scheduleTidyReminder(settings->tidyReminder);
   co_await scheduling;
 }
@@ -212,7 +211,7 @@ void Notifications::armTimer(const std::optional<QDateTime>& due) {
 
 void Notifications::onActionInvoked(quint32 id, const QString& actionKey) {
   if (actionKey != kDefaultAction || id == 0 || id != tidyNoticeId_) return;
-  popToFirstRoute(rootNavigatorKey().currentNavigator());
+  rootNavigation().showFirstScreen();
 }
 
 }  // namespace tovrin::app

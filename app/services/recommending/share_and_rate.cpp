@@ -3,7 +3,7 @@
 #include "utils/current_localizations.h"
 #include "services/about/maker_info.h"
 #include "utils/catalogue_text.h"
-#include "widgets/share_dialog.h"
+#include "services/system/share_dialog.h"
 
 namespace tovrin::app {
 

@@ -8,7 +8,7 @@
 
 #include "services/system/link_opener.h"
 #include "services/real_services.h"
-#include "widgets/share_dialog.h"
+#include "services/system/share_dialog.h"
 
 namespace tovrin::app {
 namespace {

@@ -1,6 +1,6 @@
 #include "services/system/free_disk_space.h"
 #include "services/diagnostics/storage_headroom.h"
-#include "shell/detached_task.h"
+#include "utils/detached_task.h"
 #include "services/real_services.h"
 
 namespace tovrin::app {

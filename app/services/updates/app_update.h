@@ -2,7 +2,7 @@
 #pragma once
 
 #include "services/updates/update_checker.h"
-#include "widgets/update_prompt.h"
+#include "services/updates/update_dialog_strings.h"
 #include "services/system/distribution_channel.h"
 
 namespace tovrin::app {

@@ -7,7 +7,7 @@
 #include "services/onboarding/coach_mark_copy.h"
 #include "utils/current_localizations.h"
 #include "services/diagnostics/diagnostics_log.h"
-#include "shell/detached_task.h"
+#include "utils/detached_task.h"
 #include "shell/navigator.h"
 #include "widgets/coach_mark/coach_mark_anchor.h"
 #include "widgets/coach_mark/coach_mark_overlay.h"

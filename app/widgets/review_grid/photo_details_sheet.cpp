@@ -9,7 +9,7 @@
 #include "packages/ui_kit/spinner.h"
 #include "utils/current_localizations.h"
 #include "shell/dialogs.h"
-#include "shell/detached_task.h"
+#include "utils/detached_task.h"
 #include "services/photos/photo_sources.h"
 #include "theme/theme.h"
 #include "theme/type_scale.h"

@@ -8,7 +8,7 @@
 #include "packages/ui_kit/spinner.h"
 #include "services/photos/photo_byte_cache.h"
 #include "services/photos/photo_cache_files.h"
-#include "shell/detached_task.h"
+#include "utils/detached_task.h"
 #include "services/analysis/library_client.h"
 #include "services/photos/photo_sources.h"
 #include "utils/background_pool.h"

@@ -10,7 +10,7 @@
 #include "packages/ui_kit/button_colors.h"
 #include "packages/ui_kit/text_label.h"
 #include "utils/current_localizations.h"
-#include "shell/detached_task.h"
+#include "utils/detached_task.h"
 #include "shell/navigator.h"
 #include "theme/icon_font.h"
 #include "theme/theme.h"

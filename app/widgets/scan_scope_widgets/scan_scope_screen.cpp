@@ -10,7 +10,7 @@
 #include "packages/ui_kit/progress_bar.h"
 #include "packages/ui_kit/text_label.h"
 #include "utils/current_localizations.h"
-#include "shell/detached_task.h"
+#include "utils/detached_task.h"
 #include "shell/dialogs.h"
 #include "shell/mounted_guard.h"
 #include "shell/navigator.h"

@@ -12,7 +12,7 @@
 #include "bridge_client/kernel_errors.h"
 #include "bridge_client/kernel_lib.h"
 #include "bridge_client/reply_ports.h"
-#include "services/diagnostics/uncaught_async_error.h"
+#include "utils/uncaught_async_error.h"
 #include "support/await_task.h"
 #include "support/fake_bridge.h"
 #include "support/wire_bytes.h"

@@ -6,8 +6,8 @@
 #include <stdexcept>
 #include <vector>
 
-#include "services/diagnostics/uncaught_async_error.h"
-#include "shell/detached_task.h"
+#include "utils/uncaught_async_error.h"
+#include "utils/detached_task.h"
 #include "shell/real_app_services.h"
 #include "support/await_task.h"
 #include "support/fakes/fake_app_services.h"

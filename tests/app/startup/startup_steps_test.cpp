@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "services/diagnostics/diagnostics_log.h"
-#include "services/diagnostics/uncaught_async_error.h"
-#include "shell/detached_task.h"
+#include "utils/uncaught_async_error.h"
+#include "utils/detached_task.h"
 #include "startup/error_hooks.h"
 #include "startup/timed_step.h"
 #include "support/await_task.h"

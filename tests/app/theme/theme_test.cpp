@@ -9,7 +9,7 @@
 #include <QWidget>
 #include <cmath>
 
-#include "packages/ui_kit/fade_overlay.h"
+#include "theme/fade_overlay.h"
 #include "theme/app_theme_mode.h"
 #include "support/await_task.h"
 #include "theme/color_scheme.h"

@@ -11,7 +11,7 @@
 #include "packages/ui_kit/cross_fade.h"
 #include "packages/ui_kit/elevated_bar.h"
 #include "packages/ui_kit/expandable_tile.h"
-#include "packages/ui_kit/fade_overlay.h"
+#include "theme/fade_overlay.h"
 #include "packages/ui_kit/size_transition.h"
 
 namespace tovrin::app {

@@ -13,7 +13,7 @@
 #include "screens/review/review_tab_bar.h"
 #include "screens/review/review_tab_page.h"
 #include "screens/review/review_title_bar.h"
-#include "widgets/review_grid/review_grid_view.h"
+#include "screens/review/review_grid_view.h"
 #include "services/diagnostics/session_phase.h"
 
 namespace tovrin::testing {

@@ -11,7 +11,7 @@
 #include "screens/scan_summary_follow_up.h"
 #include "scan_screen_fixture.h"
 #include "services/settings/preferences.h"
-#include "shell/detached_task.h"
+#include "utils/detached_task.h"
 #include "widgets/photo_privacy_screen.h"
 #include "widgets/scan_scope_widgets/scan_dates_texts.h"
 

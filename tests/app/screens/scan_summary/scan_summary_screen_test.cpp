@@ -11,7 +11,7 @@
 #include "screens/scan_summary/savings_card.h"
 #include "screens/scan_summary/skipped_files_list.h"
 #include "screens/scan_summary/stat_row.h"
-#include "services/diagnostics/uncaught_async_error.h"
+#include "utils/uncaught_async_error.h"
 
 namespace tovrin::app {
 namespace {

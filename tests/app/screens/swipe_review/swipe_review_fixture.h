@@ -17,7 +17,7 @@
 #include "screens/review/review_screen.h"
 #include "screens/swipe_review/swipe_review_screen.h"
 #include "utils/app_locale.h"
-#include "shell/detached_task.h"
+#include "utils/detached_task.h"
 #include "shell/navigator.h"
 #include "shell/snackbar_queue.h"
 #include "support/await_task.h"

@@ -11,7 +11,7 @@
 #include <memory>
 
 #include "services/updates/release_version.h"
-#include "packages/ui_kit/update_badge.h"
+#include "widgets/update_badge.h"
 #include "services/updates/update_checker.h"
 #include "widgets/update_prompt.h"
 #include "services/about/build_info.h"

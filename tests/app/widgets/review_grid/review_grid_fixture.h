@@ -8,8 +8,8 @@
 #include <memory>
 
 #include "app/screens/review/review_state_fixture.h"
-#include "widgets/review_grid/flat_grid_view.h"
-#include "widgets/review_grid/grouped_grid_view.h"
+#include "screens/review/flat_grid_view.h"
+#include "screens/review/grouped_grid_view.h"
 
 namespace tovrin::testing {
 

@@ -1,4 +1,4 @@
-#include "widgets/review_grid/review_grid_view.h"
+#include "screens/review/review_grid_view.h"
 
 #include <QGuiApplication>
 #include <QHelpEvent>
@@ -10,7 +10,7 @@
 
 #include "screens/review/review_state.h"
 #include "utils/current_localizations.h"
-#include "shell/detached_task.h"
+#include "utils/detached_task.h"
 #include "utils/catalogue_text.h"
 #include "widgets/coach_mark/coach_mark_anchor.h"
 #include "widgets/review_grid/banded_scroll_bar_style.h"

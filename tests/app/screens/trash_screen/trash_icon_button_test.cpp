@@ -1,7 +1,7 @@
 // The trash button's dot at its thresholds (entries and bytes, the system Trash counting for
 // neither), its silence when the summary fails, and the way back from the trash screen: after
 // emptying, the dot and the coach-mark anchor are gone.
-#include "widgets/trash_icon_button.h"
+#include "screens/trash_screen/trash_icon_button.h"
 
 #include <gtest/gtest.h>
 

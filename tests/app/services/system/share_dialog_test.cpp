@@ -1,7 +1,7 @@
 // The share dialog's e-mail with fake desktop programs alone on PATH: a shared file goes to
 // xdg-email as its attachment; without xdg-email the mailto: body names the file; without a
 // mail program the dialog stays open and says the mail link could not be opened.
-#include "widgets/share_dialog.h"
+#include "services/system/share_dialog.h"
 
 #include <gtest/gtest.h>
 

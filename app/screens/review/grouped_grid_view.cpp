@@ -1,4 +1,4 @@
-#include "widgets/review_grid/grouped_grid_view.h"
+#include "screens/review/grouped_grid_view.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
@@ -7,7 +7,7 @@
 
 #include "screens/review/review_state.h"
 #include "utils/current_localizations.h"
-#include "shell/detached_task.h"
+#include "utils/detached_task.h"
 #include "theme/breakpoints.h"
 #include "theme/theme.h"
 #include "theme/type_scale.h"

@@ -1,6 +1,6 @@
 // Starting a task that nobody awaits, without losing its failure: the task runs on (a QCoro
 // task runs on its own once started), and an exception it ends with goes, once, to the
-// process's uncaught-error handler (services/diagnostics/uncaught_async_error.h) instead of vanishing.
+// process's uncaught-error handler (utils/uncaught_async_error.h) instead of vanishing.
 //
 //   detach(logStorageHeadroom(path, phase));
 //
@@ -10,7 +10,7 @@
 #include <exception>
 #include <qcoro/qcorotask.h>
 
-#include "services/diagnostics/uncaught_async_error.h"
+#include "utils/uncaught_async_error.h"
 
 namespace tovrin::app {
 

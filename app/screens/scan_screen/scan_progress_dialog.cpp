@@ -1,4 +1,4 @@
-#include "widgets/scan_progress_dialog.h"
+#include "screens/scan_screen/scan_progress_dialog.h"
 
 #include <QKeyEvent>
 #include <QVBoxLayout>

@@ -1,4 +1,4 @@
-#include "packages/ui_kit/update_badge.h"
+#include "widgets/update_badge.h"
 
 #include <QHBoxLayout>
 #include <QPainter>

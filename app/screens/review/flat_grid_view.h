@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "widgets/review_grid/flat_grid_layout.h"
-#include "widgets/review_grid/review_grid_view.h"
+#include "screens/review/review_grid_view.h"
 
 namespace tovrin::app {
 

@@ -1,4 +1,4 @@
-#include "widgets/share_dialog.h"
+#include "services/system/share_dialog.h"
 
 #include <QClipboard>
 #include <QDBusConnection>
@@ -17,7 +17,7 @@
 #include "platform/process_runner.h"
 #include "utils/current_localizations.h"
 #include "services/system/link_opener.h"
-#include "shell/detached_task.h"
+#include "utils/detached_task.h"
 #include "utils/catalogue_text.h"
 
 namespace tovrin::app {

@@ -22,7 +22,7 @@
 
 #include "services/photos/original_file_name.h"
 #include "widgets/review_grid/exact_group_layout.h"
-#include "widgets/review_grid/review_grid_view.h"
+#include "screens/review/review_grid_view.h"
 
 namespace tovrin::app {
 

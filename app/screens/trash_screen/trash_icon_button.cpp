@@ -1,4 +1,4 @@
-#include "widgets/trash_icon_button.h"
+#include "screens/trash_screen/trash_icon_button.h"
 
 #include <QPointer>
 #include <QVBoxLayout>
@@ -6,7 +6,7 @@
 #include "packages/ui_kit/dot_badge.h"
 #include "packages/ui_kit/icon_button.h"
 #include "utils/current_localizations.h"
-#include "shell/detached_task.h"
+#include "utils/detached_task.h"
 #include "shell/navigator.h"
 #include "utils/catalogue_text.h"
 #include "widgets/coach_mark/coach_mark_anchor.h"

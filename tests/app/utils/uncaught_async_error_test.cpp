@@ -1,6 +1,6 @@
 // Errors of work nobody awaits: an installed handler gets each of them, and
 // without one they are logged to the diagnostics log as "uncaught_async_error".
-#include "services/diagnostics/uncaught_async_error.h"
+#include "utils/uncaught_async_error.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "widgets/review_grid/flat_grid_view.h"
+#include "screens/review/flat_grid_view.h"
 
 #include <QLabel>
 #include <QPainter>

@@ -1,4 +1,4 @@
-#include "packages/ui_kit/fade_overlay.h"
+#include "theme/fade_overlay.h"
 
 #include <QEvent>
 #include <QPainter>
