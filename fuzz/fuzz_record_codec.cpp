@@ -18,6 +18,7 @@
 
 #include "bridge/dispatch_table.h"
 #include "bridge/frame_post.h"
+#include "bridge/function_numbers.h"
 #include "bridge/internal_failure.h"
 #include "bridge/record_codec.h"
 #include "bridge/records.h"
@@ -71,8 +72,10 @@ void round_trip(std::span<const uint8_t> bytes, size_t) {
   if (again.remaining() != 0 || !same_bytes(encode_to_bytes(reread), encoded)) __builtin_trap();
 }
 
+static_assert(kFunctionCount == 14, "a new function needs its decoder below");
+
 constexpr Decoder kDecoders[] = {
-    // The arguments of functions 1 to 14.
+    // The arguments of functions 1 to 14 (bridge/function_numbers.h).
     &decode_arguments_of<1>, &decode_arguments_of<2>, &decode_arguments_of<3>,
     &decode_arguments_of<4>, &decode_arguments_of<5>, &decode_arguments_of<6>,
     &decode_arguments_of<7>, &decode_arguments_of<8>, &decode_arguments_of<9>,

@@ -8,7 +8,7 @@
 #include "bridge_client/call_reply.h"
 #include "bridge_client/kernel_errors.h"
 #include "bridge_client/request_buffer.h"
-#include "services/diagnostics/uncaught_async_error.h"
+#include "utils/uncaught_async_error.h"
 #include "utils/current_stack_trace.h"
 
 namespace tovrin::app {
@@ -17,11 +17,11 @@ namespace {
 using bridge::RecordCodec;
 
 // The three functions whose error reply carries a text of the library's.
-DeclaredError declaredErrorOf(KernelFunction function) {
+DeclaredError declaredErrorOf(bridge::FunctionNumber function) {
   switch (function) {
-    case KernelFunction::extractRawPreviewBytes:
-    case KernelFunction::permanentlyDeleteOffDrivePhoto:
-    case KernelFunction::trashPhoto:
+    case bridge::FunctionNumber::extractRawPreviewBytes:
+    case bridge::FunctionNumber::permanentlyDeleteOffDrivePhoto:
+    case bridge::FunctionNumber::trashPhoto:
       return DeclaredError::text;
     default:
       return DeclaredError::none;
@@ -40,57 +40,57 @@ QCoro::Task<void> reportUnawaitedFailure(QCoro::Task<void> reply) {
 }  // namespace
 
 template <typename... Args>
-PendingReply KernelLibApiImpl::dispatch(KernelFunction function, const Args&... arguments) {
+PendingReply KernelLibApiImpl::dispatch(bridge::FunctionNumber function, const Args&... arguments) {
   PendingReply reply;
   RequestBuffer request(wire_);
   (RecordCodec::encode(request, arguments), ...);
   request.handOver([&](uint8_t* bytes, int32_t capacity, int32_t used) {
-    wire_.dispatchPrimary(static_cast<int32_t>(function), reply.port(), bytes, capacity, used);
+    wire_.dispatchPrimary(bridge::wire_number(function), reply.port(), bytes, capacity, used);
   });
   return reply;
 }
 
 template <typename T, typename... Args>
-QCoro::Task<T> KernelLibApiImpl::call(KernelFunction function, const Args&... arguments) {
+QCoro::Task<T> KernelLibApiImpl::call(bridge::FunctionNumber function, const Args&... arguments) {
   return awaitedReply<T>(dispatch(function, arguments...), declaredErrorOf(function));
 }
 
 QCoro::Task<int64_t> KernelLibApiImpl::kernelApiCountKeptPhotos() {
-  return call<int64_t>(KernelFunction::countKeptPhotos);
+  return call<int64_t>(bridge::FunctionNumber::countKeptPhotos);
 }
 
 QCoro::Task<std::vector<uint8_t>> KernelLibApiImpl::kernelApiExtractRawPreviewBytes(
     const std::string& path) {
-  return call<std::vector<uint8_t>>(KernelFunction::extractRawPreviewBytes, path);
+  return call<std::vector<uint8_t>>(bridge::FunctionNumber::extractRawPreviewBytes, path);
 }
 
 QCoro::Task<std::vector<bridge::TrashEntryDto>> KernelLibApiImpl::kernelApiListTrash() {
-  return call<std::vector<bridge::TrashEntryDto>>(KernelFunction::listTrash);
+  return call<std::vector<bridge::TrashEntryDto>>(bridge::FunctionNumber::listTrash);
 }
 
 QCoro::Task<void> KernelLibApiImpl::kernelApiPermanentlyDeleteOffDrivePhoto(
     const std::string& path) {
-  return call<void>(KernelFunction::permanentlyDeleteOffDrivePhoto, path);
+  return call<void>(bridge::FunctionNumber::permanentlyDeleteOffDrivePhoto, path);
 }
 
 QCoro::Task<bridge::RegroupResultDto> KernelLibApiImpl::kernelApiReclusterPhotos(
     const std::vector<int64_t>& photoIds, const std::vector<bridge::ScanRootDto>& roots,
     const bridge::ScanOptionsDto& options) {
-  return call<bridge::RegroupResultDto>(KernelFunction::reclusterPhotos, photoIds, roots, options);
+  return call<bridge::RegroupResultDto>(bridge::FunctionNumber::reclusterPhotos, photoIds, roots, options);
 }
 
 QCoro::Task<void> KernelLibApiImpl::kernelApiRemoveTrashEntries(
     const std::vector<std::string>& entryIds) {
-  return call<void>(KernelFunction::removeTrashEntries, entryIds);
+  return call<void>(bridge::FunctionNumber::removeTrashEntries, entryIds);
 }
 
 QCoro::Task<int64_t> KernelLibApiImpl::kernelApiResetKeptPhotos() {
-  return call<int64_t>(KernelFunction::resetKeptPhotos);
+  return call<int64_t>(bridge::FunctionNumber::resetKeptPhotos);
 }
 
 QCoro::Task<bridge::TrashRestoreOutcome> KernelLibApiImpl::kernelApiRestoreFromTrash(
     const std::string& entryId) {
-  return call<bridge::TrashRestoreOutcome>(KernelFunction::restoreFromTrash, entryId);
+  return call<bridge::TrashRestoreOutcome>(bridge::FunctionNumber::restoreFromTrash, entryId);
 }
 
 std::unique_ptr<ScanEventStream> KernelLibApiImpl::kernelApiScanLibrary(
@@ -98,17 +98,17 @@ std::unique_ptr<ScanEventStream> KernelLibApiImpl::kernelApiScanLibrary(
   // The sink's port is open before the library can post to it.
   auto events = std::make_unique<ScanEventStream>();
   const std::string sink = std::to_string(events->port());
-  reportUnawaitedFailure(call<void>(KernelFunction::scanLibrary, roots, options, sink));
+  reportUnawaitedFailure(call<void>(bridge::FunctionNumber::scanLibrary, roots, options, sink));
   return events;
 }
 
 QCoro::Task<void> KernelLibApiImpl::kernelApiSetDecision(
     int64_t photoId, const std::optional<std::string>& decision) {
-  return call<void>(KernelFunction::setDecision, photoId, decision);
+  return call<void>(bridge::FunctionNumber::setDecision, photoId, decision);
 }
 
 bool KernelLibApiImpl::kernelApiSystemTrashAvailable(const std::string& path) {
-  const KernelFrame reply = dispatchSync(KernelFunction::systemTrashAvailable, path);
+  const KernelFrame reply = dispatchSync(bridge::FunctionNumber::systemTrashAvailable, path);
   // Freed however the decoding ends.
   struct Release {
     KernelLibWire& wire;
@@ -123,12 +123,12 @@ bool KernelLibApiImpl::kernelApiSystemTrashAvailable(const std::string& path) {
                                DeclaredError::none);
 }
 
-KernelFrame KernelLibApiImpl::dispatchSync(KernelFunction function, const std::string& argument) {
+KernelFrame KernelLibApiImpl::dispatchSync(bridge::FunctionNumber function, const std::string& argument) {
   try {
     RequestBuffer request(wire_);
     RecordCodec::encode(request, argument);
     return request.handOver([&](uint8_t* bytes, int32_t capacity, int32_t used) {
-      return wire_.dispatchSync(static_cast<int32_t>(function), bytes, capacity, used);
+      return wire_.dispatchSync(bridge::wire_number(function), bytes, capacity, used);
     });
   } catch (const KernelLibReplyError&) {
     throw;
@@ -140,7 +140,7 @@ KernelFrame KernelLibApiImpl::dispatchSync(KernelFunction function, const std::s
 
 QCoro::Task<bridge::TrashedPhotoDto> KernelLibApiImpl::kernelApiTrashPhoto(const std::string& path,
                                                                            bool preferSystemTrash) {
-  return call<bridge::TrashedPhotoDto>(KernelFunction::trashPhoto, path, preferSystemTrash);
+  return call<bridge::TrashedPhotoDto>(bridge::FunctionNumber::trashPhoto, path, preferSystemTrash);
 }
 
 }  // namespace tovrin::app

@@ -11,28 +11,12 @@
 // The user-interface thread only.
 #pragma once
 
+#include "bridge/function_numbers.h"
 #include "bridge_client/kernel_lib_api.h"
 #include "bridge_client/kernel_lib_wire.h"
 #include "bridge_client/pending_reply.h"
 
 namespace tovrin::app {
-
-// The function numbers of libtovrin_bridge.so's API; 2 and 4 are the
-// library's own and never called from here.
-enum class KernelFunction : int32_t {
-  countKeptPhotos = 1,
-  extractRawPreviewBytes = 3,
-  listTrash = 5,
-  permanentlyDeleteOffDrivePhoto = 6,
-  reclusterPhotos = 7,
-  removeTrashEntries = 8,
-  resetKeptPhotos = 9,
-  restoreFromTrash = 10,
-  scanLibrary = 11,
-  setDecision = 12,
-  systemTrashAvailable = 13,
-  trashPhoto = 14,
-};
 
 class KernelLibApiImpl : public KernelLibApi {
  public:
@@ -61,15 +45,15 @@ class KernelLibApiImpl : public KernelLibApi {
  private:
   // Encodes `arguments` and dispatches `function` with a new reply port.
   template <typename... Args>
-  PendingReply dispatch(KernelFunction function, const Args&... arguments);
+  PendingReply dispatch(bridge::FunctionNumber function, const Args&... arguments);
 
   // dispatch(), then a task that completes with the decoded reply.
   template <typename T, typename... Args>
-  QCoro::Task<T> call(KernelFunction function, const Args&... arguments);
+  QCoro::Task<T> call(bridge::FunctionNumber function, const Args&... arguments);
 
   // The call step of the synchronous call: encodes `argument`, runs
   // kernel_dispatch_sync and returns its reply, which the caller frees.
-  KernelFrame dispatchSync(KernelFunction function, const std::string& argument);
+  KernelFrame dispatchSync(bridge::FunctionNumber function, const std::string& argument);
 
   KernelLibWire& wire_;
 };

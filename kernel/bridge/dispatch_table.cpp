@@ -1,6 +1,5 @@
-// The one table from function numbers to API functions and their wire
-// arguments. The numbers are part of the wire contract with the user
-// interface: never renumber, only append.
+// The one table from function numbers (function_numbers.h) to API functions
+// and their wire arguments.
 #include "bridge/dispatch_table.h"
 
 #include <array>
@@ -25,22 +24,31 @@ using Ids = std::vector<int64_t>;
 using Texts = std::vector<std::string>;
 using Roots = std::vector<ScanRootDto>;
 
-constexpr std::array<ApiFunction, 14> kApiFunctions{{
-    {"count_kept_photos", false, &bind_call<&api::count_kept_photos>},
-    {"empty_trash", false, &bind_call<&api::empty_trash>},
-    {"extract_raw_preview_bytes", false, &bind_call<&api::extract_raw_preview_bytes, Text>},
-    {"init_app_data_dir", false, &bind_call<&api::init_app_data_dir, Text>},
-    {"list_trash", false, &bind_call<&api::list_trash>},
-    {"permanently_delete_off_drive_photo", false, &bind_call<&api::permanently_delete_off_drive_photo, Text>},
-    {"recluster_photos", false, &bind_call<&api::recluster_photos, Ids, Roots, ScanOptionsDto>},
-    {"remove_trash_entries", false, &bind_call<&api::remove_trash_entries, Texts>},
-    {"reset_kept_photos", false, &bind_call<&api::reset_kept_photos>},
-    {"restore_from_trash", false, &bind_call<&api::restore_from_trash, Text>},
-    {"scan_library", false, &bind_call<&api::scan_library, Roots, ScanOptionsDto, ScanEventSink>},
-    {"set_decision", false, &bind_call<&api::set_decision, int64_t, std::optional<Text>>},
-    {"system_trash_available", true, &bind_call<&api::system_trash_available, Text>},
-    {"trash_photo", false, &bind_call<&api::trash_photo, Text, bool>},
+constexpr std::array<ApiFunction, kFunctionCount> kApiFunctions{{
+    {FunctionNumber::countKeptPhotos, "count_kept_photos", false, &bind_call<&api::count_kept_photos>},
+    {FunctionNumber::emptyTrash, "empty_trash", false, &bind_call<&api::empty_trash>},
+    {FunctionNumber::extractRawPreviewBytes, "extract_raw_preview_bytes", false, &bind_call<&api::extract_raw_preview_bytes, Text>},
+    {FunctionNumber::initAppDataDir, "init_app_data_dir", false, &bind_call<&api::init_app_data_dir, Text>},
+    {FunctionNumber::listTrash, "list_trash", false, &bind_call<&api::list_trash>},
+    {FunctionNumber::permanentlyDeleteOffDrivePhoto, "permanently_delete_off_drive_photo", false, &bind_call<&api::permanently_delete_off_drive_photo, Text>},
+    {FunctionNumber::reclusterPhotos, "recluster_photos", false, &bind_call<&api::recluster_photos, Ids, Roots, ScanOptionsDto>},
+    {FunctionNumber::removeTrashEntries, "remove_trash_entries", false, &bind_call<&api::remove_trash_entries, Texts>},
+    {FunctionNumber::resetKeptPhotos, "reset_kept_photos", false, &bind_call<&api::reset_kept_photos>},
+    {FunctionNumber::restoreFromTrash, "restore_from_trash", false, &bind_call<&api::restore_from_trash, Text>},
+    {FunctionNumber::scanLibrary, "scan_library", false, &bind_call<&api::scan_library, Roots, ScanOptionsDto, ScanEventSink>},
+    {FunctionNumber::setDecision, "set_decision", false, &bind_call<&api::set_decision, int64_t, std::optional<Text>>},
+    {FunctionNumber::systemTrashAvailable, "system_trash_available", true, &bind_call<&api::system_trash_available, Text>},
+    {FunctionNumber::trashPhoto, "trash_photo", false, &bind_call<&api::trash_photo, Text, bool>},
 }};
+
+// Each function stands at its number's place, so a lookup is an index.
+constexpr bool numberedInOrder() {
+  for (size_t i = 0; i < kApiFunctions.size(); ++i) {
+    if (wire_number(kApiFunctions[i].number) != static_cast<int32_t>(i) + 1) return false;
+  }
+  return true;
+}
+static_assert(numberedInOrder(), "the dispatch table must list the functions in number order");
 
 }  // namespace
 

@@ -1,5 +1,5 @@
 // The API functions reachable through the call bridge, by their fixed
-// numbers (1 to 14, the alphabetical order of their names).
+// numbers (function_numbers.h).
 #pragma once
 
 #include <cstddef>
@@ -7,10 +7,12 @@
 #include <span>
 
 #include "bridge/call_binding.h"
+#include "bridge/function_numbers.h"
 
 namespace tovrin::bridge {
 
 struct ApiFunction {
+  FunctionNumber number;
   const char* name;
   // Only reachable through kernel_dispatch_sync (and the only one that is).
   bool synchronous;

@@ -8,29 +8,15 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "bridge/function_numbers.h"
 #include "core/store.h"
 #include "support/bridge_host.h"
 #include "support/temp_dir.h"
 
 namespace tovrin::testing {
 
-// Function numbers of the bridge.
-enum ApiNumber : int32_t {
-  kCountKeptPhotos = 1,
-  kEmptyTrash = 2,
-  kExtractRawPreviewBytes = 3,
-  kInitAppDataDir = 4,
-  kListTrash = 5,
-  kPermanentlyDeleteOffDrivePhoto = 6,
-  kReclusterPhotos = 7,
-  kRemoveTrashEntries = 8,
-  kResetKeptPhotos = 9,
-  kRestoreFromTrash = 10,
-  kScanLibrary = 11,
-  kSetDecision = 12,
-  kSystemTrashAvailable = 13,
-  kTrashPhoto = 14,
-};
+// The bridge's functions are named by their numbers' table.
+using bridge::FunctionNumber;
 
 inline constexpr uint8_t kSuccess = 0;
 inline constexpr uint8_t kError = 1;

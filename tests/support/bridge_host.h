@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "bridge/function_numbers.h"
 #include "bridge/kernel_abi.h"
 #include "bridge/record_codec.h"
 
@@ -162,6 +163,17 @@ class BridgeHost {
     Bytes bytes(frame.ptr, frame.ptr + frame.len);
     entries_.free_sync_reply(frame.ptr, frame.len);
     return bytes;
+  }
+
+  // The same three by the function's name in the numbers' table.
+  void dispatch(bridge::FunctionNumber function, int64_t port, const Bytes& arguments, size_t capacity = 0) {
+    dispatch(bridge::wire_number(function), port, arguments, capacity);
+  }
+  ReceivedFrame call(bridge::FunctionNumber function, const Bytes& arguments = {}) {
+    return call(bridge::wire_number(function), arguments);
+  }
+  Bytes call_sync(bridge::FunctionNumber function, const Bytes& arguments) {
+    return call_sync(bridge::wire_number(function), arguments);
   }
 
  private:

@@ -50,14 +50,13 @@ inline bridge::ScanOptionsDto full_scan_options() {
 // when the scan failed or gave no summary.
 inline std::optional<bridge::ScanSummaryDto> run_bridge_scan(
     const std::filesystem::path& root, const bridge::ScanOptionsDto& options = full_scan_options()) {
-  constexpr int32_t kScanLibrary = 11;
   constexpr uint8_t kSuccess = 0;
   constexpr uint8_t kStreamClosed = 2;
   BridgeHost& host = BridgeHost::instance();
   const int64_t events = host.open_port();
   const int64_t reply_port = host.open_port();
   const std::vector<bridge::ScanRootDto> roots{{root.string(), false}};
-  host.dispatch(kScanLibrary, reply_port, encode_arguments(roots, options, std::to_string(events)));
+  host.dispatch(bridge::FunctionNumber::scanLibrary, reply_port, encode_arguments(roots, options, std::to_string(events)));
   std::optional<bridge::ScanSummaryDto> summary;
   while (auto frame = host.next_frame(events, std::chrono::minutes(10))) {
     if (frame->action == kStreamClosed) break;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "bridge/records.h"
+#include "bridge/function_numbers.h"
 #include "bridge_client/kernel_errors.h"
 #include "bridge_client/kernel_lib.h"
 #include "bridge_client/reply_frame_reader.h"
@@ -20,8 +21,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int32_t kCountKeptPhotos = 1;
-constexpr int32_t kListTrash = 5;
+constexpr int32_t kCountKeptPhotos = bridge::wire_number(bridge::FunctionNumber::countKeptPhotos);
+constexpr int32_t kListTrash = bridge::wire_number(bridge::FunctionNumber::listTrash);
 
 TEST(KernelLibRealLibraryTest, InitialisesOnceThroughTheBundleRuleAndRepliesArrive) {
   const fs::path expected =

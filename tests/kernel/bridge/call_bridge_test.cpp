@@ -31,7 +31,7 @@ class CallBridgeTest : public BridgeTest {
   }
 
   int64_t count_kept() {
-    const ReceivedFrame reply = host().call(kCountKeptPhotos);
+    const ReceivedFrame reply = host().call(FunctionNumber::countKeptPhotos);
     EXPECT_EQ(reply.action, kSuccess);
     return reply.decode<int64_t>();
   }
@@ -83,43 +83,43 @@ TEST_F(CallBridgeTest, DecisionsAreStoredCountedAndReset) {
   const int64_t first = seed_photo("/photos/a.jpg");
   const int64_t second = seed_photo("/photos/b.jpg");
 
-  ReceivedFrame reply = host().call(kSetDecision, encode_arguments(first, std::optional<std::string>("keep")));
+  ReceivedFrame reply = host().call(FunctionNumber::setDecision, encode_arguments(first, std::optional<std::string>("keep")));
   EXPECT_EQ(reply.action, kSuccess);
   EXPECT_TRUE(reply.payload.empty());
-  host().call(kSetDecision, encode_arguments(second, std::optional<std::string>("keep")));
+  host().call(FunctionNumber::setDecision, encode_arguments(second, std::optional<std::string>("keep")));
   EXPECT_EQ(count_kept(), 2);
 
   // Any text is stored unchanged; an unknown id changes nothing and is no failure.
-  EXPECT_EQ(host().call(kSetDecision, encode_arguments(second, std::optional<std::string>("maybe"))).action,
+  EXPECT_EQ(host().call(FunctionNumber::setDecision, encode_arguments(second, std::optional<std::string>("maybe"))).action,
             kSuccess);
-  EXPECT_EQ(host().call(kSetDecision, encode_arguments(int64_t{999}, std::optional<std::string>("keep"))).action,
+  EXPECT_EQ(host().call(FunctionNumber::setDecision, encode_arguments(int64_t{999}, std::optional<std::string>("keep"))).action,
             kSuccess);
   EXPECT_EQ(stored_decision(second), "maybe");
   EXPECT_EQ(count_kept(), 1);
 
-  reply = host().call(kResetKeptPhotos);
+  reply = host().call(FunctionNumber::resetKeptPhotos);
   EXPECT_EQ(reply.action, kSuccess);
   EXPECT_EQ(reply.decode<int64_t>(), 1);
   EXPECT_EQ(count_kept(), 0);
-  EXPECT_EQ(host().call(kResetKeptPhotos).decode<int64_t>(), 0);
+  EXPECT_EQ(host().call(FunctionNumber::resetKeptPhotos).decode<int64_t>(), 0);
   EXPECT_EQ(stored_decision(first), std::nullopt);
   EXPECT_EQ(stored_decision(second), "maybe");
 }
 
 TEST_F(CallBridgeTest, AnAbsentDecisionIsNineBytesAndClearsTheMark) {
   const int64_t id = seed_photo("/photos/a.jpg");
-  host().call(kSetDecision, encode_arguments(id, std::optional<std::string>("delete")));
+  host().call(FunctionNumber::setDecision, encode_arguments(id, std::optional<std::string>("delete")));
 
   Bytes arguments(9, 0);
   std::memcpy(arguments.data(), &id, 8);  // the id, little-endian, then 00: no decision
-  EXPECT_EQ(host().call(kSetDecision, arguments).action, kSuccess);
+  EXPECT_EQ(host().call(FunctionNumber::setDecision, arguments).action, kSuccess);
   EXPECT_EQ(stored_decision(id), std::nullopt);
 }
 
 TEST_F(CallBridgeTest, ABufferLargerThanItsArgumentsIsDecodedUpToTheUsedLength) {
   const int64_t id = seed_photo("/photos/a.jpg");
   const int64_t port = host().open_port();
-  host().dispatch(kSetDecision, port, encode_arguments(id, std::optional<std::string>("keep")), 256);
+  host().dispatch(FunctionNumber::setDecision, port, encode_arguments(id, std::optional<std::string>("keep")), 256);
   const std::optional<ReceivedFrame> reply = host().next_frame(port);
   ASSERT_TRUE(reply.has_value());
   EXPECT_EQ(reply->action, kSuccess);
@@ -129,17 +129,17 @@ TEST_F(CallBridgeTest, ABufferLargerThanItsArgumentsIsDecodedUpToTheUsedLength) 
 TEST_F(CallBridgeTest, AnIndexThatCannotBeOpenedGivesFailureFrames) {
   std::filesystem::create_directories(index_path());  // a folder where the database should be
   struct Case {
-    int32_t function;
+    FunctionNumber function;
     Bytes arguments;
   };
   const Case cases[] = {
-      {kCountKeptPhotos, {}},
-      {kResetKeptPhotos, {}},
-      {kSetDecision, encode_arguments(int64_t{1}, std::optional<std::string>())},
+      {FunctionNumber::countKeptPhotos, {}},
+      {FunctionNumber::resetKeptPhotos, {}},
+      {FunctionNumber::setDecision, encode_arguments(int64_t{1}, std::optional<std::string>())},
   };
   for (const Case& c : cases) {
     const ReceivedFrame reply = host().call(c.function, c.arguments);
-    EXPECT_EQ(reply.action, kFailure) << c.function;
+    EXPECT_EQ(reply.action, kFailure) << bridge::wire_number(c.function);
     EXPECT_TRUE(reply.text().starts_with("failed to open index database: ")) << reply.text();
   }
 }
@@ -149,7 +149,7 @@ TEST_F(CallBridgeTest, CallsOnSeveralPortsEachGetTheirOwnReply) {
   std::vector<int64_t> ports;
   for (int i = 0; i < 24; ++i) {
     ports.push_back(host().open_port());
-    host().dispatch(kCountKeptPhotos, ports.back(), {});
+    host().dispatch(FunctionNumber::countKeptPhotos, ports.back(), {});
   }
   for (int64_t port : ports) {
     const std::optional<ReceivedFrame> reply = host().next_frame(port);
@@ -163,7 +163,7 @@ TEST_F(CallBridgeTest, CallsOnSeveralPortsEachGetTheirOwnReply) {
 TEST_F(CallBridgeTest, AReplyToAClosedPortIsDroppedAndLaterCallsStillWork) {
   const int64_t port = host().open_port();
   host().close_port(port);
-  host().dispatch(kCountKeptPhotos, port, {});
+  host().dispatch(FunctionNumber::countKeptPhotos, port, {});
   EXPECT_TRUE(host().stays_quiet(port));
   EXPECT_EQ(count_kept(), 0);
 }
@@ -174,9 +174,9 @@ TEST_F(CallBridgeTest, TheFirstDataRootSetIsTheOneUsed) {
       {
         BridgeHost& bridge = host();
         const std::filesystem::path first = data_home_ / "first";
-        if (bridge.call(kInitAppDataDir, encode_arguments(first.string())).action != kSuccess) std::exit(1);
-        bridge.call(kInitAppDataDir, encode_arguments((data_home_ / "second").string()));
-        if (bridge.call(kCountKeptPhotos).action != kSuccess) std::exit(2);
+        if (bridge.call(FunctionNumber::initAppDataDir, encode_arguments(first.string())).action != kSuccess) std::exit(1);
+        bridge.call(FunctionNumber::initAppDataDir, encode_arguments((data_home_ / "second").string()));
+        if (bridge.call(FunctionNumber::countKeptPhotos).action != kSuccess) std::exit(2);
         const bool used_first = std::filesystem::exists(first / "Tovrin" / "index.db");
         std::exit(used_first && !std::filesystem::exists(data_home_ / "second") ? 0 : 3);
       },
@@ -190,10 +190,10 @@ TEST_F(CallBridgeTest, AfterTheLastHostRuntimeShutsDownEveryPostIsDropped) {
         const KernelShutdownFn shutdown = bridge.entries().create_shutdown_callback();
         shutdown();  // the host's own runtime is still counted: posting goes on
         const int64_t port = bridge.open_port();
-        bridge.dispatch(kCountKeptPhotos, port, {});
+        bridge.dispatch(FunctionNumber::countKeptPhotos, port, {});
         if (!bridge.next_frame(port).has_value()) std::exit(1);
         shutdown();  // stands in for the host's own runtime, the last one
-        bridge.dispatch(kCountKeptPhotos, port, {});
+        bridge.dispatch(FunctionNumber::countKeptPhotos, port, {});
         std::exit(bridge.stays_quiet(port) ? 0 : 2);
       },
       ::testing::ExitedWithCode(0), "");
@@ -214,13 +214,13 @@ TEST_F(CallBridgeTest, ContractViolationsEndTheProcess) {
   const Case cases[] = {
       {"function 0", 0, {}, "no API function 0"},
       {"function 15", 15, {}, "no API function 15"},
-      {"the synchronous one", kSystemTrashAvailable, encode_arguments(std::string("/")), "only be called synchronously"},
-      {"an extra byte", kCountKeptPhotos, {0}, "the used length is 1"},
-      {"a short id", kSetDecision, {1, 2, 3}, "unexpected end"},
-      {"a negative count", kRemoveTrashEntries, {0xFF, 0xFF, 0xFF, 0xFF}, "negative count"},
-      {"invalid UTF-8", kInitAppDataDir, bad_text, "invalid UTF-8"},
-      {"a preference of 4", kReclusterPhotos, bad_preference, "Invalid variant for RawJpgPreferenceDto: 4"},
-      {"a sink that is no number", kScanLibrary,
+      {"the synchronous one", bridge::wire_number(FunctionNumber::systemTrashAvailable), encode_arguments(std::string("/")), "only be called synchronously"},
+      {"an extra byte", bridge::wire_number(FunctionNumber::countKeptPhotos), {0}, "the used length is 1"},
+      {"a short id", bridge::wire_number(FunctionNumber::setDecision), {1, 2, 3}, "unexpected end"},
+      {"a negative count", bridge::wire_number(FunctionNumber::removeTrashEntries), {0xFF, 0xFF, 0xFF, 0xFF}, "negative count"},
+      {"invalid UTF-8", bridge::wire_number(FunctionNumber::initAppDataDir), bad_text, "invalid UTF-8"},
+      {"a preference of 4", bridge::wire_number(FunctionNumber::reclusterPhotos), bad_preference, "Invalid variant for RawJpgPreferenceDto: 4"},
+      {"a sink that is no number", bridge::wire_number(FunctionNumber::scanLibrary),
        encode_arguments(std::vector<ScanRootDto>{}, ScanOptionsDto{}, std::string("12x")), "not a decimal port"},
   };
   for (const Case& c : cases) {
@@ -228,18 +228,18 @@ TEST_F(CallBridgeTest, ContractViolationsEndTheProcess) {
     EXPECT_DEATH(host().dispatch(c.function, host().open_port(), c.arguments), c.message);
   }
   // Arguments that run past the used length, though within the buffer.
-  EXPECT_DEATH(host().dispatch(kSetDecision, host().open_port(), {1, 2, 3, 4}, 64), "the used length is 4");
-  EXPECT_DEATH(host().entries().dispatch_primary(kCountKeptPhotos, host().open_port(), nullptr, 0, 4),
+  EXPECT_DEATH(host().dispatch(FunctionNumber::setDecision, host().open_port(), {1, 2, 3, 4}, 64), "the used length is 4");
+  EXPECT_DEATH(host().entries().dispatch_primary(bridge::wire_number(FunctionNumber::countKeptPhotos), host().open_port(), nullptr, 0, 4),
                "used length 4 outside the capacity 0");
-  EXPECT_DEATH(host().call_sync(kCountKeptPhotos, {}), "cannot be called synchronously");
+  EXPECT_DEATH(host().call_sync(FunctionNumber::countKeptPhotos, {}), "cannot be called synchronously");
   EXPECT_DEATH(host().entries().bytes_new(-1), "buffer length is negative");
 }
 
 TEST_F(CallBridgeTest, TheSystemTrashTestAnswersOnTheCallersThread) {
   // A local, writable volume has a system Trash; a path that does not exist has none.
-  EXPECT_EQ(host().call_sync(kSystemTrashAvailable, encode_arguments(data_home_.path().string())),
+  EXPECT_EQ(host().call_sync(FunctionNumber::systemTrashAvailable, encode_arguments(data_home_.path().string())),
             (Bytes{kSuccess, 1}));
-  EXPECT_EQ(host().call_sync(kSystemTrashAvailable, encode_arguments((data_home_ / "none/x.jpg").string())),
+  EXPECT_EQ(host().call_sync(FunctionNumber::systemTrashAvailable, encode_arguments((data_home_ / "none/x.jpg").string())),
             (Bytes{kSuccess, 0}));
 }
 
@@ -265,7 +265,7 @@ TEST_F(CallBridgeTest, ASynchronousCallThatCannotDecodeAnswersAFailure) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     auto [buffer, capacity] = host().argument_buffer(c.arguments);
-    const KernelFrame frame = host().entries().dispatch_sync(kSystemTrashAvailable, buffer, capacity, c.used);
+    const KernelFrame frame = host().entries().dispatch_sync(bridge::wire_number(FunctionNumber::systemTrashAvailable), buffer, capacity, c.used);
     ReceivedFrame reply;
     ASSERT_GT(frame.len, 0);
     reply.action = frame.ptr[0];

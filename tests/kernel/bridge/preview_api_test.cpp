@@ -13,7 +13,7 @@ namespace {
 class PreviewApiTest : public BridgeTest {
  protected:
   ReceivedFrame preview(const std::filesystem::path& path) {
-    return host().call(kExtractRawPreviewBytes, encode_arguments(path.string()));
+    return host().call(FunctionNumber::extractRawPreviewBytes, encode_arguments(path.string()));
   }
   TempDir photos_;
 };

@@ -69,7 +69,7 @@ class RegroupApiTest : public BridgeTest {
   }
 
   ReceivedFrame regroup(const std::vector<int64_t>& ids, const ScanOptionsDto& options = regroup_options()) {
-    return host().call(kReclusterPhotos,
+    return host().call(FunctionNumber::reclusterPhotos,
                        encode_arguments(ids, std::vector<ScanRootDto>{{"/photos/", false}}, options));
   }
 
@@ -147,7 +147,7 @@ TEST_F(RegroupApiTest, OneFileUnderTwoStoredPathsIsNeverGroupedWithItself) {
     ids.push_back(seed_photo(photo));
   }
   const ReceivedFrame reply =
-      host().call(kReclusterPhotos, encode_arguments(ids, std::vector<ScanRootDto>{{photos.path().string(), false}},
+      host().call(FunctionNumber::reclusterPhotos, encode_arguments(ids, std::vector<ScanRootDto>{{photos.path().string(), false}},
                                                      regroup_options()));
   ASSERT_EQ(reply.action, kSuccess) << (reply.action == kFailure ? reply.text() : "");
   const auto result = reply.decode<RegroupResultDto>();
@@ -200,7 +200,7 @@ TEST_F(RegroupApiTest, PhotosOfOtherFoldersAreOnlyGroupedAcrossFoldersWhenAsked)
   options.compareAcrossFolders = false;
   const std::vector<ScanRootDto> roots{{"/photos", false}, {"/other", true}};
   const auto result =
-      host().call(kReclusterPhotos, encode_arguments(std::vector<int64_t>{a, b, c}, roots, options))
+      host().call(FunctionNumber::reclusterPhotos, encode_arguments(std::vector<int64_t>{a, b, c}, roots, options))
           .decode<RegroupResultDto>();
   ASSERT_EQ(result.groups.size(), 1u);
   auto members = paths_of(result.groups[0].photos);

@@ -99,7 +99,7 @@ class ScanApiTest : public BridgeTest {
     run.events_port = host().open_port();
     if (close_events_after >= 0) host().close_after(run.events_port, close_events_after);
     const int64_t reply_port = host().open_port();
-    host().dispatch(kScanLibrary, reply_port,
+    host().dispatch(FunctionNumber::scanLibrary, reply_port,
                     encode_arguments(roots, options, std::to_string(run.events_port)));
     if (close_events_after < 0) {
       while (auto frame = host().next_frame(run.events_port)) {
@@ -240,8 +240,8 @@ TEST_F(ScanApiTest, ARescanKeepsDecisionsAndLeavesKeptPhotosOut) {
   ASSERT_EQ(scan(roots()).reply.action, kSuccess);
   const std::vector<PhotoRow> first = index_rows();
   ASSERT_EQ(first.size(), 2u);
-  host().call(kSetDecision, encode_arguments(first[0].id, std::optional<std::string>("keep")));
-  host().call(kSetDecision, encode_arguments(first[1].id, std::optional<std::string>("delete")));
+  host().call(FunctionNumber::setDecision, encode_arguments(first[0].id, std::optional<std::string>("keep")));
+  host().call(FunctionNumber::setDecision, encode_arguments(first[1].id, std::optional<std::string>("delete")));
 
   const ScanRun rescan = scan(roots());
   ASSERT_EQ(rescan.reply.action, kSuccess);

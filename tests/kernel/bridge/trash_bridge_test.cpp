@@ -22,7 +22,7 @@ class TrashBridgeTest : public BridgeTest {
     return (data_home_ / "photos" / name).native();
   }
   std::vector<TrashEntryDto> listed() {
-    const ReceivedFrame reply = host().call(kListTrash);
+    const ReceivedFrame reply = host().call(FunctionNumber::listTrash);
     EXPECT_EQ(reply.action, kSuccess);
     return reply.decode<std::vector<TrashEntryDto>>();
   }
@@ -30,7 +30,7 @@ class TrashBridgeTest : public BridgeTest {
 
 TEST_F(TrashBridgeTest, ARoundTripThroughTheWire) {
   const std::string original = photo("a.jpg");
-  ReceivedFrame reply = host().call(kTrashPhoto, encode_arguments(original, false));
+  ReceivedFrame reply = host().call(FunctionNumber::trashPhoto, encode_arguments(original, false));
   ASSERT_EQ(reply.action, kSuccess);
   const auto trashed = reply.decode<TrashedPhotoDto>();
   EXPECT_FALSE(trashed.inSystemTrash);
@@ -41,7 +41,7 @@ TEST_F(TrashBridgeTest, ARoundTripThroughTheWire) {
   EXPECT_EQ(entries[0].id, trashed.entryId);
   EXPECT_EQ(entries[0].originalPath, original);
 
-  reply = host().call(kRestoreFromTrash, encode_arguments(trashed.entryId));
+  reply = host().call(FunctionNumber::restoreFromTrash, encode_arguments(trashed.entryId));
   ASSERT_EQ(reply.action, kSuccess);
   EXPECT_EQ(reply.payload, (Bytes{0, 0, 0, 0})) << "restored";
   EXPECT_TRUE(fs::exists(original));
@@ -49,24 +49,24 @@ TEST_F(TrashBridgeTest, ARoundTripThroughTheWire) {
 }
 
 TEST_F(TrashBridgeTest, DeclaredErrorsAreErrorFrames) {
-  ReceivedFrame reply = host().call(kTrashPhoto, encode_arguments(std::string("/"), false));
+  ReceivedFrame reply = host().call(FunctionNumber::trashPhoto, encode_arguments(std::string("/"), false));
   EXPECT_EQ(reply.action, kError);
   EXPECT_EQ(reply.text(), "path has no file name");
 
   listed();  // makes the trash folder, on the same volume as the photo
-  reply = host().call(kPermanentlyDeleteOffDrivePhoto, encode_arguments(photo("b.jpg")));
+  reply = host().call(FunctionNumber::permanentlyDeleteOffDrivePhoto, encode_arguments(photo("b.jpg")));
   EXPECT_EQ(reply.action, kError);
   EXPECT_EQ(reply.text(), "on the same drive as the trash: move it to the trash instead");
 }
 
 TEST_F(TrashBridgeTest, RemovingAndEmptyingAnswerWithoutPayload) {
-  const auto a = host().call(kTrashPhoto, encode_arguments(photo("a.jpg"), false)).decode<TrashedPhotoDto>();
-  host().call(kTrashPhoto, encode_arguments(photo("b.jpg"), false));
-  ReceivedFrame reply = host().call(kRemoveTrashEntries, encode_arguments(std::vector<std::string>{a.entryId}));
+  const auto a = host().call(FunctionNumber::trashPhoto, encode_arguments(photo("a.jpg"), false)).decode<TrashedPhotoDto>();
+  host().call(FunctionNumber::trashPhoto, encode_arguments(photo("b.jpg"), false));
+  ReceivedFrame reply = host().call(FunctionNumber::removeTrashEntries, encode_arguments(std::vector<std::string>{a.entryId}));
   EXPECT_EQ(reply.action, kSuccess);
   EXPECT_TRUE(reply.payload.empty());
   EXPECT_EQ(listed().size(), 1u);
-  reply = host().call(kEmptyTrash);
+  reply = host().call(FunctionNumber::emptyTrash);
   EXPECT_EQ(reply.action, kSuccess);
   EXPECT_TRUE(listed().empty());
 }
@@ -74,16 +74,16 @@ TEST_F(TrashBridgeTest, RemovingAndEmptyingAnswerWithoutPayload) {
 TEST_F(TrashBridgeTest, AnUnusableTrashFolderGivesFailureFrames) {
   write_file(library_dir() / "trash", "a file where the folder belongs");
   const std::string cause = "failed to open trash dir: Other: Not a directory (os error 20)";
-  for (const auto& [function, arguments] : std::vector<std::pair<int32_t, Bytes>>{
-           {kListTrash, {}},
-           {kEmptyTrash, {}},
-           {kRemoveTrashEntries, encode_arguments(std::vector<std::string>{})},
-           {kRestoreFromTrash, encode_arguments(std::string("x"))}}) {
+  for (const auto& [function, arguments] : std::vector<std::pair<FunctionNumber, Bytes>>{
+           {FunctionNumber::listTrash, {}},
+           {FunctionNumber::emptyTrash, {}},
+           {FunctionNumber::removeTrashEntries, encode_arguments(std::vector<std::string>{})},
+           {FunctionNumber::restoreFromTrash, encode_arguments(std::string("x"))}}) {
     const ReceivedFrame reply = host().call(function, arguments);
-    EXPECT_EQ(reply.action, kFailure) << function;
-    EXPECT_EQ(reply.text(), cause) << function;
+    EXPECT_EQ(reply.action, kFailure) << bridge::wire_number(function);
+    EXPECT_EQ(reply.text(), cause) << bridge::wire_number(function);
   }
-  const ReceivedFrame guarded = host().call(kTrashPhoto, encode_arguments(photo("a.jpg"), false));
+  const ReceivedFrame guarded = host().call(FunctionNumber::trashPhoto, encode_arguments(photo("a.jpg"), false));
   EXPECT_EQ(guarded.action, kFailure);
   EXPECT_NE(guarded.text().find("`trash_photo`"), std::string::npos) << guarded.text();
   EXPECT_NE(guarded.text().find(cause), std::string::npos) << guarded.text();
