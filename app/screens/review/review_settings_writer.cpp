@@ -7,7 +7,9 @@ QCoro::Task<> ReviewSettingsWriter::save(AppSettingsChanges changes) {
   auto write = [settings, changes](const TrashIndexLock::Holder&) -> QCoro::Task<> {
     auto loading = settings->load();
     const AppSettings stored = co_await loading;
-    auto saving = settings->save(stored.copyWith(changes));
+    const AppSettings changed = stored.copyWith(changes);
+    if (changed == stored) co_return;  // already saved, as after the settings screen saved it
+    auto saving = settings->save(changed);
     co_await saving;
   };
   auto run = turns_.run(std::move(write));

@@ -1,8 +1,8 @@
 // Saves the review's own settings (sort mode and direction, similar-photo sensitivity)
-// without undoing what others saved meanwhile: each save loads the stored settings afresh,
-// changes only the given keys and writes them back, one save at a time in call order. (The
-// review's copy of the settings is the one the scan started with; saving it whole would drop
-// the recent folders and last roots saved when the scan ended.)
+// without undoing what others saved meanwhile: each save loads the current settings (the
+// application's live copy), changes only the given keys and writes them back, one save at
+// a time in call order. (The review's copy of the settings is the one the scan started with;
+// saving it whole would drop the recent folders and last roots saved when the scan ended.)
 //
 // Held by shared pointer: a save runs to its end after the review is gone. The settings
 // service must outlive it. UI thread only.
@@ -20,8 +20,8 @@ class ReviewSettingsWriter {
  public:
   explicit ReviewSettingsWriter(SettingsService& settings) : settings_(settings) {}
 
-  // Loads, applies `changes`, saves; after every earlier save has ended. Errors of loading or
-  // saving reach the awaiter; the next save still runs.
+  // Loads, applies `changes`, saves when they change anything; after every earlier save has
+  // ended. Errors of loading or saving reach the awaiter; the next save still runs.
   QCoro::Task<> save(AppSettingsChanges changes);
 
  private:

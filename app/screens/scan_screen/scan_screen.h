@@ -4,8 +4,8 @@
 // follow-up runs from here. See scan_run.h for the run itself.
 //
 // Every control is reached by its objectName ("scan.photoLibrary", "home.scanFolders", ...).
-// Settings are never shared live: the screen keeps its own copy, reloads it when it may have
-// changed, and makes each change on freshly loaded settings.
+// The screen keeps its own copy of the settings, loads it again (from the application's live
+// copy) when it may have changed, and makes each change on freshly loaded settings.
 //
 // The welcome animation: the title bar's logo and, while no scan runs, the welcome scene over
 // the body, standing above the anchor that leads the picker. The scene plays by itself once

@@ -2,8 +2,8 @@
 // modified copies and written back whole. It also derives the scan options the analysis
 // library receives from the two sensitivity sliders, through fixed threshold curves.
 //
-// Screens load the settings when they need them (`load`) instead of sharing one live
-// object; a change is `copyWith` followed by `save`. Nothing is validated or clamped: keep
+// Screens reach the application's one live copy (live_settings.h) through their
+// SettingsService; a change is `copyWith` followed by `save`. Nothing is validated or clamped: keep
 // counts, trash days and sensitivities are stored and returned unchanged.
 #pragma once
 

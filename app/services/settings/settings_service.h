@@ -1,4 +1,5 @@
-// The user's settings as the screens reach them: loaded and saved whole (AppSettings).
+// The user's settings as the screens reach them: loaded and saved whole (AppSettings). The
+// application's implementation is its live copy (live_settings.h).
 #pragma once
 
 #include <qcoro/qcorotask.h>
