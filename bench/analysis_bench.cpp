@@ -5,10 +5,10 @@
 #include <benchmark/benchmark.h>
 #include <turbojpeg.h>
 
+#include <unistd.h>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
-#include <unistd.h>
 
 #include "analysis/classify.h"
 #include "analysis/decode.h"
@@ -57,8 +57,7 @@ struct Photo {
     tjhandle handle = tjInitCompress();
     unsigned char* jpeg = nullptr;
     unsigned long size = 0;
-    tjCompress2(handle, scene.pixels.data(), int(kWidth), 0, int(kHeight), TJPF_RGB, &jpeg, &size, TJSAMP_420,
-                90, 0);
+    tjCompress2(handle, scene.pixels.data(), int(kWidth), 0, int(kHeight), TJPF_RGB, &jpeg, &size, TJSAMP_420, 90, 0);
     std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(jpeg), std::streamsize(size));
     tjFree(jpeg);
     tjDestroy(handle);

@@ -28,15 +28,15 @@
 #include "bench/library_bench_main.h"
 #include "bench/review_bench_summary.h"
 #include "bench/thread_cpu_time.h"
-#include "services/deletion/commit_categories.h"
-#include "services/deletion/commit_pipeline.h"
 #include "screens/commit/commit_review_screen.h"
 #include "screens/review/review_screen.h"
-#include "utils/detached_task.h"
+#include "services/deletion/commit_categories.h"
+#include "services/deletion/commit_pipeline.h"
 #include "shell/navigator.h"
 #include "shell/real_app_services.h"
 #include "shell/snackbar_queue.h"
 #include "support/fakes/fake_app_services.h"
+#include "utils/detached_task.h"
 
 namespace tovrin::app {
 namespace {
@@ -61,7 +61,6 @@ class InstantActions final : public CommitActions {
   QCoro::Task<> finalize(CommittedBatch) override { co_return; }
 };
 
-
 void BM_CommitScreenFirstPaintOfTwentyThousand(benchmark::State& state) {
   std::vector<bridge::PhotoDto> queue;
   for (std::int64_t id = 1; id <= kQueuedPhotos; ++id) queue.push_back(benchPhoto(id, false));
@@ -75,7 +74,8 @@ void BM_CommitScreenFirstPaintOfTwentyThousand(benchmark::State& state) {
     navigator.show();
     const bench::StepTimer opened;
     auto* screen = new CommitReviewScreen(services, queue, std::make_shared<InstantActions>(),
-                                          std::make_shared<NotShownCommitDialogs>(), std::make_shared<NotShownAfterCommitPrompts>());
+                                          std::make_shared<NotShownCommitDialogs>(),
+                                          std::make_shared<NotShownAfterCommitPrompts>());
     detach(navigator.push<bool>(screen));
     QCoreApplication::processEvents();
     screen->rows()->viewport()->repaint();
@@ -208,10 +208,16 @@ void BM_CommitFiveThousandThroughTheLibrary(benchmark::State& state) {
   state.counters["undo_longest_stall_ui_cpu_ms"] = undoStall.cpuMs;
   for (int fifth = 0; fifth < kFifths; ++fifth) {
     state.counters["longest_stall_ms_fifth_" + std::to_string(fifth + 1)] = stallMs[static_cast<std::size_t>(fifth)];
-    state.counters["longest_stall_ui_cpu_ms_fifth_" + std::to_string(fifth + 1)] = stallCpuMs[static_cast<std::size_t>(fifth)];
+    state.counters["longest_stall_ui_cpu_ms_fifth_" + std::to_string(fifth + 1)] =
+        stallCpuMs[static_cast<std::size_t>(fifth)];
   }
 }
-BENCHMARK(BM_CommitFiveThousandThroughTheLibrary)->ArgName("grid")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_CommitFiveThousandThroughTheLibrary)
+    ->ArgName("grid")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 
 }  // namespace
 }  // namespace tovrin::app

@@ -34,7 +34,9 @@ constexpr double kFrameMs = 1000.0 / 60;
 // The median, 95th percentile and worst of `frameMs` as the benchmark's counters.
 void reportFrames(benchmark::State& state, std::vector<double> frameMs) {
   std::sort(frameMs.begin(), frameMs.end());
-  const auto at = [&](double share) { return frameMs[std::min(frameMs.size() - 1, std::size_t(share * frameMs.size()))]; };
+  const auto at = [&](double share) {
+    return frameMs[std::min(frameMs.size() - 1, std::size_t(share * frameMs.size()))];
+  };
   state.counters["median_ms"] = at(0.5);
   state.counters["p95_ms"] = at(0.95);
   state.counters["worst_ms"] = frameMs.back();

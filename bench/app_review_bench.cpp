@@ -72,8 +72,7 @@ void BM_MarkAndReadTheShownData(benchmark::State& state) {
   InstantLibrary library;
   const ReviewServices real = ReviewServices::of(services);
   ReviewState review(largeSummary(kLargePhotos, kLargeGroups), AppSettings{}, ReviewScan{},
-                     {library, real.settings, real.usage, real.diagnostics, real.clock},
-                     &prompts);
+                     {library, real.settings, real.usage, real.diagnostics, real.clock}, &prompts);
   review.tabs();
   std::int64_t id = 1;
   for (auto _ : state) {

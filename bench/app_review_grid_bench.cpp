@@ -26,13 +26,13 @@
 #include <limits>
 #include <vector>
 
+#include "screens/review/flat_grid_view.h"
+#include "screens/review/grouped_grid_view.h"
 #include "screens/review/review_state.h"
-#include "utils/detached_task.h"
 #include "support/fakes/fake_app_services.h"
 #include "support/ui_harness.h"
 #include "thread_cpu_time.h"
-#include "screens/review/flat_grid_view.h"
-#include "screens/review/grouped_grid_view.h"
+#include "utils/detached_task.h"
 #include "widgets/review_grid/image_decoding.h"
 #include "widgets/review_grid/image_loader.h"
 
@@ -167,9 +167,10 @@ bool scrollEndToEnd(ReviewGridView& view, const char* what, int maxSteps) {
   });
   const int uiDecodes = decodesOnUiThread() - decodesBefore;
   const qint64 held = ImageLoader::instance().cache().heldBytes();
-  std::printf("scroll %s end to end, %d wheel steps: longest stall %.1f ms wall (%.1f ms UI-thread CPU), "
-              "most UI-thread CPU between two turns %.1f ms (aim 16)\n",
-              what, steps, stall.longestWall.wallMs, stall.longestWall.cpuMs, stall.longestCpuMs);
+  std::printf(
+      "scroll %s end to end, %d wheel steps: longest stall %.1f ms wall (%.1f ms UI-thread CPU), "
+      "most UI-thread CPU between two turns %.1f ms (aim 16)\n",
+      what, steps, stall.longestWall.wallMs, stall.longestWall.cpuMs, stall.longestCpuMs);
   std::printf("  slowest step %.1f ms wall, %.1f ms CPU (step %d)\n", worstStep.wallMs, worstStep.cpuMs, worstAt);
   std::sort(stepCpuMs.begin(), stepCpuMs.end());
   const auto percentile = [&](double p) { return stepCpuMs[std::size_t(p * double(stepCpuMs.size() - 1))]; };

@@ -18,9 +18,9 @@
 #include "screens/review/review_tab_bar.h"
 #include "screens/review/review_tab_page.h"
 #include "screens/review/review_title_bar.h"
-#include "utils/detached_task.h"
 #include "shell/navigator.h"
 #include "shell/real_app_services.h"
+#include "utils/detached_task.h"
 
 namespace tovrin::app {
 namespace {

@@ -19,7 +19,6 @@
 
 #include "bench/thread_cpu_time.h"
 #include "screens/swipe_review/swipe_review_screen.h"
-#include "utils/detached_task.h"
 #include "shell/navigator.h"
 #include "shell/snackbar_queue.h"
 #include "support/fakes/fake_app_services.h"
@@ -27,6 +26,7 @@
 #include "support/swipe_review_marks.h"
 #include "theme/motion_preference.h"
 #include "utils/background_pool.h"
+#include "utils/detached_task.h"
 #include "widgets/review_grid/image_loader.h"
 
 namespace {

@@ -7,11 +7,11 @@
 // Run: build/bench/app_trash_bench [--benchmark_filter=...]
 #include <benchmark/benchmark.h>
 
+#include <qcoro/qcorotask.h>
 #include <QCoreApplication>
 #include <QFile>
 #include <QTemporaryDir>
 #include <cstdlib>
-#include <qcoro/qcorotask.h>
 
 #include "services/trash/interrupted_trash_move.h"
 #include "services/trash/restore_to_folder.h"

@@ -101,8 +101,10 @@ void runEventsUntil(const bool& done) {
 
 // Adds one reply's times to the averaged counters.
 void count(benchmark::State& state, const bench::Spent& spent, size_t frameBytes) {
-  state.counters["wall_ms"] = benchmark::Counter(state.counters["wall_ms"] + spent.wallMs, benchmark::Counter::kAvgIterations);
-  state.counters["ui_cpu_ms"] = benchmark::Counter(state.counters["ui_cpu_ms"] + spent.cpuMs, benchmark::Counter::kAvgIterations);
+  state.counters["wall_ms"] =
+      benchmark::Counter(state.counters["wall_ms"] + spent.wallMs, benchmark::Counter::kAvgIterations);
+  state.counters["ui_cpu_ms"] =
+      benchmark::Counter(state.counters["ui_cpu_ms"] + spent.cpuMs, benchmark::Counter::kAvgIterations);
   state.counters["frame_MiB"] = static_cast<double>(frameBytes) / (1 << 20);
 }
 
@@ -131,15 +133,20 @@ void awaitReplies(benchmark::State& state, const T& value) {
     if (resultSize(inHand) != resultSize(value)) state.SkipWithError("the reply decoded to another value");
     // Freeing the value is the receiver's, whenever it lets go of it: counted apart.
     const bench::Spent freeing = bench::measure([&] { const T gone = std::move(inHand); });
-    state.counters["ui_free_ms"] = benchmark::Counter(state.counters["ui_free_ms"] + freeing.cpuMs, benchmark::Counter::kAvgIterations);
+    state.counters["ui_free_ms"] =
+        benchmark::Counter(state.counters["ui_free_ms"] + freeing.cpuMs, benchmark::Counter::kAvgIterations);
   }
 }
 
-void BM_TrashListingReply(benchmark::State& state) {
-  awaitReplies(state, benchTrash(state.range(0)));
-}
+void BM_TrashListingReply(benchmark::State& state) { awaitReplies(state, benchTrash(state.range(0))); }
 // Also a few entries, to see what a reply costs that is decoded where it arrives.
-BENCHMARK(BM_TrashListingReply)->Arg(10)->Arg(100)->Arg(1'000)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TrashListingReply)
+    ->Arg(10)
+    ->Arg(100)
+    ->Arg(1'000)
+    ->Arg(10'000)
+    ->Arg(100'000)
+    ->Unit(benchmark::kMillisecond);
 
 void BM_RegroupReply(benchmark::State& state) {
   bridge::RegroupResultDto result;

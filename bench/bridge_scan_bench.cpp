@@ -50,7 +50,8 @@ void scan_once(BridgeHost& host) {
   const int64_t events = host.open_port();
   const int64_t reply_port = host.open_port();
   const std::vector<bridge::ScanRootDto> roots{{corpus().string(), false}};
-  host.dispatch(bridge::FunctionNumber::scanLibrary, reply_port, encode_arguments(roots, full_scan_options(), std::to_string(events)));
+  host.dispatch(bridge::FunctionNumber::scanLibrary, reply_port,
+                encode_arguments(roots, full_scan_options(), std::to_string(events)));
   while (auto frame = host.next_frame(events)) {
     if (frame->action == kStreamClosed) break;
   }

@@ -75,7 +75,10 @@ void BM_FindRawPreviewCrafted(benchmark::State& state) {
     if (grey[i] == 0xFF && grey[i + 1] == 0xDA) sos = i;
   }
   std::vector<uint8_t> stream(grey.begin(), grey.begin() + sos + 2 + ((grey[sos + 2] << 8) | grey[sos + 3]));
-  for (size_t k : {sof + 5, sof + 7}) { stream[k] = 13000 >> 8; stream[k + 1] = 13000 & 0xFF; }
+  for (size_t k : {sof + 5, sof + 7}) {
+    stream[k] = 13000 >> 8;
+    stream[k + 1] = 13000 & 0xFF;
+  }
   const size_t sof_length = 2 + ((grey[sof + 2] << 8) | grey[sof + 3]);
   stream.insert(stream.end(), stream.begin() + sof, stream.begin() + sof + sof_length);
   stream.insert(stream.end(), {0xFF, 0xD9});

@@ -114,8 +114,7 @@ const std::vector<AnalyzedPhoto>& collection(size_t count, float scene_scale = U
 }
 
 // Times build_similar_groups and reports the groups and the memory it adds.
-void measure_grouping(benchmark::State& state, const std::vector<AnalyzedPhoto>& photos,
-                      const PipelineConfig& config) {
+void measure_grouping(benchmark::State& state, const std::vector<AnalyzedPhoto>& photos, const PipelineConfig& config) {
   size_t groups = 0;
   size_t grouped = 0;
   double baseline = 0;

@@ -42,8 +42,12 @@ class LibraryFolder {
           {"created", 1'600'000'000.0 + i * 60.5},
           {"modified", 1'600'000'100.0 + i * 60.5},
           {"resources", QJsonArray{QJsonObject{{"type", 5}, {"file", "edits/" + name + ".JPG"}, {"uti", "public.jpeg"}},
-                                   QJsonObject{{"type", 1}, {"file", file}, {"uti", "public.jpeg"},
-                                               {"filename", name + ".JPG"}, {"size", kPhotoBytes}, {"local", true}}}},
+                                   QJsonObject{{"type", 1},
+                                               {"file", file},
+                                               {"uti", "public.jpeg"},
+                                               {"filename", name + ".JPG"},
+                                               {"size", kPhotoBytes},
+                                               {"local", true}}}},
       });
       if (files) write(folder_.filePath(file), photo);
     }
@@ -71,12 +75,14 @@ QVariant callAndWait(PhotoLibraryChannel& channel, const char* method, const QVa
 
 void listing(benchmark::State& state, bool parsed) {
   static const LibraryFolder library(kListedAssets, false);
-  auto channel = std::make_unique<PhotoLibraryChannel>(std::make_shared<platform::SimulatedPhotoLibrary>(library.path()));
+  auto channel =
+      std::make_unique<PhotoLibraryChannel>(std::make_shared<platform::SimulatedPhotoLibrary>(library.path()));
   if (!parsed) callAndWait(*channel, names::kQueryPhotos);
   for (auto _ : state) {
     if (parsed) {
       state.PauseTiming();
-      channel = std::make_unique<PhotoLibraryChannel>(std::make_shared<platform::SimulatedPhotoLibrary>(library.path()));
+      channel =
+          std::make_unique<PhotoLibraryChannel>(std::make_shared<platform::SimulatedPhotoLibrary>(library.path()));
       state.ResumeTiming();
     }
     const QVariant items = callAndWait(*channel, names::kQueryPhotos);
@@ -108,7 +114,8 @@ void exporting(benchmark::State& state, bool present) {
       state.ResumeTiming();
     }
     const QVariantMap result = callAndWait(channel, names::kCopyBatch, arguments).toMap();
-    if (result.value("succeeded").toList().size() != kExportedAssets) state.SkipWithError("not every asset was exported");
+    if (result.value("succeeded").toList().size() != kExportedAssets)
+      state.SkipWithError("not every asset was exported");
   }
   state.SetItemsProcessed(state.iterations() * kExportedAssets);
   state.SetBytesProcessed(present ? 0 : state.iterations() * kExportedAssets * kPhotoBytes);

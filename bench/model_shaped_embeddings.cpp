@@ -47,7 +47,10 @@ std::vector<std::vector<float>> scanned_sample(const std::filesystem::path& fold
   const std::string restore = previous ? previous : "";
   setenv("XDG_DATA_HOME", data_home.path().c_str(), 1);
   const bool scanned = testing::run_bridge_scan(folder).has_value();
-  if (previous) setenv("XDG_DATA_HOME", restore.c_str(), 1); else unsetenv("XDG_DATA_HOME");
+  if (previous)
+    setenv("XDG_DATA_HOME", restore.c_str(), 1);
+  else
+    unsetenv("XDG_DATA_HOME");
   if (!scanned) throw std::runtime_error("the scan of " + folder.string() + " failed");
   auto store = Store::open(data_home.path() / "tovrin" / "Tovrin" / "index.db");
   if (!store.ok()) throw std::runtime_error("cannot open the sample's index");
@@ -66,9 +69,7 @@ std::vector<std::vector<float>> scanned_sample(const std::filesystem::path& fold
   return sample;
 }
 
-std::filesystem::path running_program_folder() {
-  return std::filesystem::read_symlink("/proc/self/exe").parent_path();
-}
+std::filesystem::path running_program_folder() { return std::filesystem::read_symlink("/proc/self/exe").parent_path(); }
 
 std::filesystem::path default_sample_folder() {
   if (const char* folder = std::getenv("TOVRIN_EMBEDDING_SAMPLE")) return folder;
@@ -84,8 +85,9 @@ std::vector<std::vector<float>> real_embedding_sample(const std::filesystem::pat
   std::vector<std::vector<float>> sample = read_sample(cache);
   if (!sample.empty()) return sample;
   if (!std::filesystem::is_directory(folder)) {
-    throw std::runtime_error("no embedding sample: make the corpus (../shared/corpus/make_corpus.sh) or name a "
-                             "folder of photos in TOVRIN_EMBEDDING_SAMPLE");
+    throw std::runtime_error(
+        "no embedding sample: make the corpus (../shared/corpus/make_corpus.sh) or name a "
+        "folder of photos in TOVRIN_EMBEDDING_SAMPLE");
   }
   std::fprintf(stderr, "scanning %s once for a sample of real embeddings\n", folder.c_str());
   sample = scanned_sample(folder, count);

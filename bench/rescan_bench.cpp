@@ -50,9 +50,7 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-double seconds_since(Clock::time_point start) {
-  return std::chrono::duration<double>(Clock::now() - start).count();
-}
+double seconds_since(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
 
 // A tiny grey JPEG: the rescan never reads the files' contents.
 std::vector<uint8_t> tiny_jpeg() {
@@ -91,7 +89,7 @@ std::vector<std::vector<uint8_t>> collection_embeddings(size_t photos) {
 // 50) share the pixel hash of the photo before them.
 PhotoUpsert seeded_row(const std::filesystem::path& path, size_t i, std::vector<uint8_t> embedding,
                        std::mt19937_64& rng, const PhotoUpsert* previous) {
-  struct stat status{};
+  struct stat status {};
   ::stat(path.c_str(), &status);
   PhotoUpsert row;
   row.path = path.string();
@@ -125,7 +123,8 @@ void make_collection(const std::filesystem::path& root, const std::filesystem::p
     const std::filesystem::path folder = root / ("d" + std::to_string(i / 1000));
     if (i % 1000 == 0) std::filesystem::create_directories(folder);
     const std::filesystem::path path = folder / ("IMG_" + std::to_string(i) + ".jpg");
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(jpeg.data()), std::streamsize(jpeg.size()));
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(jpeg.data()), std::streamsize(jpeg.size()));
     PhotoUpsert row = seeded_row(path, i, std::move(embeddings[i]), rng, previous ? &*previous : nullptr);
     if (!txn->upsert_photo(row).ok()) throw std::runtime_error("cannot seed the index");
     previous = std::move(row);
@@ -185,8 +184,8 @@ void print_stages(const std::filesystem::path& root, const std::filesystem::path
         return fields;
       }};
   mark = Mark{};
-  const auto result =
-      pipeline::run_pipeline_with(roots, config, [](uint64_t, uint64_t) {}, [] { return false; }, work);
+  const auto result = pipeline::run_pipeline_with(
+      roots, config, [](uint64_t, uint64_t) {}, [] { return false; }, work);
   const double pipeline = seconds_since(mark.wall);
   std::printf("  pipeline: %s: walk %.3f s, rebuilding stored rows %.3f s (summed over threads)\n",
               mark.since().c_str(), walk, rebuild.load());

@@ -78,14 +78,14 @@ const std::filesystem::path& photo_folder() {
     const size_t count = photo_count();
     for (size_t i = 0; i < count; ++i) {
       const uint32_t family = uint32_t(i / 4);  // families of four shots
-      write_jpeg(dir / "photos" / ("IMG_" + std::to_string(1000 + i) + ".JPG"),
-                 scene_pixels(family, uint32_t(i % 4)));
+      write_jpeg(dir / "photos" / ("IMG_" + std::to_string(1000 + i) + ".JPG"), scene_pixels(family, uint32_t(i % 4)));
     }
     // Load the network before anything is timed: that happens once per process.
     std::filesystem::create_directories(dir / "warm-up");
     std::filesystem::copy_file(dir / "photos" / "IMG_1000.JPG", dir / "warm-up" / "IMG_1000.JPG");
     const std::vector<ScanRoot> warm_up = {{dir / "warm-up", nullptr}};
-    pipeline::run_pipeline_cancellable(warm_up, PipelineConfig{}, [](uint64_t, uint64_t) {}, [] { return false; });
+    pipeline::run_pipeline_cancellable(
+        warm_up, PipelineConfig{}, [](uint64_t, uint64_t) {}, [] { return false; });
     return dir;
   }();
   return folder;
@@ -109,8 +109,8 @@ void BM_ScanFolder(benchmark::State& state) {
     PipelineConfig config;
     config.thumbnails_dir = folder / "thumbnails";
     state.ResumeTiming();
-    std::optional<PipelineResult> result =
-        pipeline::run_pipeline_cancellable(roots, config, [](uint64_t, uint64_t) {}, [] { return false; });
+    std::optional<PipelineResult> result = pipeline::run_pipeline_cancellable(
+        roots, config, [](uint64_t, uint64_t) {}, [] { return false; });
     photos = result ? result->photos.size() : 0;
     groups = result ? result->similar_groups.size() + result->exact_groups.size() : 0;
     if (!result || !result->failures.empty()) state.SkipWithError("the scan failed");

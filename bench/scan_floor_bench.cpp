@@ -17,11 +17,11 @@
 #include <png.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
-#include <unistd.h>
 #include <tbb/parallel_for.h>
 #include <tbb/task_arena.h>
 #include <tiffio.h>
 #include <turbojpeg.h>
+#include <unistd.h>
 #include <webp/decode.h>
 
 #include <algorithm>
@@ -81,13 +81,12 @@ std::vector<uint8_t> read_file(const std::filesystem::path& path) {
 bool floor_jpeg(const std::vector<uint8_t>& bytes) {
   tjhandle handle = tjInitDecompress();
   int width = 0, height = 0, subsampling = 0, colourspace = 0;
-  bool ok = tjDecompressHeader3(handle, bytes.data(), bytes.size(), &width, &height, &subsampling,
-                                &colourspace) == 0;
+  bool ok = tjDecompressHeader3(handle, bytes.data(), bytes.size(), &width, &height, &subsampling, &colourspace) == 0;
   if (ok) {
     const bool grey = colourspace == TJCS_GRAY;
     const auto pixels = pixel_buffer(size_t(width) * height * (grey ? 1 : 3));
-    ok = tjDecompress2(handle, bytes.data(), bytes.size(), pixels.get(), width, 0, height,
-                       grey ? TJPF_GRAY : TJPF_RGB, 0) == 0;
+    ok = tjDecompress2(handle, bytes.data(), bytes.size(), pixels.get(), width, 0, height, grey ? TJPF_GRAY : TJPF_RGB,
+                       0) == 0;
   }
   tjDestroy(handle);
   return ok;
@@ -140,13 +139,19 @@ bool floor_heic(const std::filesystem::path& path) {
 
 bool decode_floor(const File& file) {
   switch (file.kind) {
-    case Kind::Jpeg: return floor_jpeg(read_file(file.path));
-    case Kind::Png: return floor_png(read_file(file.path));
-    case Kind::WebP: return floor_webp(read_file(file.path));
-    case Kind::Tiff: return floor_tiff(file.path);
-    case Kind::Heic: return floor_heic(file.path);
+    case Kind::Jpeg:
+      return floor_jpeg(read_file(file.path));
+    case Kind::Png:
+      return floor_png(read_file(file.path));
+    case Kind::WebP:
+      return floor_webp(read_file(file.path));
+    case Kind::Tiff:
+      return floor_tiff(file.path);
+    case Kind::Heic:
+      return floor_heic(file.path);
     case Kind::Bmp:
-    case Kind::Raw: return decode::decode_image(file.path).ok();
+    case Kind::Raw:
+      return decode::decode_image(file.path).ok();
   }
   return false;
 }
@@ -167,9 +172,7 @@ double time_parallel(const std::vector<const File*>& files, const Options& optio
     if (before) before();
     tbb::task_arena arena(options.threads);
     const auto start = std::chrono::steady_clock::now();
-    arena.execute([&] {
-      tbb::parallel_for(size_t(0), files.size(), [&](size_t i) { work(*files[i]); });
-    });
+    arena.execute([&] { tbb::parallel_for(size_t(0), files.size(), [&](size_t i) { work(*files[i]); }); });
     best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
   }
   return best;
@@ -181,7 +184,7 @@ std::vector<File> list_files(const std::filesystem::path& folder) {
     if (!entry.is_regular_file()) continue;
     const std::optional<Kind> kind = kind_of(entry.path());
     if (!kind) continue;
-    struct stat status{};
+    struct stat status {};
     if (::stat(entry.path().c_str(), &status) != 0) continue;
     files.push_back({entry.path(), uint64_t(status.st_size), int64_t(status.st_mtime), *kind});
   }
@@ -240,13 +243,13 @@ int run(const Options& options) {
   for (int round = 0; round < options.rounds; ++round) {
     fresh_thumbnails();
     const auto start = std::chrono::steady_clock::now();
-    pipeline::run_pipeline_cancellable(roots, config, [](uint64_t, uint64_t) {}, [] { return false; });
+    pipeline::run_pipeline_cancellable(
+        roots, config, [](uint64_t, uint64_t) {}, [] { return false; });
     scan = std::min(scan, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
   }
-  std::printf("%-6s %6zu %10.3f %10.3f %7.2f   (whole pipeline: walk, analysis, grouping)\n", "total",
-              files.size(), floor, scan, scan / floor);
-  std::printf("peak resident memory: %.0f MiB after the floor, %.0f MiB after the scans\n", floor_rss,
-              peak_rss_mib());
+  std::printf("%-6s %6zu %10.3f %10.3f %7.2f   (whole pipeline: walk, analysis, grouping)\n", "total", files.size(),
+              floor, scan, scan / floor);
+  std::printf("peak resident memory: %.0f MiB after the floor, %.0f MiB after the scans\n", floor_rss, peak_rss_mib());
   std::filesystem::remove_all(thumbnails);
   return 0;
 }

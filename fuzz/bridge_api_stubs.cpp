@@ -21,8 +21,7 @@ Result<std::vector<uint8_t>, std::string> extract_raw_preview_bytes(const std::s
 void init_app_data_dir(const std::string&) { std::abort(); }
 std::vector<TrashEntryDto> list_trash() { std::abort(); }
 Result<Ok, std::string> permanently_delete_off_drive_photo(const std::string&) { std::abort(); }
-RegroupResultDto recluster_photos(const std::vector<int64_t>&, const std::vector<ScanRootDto>&,
-                                  const ScanOptionsDto&) {
+RegroupResultDto recluster_photos(const std::vector<int64_t>&, const std::vector<ScanRootDto>&, const ScanOptionsDto&) {
   std::abort();
 }
 void remove_trash_entries(const std::vector<std::string>&) { std::abort(); }

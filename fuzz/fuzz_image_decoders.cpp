@@ -12,11 +12,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::span<const uint8_t> bytes(data + 1, size - 1);
   Result<Image, DecodeError> decoded = Err{DecodeError::other("")};
   switch (data[0] % 5) {
-    case 0: decoded = codecs::decode_jpeg(bytes); break;
-    case 1: decoded = codecs::decode_png(bytes); break;
-    case 2: decoded = codecs::decode_webp(bytes); break;
-    case 3: decoded = codecs::decode_bmp(bytes); break;
-    default: decoded = codecs::decode_by_content(bytes); break;
+    case 0:
+      decoded = codecs::decode_jpeg(bytes);
+      break;
+    case 1:
+      decoded = codecs::decode_png(bytes);
+      break;
+    case 2:
+      decoded = codecs::decode_webp(bytes);
+      break;
+    case 3:
+      decoded = codecs::decode_bmp(bytes);
+      break;
+    default:
+      decoded = codecs::decode_by_content(bytes);
+      break;
   }
   // A decoded image holds exactly its pixels.
   if (decoded.ok() && decoded->pixels.size() != decoded->row_bytes() * decoded->height) {

@@ -23,7 +23,7 @@ namespace tovrin::host {
 struct MainWindowServices {
   platform::MethodChannelRegistry* registry = &platform::MethodChannelRegistry::instance();
   const platform::Environment* environment = &platform::Environment::system();  // TOVRIN_PHOTO_LIBRARY
-  platform::Sysfs sysfs{QStringLiteral("/sys")};  // the thermal zones
+  platform::Sysfs sysfs{QStringLiteral("/sys")};                                // the thermal zones
   // The user interface's start-up, given the content area; app::startApp when empty.
   std::function<void(QWidget& content)> startApp;
 };

@@ -97,8 +97,8 @@ void PhotoLibraryChannel::copyBatch(const MethodCall& call, MethodReply reply) {
   const bool allowNetwork = flagArgument(call.arguments, QStringLiteral("allowNetwork"));
   inBackground([this, reply, items = std::move(items), allowNetwork] {
     const ExportResult result = exportBatch(items, allowNetwork, cache_, manager_);
-    reply.success(QVariantMap{{QStringLiteral("succeeded"), result.succeeded},
-                              {QStringLiteral("cloudOnly"), result.cloudOnly}});
+    reply.success(
+        QVariantMap{{QStringLiteral("succeeded"), result.succeeded}, {QStringLiteral("cloudOnly"), result.cloudOnly}});
   });
 }
 

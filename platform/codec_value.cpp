@@ -1,9 +1,9 @@
 #include "platform/codec_value.h"
 
 #include <QMetaType>
-#include <algorithm>
 #include <QVariantList>
 #include <QVariantMap>
+#include <algorithm>
 
 namespace tovrin::platform {
 

@@ -9,9 +9,9 @@
 // Threads: the UI thread only.
 #pragma once
 
+#include <qcoro/qcorotask.h>
 #include <QString>
 #include <QVariant>
-#include <qcoro/qcorotask.h>
 
 #include "platform/method_channel_registry.h"
 

@@ -36,9 +36,9 @@ MethodReply::MethodReply(std::function<void(MethodResult)> deliver)
 
 void MethodReply::success(QVariant value) const {
   if (!isCodecValue(value)) {
-    answer(MethodResult::failure(QStringLiteral("bad_reply"),
-                                 QStringLiteral("reply value of type %1 is not a codec value")
-                                     .arg(QString::fromLatin1(value.typeName()))));
+    answer(MethodResult::failure(
+        QStringLiteral("bad_reply"),
+        QStringLiteral("reply value of type %1 is not a codec value").arg(QString::fromLatin1(value.typeName()))));
     return;
   }
   answer(MethodResult::success(std::move(value)));
@@ -52,8 +52,6 @@ void MethodReply::notImplemented() const { answer(MethodResult::notImplemented()
 
 bool MethodReply::answered() const { return slot_->answered(); }
 
-void MethodReply::answer(MethodResult result) const {
-  slot_->answer(std::move(result));
-}
+void MethodReply::answer(MethodResult result) const { slot_->answer(std::move(result)); }
 
 }  // namespace tovrin::platform

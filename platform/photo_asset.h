@@ -15,11 +15,11 @@ inline constexpr int kFullSizePhotoResourceType = 5;  // the edited photo at ful
 // One stored form of an asset's image.
 struct PhotoResource {
   int type = 0;
-  QString file;       // absolute path of the resource's data; may be missing on disk
-  QString uti;        // uniform type identifier, such as "public.jpeg"; may be empty
-  QString filename;   // the name it was imported with; may be empty
-  std::optional<qint64> reportedSize;     // the byte count the library reports, if any
-  std::optional<bool> locallyAvailable;   // false: only in the cloud; nothing: not told
+  QString file;                          // absolute path of the resource's data; may be missing on disk
+  QString uti;                           // uniform type identifier, such as "public.jpeg"; may be empty
+  QString filename;                      // the name it was imported with; may be empty
+  std::optional<qint64> reportedSize;    // the byte count the library reports, if any
+  std::optional<bool> locallyAvailable;  // false: only in the cloud; nothing: not told
 };
 
 struct PhotoAsset {

@@ -45,7 +45,8 @@ class ProcessEnd {
     timer_->stop();
     QObject::disconnect(&process_, nullptr, timer_.get(), nullptr);
     QObject::disconnect(timer_.get(), nullptr, timer_.get(), nullptr);
-    QMetaObject::invokeMethod(timer_.get(), [waiter = waiter_] { waiter.resume(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        timer_.get(), [waiter = waiter_] { waiter.resume(); }, Qt::QueuedConnection);
   }
 
   QProcess& process_;

@@ -4,11 +4,11 @@
 // when it outlives its time limit.
 #pragma once
 
+#include <qcoro/qcorotask.h>
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
 #include <chrono>
-#include <qcoro/qcorotask.h>
 
 namespace tovrin::platform {
 
@@ -37,8 +37,7 @@ class ProcessRunner {
   // the calling (UI) thread, once it has ended, without blocking the event loop meanwhile.
   // Never throws: every failure is an outcome. A killed process is reaped before this
   // completes, so none is left behind.
-  virtual QCoro::Task<ProcessResult> run(QString program, QStringList arguments,
-                                         std::chrono::milliseconds limit) = 0;
+  virtual QCoro::Task<ProcessResult> run(QString program, QStringList arguments, std::chrono::milliseconds limit) = 0;
 
   // Starts `program` with `arguments` detached from this process: it is neither waited for
   // nor killed, and outlives the application. Answers whether it started (false for no such

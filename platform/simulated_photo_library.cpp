@@ -20,8 +20,8 @@ struct SimulatedPhotoLibrary::Contents {
   QString authorization = QStringLiteral("authorized");
   QString requestAnswer = QStringLiteral("authorized");
   bool declineDeletion = false;
-  QList<PhotoAsset> assets;          // oldest creation first
-  QHash<QString, qsizetype> byId;    // index into `assets`
+  QList<PhotoAsset> assets;        // oldest creation first
+  QHash<QString, qsizetype> byId;  // index into `assets`
 };
 
 // What tells that library.json changed: a rewrite through a renamed file changes the

@@ -47,9 +47,7 @@ QCoro::Task<void> setDecision(int64_t photoId, const std::optional<std::string>&
   return api().kernelApiSetDecision(photoId, decision);
 }
 
-bool systemTrashAvailable(const std::string& path) {
-  return api().kernelApiSystemTrashAvailable(path);
-}
+bool systemTrashAvailable(const std::string& path) { return api().kernelApiSystemTrashAvailable(path); }
 
 QCoro::Task<bridge::TrashedPhotoDto> trashPhoto(const std::string& path, bool preferSystemTrash) {
   return api().kernelApiTrashPhoto(path, preferSystemTrash);

@@ -6,10 +6,10 @@
 // and raises). The user-interface thread only.
 #pragma once
 
+#include <qcoro/qcorotask.h>
 #include <cstdint>
 #include <memory>
 #include <optional>
-#include <qcoro/qcorotask.h>
 #include <string>
 #include <vector>
 

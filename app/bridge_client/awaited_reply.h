@@ -21,9 +21,8 @@ namespace tovrin::app {
 template <typename T>
 QCoro::Task<T> awaitedReply(PendingReply reply, DeclaredError declared) {
   PostedFrame frame = co_await reply;
-  auto decoding = decodedInTurn<T>(std::move(frame), [declared](std::span<const uint8_t> bytes) {
-    return decodeCallReply<T>(bytes, declared);
-  });
+  auto decoding = decodedInTurn<T>(
+      std::move(frame), [declared](std::span<const uint8_t> bytes) { return decodeCallReply<T>(bytes, declared); });
   if constexpr (std::is_void_v<T>) {
     co_await decoding;
   } else {

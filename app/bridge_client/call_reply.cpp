@@ -29,20 +29,17 @@ std::exception_ptr replyFrameError(const ReplyFrameParts& parts, std::span<const
       return nullptr;
     case ReplyAction::error:
       if (declared == DeclaredError::text) {
-        return std::make_exception_ptr(
-            KernelLibDeclaredError(decodeReplyPayload<std::string>(parts.payload)));
+        return std::make_exception_ptr(KernelLibDeclaredError(decodeReplyPayload<std::string>(parts.payload)));
       }
       return std::make_exception_ptr(KernelLibUnexpectedReplyError(
-          "An error reply arrived for a call that declares no error; frame bytes: " +
-          hexBytes(frame)));
+          "An error reply arrived for a call that declares no error; frame bytes: " + hexBytes(frame)));
     case ReplyAction::streamClosed:
       return std::make_exception_ptr(KernelLibStreamClosedError());
     case ReplyAction::failure:
-      return std::make_exception_ptr(
-          KernelLibPanicException(decodeReplyPayload<std::string>(parts.payload)));
+      return std::make_exception_ptr(KernelLibPanicException(decodeReplyPayload<std::string>(parts.payload)));
   }
-  return std::make_exception_ptr(KernelLibUnexpectedReplyError(
-      "Unsupported message (action=" + std::to_string(parts.action) + ")"));
+  return std::make_exception_ptr(
+      KernelLibUnexpectedReplyError("Unsupported message (action=" + std::to_string(parts.action) + ")"));
 }
 
 std::span<const uint8_t> successPayload(std::span<const uint8_t> frame, DeclaredError declared) {

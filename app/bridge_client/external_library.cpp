@@ -26,8 +26,7 @@ void* ExternalLibrary::lookup(const char* name) const {
   return entry;
 }
 
-std::string ExternalLibrary::failureNote(const std::string& nameOrPath,
-                                          const std::string& error) {
+std::string ExternalLibrary::failureNote(const std::string& nameOrPath, const std::string& error) {
   return " (after trying " + nameOrPath + " but has error " + error + ")";
 }
 

@@ -26,8 +26,7 @@ class ExternalLibrary {
   static std::string failureNote(const std::string& nameOrPath, const std::string& error);
 
  private:
-  ExternalLibrary(void* handle, std::string description)
-      : handle_(handle), description_(std::move(description)) {}
+  ExternalLibrary(void* handle, std::string description) : handle_(handle), description_(std::move(description)) {}
 
   void* handle_;
   std::string description_;

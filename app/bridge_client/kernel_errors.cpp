@@ -3,8 +3,7 @@
 namespace tovrin::app {
 
 KernelLibLoadError::KernelLibLoadError(const std::string& description)
-    : std::runtime_error("the analysis library could not be loaded " + description),
-      description_(description) {}
+    : std::runtime_error("the analysis library could not be loaded " + description), description_(description) {}
 
 KernelLibException::KernelLibException(const std::string& text)
     : KernelLibReplyError("KernelLibException(" + text + ")"), text_(text) {}

@@ -29,10 +29,9 @@ auto callEssentialEntry(KernelLibWire& wire, Call call) {
 void checkContentHash(KernelLibWire& wire) {
   const int32_t library = callEssentialEntry(wire, [&] { return wire.contentHash(); });
   if (library != bridge::kContentHash) {
-    throw KernelLibStateError(
-        "Content hash of the client (" + std::to_string(bridge::kContentHash) +
-        ") and of the analysis library (" + std::to_string(library) +
-        ") differ: the two are out of sync and must be rebuilt together.");
+    throw KernelLibStateError("Content hash of the client (" + std::to_string(bridge::kContentHash) +
+                              ") and of the analysis library (" + std::to_string(library) +
+                              ") differ: the two are out of sync and must be rebuilt together.");
   }
 }
 

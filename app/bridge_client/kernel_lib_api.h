@@ -13,10 +13,10 @@
 // The user-interface thread only.
 #pragma once
 
+#include <qcoro/qcorotask.h>
 #include <cstdint>
 #include <memory>
 #include <optional>
-#include <qcoro/qcorotask.h>
 #include <string>
 #include <vector>
 
@@ -32,34 +32,30 @@ class KernelLibApi {
   // Photos whose decision is "keep".
   virtual QCoro::Task<int64_t> kernelApiCountKeptPhotos() = 0;
   // The JPEG preview embedded in the RAW file at `path`.
-  virtual QCoro::Task<std::vector<uint8_t>> kernelApiExtractRawPreviewBytes(
-      const std::string& path) = 0;
+  virtual QCoro::Task<std::vector<uint8_t>> kernelApiExtractRawPreviewBytes(const std::string& path) = 0;
   virtual QCoro::Task<std::vector<bridge::TrashEntryDto>> kernelApiListTrash() = 0;
   virtual QCoro::Task<void> kernelApiPermanentlyDeleteOffDrivePhoto(const std::string& path) = 0;
-  virtual QCoro::Task<bridge::RegroupResultDto> kernelApiReclusterPhotos(
-      const std::vector<int64_t>& photoIds, const std::vector<bridge::ScanRootDto>& roots,
-      const bridge::ScanOptionsDto& options) = 0;
+  virtual QCoro::Task<bridge::RegroupResultDto> kernelApiReclusterPhotos(const std::vector<int64_t>& photoIds,
+                                                                         const std::vector<bridge::ScanRootDto>& roots,
+                                                                         const bridge::ScanOptionsDto& options) = 0;
   virtual QCoro::Task<void> kernelApiRemoveTrashEntries(const std::vector<std::string>& entryIds) = 0;
   // Clears every "keep" decision; the number cleared.
   virtual QCoro::Task<int64_t> kernelApiResetKeptPhotos() = 0;
-  virtual QCoro::Task<bridge::TrashRestoreOutcome> kernelApiRestoreFromTrash(
-      const std::string& entryId) = 0;
+  virtual QCoro::Task<bridge::TrashRestoreOutcome> kernelApiRestoreFromTrash(const std::string& entryId) = 0;
   // Starts a scan and returns its event stream at once (scan_event_stream.h).
   // The call's own reply is awaited by nobody: a failure reply goes to
   // reportUncaughtAsyncError (utils/uncaught_async_error.h), while the
   // stream ends without a done event.
-  virtual std::unique_ptr<ScanEventStream> kernelApiScanLibrary(
-      const std::vector<bridge::ScanRootDto>& roots, const bridge::ScanOptionsDto& options) = 0;
+  virtual std::unique_ptr<ScanEventStream> kernelApiScanLibrary(const std::vector<bridge::ScanRootDto>& roots,
+                                                                const bridge::ScanOptionsDto& options) = 0;
   // `decision`: "keep", "delete" or none.
-  virtual QCoro::Task<void> kernelApiSetDecision(int64_t photoId,
-                                                 const std::optional<std::string>& decision) = 0;
+  virtual QCoro::Task<void> kernelApiSetDecision(int64_t photoId, const std::optional<std::string>& decision) = 0;
   // Whether the system Trash takes files from the volume of `path`. Blocks
   // the calling thread until the library answers.
   virtual bool kernelApiSystemTrashAvailable(const std::string& path) = 0;
   // Moves the photo to the system Trash (when `preferSystemTrash` and the
   // volume allows) or to the application trash.
-  virtual QCoro::Task<bridge::TrashedPhotoDto> kernelApiTrashPhoto(const std::string& path,
-                                                                   bool preferSystemTrash) = 0;
+  virtual QCoro::Task<bridge::TrashedPhotoDto> kernelApiTrashPhoto(const std::string& path, bool preferSystemTrash) = 0;
 };
 
 }  // namespace tovrin::app

@@ -8,8 +8,8 @@
 #include "bridge_client/call_reply.h"
 #include "bridge_client/kernel_errors.h"
 #include "bridge_client/request_buffer.h"
-#include "utils/uncaught_async_error.h"
 #include "utils/current_stack_trace.h"
+#include "utils/uncaught_async_error.h"
 
 namespace tovrin::app {
 namespace {
@@ -59,8 +59,7 @@ QCoro::Task<int64_t> KernelLibApiImpl::kernelApiCountKeptPhotos() {
   return call<int64_t>(bridge::FunctionNumber::countKeptPhotos);
 }
 
-QCoro::Task<std::vector<uint8_t>> KernelLibApiImpl::kernelApiExtractRawPreviewBytes(
-    const std::string& path) {
+QCoro::Task<std::vector<uint8_t>> KernelLibApiImpl::kernelApiExtractRawPreviewBytes(const std::string& path) {
   return call<std::vector<uint8_t>>(bridge::FunctionNumber::extractRawPreviewBytes, path);
 }
 
@@ -68,8 +67,7 @@ QCoro::Task<std::vector<bridge::TrashEntryDto>> KernelLibApiImpl::kernelApiListT
   return call<std::vector<bridge::TrashEntryDto>>(bridge::FunctionNumber::listTrash);
 }
 
-QCoro::Task<void> KernelLibApiImpl::kernelApiPermanentlyDeleteOffDrivePhoto(
-    const std::string& path) {
+QCoro::Task<void> KernelLibApiImpl::kernelApiPermanentlyDeleteOffDrivePhoto(const std::string& path) {
   return call<void>(bridge::FunctionNumber::permanentlyDeleteOffDrivePhoto, path);
 }
 
@@ -79,8 +77,7 @@ QCoro::Task<bridge::RegroupResultDto> KernelLibApiImpl::kernelApiReclusterPhotos
   return call<bridge::RegroupResultDto>(bridge::FunctionNumber::reclusterPhotos, photoIds, roots, options);
 }
 
-QCoro::Task<void> KernelLibApiImpl::kernelApiRemoveTrashEntries(
-    const std::vector<std::string>& entryIds) {
+QCoro::Task<void> KernelLibApiImpl::kernelApiRemoveTrashEntries(const std::vector<std::string>& entryIds) {
   return call<void>(bridge::FunctionNumber::removeTrashEntries, entryIds);
 }
 
@@ -88,13 +85,12 @@ QCoro::Task<int64_t> KernelLibApiImpl::kernelApiResetKeptPhotos() {
   return call<int64_t>(bridge::FunctionNumber::resetKeptPhotos);
 }
 
-QCoro::Task<bridge::TrashRestoreOutcome> KernelLibApiImpl::kernelApiRestoreFromTrash(
-    const std::string& entryId) {
+QCoro::Task<bridge::TrashRestoreOutcome> KernelLibApiImpl::kernelApiRestoreFromTrash(const std::string& entryId) {
   return call<bridge::TrashRestoreOutcome>(bridge::FunctionNumber::restoreFromTrash, entryId);
 }
 
-std::unique_ptr<ScanEventStream> KernelLibApiImpl::kernelApiScanLibrary(
-    const std::vector<bridge::ScanRootDto>& roots, const bridge::ScanOptionsDto& options) {
+std::unique_ptr<ScanEventStream> KernelLibApiImpl::kernelApiScanLibrary(const std::vector<bridge::ScanRootDto>& roots,
+                                                                        const bridge::ScanOptionsDto& options) {
   // The sink's port is open before the library can post to it.
   auto events = std::make_unique<ScanEventStream>();
   const std::string sink = std::to_string(events->port());
@@ -102,8 +98,7 @@ std::unique_ptr<ScanEventStream> KernelLibApiImpl::kernelApiScanLibrary(
   return events;
 }
 
-QCoro::Task<void> KernelLibApiImpl::kernelApiSetDecision(
-    int64_t photoId, const std::optional<std::string>& decision) {
+QCoro::Task<void> KernelLibApiImpl::kernelApiSetDecision(int64_t photoId, const std::optional<std::string>& decision) {
   return call<void>(bridge::FunctionNumber::setDecision, photoId, decision);
 }
 
@@ -116,8 +111,7 @@ bool KernelLibApiImpl::kernelApiSystemTrashAvailable(const std::string& path) {
     ~Release() { wire.freeSyncReply(frame); }
   } release{wire_, reply};
   if (reply.len < 0) {
-    throw std::invalid_argument("negative reply length from the library: " +
-                                std::to_string(reply.len));
+    throw std::invalid_argument("negative reply length from the library: " + std::to_string(reply.len));
   }
   return decodeCallReply<bool>(std::span<const uint8_t>(reply.ptr, static_cast<size_t>(reply.len)),
                                DeclaredError::none);
@@ -133,8 +127,7 @@ KernelFrame KernelLibApiImpl::dispatchSync(bridge::FunctionNumber function, cons
   } catch (const KernelLibReplyError&) {
     throw;
   } catch (const std::exception& error) {
-    throw KernelLibPanicException("EXECUTE_SYNC_ABORT " + std::string(error.what()) + " " +
-                                  currentStackTrace());
+    throw KernelLibPanicException("EXECUTE_SYNC_ABORT " + std::string(error.what()) + " " + currentStackTrace());
   }
 }
 

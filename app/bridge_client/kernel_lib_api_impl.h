@@ -27,20 +27,17 @@ class KernelLibApiImpl : public KernelLibApi {
   QCoro::Task<std::vector<uint8_t>> kernelApiExtractRawPreviewBytes(const std::string& path) override;
   QCoro::Task<std::vector<bridge::TrashEntryDto>> kernelApiListTrash() override;
   QCoro::Task<void> kernelApiPermanentlyDeleteOffDrivePhoto(const std::string& path) override;
-  QCoro::Task<bridge::RegroupResultDto> kernelApiReclusterPhotos(
-      const std::vector<int64_t>& photoIds, const std::vector<bridge::ScanRootDto>& roots,
-      const bridge::ScanOptionsDto& options) override;
+  QCoro::Task<bridge::RegroupResultDto> kernelApiReclusterPhotos(const std::vector<int64_t>& photoIds,
+                                                                 const std::vector<bridge::ScanRootDto>& roots,
+                                                                 const bridge::ScanOptionsDto& options) override;
   QCoro::Task<void> kernelApiRemoveTrashEntries(const std::vector<std::string>& entryIds) override;
   QCoro::Task<int64_t> kernelApiResetKeptPhotos() override;
-  QCoro::Task<bridge::TrashRestoreOutcome> kernelApiRestoreFromTrash(
-      const std::string& entryId) override;
-  std::unique_ptr<ScanEventStream> kernelApiScanLibrary(
-      const std::vector<bridge::ScanRootDto>& roots, const bridge::ScanOptionsDto& options) override;
-  QCoro::Task<void> kernelApiSetDecision(int64_t photoId,
-                                         const std::optional<std::string>& decision) override;
+  QCoro::Task<bridge::TrashRestoreOutcome> kernelApiRestoreFromTrash(const std::string& entryId) override;
+  std::unique_ptr<ScanEventStream> kernelApiScanLibrary(const std::vector<bridge::ScanRootDto>& roots,
+                                                        const bridge::ScanOptionsDto& options) override;
+  QCoro::Task<void> kernelApiSetDecision(int64_t photoId, const std::optional<std::string>& decision) override;
   bool kernelApiSystemTrashAvailable(const std::string& path) override;
-  QCoro::Task<bridge::TrashedPhotoDto> kernelApiTrashPhoto(const std::string& path,
-                                                           bool preferSystemTrash) override;
+  QCoro::Task<bridge::TrashedPhotoDto> kernelApiTrashPhoto(const std::string& path, bool preferSystemTrash) override;
 
  private:
   // Encodes `arguments` and dispatches `function` with a new reply port.

@@ -32,8 +32,7 @@ class KernelLibWire {
   uint8_t* bytesNew(int32_t length);
   uint8_t* bytesResize(uint8_t* bytes, int32_t oldLength, int32_t newLength);
   void bytesFree(uint8_t* bytes, int32_t length);
-  void dispatchPrimary(int32_t function, int64_t port, uint8_t* bytes, int32_t capacity,
-                       int32_t used);
+  void dispatchPrimary(int32_t function, int64_t port, uint8_t* bytes, int32_t capacity, int32_t used);
   KernelFrame dispatchSync(int32_t function, uint8_t* bytes, int32_t capacity, int32_t used);
   void freeSyncReply(KernelFrame frame);
 
@@ -60,8 +59,7 @@ class KernelLibWire {
   Entry<decltype(&kernel_content_hash)> contentHash_{"kernel_content_hash"};
   Entry<decltype(&kernel_store_post_message)> storePostMessage_{"kernel_store_post_message"};
   Entry<decltype(&kernel_init_host_api)> initHostApi_{"kernel_init_host_api"};
-  Entry<decltype(&kernel_create_shutdown_callback)> createShutdownCallback_{
-      "kernel_create_shutdown_callback"};
+  Entry<decltype(&kernel_create_shutdown_callback)> createShutdownCallback_{"kernel_create_shutdown_callback"};
   Entry<decltype(&kernel_bytes_new)> bytesNew_{"kernel_bytes_new"};
   Entry<decltype(&kernel_bytes_resize)> bytesResize_{"kernel_bytes_resize"};
   Entry<decltype(&kernel_bytes_free)> bytesFree_{"kernel_bytes_free"};

@@ -19,8 +19,7 @@ bool fileExists(const fs::path& path) {
 }  // namespace
 
 std::optional<ExternalLibrary> kernelLibraryFromAppBundle(const std::string& applicationDir) {
-  const fs::path path =
-      (fs::path(applicationDir) / ".." / "lib" / kKernelLibraryFileName).lexically_normal();
+  const fs::path path = (fs::path(applicationDir) / ".." / "lib" / kKernelLibraryFileName).lexically_normal();
   if (!fileExists(path)) return std::nullopt;
   return ExternalLibrary::open(path.string());
 }
@@ -34,9 +33,8 @@ LoaderPlaces LoaderPlaces::ofThisProcess() {
 }
 
 ExternalLibrary loadDefaultKernelLibrary(const LoaderPlaces& places) {
-  const fs::path folder = places.bridgeDir
-                              ? fs::path(*places.bridgeDir)
-                              : fs::path(places.workingDir) / kKernelLibraryDevelopmentDir;
+  const fs::path folder =
+      places.bridgeDir ? fs::path(*places.bridgeDir) : fs::path(places.workingDir) / kKernelLibraryDevelopmentDir;
   const std::string candidate = (folder / kKernelLibraryFileName).string();
   if (fileExists(candidate)) return ExternalLibrary::open(candidate);
 

@@ -15,8 +15,7 @@ namespace tovrin::app {
 
 class PostedFrame {
  public:
-  PostedFrame(uint8_t* data, int32_t size, KernelReleaseFn release)
-      : data_(data), size_(size), release_(release) {}
+  PostedFrame(uint8_t* data, int32_t size, KernelReleaseFn release) : data_(data), size_(size), release_(release) {}
   PostedFrame(PostedFrame&& other) noexcept
       : data_(std::exchange(other.data_, nullptr)),
         size_(std::exchange(other.size_, 0)),
@@ -34,9 +33,7 @@ class PostedFrame {
   }
 
   // The frame: the action byte, then the encoded payload.
-  std::span<const uint8_t> bytes() const {
-    return {data_, size_ > 0 ? static_cast<size_t>(size_) : 0};
-  }
+  std::span<const uint8_t> bytes() const { return {data_, size_ > 0 ? static_cast<size_t>(size_) : 0}; }
 
  private:
   uint8_t* data_;

@@ -136,9 +136,7 @@ class ReplyDecoding::TypedJob final : public Job {
 template <typename Decode, typename Deliver>
 void ReplyDecoding::submit(PostedFrame frame, Decode decode, Deliver deliver) {
   const size_t bytes = frame.bytes().size();
-  enqueue(std::make_shared<TypedJob<Decode, Deliver>>(std::move(frame), std::move(decode),
-                                                      std::move(deliver)),
-          bytes);
+  enqueue(std::make_shared<TypedJob<Decode, Deliver>>(std::move(frame), std::move(decode), std::move(deliver)), bytes);
 }
 
 // Awaits one frame decoded in its turn (ReplyDecoding::submit): `co_await`
@@ -165,11 +163,10 @@ class DecodingInTurn {
  private:
   // Hands the frame in; false when it was delivered at once, so the caller goes on.
   bool start(std::coroutine_handle<> waiting) {
-    ReplyDecoding::instance().submit(std::move(frame_), std::move(decode_),
-                                     [this, waiting](DecodedFrame<T> decoded) {
-                                       decoded_.emplace(std::move(decoded));
-                                       if (suspended_) waiting.resume();
-                                     });
+    ReplyDecoding::instance().submit(std::move(frame_), std::move(decode_), [this, waiting](DecodedFrame<T> decoded) {
+      decoded_.emplace(std::move(decoded));
+      if (suspended_) waiting.resume();
+    });
     suspended_ = !decoded_.has_value();
     return suspended_;
   }

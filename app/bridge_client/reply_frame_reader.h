@@ -20,8 +20,8 @@ enum class ReplyAction : uint8_t {
 };
 
 struct ReplyFrameParts {
-  uint8_t action;                     // a ReplyAction, or any other value the library sent
-  std::span<const uint8_t> payload;   // the bytes after the action byte
+  uint8_t action;                    // a ReplyAction, or any other value the library sent
+  std::span<const uint8_t> payload;  // the bytes after the action byte
 };
 
 // Splits a frame into its action byte and payload. An empty frame throws.

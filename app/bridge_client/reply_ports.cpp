@@ -20,8 +20,7 @@ ReplyPorts& ReplyPorts::instance() {
   return *ports;
 }
 
-bool ReplyPorts::postMessage(int64_t port, uint8_t* frame, int32_t length,
-                             KernelReleaseFn release) {
+bool ReplyPorts::postMessage(int64_t port, uint8_t* frame, int32_t length, KernelReleaseFn release) {
   return instance().post(port, frame, length, release);
 }
 
@@ -52,9 +51,7 @@ bool ReplyPorts::post(int64_t port, uint8_t* frame, int32_t length, KernelReleas
   // From here the frame is ours: PostedFrame releases it however the delivery ends.
   QMetaObject::invokeMethod(
       &deliveries_,
-      [this, port, posted = PostedFrame(frame, length, release)]() mutable {
-        deliver(port, std::move(posted));
-      },
+      [this, port, posted = PostedFrame(frame, length, release)]() mutable { deliver(port, std::move(posted)); },
       Qt::QueuedConnection);
   return true;
 }

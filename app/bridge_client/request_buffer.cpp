@@ -14,8 +14,8 @@ namespace {
 constexpr int64_t kMaxLength = std::numeric_limits<int32_t>::max();
 
 [[noreturn]] void throwTooLong(int64_t needed) {
-  throw KernelLibRequestTooLongError("request too long for the bridge: " + std::to_string(needed) +
-                                     " bytes, at most " + std::to_string(kMaxLength));
+  throw KernelLibRequestTooLongError("request too long for the bridge: " + std::to_string(needed) + " bytes, at most " +
+                                     std::to_string(kMaxLength));
 }
 
 }  // namespace
@@ -34,8 +34,7 @@ int32_t RequestBuffer::grownCapacity(int32_t capacity, int64_t needed) {
 }
 
 void RequestBuffer::append(const void* bytes, size_t count) {
-  const int64_t needed =
-      int64_t{used_} + static_cast<int64_t>(std::min<size_t>(count, kMaxLength + 1));
+  const int64_t needed = int64_t{used_} + static_cast<int64_t>(std::min<size_t>(count, kMaxLength + 1));
   if (needed > capacity_) {
     const int32_t grown = grownCapacity(capacity_, needed);
     bytes_ = wire_.bytesResize(bytes_, capacity_, grown);

@@ -44,8 +44,8 @@ StreamFrame readStreamFrame(std::span<const uint8_t> frame) {
       case ReplyAction::streamClosed:
         return {std::nullopt, nullptr};
       case ReplyAction::error:
-        return {std::nullopt, std::make_exception_ptr(KernelLibException(
-                                  decodeReplyPayload<std::string>(parts.payload)))};
+        return {std::nullopt,
+                std::make_exception_ptr(KernelLibException(decodeReplyPayload<std::string>(parts.payload)))};
       default:
         return {std::nullopt, replyFrameError(parts, frame, DeclaredError::none)};
     }
@@ -96,12 +96,10 @@ struct ScanEventStream::State {
 };
 
 ScanEventStream::ScanEventStream() : state_(std::make_shared<State>()) {
-  port_ = ReplyPorts::instance().open(
-      ReplyPorts::PortKind::stream,
-      [state = state_](PostedFrame frame) {
-        ReplyDecoding::instance().submit(std::move(frame), &readStreamFrame,
-                                         [state](DecodedFrame<StreamFrame> decoded) { state->take(decoded.take()); });
-      });
+  port_ = ReplyPorts::instance().open(ReplyPorts::PortKind::stream, [state = state_](PostedFrame frame) {
+    ReplyDecoding::instance().submit(std::move(frame), &readStreamFrame,
+                                     [state](DecodedFrame<StreamFrame> decoded) { state->take(decoded.take()); });
+  });
   state_->port = port_;
 }
 

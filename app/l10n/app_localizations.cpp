@@ -4,7 +4,6 @@
 
 namespace tovrin {
 
-AppLocalizations::AppLocalizations(std::string_view locale)
-    : localeName(l10n::localeName(l10n::parseLocale(locale))) {}
+AppLocalizations::AppLocalizations(std::string_view locale) : localeName(l10n::localeName(l10n::parseLocale(locale))) {}
 
 }  // namespace tovrin

@@ -64,8 +64,7 @@ Locale parseLocale(std::string_view text) {
     if (first) {
       locale.language = lower(subtag);
       first = false;
-    } else if (subtag.size() == 4 && allOf(subtag, std::isalpha) && locale.script.empty() &&
-               locale.country.empty()) {
+    } else if (subtag.size() == 4 && allOf(subtag, std::isalpha) && locale.script.empty() && locale.country.empty()) {
       locale.script = titleCase(subtag);
     } else if (((subtag.size() == 2 && allOf(subtag, std::isalpha)) ||
                 (subtag.size() == 3 && allOf(subtag, std::isdigit))) &&

@@ -23,8 +23,8 @@ using l10n::Locale;
 
 namespace {
 
-const Locale kSupported[] = {{"de", "", ""}, {"en", "", ""}, {"es", "", ""},   {"fr", "", ""},
-                             {"it", "", ""}, {"ja", "", ""}, {"ko", "", ""},   {"pt", "", ""},
+const Locale kSupported[] = {{"de", "", ""},   {"en", "", ""}, {"es", "", ""}, {"fr", "", ""},
+                             {"it", "", ""},   {"ja", "", ""}, {"ko", "", ""}, {"pt", "", ""},
                              {"pt", "", "BR"}, {"ru", "", ""}, {"zh", "", ""}, {"zh", "Hans", ""}};
 
 template <typename T>

@@ -35,8 +35,8 @@ class UnsupportedLocaleError : public std::invalid_argument {
 // Chinese without a script the script of its region (as `resolveLocale`): zh with script
 // Hans (or zh_CN, zh_SG) gives `AppLocalizationsZhHans`, pt with country BR
 // `AppLocalizationsPtBr`, otherwise the class of the language (so zh_Hant, zh_TW and zh_HK
-// give `AppLocalizationsZh`, pt_PT gives `AppLocalizationsPt`). Throws `UnsupportedLocaleError` naming the locale for any other
-// language. Thread-safe.
+// give `AppLocalizationsZh`, pt_PT gives `AppLocalizationsPt`). Throws `UnsupportedLocaleError` naming the locale for
+// any other language. Thread-safe.
 std::unique_ptr<AppLocalizations> lookupAppLocalizations(const l10n::Locale& locale);
 
 // The toolkit's hook into the catalogue.

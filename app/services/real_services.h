@@ -6,17 +6,17 @@
 
 #include <memory>
 
-#include "services/deletion/commit_services.h"
-#include "services/system/desktop.h"
-#include "services/diagnostics/diagnostics_service.h"
 #include "services/analysis/library_client.h"
+#include "services/deletion/commit_services.h"
+#include "services/diagnostics/diagnostics_service.h"
 #include "services/notifications/notice_service.h"
 #include "services/photos/photo_sources.h"
 #include "services/recommending/recommending.h"
 #include "services/settings/settings_service.h"
+#include "services/system/desktop.h"
 #include "services/system/system_probes.h"
-#include "services/trash/trash_service.h"
 #include "services/system/ui_clock.h"
+#include "services/trash/trash_service.h"
 #include "services/usage/usage_statistics.h"
 
 namespace tovrin::app {

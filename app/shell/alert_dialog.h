@@ -1,15 +1,15 @@
 // The content of a plain dialog: a title, a body text (scrolling when the window is too low
-// for it) and a row of actions at the bottom right, each answering its value (see dialogs.h). Screens open it with showDialog, or use
-// confirm for a yes-or-no question whose cancel and dismissal both answer no.
+// for it) and a row of actions at the bottom right, each answering its value (see dialogs.h). Screens open it with
+// showDialog, or use confirm for a yes-or-no question whose cancel and dismissal both answer no.
 //
 //   const bool emptied = co_await confirm(this, {.title = ..., .body = ..., .confirmLabel = ...,
 //                                                .cancelLabel = ..., .objectName = "trash.emptyDialog"});
 #pragma once
 
+#include <qcoro/qcorotask.h>
 #include <QString>
 #include <QWidget>
 #include <any>
-#include <qcoro/qcorotask.h>
 #include <vector>
 
 #include "packages/ui_kit/button_colors.h"
@@ -37,7 +37,7 @@ struct ConfirmTexts {
   QString body;
   QString confirmLabel;
   QString cancelLabel;
-  QString objectName;  // the dialog's; its buttons are "<objectName>.confirm" and ".cancel"
+  QString objectName;        // the dialog's; its buttons are "<objectName>.confirm" and ".cancel"
   bool destructive = false;  // the confirm button in the error colour
 };
 

@@ -9,7 +9,8 @@ std::shared_ptr<PendingResult> openOverlay(QWidget* opener, QWidget* content, Ov
   Navigator* navigator = Navigator::of(opener);
   if (navigator == nullptr) throw NoNavigatorError();
   auto* overlay = new Overlay(content, placement, options);
-  const auto kind = placement == Overlay::Placement::centred ? Navigator::EntryKind::dialog : Navigator::EntryKind::sheet;
+  const auto kind =
+      placement == Overlay::Placement::centred ? Navigator::EntryKind::dialog : Navigator::EntryKind::sheet;
   std::shared_ptr<PendingResult> result = navigator->open(overlay, kind);
   overlay->takeFocus();
   return result;

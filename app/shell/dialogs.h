@@ -12,11 +12,11 @@
 // clicks while it stands. UI thread only.
 #pragma once
 
+#include <qcoro/qcorotask.h>
 #include <QWidget>
 #include <any>
 #include <memory>
 #include <optional>
-#include <qcoro/qcorotask.h>
 #include <stdexcept>
 
 #include "shell/overlay.h"

@@ -17,6 +17,7 @@
 // widget from outside removes the entry and answers none. UI thread only.
 #pragma once
 
+#include <qcoro/qcorotask.h>
 #include <QHash>
 #include <QPointer>
 #include <QStackedWidget>
@@ -24,7 +25,6 @@
 #include <functional>
 #include <memory>
 #include <optional>
-#include <qcoro/qcorotask.h>
 #include <stdexcept>
 #include <vector>
 

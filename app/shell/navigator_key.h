@@ -1,7 +1,7 @@
 // The handle of the root navigator: the root view hands it its navigator when it builds it;
 // the menu handler reaches the current navigator (and through it the screen on top) by it,
-// and services through services/system/root_navigation.h, where the root key installs itself. Empty until the root view has set it, and again once that navigator
-// is destroyed.
+// and services through services/system/root_navigation.h, where the root key installs itself. Empty until the root view
+// has set it, and again once that navigator is destroyed.
 #pragma once
 
 #include <QPointer>

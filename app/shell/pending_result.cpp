@@ -13,7 +13,8 @@ void PendingResult::complete(EntryAnswer answer) {
   // Resumed by the application object, which outlives every page, so the awaiter always
   // resumes (a navigator destroyed meanwhile cannot drop it).
   const std::coroutine_handle<> awaiter = std::exchange(awaiter_, {});
-  QMetaObject::invokeMethod(QCoreApplication::instance(), [awaiter] { awaiter.resume(); }, Qt::QueuedConnection);
+  QMetaObject::invokeMethod(
+      QCoreApplication::instance(), [awaiter] { awaiter.resume(); }, Qt::QueuedConnection);
 }
 
 }  // namespace tovrin::app

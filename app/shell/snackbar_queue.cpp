@@ -3,10 +3,10 @@
 #include <QEvent>
 
 #include "packages/ui_kit/snackbar.h"
-#include "shell/fitted_height.h"
-#include "shell/navigator.h"
 #include "services/real_services.h"
 #include "services/system/ui_clock.h"
+#include "shell/fitted_height.h"
+#include "shell/navigator.h"
 
 namespace tovrin::app {
 namespace {

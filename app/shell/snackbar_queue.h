@@ -12,6 +12,7 @@
 // UI thread only.
 #pragma once
 
+#include <qcoro/qcorotask.h>
 #include <QMargins>
 #include <QObject>
 #include <QPointer>
@@ -19,7 +20,6 @@
 #include <deque>
 #include <functional>
 #include <memory>
-#include <qcoro/qcorotask.h>
 
 #include "packages/ui_kit/snackbar.h"
 #include "shell/pending_result.h"
@@ -38,7 +38,7 @@ enum class SnackbarClosedReason {
 
 struct SnackbarRequest {
   QString text;
-  QString actionLabel;            // empty: no action
+  QString actionLabel;             // empty: no action
   std::function<void()> onAction;  // run once, when the action is pressed
   std::chrono::milliseconds duration{4000};
   // Space around it inside the current page: left, right, and bottom (above the bar).

@@ -11,29 +11,25 @@
 #include <stdexcept>
 
 #include "bridge_client/kernel_lib.h"
-#include "utils/app_locale.h"
+#include "services/about/open_source_notices.h"
+#include "services/diagnostics/diagnostics_log.h"
+#include "services/diagnostics/session_breadcrumb.h"
+#include "services/diagnostics/system_profile.h"
+#include "services/notifications/notifications.h"
+#include "services/onboarding/coach_mark_controller.h"
+#include "services/onboarding/welcome_animation.h"
+#include "services/photos/folder_access.h"
 #include "services/settings/app_settings.h"
 #include "services/settings/applied_appearance.h"
-#include "services/about/open_source_notices.h"
-#include "services/system/app_support_root.h"
-#include "theme/app_theme_mode.h"
-#include "services/updates/app_update.h"
-#include "services/trash/bridge_trash_library.h"
-#include "services/onboarding/coach_mark_controller.h"
-#include "services/diagnostics/diagnostics_log.h"
-#include "services/system/distribution_channel.h"
-#include "services/photos/folder_access.h"
-#include "services/notifications/notifications.h"
 #include "services/settings/preferences.h"
-#include "services/diagnostics/session_breadcrumb.h"
 #include "services/settings/settings_enumerations.h"
-#include "services/diagnostics/system_profile.h"
-#include "utils/uncaught_async_error.h"
+#include "services/system/app_support_root.h"
+#include "services/system/distribution_channel.h"
+#include "services/trash/bridge_trash_library.h"
+#include "services/updates/app_update.h"
 #include "services/usage/usage_scan_record.h"
 #include "services/usage/usage_setup.h"
-#include "services/onboarding/welcome_animation.h"
 #include "startup/daily_trash_purge.h"
-#include "utils/detached_task.h"
 #include "startup/error_hooks.h"
 #include "startup/lifecycle_watcher.h"
 #include "startup/menu_handler.h"
@@ -41,8 +37,12 @@
 #include "startup/startup_error_view.h"
 #include "startup/timed_step.h"
 #include "theme/app_look.h"
+#include "theme/app_theme_mode.h"
 #include "theme/desktop_settings_portal.h"
+#include "utils/app_locale.h"
+#include "utils/detached_task.h"
 #include "utils/locale_from_bcp47.h"
+#include "utils/uncaught_async_error.h"
 
 namespace tovrin::app {
 namespace {
@@ -58,7 +58,8 @@ QCoro::Task<> reportDamagedPreferences(DiagnosticsLog& log) {
   } catch (const std::exception&) {
     co_return;  // the log's own opening meets the same failure and reports it by its silence
   }
-  if (movedTo) log.warn(QStringLiteral("preferences_moved_aside"), {{QStringLiteral("file"), QFileInfo(*movedTo).fileName()}});
+  if (movedTo)
+    log.warn(QStringLiteral("preferences_moved_aside"), {{QStringLiteral("file"), QFileInfo(*movedTo).fileName()}});
 }
 
 QCoro::Task<> logSystemProfile(DiagnosticsLog& log) {
@@ -141,7 +142,11 @@ QCoro::Task<> AppStartup::runSteps() {
 
   const std::function<void()> initBridge = seams_.initBridge;
   const std::vector<std::pair<QString, std::function<QCoro::Task<>()>>> timedSteps{
-      {QStringLiteral("bridge_init"), [initBridge]() -> QCoro::Task<> { initBridge(); co_return; }},
+      {QStringLiteral("bridge_init"),
+       [initBridge]() -> QCoro::Task<> {
+         initBridge();
+         co_return;
+       }},
       {QStringLiteral("android_app_data_init"), []() -> QCoro::Task<> { co_return; }},
       {QStringLiteral("app_support_root"), [] { return AppSupportRoot::init(); }},
       {QStringLiteral("folder_access_restore"), [] { return FolderAccess::instance().restoreAll(); }},

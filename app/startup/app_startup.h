@@ -28,13 +28,13 @@
 // UI thread only.
 #pragma once
 
+#include <qcoro/qcorotask.h>
 #include <QObject>
 #include <QPointer>
 #include <QString>
 #include <QWidget>
 #include <functional>
 #include <memory>
-#include <qcoro/qcorotask.h>
 
 #include "startup/repeating_timer.h"
 #include "startup/root_view.h"

@@ -3,8 +3,8 @@
 #include <exception>
 #include <stdexcept>
 
-#include "services/settings/app_settings.h"
 #include "services/diagnostics/diagnostics_log.h"
+#include "services/settings/app_settings.h"
 #include "services/trash/trash_maintenance.h"
 #include "utils/detached_task.h"
 

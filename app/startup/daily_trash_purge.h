@@ -7,9 +7,9 @@
 // work on the trash lock. UI thread only.
 #pragma once
 
+#include <qcoro/qcorotask.h>
 #include <chrono>
 #include <memory>
-#include <qcoro/qcorotask.h>
 
 #include "startup/repeating_timer.h"
 

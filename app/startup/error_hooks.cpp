@@ -5,8 +5,8 @@
 #include <atomic>
 #include <stdexcept>
 
-#include "services/usage/usage.h"
 #include "services/diagnostics/diagnostics_log.h"
+#include "services/usage/usage.h"
 #include "utils/uncaught_async_error.h"
 
 namespace tovrin::app {
@@ -22,7 +22,8 @@ void countOnUiThread(usage::UsageCounter counter) {
   if (QThread::currentThread() == application->thread()) {
     usage::Usage::count(counter);
   } else {
-    QMetaObject::invokeMethod(application, [counter] { usage::Usage::count(counter); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        application, [counter] { usage::Usage::count(counter); }, Qt::QueuedConnection);
   }
 }
 
@@ -30,10 +31,11 @@ void logFrameworkError(const QMessageLogContext& context, const QString& message
   DiagnosticsLog* log = hookLog.load();
   if (log == nullptr) return;
   const QVariant where = context.function != nullptr ? QVariant(QString::fromUtf8(context.function)) : QVariant();
-  log->error(QStringLiteral("framework_error"), std::runtime_error(message.toStdString()),
-             {{QStringLiteral("library"), QString::fromUtf8(context.category != nullptr ? context.category : "default")},
-              {QStringLiteral("context"), where},
-              {QStringLiteral("silent"), false}});
+  log->error(
+      QStringLiteral("framework_error"), std::runtime_error(message.toStdString()),
+      {{QStringLiteral("library"), QString::fromUtf8(context.category != nullptr ? context.category : "default")},
+       {QStringLiteral("context"), where},
+       {QStringLiteral("silent"), false}});
 }
 
 void onQtMessage(QtMsgType type, const QMessageLogContext& context, const QString& message) {
@@ -57,7 +59,8 @@ void onUncaughtAsyncError(std::exception_ptr error) {
   } catch (const std::exception& caught) {
     if (log != nullptr) log->error(QStringLiteral("uncaught_async_error"), caught);
   } catch (...) {
-    if (log != nullptr) log->error(QStringLiteral("uncaught_async_error"), std::runtime_error("an error of an unknown type"));
+    if (log != nullptr)
+      log->error(QStringLiteral("uncaught_async_error"), std::runtime_error("an error of an unknown type"));
   }
   usage::Usage::count(usage::UsageCounter::uncaughtAsyncError);
 }

@@ -5,12 +5,12 @@
 #include <QEvent>
 #include <QGuiApplication>
 
-#include "services/usage/usage.h"
 #include "services/diagnostics/diagnostics_log.h"
-#include "services/notifications/notifications.h"
 #include "services/diagnostics/session_breadcrumb.h"
-#include "utils/detached_task.h"
+#include "services/notifications/notifications.h"
+#include "services/usage/usage.h"
 #include "startup/termination_signals.h"
+#include "utils/detached_task.h"
 
 namespace tovrin::app {
 namespace {
@@ -24,8 +24,8 @@ LifecycleWatcher::Actions withDefaults(LifecycleWatcher::Actions actions) {
 
 }  // namespace
 
-LifecycleWatcher::LifecycleWatcher(QWidget& window, SessionBreadcrumb& breadcrumb, Actions actions,
-                                   bool watchSignals, QObject* parent)
+LifecycleWatcher::LifecycleWatcher(QWidget& window, SessionBreadcrumb& breadcrumb, Actions actions, bool watchSignals,
+                                   QObject* parent)
     : QObject(parent), breadcrumb_(breadcrumb), actions_(withDefaults(std::move(actions))), window_(&window) {
   window.installEventFilter(this);
   if (auto* application = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
@@ -33,9 +33,10 @@ LifecycleWatcher::LifecycleWatcher(QWidget& window, SessionBreadcrumb& breadcrum
     connect(application, &QCoreApplication::aboutToQuit, this, &LifecycleWatcher::exitRequested);
   }
   // Without a system bus (or logind) there is simply no announcement.
-  QDBusConnection::systemBus().connect(QStringLiteral("org.freedesktop.login1"), QStringLiteral("/org/freedesktop/login1"),
-                                       QStringLiteral("org.freedesktop.login1.Manager"), QStringLiteral("PrepareForSleep"),
-                                       this, SLOT(sleepAnnounced(bool)));
+  QDBusConnection::systemBus().connect(QStringLiteral("org.freedesktop.login1"),
+                                       QStringLiteral("/org/freedesktop/login1"),
+                                       QStringLiteral("org.freedesktop.login1.Manager"),
+                                       QStringLiteral("PrepareForSleep"), this, SLOT(sleepAnnounced(bool)));
   if (watchSignals) {
     try {
       signals_ = std::make_unique<TerminationSignals>([this] {

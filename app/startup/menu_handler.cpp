@@ -3,9 +3,9 @@
 #include <exception>
 
 #include "platform/channel_names.h"
+#include "shell/navigator.h"
 #include "shell/navigator_key.h"
 #include "utils/detached_task.h"
-#include "shell/navigator.h"
 
 namespace tovrin::app {
 namespace {

@@ -12,13 +12,13 @@
 #include "screens/scan_summary/scan_summary_screen.h"
 #include "screens/settings/settings_screen.h"
 #include "screens/swipe_review/swipe_review_screen.h"
-#include "shell/navigator_key.h"
-#include "utils/detached_task.h"
-#include "startup/permission_settings.h"
-#include "widgets/placeholder_page.h"
-#include "widgets/diagnostics_report_prompt.h"
-#include "widgets/scan_scope_widgets/scan_dates_control.h"
 #include "screens/trash_screen/trash_icon_button.h"
+#include "shell/navigator_key.h"
+#include "startup/permission_settings.h"
+#include "utils/detached_task.h"
+#include "widgets/diagnostics_report_prompt.h"
+#include "widgets/placeholder_page.h"
+#include "widgets/scan_scope_widgets/scan_dates_control.h"
 
 namespace tovrin::app {
 
@@ -46,10 +46,10 @@ QWidget* makeHomePage(AppServices* services) {
         reviewParts.swipeReviewPage = [services](SwipeReviewRequest swipe) -> QWidget* {
           return new SwipeReviewScreen(*services, std::move(swipe));
         };
-        return new ReviewScreen(*services, scanned.summary, settings,
-                                ReviewScan{scanned.roots, scanned.lowerPriorityRoots, scanned.scanSource,
-                                           scanned.pickedFolder},
-                                std::move(reviewParts));
+        return new ReviewScreen(
+            *services, scanned.summary, settings,
+            ReviewScan{scanned.roots, scanned.lowerPriorityRoots, scanned.scanSource, scanned.pickedFolder},
+            std::move(reviewParts));
       };
       summaryParts.trashButton = trashButtonOn(services);
       return new ScanSummaryScreen(*services, request, std::move(summaryParts));
@@ -84,11 +84,13 @@ RootView::RootView(std::unique_ptr<AppServices> services, QWidget* parent)
   navigator_->setObjectName(QStringLiteral("rootNavigator"));
   navigator_->registerRoute(QStringLiteral("/settings"), [services = services_.get()]() -> QWidget* {
     if (services != nullptr) return makeSettingsPage(*services);
-    return new PlaceholderPage(QStringLiteral("settings"), [](const AppLocalizations& texts) { return texts.commonSettings(); });
+    return new PlaceholderPage(QStringLiteral("settings"),
+                               [](const AppLocalizations& texts) { return texts.commonSettings(); });
   });
   navigator_->registerRoute(QStringLiteral("/about"), [services = services_.get()]() -> QWidget* {
     if (services != nullptr) return new AboutScreen(*services);
-    return new PlaceholderPage(QStringLiteral("about"), [](const AppLocalizations& texts) { return texts.commonAbout(); });
+    return new PlaceholderPage(QStringLiteral("about"),
+                               [](const AppLocalizations& texts) { return texts.commonAbout(); });
   });
 
   auto* column = new QVBoxLayout(this);

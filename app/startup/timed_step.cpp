@@ -21,8 +21,7 @@ MonotonicNanos steadyNanos() {
 
 qint64 wholeMillisecondsBetween(qint64 startNanos, qint64 endNanos) { return (endNanos - startNanos) / 1'000'000; }
 
-QCoro::Task<> timedStep(QString name, std::function<QCoro::Task<>()> step, DiagnosticsLog& log,
-                        MonotonicNanos clock) {
+QCoro::Task<> timedStep(QString name, std::function<QCoro::Task<>()> step, DiagnosticsLog& log, MonotonicNanos clock) {
   const qint64 started = clock();
   std::exception_ptr failure;
   try {

@@ -6,9 +6,9 @@
 // UI thread only.
 #pragma once
 
+#include <qcoro/qcorotask.h>
 #include <QString>
 #include <functional>
-#include <qcoro/qcorotask.h>
 
 namespace tovrin::app {
 

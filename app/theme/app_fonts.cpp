@@ -7,12 +7,24 @@ namespace tovrin::app {
 
 const QStringList& appFontFamilies() {
   static const QStringList families{
-      kAppFontFamily,           QStringLiteral("Microsoft YaHei"),   QStringLiteral("PingFang SC"),
-      QStringLiteral("Noto Sans CJK SC"), QStringLiteral("Noto Sans SC"),  QStringLiteral("Yu Gothic"),
-      QStringLiteral("Meiryo"), QStringLiteral("MS Gothic"),          QStringLiteral("Hiragino Sans"),
-      QStringLiteral("Noto Sans CJK JP"), QStringLiteral("Noto Sans JP"),  QStringLiteral("Malgun Gothic"),
-      QStringLiteral("Apple SD Gothic Neo"), QStringLiteral("Noto Sans CJK KR"), QStringLiteral("Noto Sans KR"),
-      QStringLiteral("Segoe UI"), QStringLiteral("Arial"),            QStringLiteral("Noto Sans"),
+      kAppFontFamily,
+      QStringLiteral("Microsoft YaHei"),
+      QStringLiteral("PingFang SC"),
+      QStringLiteral("Noto Sans CJK SC"),
+      QStringLiteral("Noto Sans SC"),
+      QStringLiteral("Yu Gothic"),
+      QStringLiteral("Meiryo"),
+      QStringLiteral("MS Gothic"),
+      QStringLiteral("Hiragino Sans"),
+      QStringLiteral("Noto Sans CJK JP"),
+      QStringLiteral("Noto Sans JP"),
+      QStringLiteral("Malgun Gothic"),
+      QStringLiteral("Apple SD Gothic Neo"),
+      QStringLiteral("Noto Sans CJK KR"),
+      QStringLiteral("Noto Sans KR"),
+      QStringLiteral("Segoe UI"),
+      QStringLiteral("Arial"),
+      QStringLiteral("Noto Sans"),
   };
   return families;
 }

@@ -20,9 +20,7 @@ const ColorScheme& ColorScheme::dark() {
   return scheme;
 }
 
-const ColorScheme& ColorScheme::of(Brightness brightness) {
-  return brightness == Brightness::dark ? dark() : light();
-}
+const ColorScheme& ColorScheme::of(Brightness brightness) { return brightness == Brightness::dark ? dark() : light(); }
 
 QPalette ColorScheme::palette() const {
   using R = ColorRole;

@@ -1,10 +1,10 @@
 #include "theme/desktop_settings_portal.h"
 
+#include <qcoro/qcorodbuspendingcall.h>
 #include <QDBusMessage>
 #include <QDBusPendingCall>
 #include <QDBusVariant>
 #include <QPointer>
-#include <qcoro/qcorodbuspendingcall.h>
 
 namespace tovrin::app {
 

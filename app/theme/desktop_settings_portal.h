@@ -10,10 +10,10 @@
 // keeps its value (no preference, animations on). Nothing here blocks: every call is awaited.
 #pragma once
 
+#include <qcoro/qcorotask.h>
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QObject>
-#include <qcoro/qcorotask.h>
 
 #include "theme/desktop_appearance.h"
 

@@ -11,8 +11,7 @@ FadeOverlay* FadeOverlay::fadeOut(QWidget* target, const QPixmap& picture, int d
   return new FadeOverlay(target, picture, durationMs);
 }
 
-FadeOverlay::FadeOverlay(QWidget* target, const QPixmap& picture, int durationMs)
-    : QWidget(target), picture_(picture) {
+FadeOverlay::FadeOverlay(QWidget* target, const QPixmap& picture, int durationMs) : QWidget(target), picture_(picture) {
   setObjectName(QStringLiteral("fadeOverlay"));
   setAttribute(Qt::WA_TransparentForMouseEvents);
   setAttribute(Qt::WA_NoSystemBackground);

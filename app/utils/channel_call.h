@@ -3,8 +3,8 @@
 // UI thread only; the channel's errors reach the caller.
 #pragma once
 
-#include <QVariant>
 #include <qcoro/qcorotask.h>
+#include <QVariant>
 
 namespace tovrin::app {
 

@@ -7,8 +7,8 @@
 // UI thread only.
 #pragma once
 
-#include <exception>
 #include <qcoro/qcorotask.h>
+#include <exception>
 
 #include "utils/uncaught_async_error.h"
 

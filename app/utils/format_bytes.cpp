@@ -10,8 +10,7 @@ constexpr qint64 kGibi = kMebi * 1024;
 
 // QString::number formats in the C locale: a point, no grouping.
 QString scaled(qint64 bytes, qint64 unit, int decimals, const char* suffix) {
-  return QString::number(static_cast<double>(bytes) / static_cast<double>(unit), 'f', decimals) +
-         QLatin1String(suffix);
+  return QString::number(static_cast<double>(bytes) / static_cast<double>(unit), 'f', decimals) + QLatin1String(suffix);
 }
 
 }  // namespace

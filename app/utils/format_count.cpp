@@ -1,8 +1,8 @@
 #include "utils/format_count.h"
 
 #include "l10n/number_format.h"
-#include "utils/current_localizations.h"
 #include "utils/catalogue_text.h"
+#include "utils/current_localizations.h"
 
 namespace tovrin::app {
 

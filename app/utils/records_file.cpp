@@ -62,8 +62,10 @@ void replaceRecordsFile(const QString& path, const QByteArray& bytes) {
   if (!QDir().mkpath(QFileInfo(path).absolutePath())) fail(QStringLiteral("cannot create the folder of"), path, {});
   const QString temporary = temporaryNameFor(path);
   QFile file(temporary);
-  if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) fail(QStringLiteral("cannot write"), temporary, file.errorString());
-  if (file.write(bytes) != bytes.size() || !file.flush()) fail(QStringLiteral("cannot write"), temporary, file.errorString());
+  if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    fail(QStringLiteral("cannot write"), temporary, file.errorString());
+  if (file.write(bytes) != bytes.size() || !file.flush())
+    fail(QStringLiteral("cannot write"), temporary, file.errorString());
   file.close();
   if (std::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(path).constData()) != 0)
     fail(QStringLiteral("cannot replace"), path, QString::fromLocal8Bit(std::strerror(errno)));

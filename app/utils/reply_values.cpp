@@ -8,14 +8,13 @@ namespace tovrin::app {
 namespace {
 
 [[noreturn]] void wrongType(const QString& key, const char* expected) {
-  throw ReplyFormatError(QStringLiteral("reply value \"%1\" is not %2").arg(key, QLatin1String(expected)).toStdString());
+  throw ReplyFormatError(
+      QStringLiteral("reply value \"%1\" is not %2").arg(key, QLatin1String(expected)).toStdString());
 }
 
 }  // namespace
 
-bool isNullValue(const QVariant& value) {
-  return !value.isValid() || value.typeId() == QMetaType::Nullptr;
-}
+bool isNullValue(const QVariant& value) { return !value.isValid() || value.typeId() == QMetaType::Nullptr; }
 
 std::optional<qint64> wholeNumberOf(const QVariant& value) {
   switch (value.typeId()) {

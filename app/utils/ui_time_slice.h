@@ -12,9 +12,9 @@
 //   }
 #pragma once
 
+#include <qcoro/qcorotask.h>
 #include <QElapsedTimer>
 #include <chrono>
-#include <qcoro/qcorotask.h>
 
 namespace tovrin::app {
 

@@ -5,9 +5,7 @@
 
 namespace tovrin::app {
 
-UtcTime utcNow() {
-  return std::chrono::time_point_cast<std::chrono::microseconds>(std::chrono::system_clock::now());
-}
+UtcTime utcNow() { return std::chrono::time_point_cast<std::chrono::microseconds>(std::chrono::system_clock::now()); }
 
 QString utcTimestamp(UtcTime time) {
   using std::chrono::floor;

@@ -8,13 +8,13 @@
 // reaches the awaiting caller on the caller's thread. The work must own what it uses (capture by value).
 #pragma once
 
+#include <qcoro/qcorofuture.h>
+#include <qcoro/qcorotask.h>
 #include <QThreadPool>
 #include <QtConcurrent/QtConcurrentRun>
 #include <exception>
 #include <memory>
 #include <optional>
-#include <qcoro/qcorofuture.h>
-#include <qcoro/qcorotask.h>
 #include <type_traits>
 
 #include "utils/background_pool.h"
@@ -22,8 +22,7 @@
 namespace tovrin::app {
 
 template <typename Work>
-auto onWorker(Work work, QThreadPool* pool = &backgroundPool())
-    -> QCoro::Task<std::invoke_result_t<Work&>> {
+auto onWorker(Work work, QThreadPool* pool = &backgroundPool()) -> QCoro::Task<std::invoke_result_t<Work&>> {
   using Result = std::invoke_result_t<Work&>;
   using Stored = std::conditional_t<std::is_void_v<Result>, bool, Result>;
   struct Outcome {

@@ -6,7 +6,9 @@
 
 namespace tovrin::app {
 
-std::optional<PackageInfo> PackageInfo::running() { return PackageInfo{BuildInfo::version(), BuildInfo::buildNumber()}; }
+std::optional<PackageInfo> PackageInfo::running() {
+  return PackageInfo{BuildInfo::version(), BuildInfo::buildNumber()};
+}
 
 QString AppVersionText::versionText(const PackageInfo& info) {
   if (info.buildNumber.isEmpty()) return info.version;

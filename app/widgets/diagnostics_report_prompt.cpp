@@ -4,13 +4,13 @@
 #include <QVBoxLayout>
 
 #include "packages/ui_kit/text_label.h"
-#include "utils/current_localizations.h"
 #include "services/about/maker_info.h"
 #include "shell/alert_dialog.h"
 #include "shell/dialogs.h"
 #include "shell/mounted_guard.h"
 #include "shell/snackbar_queue.h"
 #include "utils/catalogue_text.h"
+#include "utils/current_localizations.h"
 #include "widgets/friendly_failure.h"
 
 namespace tovrin::app {
@@ -33,14 +33,14 @@ QWidget* offerContent(DiagnosticsReportReason reason, const std::optional<QStrin
   const bool commit = reason == DiagnosticsReportReason::commitFailed;
   const QString title = catalogueText(commit ? texts->diagnosticsPromptCommitFailedTitle(kProductName)
                                              : texts->diagnosticsPromptUncleanTitle(kProductName));
-  QString body = catalogueText(commit ? texts->diagnosticsPromptCommitFailedMessage()
-                                      : texts->diagnosticsPromptUncleanMessage());
+  QString body =
+      catalogueText(commit ? texts->diagnosticsPromptCommitFailedMessage() : texts->diagnosticsPromptUncleanMessage());
   if (failure) body = *failure + QStringLiteral("\n\n") + body;
-  auto* content = new AlertDialogContent(
-      title, body,
-      {DialogAction{catalogueText(texts->commonLater()), false, ButtonKind::text, QStringLiteral("diagnosticsPrompt.later")},
-       DialogAction{catalogueText(texts->diagnosticsPromptSendButton()), true, ButtonKind::filled,
-                    QStringLiteral("diagnosticsPrompt.send")}});
+  auto* content = new AlertDialogContent(title, body,
+                                         {DialogAction{catalogueText(texts->commonLater()), false, ButtonKind::text,
+                                                       QStringLiteral("diagnosticsPrompt.later")},
+                                          DialogAction{catalogueText(texts->diagnosticsPromptSendButton()), true,
+                                                       ButtonKind::filled, QStringLiteral("diagnosticsPrompt.send")}});
   content->setMaximumWidth(kContentWidth);
   return content;
 }
@@ -67,7 +67,7 @@ QCoro::Task<> offerDiagnosticsReport(QWidget* context, AppServices& services, Di
   }
   const bool accepted = answer.value_or(false);
   log.event(QStringLiteral("diagnostics_prompt_result"),
-                                   {{QStringLiteral("reason"), name}, {QStringLiteral("accepted"), accepted}});
+            {{QStringLiteral("reason"), name}, {QStringLiteral("accepted"), accepted}});
   if (reason == DiagnosticsReportReason::uncleanShutdown) services.diagnostics().forgetPreviousRun();
   if (!accepted || !mounted) co_return;
   auto sharing = shareDiagnosticsBundle(context, services, std::nullopt, QStringLiteral("diagnostics_prompt_") + name);

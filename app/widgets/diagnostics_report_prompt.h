@@ -7,15 +7,15 @@
 // is gone or off its navigator's stack.
 #pragma once
 
+#include <qcoro/qcorotask.h>
 #include <QRect>
 #include <QString>
 #include <QWidget>
 #include <exception>
 #include <optional>
-#include <qcoro/qcorotask.h>
 
-#include "services/diagnostics/diagnostics_log.h"
 #include "services/app_services.h"
+#include "services/diagnostics/diagnostics_log.h"
 
 namespace tovrin::app {
 

@@ -7,20 +7,22 @@
 
 #include "packages/ui_kit/kit_button.h"
 #include "packages/ui_kit/text_label.h"
-#include "utils/current_localizations.h"
 #include "shell/dialogs.h"
 #include "utils/catalogue_text.h"
+#include "utils/current_localizations.h"
 #include "utils/product_name.h"
 
 namespace tovrin::app {
 
-FinalConfirmDialog::FinalConfirmDialog(qint64 count, const QString& bytesLabel, const QString& driveNames, QWidget* parent)
+FinalConfirmDialog::FinalConfirmDialog(qint64 count, const QString& bytesLabel, const QString& driveNames,
+                                       QWidget* parent)
     : QWidget(parent) {
   const auto texts = currentLocalizations().catalogue();
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(16);
-  auto* heading = new TextLabel(catalogueText(texts->offDriveDeleteStep2Title()), TextStyle::headlineSmall, ColorRole::onSurface);
+  auto* heading =
+      new TextLabel(catalogueText(texts->offDriveDeleteStep2Title()), TextStyle::headlineSmall, ColorRole::onSurface);
   heading->setWordWrap(true);
   column->addWidget(heading);
 

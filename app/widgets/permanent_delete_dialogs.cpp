@@ -1,11 +1,11 @@
 #include "widgets/permanent_delete_dialogs.h"
 
 #include "packages/ui_kit/kit_button.h"
-#include "utils/current_localizations.h"
 #include "shell/alert_dialog.h"
 #include "shell/dialogs.h"
 #include "shell/mounted_guard.h"
 #include "utils/catalogue_text.h"
+#include "utils/current_localizations.h"
 #include "utils/format_bytes.h"
 #include "utils/product_name.h"
 #include "widgets/final_confirm_dialog.h"
@@ -26,7 +26,8 @@ struct ConfirmStep {
 
 QCoro::Task<bool> confirmStep(QWidget* context, ConfirmStep step) {
   const auto texts = currentLocalizations().catalogue();
-  const DialogAction cancel{catalogueText(texts->commonCancel()), false, ButtonKind::text, step.dialogId + QStringLiteral(".cancel")};
+  const DialogAction cancel{catalogueText(texts->commonCancel()), false, ButtonKind::text,
+                            step.dialogId + QStringLiteral(".cancel")};
   const DialogAction accept{step.confirmLabel, true, ButtonKind::text, step.confirmId};
   auto* content = new AlertDialogContent(step.title, step.body, {cancel, accept});
   if (step.destructive) content->findChild<KitButton*>(step.confirmId)->setTone(ButtonTone::error());
@@ -57,22 +58,22 @@ QCoro::Task<std::optional<PermanentDeleteConsent>> finalConsent(QWidget* context
 
 }  // namespace
 
-QCoro::Task<std::optional<PermanentDeleteConsent>> confirmPermanentDeleteOffDrive(QWidget* context, OffDriveSpacePlan plan) {
+QCoro::Task<std::optional<PermanentDeleteConsent>> confirmPermanentDeleteOffDrive(QWidget* context,
+                                                                                  OffDriveSpacePlan plan) {
   if (plan.isEmpty()) co_return std::nullopt;
   const MountedGuard mounted(context);
   const auto texts = currentLocalizations().catalogue();
   const qint64 count = plan.photos.size();
   const std::string size = formatBytes(plan.neededBytes()).toStdString();
   const std::string drives = plan.driveNames().toStdString();
-  const ConfirmStep noRoom{
-      QStringLiteral("offDrive.noRoom"),
-      catalogueText(texts->offDriveNoRoomTitle()),
-      catalogueText(texts->offDriveNoRoomBody(count, drives, kProductName, size,
-                                              formatBytes(kOffDriveSpareBytes).toStdString(),
-                                              formatBytes(plan.freeBytes.value_or(0)).toStdString())),
-      QStringLiteral("offDrive.noRoom.delete"),
-      catalogueText(texts->offDriveNoRoomDeleteButton()),
-      true};
+  const ConfirmStep noRoom{QStringLiteral("offDrive.noRoom"),
+                           catalogueText(texts->offDriveNoRoomTitle()),
+                           catalogueText(texts->offDriveNoRoomBody(
+                               count, drives, kProductName, size, formatBytes(kOffDriveSpareBytes).toStdString(),
+                               formatBytes(plan.freeBytes.value_or(0)).toStdString())),
+                           QStringLiteral("offDrive.noRoom.delete"),
+                           catalogueText(texts->offDriveNoRoomDeleteButton()),
+                           true};
   QCoro::Task<bool> askingNoRoom = confirmStep(context, noRoom);
   if (!co_await askingNoRoom || !mounted) co_return std::nullopt;
   const ConfirmStep stepOne{QStringLiteral("offDrive.step1"),
@@ -83,7 +84,8 @@ QCoro::Task<std::optional<PermanentDeleteConsent>> confirmPermanentDeleteOffDriv
                             false};
   QCoro::Task<bool> askingStepOne = confirmStep(context, stepOne);
   if (!co_await askingStepOne || !mounted) co_return std::nullopt;
-  QCoro::Task<std::optional<PermanentDeleteConsent>> finalAsking = finalConsent(context, plan, QString::fromStdString(size));
+  QCoro::Task<std::optional<PermanentDeleteConsent>> finalAsking =
+      finalConsent(context, plan, QString::fromStdString(size));
   const std::optional<PermanentDeleteConsent> consent = co_await finalAsking;
   co_return consent;
 }
@@ -93,16 +95,17 @@ QCoro::Task<std::optional<PermanentDeleteConsent>> confirmSkipCopyOffDrive(QWidg
   const MountedGuard mounted(context);
   const auto texts = currentLocalizations().catalogue();
   const std::string size = formatBytes(plan.neededBytes()).toStdString();
-  const ConfirmStep skipCopy{
-      QStringLiteral("offDrive.skipCopy"),
-      catalogueText(texts->offDriveSkipCopyTitle()),
-      catalogueText(texts->offDriveSkipCopyBody(plan.photos.size(), size, plan.driveNames().toStdString(), kProductName)),
-      QStringLiteral("offDrive.skipCopy.continue"),
-      catalogueText(texts->offDriveDeleteStep1Continue()),
-      true};
+  const ConfirmStep skipCopy{QStringLiteral("offDrive.skipCopy"),
+                             catalogueText(texts->offDriveSkipCopyTitle()),
+                             catalogueText(texts->offDriveSkipCopyBody(plan.photos.size(), size,
+                                                                       plan.driveNames().toStdString(), kProductName)),
+                             QStringLiteral("offDrive.skipCopy.continue"),
+                             catalogueText(texts->offDriveDeleteStep1Continue()),
+                             true};
   QCoro::Task<bool> asking = confirmStep(context, skipCopy);
   if (!co_await asking || !mounted) co_return std::nullopt;
-  QCoro::Task<std::optional<PermanentDeleteConsent>> finalAsking = finalConsent(context, plan, QString::fromStdString(size));
+  QCoro::Task<std::optional<PermanentDeleteConsent>> finalAsking =
+      finalConsent(context, plan, QString::fromStdString(size));
   const std::optional<PermanentDeleteConsent> consent = co_await finalAsking;
   co_return consent;
 }

@@ -8,16 +8,17 @@
 // In the two-button steps Cancel takes the focus first and Enter never confirms. UI thread.
 #pragma once
 
+#include <qcoro/qcorotask.h>
 #include <QWidget>
 #include <optional>
-#include <qcoro/qcorotask.h>
 
 #include "services/deletion/committed_delete.h"
 #include "services/deletion/off_drive_space.h"
 
 namespace tovrin::app {
 
-QCoro::Task<std::optional<PermanentDeleteConsent>> confirmPermanentDeleteOffDrive(QWidget* context, OffDriveSpacePlan plan);
+QCoro::Task<std::optional<PermanentDeleteConsent>> confirmPermanentDeleteOffDrive(QWidget* context,
+                                                                                  OffDriveSpacePlan plan);
 QCoro::Task<std::optional<PermanentDeleteConsent>> confirmSkipCopyOffDrive(QWidget* context, OffDriveSpacePlan plan);
 
 }  // namespace tovrin::app

@@ -9,13 +9,13 @@
 #include "packages/ui_kit/card.h"
 #include "packages/ui_kit/kit_button.h"
 #include "packages/ui_kit/text_label.h"
-#include "utils/current_localizations.h"
 #include "services/settings/preferences.h"
 #include "shell/dialogs.h"
 #include "shell/navigator.h"
 #include "theme/icon_font.h"
 #include "theme/theme.h"
 #include "utils/catalogue_text.h"
+#include "utils/current_localizations.h"
 
 namespace tovrin::app {
 namespace {

@@ -8,8 +8,8 @@
 // Preferences::batch): set once the user continued, never before. UI thread.
 #pragma once
 
-#include <QWidget>
 #include <qcoro/qcorotask.h>
+#include <QWidget>
 
 namespace tovrin::app {
 

@@ -2,9 +2,9 @@
 
 #include <QVBoxLayout>
 
-#include "utils/current_localizations.h"
 #include "theme/type_scale.h"
 #include "utils/catalogue_text.h"
+#include "utils/current_localizations.h"
 
 namespace tovrin::app {
 

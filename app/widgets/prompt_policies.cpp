@@ -12,7 +12,9 @@ bool SharePromptPolicy::shouldShow(int64_t bigCleanups, bool done, std::optional
   return !lastShownMs || nowMs - *lastShownMs >= kMinGapMs;
 }
 
-bool TidyReminderOfferPolicy::qualifies(int64_t bytes, int64_t count) { return count >= kMinPhotos || bytes >= kMinBytes; }
+bool TidyReminderOfferPolicy::qualifies(int64_t bytes, int64_t count) {
+  return count >= kMinPhotos || bytes >= kMinBytes;
+}
 
 bool TidyReminderOfferPolicy::shouldOffer(TidyReminderCadence cadence, std::optional<int64_t> lastOfferedMs,
                                           int64_t nowMs, int64_t offers) {

@@ -8,10 +8,10 @@
 #include <QPainterPath>
 #include <QVariantAnimation>
 
-#include "utils/current_localizations.h"
 #include "theme/icon_font.h"
 #include "theme/motion_preference.h"
 #include "theme/theme.h"
+#include "utils/current_localizations.h"
 
 namespace tovrin::app {
 namespace {
@@ -59,7 +59,8 @@ void TipLightbulbBadge::paintEvent(QPaintEvent*) {
   painter.drawPixmap(corner, icon);
 }
 
-ScanTipsCarousel::ScanTipsCarousel(UiClock& clock, std::vector<ScanTip> tips, QRandomGenerator generator, QWidget* parent)
+ScanTipsCarousel::ScanTipsCarousel(UiClock& clock, std::vector<ScanTip> tips, QRandomGenerator generator,
+                                   QWidget* parent)
     : QWidget(parent), tips_(shuffledAfterFirst(std::move(tips), generator)) {
   setObjectName(QStringLiteral("scan.tipsCarousel"));
   if (tips_.empty()) {
@@ -128,7 +129,8 @@ void ScanTipsCarousel::paintEvent(QPaintEvent*) {
     for (int spread = 2; spread >= 1; --spread) {
       glow.setAlphaF(0.08 * (3 - spread));
       painter.setBrush(glow);
-      painter.drawRoundedRect(card.adjusted(-spread, -spread, spread, spread), kCornerRadius + spread, kCornerRadius + spread);
+      painter.drawRoundedRect(card.adjusted(-spread, -spread, spread, spread), kCornerRadius + spread,
+                              kCornerRadius + spread);
     }
   }
   painter.setBrush(theme.color(theme.isDark() ? ColorRole::surfaceContainerHigh : ColorRole::surfaceContainerLow));

@@ -14,11 +14,11 @@
 #include "packages/ui_kit/chip.h"
 #include "packages/ui_kit/wrap_layout.h"
 #include "services/settings/app_settings.h"
-#include "utils/current_localizations.h"
 #include "theme/icon_font.h"
 #include "theme/theme.h"
 #include "theme/type_scale.h"
 #include "utils/catalogue_text.h"
+#include "utils/current_localizations.h"
 
 namespace tovrin::app {
 
@@ -60,8 +60,8 @@ bool isStepKey(int key) {
 
 }  // namespace
 
-SensitivityTile::SensitivityTile(SensitivityTileTexts texts, double value, std::optional<QString> presetIdentifierPrefix,
-                                 QWidget* parent)
+SensitivityTile::SensitivityTile(SensitivityTileTexts texts, double value,
+                                 std::optional<QString> presetIdentifierPrefix, QWidget* parent)
     : QWidget(parent), texts_(std::move(texts)), value_(value) {
   const auto catalogue = currentLocalizations().catalogue();
   auto* column = new QVBoxLayout(this);

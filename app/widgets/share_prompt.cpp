@@ -6,8 +6,8 @@
 #include "packages/ui_kit/kit_button.h"
 #include "services/settings/preferences.h"
 #include "services/settings/preferences_store.h"
-#include "utils/detached_task.h"
 #include "shell/mounted_guard.h"
+#include "utils/detached_task.h"
 #include "widgets/prompt_policies.h"
 #include "widgets/share_prompt_banner.h"
 
@@ -68,7 +68,8 @@ QCoro::Task<bool> maybeShowSharePrompt(QWidget* screen, AppServices& services, i
   const int64_t nowMs = services.clock().now().toMSecsSinceEpoch();
   auto counting = countBigCleanup();
   const ShareCounters counters = co_await counting;
-  if (!SharePromptPolicy::shouldShow(counters.bigCleanups, counters.done, counters.lastShownMs, nowMs, counters.shows)) {
+  if (!SharePromptPolicy::shouldShow(counters.bigCleanups, counters.done, counters.lastShownMs, nowMs,
+                                     counters.shows)) {
     co_return false;
   }
   if (!mounted) co_return false;

@@ -7,9 +7,9 @@
 // "share_prompt_done"); a showing is counted before the banner goes up.
 #pragma once
 
+#include <qcoro/qcorotask.h>
 #include <QWidget>
 #include <cstdint>
-#include <qcoro/qcorotask.h>
 
 #include "services/app_services.h"
 

@@ -1,12 +1,12 @@
 #include "widgets/space_freed_dialog.h"
 
 #include "packages/ui_kit/kit_button.h"
-#include "utils/current_localizations.h"
 #include "services/settings/preferences.h"
 #include "shell/alert_dialog.h"
 #include "shell/dialogs.h"
 #include "shell/mounted_guard.h"
 #include "utils/catalogue_text.h"
+#include "utils/current_localizations.h"
 #include "utils/product_name.h"
 
 namespace tovrin::app {
@@ -50,7 +50,8 @@ QString bodyOf(SpaceFreedVariant variant, qint64 autoEmptyDays) {
 QCoro::Task<> showExplanation(QWidget* context, SpaceFreedVariant variant, qint64 autoEmptyDays) {
   const auto texts = currentLocalizations().catalogue();
   const DialogAction ok{catalogueText(texts->commonOk()), true, ButtonKind::filled, QStringLiteral("spaceFreed.ok")};
-  auto* content = new AlertDialogContent(catalogueText(texts->spaceFreedDialogTitle()), bodyOf(variant, autoEmptyDays), {ok});
+  auto* content =
+      new AlertDialogContent(catalogueText(texts->spaceFreedDialogTitle()), bodyOf(variant, autoEmptyDays), {ok});
   OverlayOptions options;
   options.objectName = QStringLiteral("spaceFreed.") + spaceFreedVariantName(variant);
   QCoro::Task<std::optional<bool>> showing = showDialog<bool>(context, content, options);
@@ -101,7 +102,8 @@ QCoro::Task<bool> showSpaceFreedDialogOnce(QWidget* context, QList<DeleteKind> k
   for (const SpaceFreedVariant variant : variants) {
     if (!mounted) break;
     seen.append(spaceFreedVariantName(variant));
-    QCoro::Task<> writing = Preferences::batch([seen](PreferencesStore& store) { store.setValue(kSpaceFreedSeenKey, seen); });
+    QCoro::Task<> writing =
+        Preferences::batch([seen](PreferencesStore& store) { store.setValue(kSpaceFreedSeenKey, seen); });
     co_await writing;
     if (!mounted) break;
     QCoro::Task<> showing = showExplanation(context, variant, autoEmptyDays);

@@ -5,11 +5,11 @@
 // preference "space_freed_dialog_seen", each before its dialog shows. UI thread.
 #pragma once
 
+#include <qcoro/qcorotask.h>
 #include <QList>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
-#include <qcoro/qcorotask.h>
 
 #include "services/deletion/committed_delete.h"
 #include "services/settings/settings_service.h"

@@ -1,13 +1,13 @@
 #include "widgets/tidy_reminder_offer.h"
 
 #include "packages/ui_kit/kit_button.h"
-#include "utils/current_localizations.h"
 #include "services/settings/preferences.h"
 #include "services/settings/preferences_store.h"
 #include "shell/alert_dialog.h"
 #include "shell/dialogs.h"
 #include "shell/mounted_guard.h"
 #include "utils/catalogue_text.h"
+#include "utils/current_localizations.h"
 #include "widgets/prompt_policies.h"
 
 namespace tovrin::app {
@@ -62,8 +62,8 @@ void focusAccept(QWidget* content) {
 }  // namespace
 
 QCoro::Task<std::optional<TidyReminderCadence>> maybeOfferTidyReminder(QWidget* screen, AppServices& services,
-                                                                        int64_t bytes, int64_t count,
-                                                                        DiagnosticsLog& log) {
+                                                                       int64_t bytes, int64_t count,
+                                                                       DiagnosticsLog& log) {
   if (!TidyReminderOfferPolicy::qualifies(bytes, count)) co_return std::nullopt;
   const MountedGuard mounted(screen);
   auto loading = services.settings().load();
@@ -86,7 +86,7 @@ QCoro::Task<std::optional<TidyReminderCadence>> maybeOfferTidyReminder(QWidget* 
   const std::optional<bool> answer = co_await asking;
   const bool accepted = answer.value_or(false);
   log.event(QStringLiteral("tidy_reminder_offer"),
-                                   {{QStringLiteral("accepted"), accepted}, {QStringLiteral("offer"), QVariant::fromValue<qint64>(offer)}});
+            {{QStringLiteral("accepted"), accepted}, {QStringLiteral("offer"), QVariant::fromValue<qint64>(offer)}});
   if (!accepted) co_return std::nullopt;
 
   auto ending = storeOffers(TidyReminderOfferPolicy::kOffersWhenAccepted, std::nullopt);

@@ -7,14 +7,14 @@
 // cadence and the armed reminder agree). Logs "tidy_reminder_offer" {accepted, offer}.
 #pragma once
 
+#include <qcoro/qcorotask.h>
 #include <QWidget>
 #include <cstdint>
 #include <optional>
-#include <qcoro/qcorotask.h>
 
-#include "services/settings/settings_enumerations.h"
-#include "services/diagnostics/diagnostics_log.h"
 #include "services/app_services.h"
+#include "services/diagnostics/diagnostics_log.h"
+#include "services/settings/settings_enumerations.h"
 
 namespace tovrin::app {
 

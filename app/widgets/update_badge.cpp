@@ -12,8 +12,7 @@ constexpr int kIconSize = 24;
 
 }  // namespace
 
-UpdateBadge::UpdateBadge(UpdateChecker& checker, std::function<void()> action, const QString& tooltip,
-                         QWidget* parent)
+UpdateBadge::UpdateBadge(UpdateChecker& checker, std::function<void()> action, const QString& tooltip, QWidget* parent)
     : QWidget(parent), checker_(&checker) {
   setObjectName(QStringLiteral("updateBadge"));
   auto* layout = new QHBoxLayout(this);
@@ -32,9 +31,7 @@ UpdateBadge::UpdateBadge(UpdateChecker& checker, std::function<void()> action, c
   follow();
 }
 
-void UpdateBadge::follow() {
-  setVisible(checker_ && checker_->status() == UpdateCheckStatus::updateAvailable);
-}
+void UpdateBadge::follow() { setVisible(checker_ && checker_->status() == UpdateCheckStatus::updateAvailable); }
 
 QIcon UpdateBadge::badgeIcon(const QColor& colour) {
   const qreal scale = 2;  // drawn at twice the size for sharp edges on dense screens

@@ -1,5 +1,6 @@
 #include "widgets/update_prompt.h"
 
+#include <qcoro/qcorofuture.h>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -9,7 +10,6 @@
 #include <QPromise>
 #include <QPushButton>
 #include <QVBoxLayout>
-#include <qcoro/qcorofuture.h>
 
 #include "shell/snackbar_queue.h"
 #include "theme/type_scale.h"
@@ -148,8 +148,7 @@ QCoro::Task<> showUpdatePromptDialog(QWidget* view, QString productName, UpdateR
   co_await opening;
 }
 
-QCoro::Task<> openDownloadUrl(QWidget* view, std::optional<QString> address, QString failureText,
-                              UrlOpener opener) {
+QCoro::Task<> openDownloadUrl(QWidget* view, std::optional<QString> address, QString failureText, UrlOpener opener) {
   QPointer<QWidget> caller(view);
   bool opened = false;
   if (address) {
@@ -174,7 +173,8 @@ QCoro::Task<> checkForUpdatesAndNotify(QWidget* view, UpdateChecker& checker, Up
   if (!isStillShown(caller) || !source) co_return;
   if (source->status() == UpdateCheckStatus::updateAvailable && source->release()) {
     const QString productName = source->productName().value_or(QStringLiteral("Tovrin"));
-    auto showing = showUpdatePromptDialog(caller, productName, *source->release(), std::move(strings), std::move(opener));
+    auto showing =
+        showUpdatePromptDialog(caller, productName, *source->release(), std::move(strings), std::move(opener));
     co_await showing;
     co_return;
   }

@@ -3,18 +3,18 @@
 // the dialog and the snackbars. Nothing is shown on a view that is gone or hidden meanwhile.
 #pragma once
 
+#include <qcoro/qcorotask.h>
 #include <QPointer>
 #include <QString>
 #include <QUrl>
 #include <QWidget>
 #include <functional>
 #include <optional>
-#include <qcoro/qcorotask.h>
 
+#include "services/system/url_opener.h"
 #include "services/updates/update_checker.h"
 #include "services/updates/update_dialog_strings.h"
 #include "services/updates/update_manifest.h"
-#include "services/system/url_opener.h"
 
 class QFrame;
 
@@ -62,8 +62,7 @@ QCoro::Task<> showUpdatePromptDialog(QWidget* view, QString productName, UpdateR
 // outside data and any other scheme would run whatever the desktop maps to it), or the opener
 // answers that nothing took it, unless `view` is gone or hidden by then. Errors thrown by the
 // opener reach the caller.
-QCoro::Task<> openDownloadUrl(QWidget* view, std::optional<QString> address, QString failureText,
-                              UrlOpener opener);
+QCoro::Task<> openDownloadUrl(QWidget* view, std::optional<QString> address, QString failureText, UrlOpener opener);
 
 // Runs a check; when `view` is still shown, shows the update dialog (product name "Tovrin"
 // when the checker has none) if a newer release exists, else a snackbar with `upToDateText`.

@@ -3,15 +3,18 @@
 #include <QPointer>
 #include <QUrl>
 
-#include "utils/detached_task.h"
-#include "shell/mounted_guard.h"
 #include "services/system/desktop.h"
+#include "shell/mounted_guard.h"
 #include "shell/snackbar_queue.h"
+#include "utils/detached_task.h"
 
 namespace tovrin::app {
 
 UrlLink::UrlLink(QString url, const QString& label, FailureMessage failureMessage, Desktop& desktop, QWidget* parent)
-    : ActionLink(label, {}, parent), url_(std::move(url)), failureMessage_(std::move(failureMessage)), desktop_(desktop) {
+    : ActionLink(label, {}, parent),
+      url_(std::move(url)),
+      failureMessage_(std::move(failureMessage)),
+      desktop_(desktop) {
   setToolTip(url_);
   connect(this, &ActionLink::activated, this, &UrlLink::open);
 }

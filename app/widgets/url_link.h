@@ -6,9 +6,9 @@
 //   new UrlLink(QStringLiteral("https://..."), tr("Privacy Policy"), couldNotOpen, services.desktop());
 #pragma once
 
+#include <qcoro/qcorotask.h>
 #include <QString>
 #include <functional>
-#include <qcoro/qcorotask.h>
 
 #include "widgets/action_link.h"
 

@@ -17,8 +17,8 @@
 namespace tovrin::pipeline {
 
 // Analyses one file (analyze_one in a scan): path, size, mtime, root index, config.
-using AnalyzeFn = std::function<RawAnalysis(const std::filesystem::path&, uint64_t, int64_t, size_t,
-                                            const PipelineConfig&)>;
+using AnalyzeFn =
+    std::function<RawAnalysis(const std::filesystem::path&, uint64_t, int64_t, size_t, const PipelineConfig&)>;
 
 // Analyses `files` in parallel with `analyze`, on a dedicated pool of
 // decode_thread_cap() threads when that is set, else on the default pool.

@@ -19,15 +19,15 @@ void skip_uvlc(BitReader& reader) {
 // The fields of a sequence header before the frame size (timing, decoder
 // model and operating points).
 void skip_to_frame_size(BitReader& reader) {
-  reader.skip(3 + 1);  // profile, still picture
+  reader.skip(3 + 1);         // profile, still picture
   if (reader.bits(1) != 0) {  // reduced still-picture header
     reader.skip(5);           // level
     return;
   }
   bool decoder_model = false;
   int buffer_delay_bits = 0;
-  if (reader.bits(1) != 0) {  // timing information
-    reader.skip(32 + 32);     // display tick, time scale
+  if (reader.bits(1) != 0) {                     // timing information
+    reader.skip(32 + 32);                        // display tick, time scale
     if (reader.bits(1) != 0) skip_uvlc(reader);  // equal picture interval: ticks per picture
     decoder_model = reader.bits(1) != 0;
     if (decoder_model) {
@@ -38,8 +38,8 @@ void skip_to_frame_size(BitReader& reader) {
   const bool initial_display_delay = reader.bits(1) != 0;
   const uint32_t operating_points = reader.bits(5) + 1;
   for (uint32_t i = 0; i < operating_points && !reader.failed(); ++i) {
-    reader.skip(12);                          // operating point
-    if (reader.bits(5) > 7) reader.skip(1);   // level; tier
+    reader.skip(12);                         // operating point
+    if (reader.bits(5) > 7) reader.skip(1);  // level; tier
     if (decoder_model && reader.bits(1) != 0) reader.skip(2 * buffer_delay_bits + 1);
     if (initial_display_delay && reader.bits(1) != 0) reader.skip(4);
   }
@@ -87,8 +87,7 @@ std::optional<PictureSize> max_frame_size(uint64_t length, const ReadAt& read) {
     if (((*header >> 3) & 0x0F) == kSequenceHeaderObu) {
       std::vector<uint8_t> payload(size_t(std::min(size, kSequenceHeaderPrefix)));
       const std::optional<PictureSize> frame = read(at, payload) ? sequence_max_frame(payload) : std::nullopt;
-      if (frame && (!largest || uint64_t(frame->width) * frame->height >
-                                    uint64_t(largest->width) * largest->height)) {
+      if (frame && (!largest || uint64_t(frame->width) * frame->height > uint64_t(largest->width) * largest->height)) {
         largest = frame;
       }
     }

@@ -41,8 +41,8 @@ ScreenshotSignal classify_screenshot_from_thumb(const Image& thumb, const PhotoM
     signal.reasons.emplace_back("filename matches screenshot pattern");
     signal.score = 0.7f;
   }
-  if (metadata.width != 0 && metadata.height != 0 &&
-      has_phone_screen_ratio(metadata.width, metadata.height) && !metadata.has_camera_exif) {
+  if (metadata.width != 0 && metadata.height != 0 && has_phone_screen_ratio(metadata.width, metadata.height) &&
+      !metadata.has_camera_exif) {
     signal.reasons.emplace_back("phone-screen aspect ratio and no camera-capture EXIF fields");
     signal.score += 0.35f;
   }

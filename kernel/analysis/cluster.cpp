@@ -22,9 +22,7 @@ int32_t total_order_key(float value) {
 }
 
 // |a - b| without overflow: the modular difference of the larger minus the smaller.
-uint64_t time_gap(int64_t a, int64_t b) {
-  return a >= b ? uint64_t(a) - uint64_t(b) : uint64_t(b) - uint64_t(a);
-}
+uint64_t time_gap(int64_t a, int64_t b) { return a >= b ? uint64_t(a) - uint64_t(b) : uint64_t(b) - uint64_t(a); }
 
 bool gap_within(uint64_t gap, int64_t limit) { return limit >= 0 && gap <= uint64_t(limit); }
 
@@ -36,8 +34,7 @@ bool gap_within(uint64_t gap, int64_t limit) { return limit >= 0 && gap <= uint6
 // pairs are never looked up when no cluster spans two roots. This keeps the
 // pair lists near the number of real links even when a low threshold makes
 // most pairs of a large collection similar enough.
-PairFilter linkable_pairs(std::span<const ClusterPoint> points, const PipelineConfig& config,
-                          bool allow_cross_root) {
+PairFilter linkable_pairs(std::span<const ClusterPoint> points, const PipelineConfig& config, bool allow_cross_root) {
   return [points, &config, allow_cross_root](size_t i, size_t j, float similarity) {
     const ClusterPoint& a = points[i];
     const ClusterPoint& b = points[j];
@@ -131,7 +128,8 @@ bool pair_passes(float similarity, std::optional<int64_t> time_a, std::optional<
 
 std::vector<Cluster> cluster_points(std::span<const ClusterPoint> points, const PipelineConfig& config,
                                     bool allow_cross_root) {
-  const CandidatePairs pairs = linkable_candidate_pairs(points, config, linkable_pairs(points, config, allow_cross_root));
+  const CandidatePairs pairs =
+      linkable_candidate_pairs(points, config, linkable_pairs(points, config, allow_cross_root));
   Linkage linkage(pairs, config);
   for (const Edge& edge : sorted_edges(pairs)) linkage.take(edge);
   return std::move(linkage).clusters();

@@ -45,8 +45,7 @@ bool pair_passes(float similarity, std::optional<int64_t> time_a, std::optional<
 // clusters carries no meaning. Runs the pair search on the default task pool
 // (or the arena of the calling thread); callable from several threads at once.
 std::vector<Cluster> build_hybrid_embedding_clusters(std::span<const EmbeddingClusterItem> items,
-                                                     const PipelineConfig& config,
-                                                     bool allow_cross_root);
+                                                     const PipelineConfig& config, bool allow_cross_root);
 
 // The same over borrowed views; positions refer to `points`.
 std::vector<Cluster> cluster_points(std::span<const ClusterPoint> points, const PipelineConfig& config,

@@ -62,7 +62,6 @@ bool is_raw_extension(const std::filesystem::path& path);
 // clamped to 1..100, the standard quantisation tables scaled by the IJG rule,
 // no chroma subsampling, the standard Huffman tables. Returns the JPEG file's
 // bytes, or decode_image's error, or Other with the encoder's message.
-Result<std::vector<uint8_t>, DecodeError> decode_and_reencode_jpeg(
-    const std::filesystem::path& path, uint8_t quality);
+Result<std::vector<uint8_t>, DecodeError> decode_and_reencode_jpeg(const std::filesystem::path& path, uint8_t quality);
 
 }  // namespace tovrin::decode

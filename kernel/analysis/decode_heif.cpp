@@ -10,8 +10,8 @@
 #include "analysis/decode_limits.h"
 #include "analysis/decode_roads.h"
 #include "analysis/exif.h"
-#include "analysis/frame_storage.h"
 #include "analysis/exif_reader.h"
+#include "analysis/frame_storage.h"
 #include "analysis/heif_coded_size.h"
 #include "analysis/heif_file.h"
 #include "analysis/heif_properties.h"
@@ -20,7 +20,9 @@
 namespace tovrin::decode {
 namespace {
 
-struct ImageRelease { void operator()(heif_image* image) const { heif_image_release(image); } };
+struct ImageRelease {
+  void operator()(heif_image* image) const { heif_image_release(image); }
+};
 using HeifImage = std::unique_ptr<heif_image, ImageRelease>;
 
 DecodeError other(std::string message) { return DecodeError::other(std::move(message)); }
@@ -90,8 +92,7 @@ Result<DecodedPrimary, DecodeError> decode_primary(const std::filesystem::path& 
   const std::string file_name = exif::file_name_text(path);
   auto primary = heif::open_primary(path);
   if (!primary) {
-    return Err{other("libheif could not open " + utf8_lossy(path.native()) + ": " +
-                     primary.error())};
+    return Err{other("libheif could not open " + utf8_lossy(path.native()) + ": " + primary.error())};
   }
   const heif_image_handle* handle = primary->handle.get();
   // The metadata keeps the size as stored, before rotation.
@@ -100,17 +101,15 @@ Result<DecodedPrimary, DecodeError> decode_primary(const std::filesystem::path& 
   if (stored_width <= 0 || stored_height <= 0) {
     return Err{other("libheif returned a zero-sized image")};
   }
-  if (auto too_big = decode_limits::check_image_size(uint32_t(stored_width),
-                                                     uint32_t(stored_height), 4)) {
+  if (auto too_big = decode_limits::check_image_size(uint32_t(stored_width), uint32_t(stored_height), 4)) {
     return Err{other(*too_big)};
   }
   if (auto refused = check_coded_size(path)) return Err{std::move(*refused)};
-  PhotoMetadata metadata =
-      metadata_of(*primary, uint32_t(stored_width), uint32_t(stored_height), file_name);
+  PhotoMetadata metadata = metadata_of(*primary, uint32_t(stored_width), uint32_t(stored_height), file_name);
 
   heif_image* raw_decoded = nullptr;
-  const heif_error error = heif_decode_image(handle, &raw_decoded, heif_colorspace_RGB,
-                                             heif_chroma_interleaved_RGBA, nullptr);
+  const heif_error error =
+      heif_decode_image(handle, &raw_decoded, heif_colorspace_RGB, heif_chroma_interleaved_RGBA, nullptr);
   HeifImage decoded(raw_decoded);
   if (error.code != heif_error_Ok) {
     return Err{other(std::string("libheif could not decode the primary image: ") + error.message)};

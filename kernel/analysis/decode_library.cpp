@@ -32,12 +32,17 @@ std::string unknown_format_message(const std::optional<std::string>& extension) 
 // JPEG, PNG, WebP and BMP decode from memory; TIFF is read from its file.
 Result<Image, DecodeError> decode_in_memory(Format format, std::span<const uint8_t> bytes) {
   switch (format) {
-    case Format::Jpeg: return codecs::decode_jpeg(bytes);
-    case Format::Png: return codecs::decode_png(bytes);
-    case Format::WebP: return codecs::decode_webp(bytes);
-    case Format::Bmp: return codecs::decode_bmp(bytes);
+    case Format::Jpeg:
+      return codecs::decode_jpeg(bytes);
+    case Format::Png:
+      return codecs::decode_png(bytes);
+    case Format::WebP:
+      return codecs::decode_webp(bytes);
+    case Format::Bmp:
+      return codecs::decode_bmp(bytes);
     case Format::Tiff:
-    case Format::Unknown: break;
+    case Format::Unknown:
+      break;
   }
   return Err{DecodeError::other("no in-memory decoder for this format")};
 }

@@ -18,7 +18,6 @@ inline constexpr uint64_t kMaxWholeFileBytes = 1'073'741'824;
 
 // Bytes an image of this size needs at `bytes_per_pixel`, or a message when
 // that is over kMaxDecodedBytes (also when the product overflows).
-std::optional<std::string> check_image_size(uint64_t width, uint64_t height,
-                                            uint64_t bytes_per_pixel);
+std::optional<std::string> check_image_size(uint64_t width, uint64_t height, uint64_t bytes_per_pixel);
 
 }  // namespace tovrin::decode_limits

@@ -8,8 +8,6 @@ extern const uint8_t tovrin_embedded_model_end[];
 
 namespace tovrin::embedding {
 
-std::span<const uint8_t> embedded_model_bytes() {
-  return {tovrin_embedded_model_begin, tovrin_embedded_model_end};
-}
+std::span<const uint8_t> embedded_model_bytes() { return {tovrin_embedded_model_begin, tovrin_embedded_model_end}; }
 
 }  // namespace tovrin::embedding

@@ -28,8 +28,8 @@ class Network {
   std::vector<Ort::Value> run(std::span<const float> input) {
     const std::array<int64_t, 4> shape{1, 3, INPUT_SIDE, INPUT_SIDE};
     // The runtime only reads its inputs; its API takes them as mutable.
-    Ort::Value tensor = Ort::Value::CreateTensor<float>(cpu_memory_, const_cast<float*>(input.data()),
-                                                        input.size(), shape.data(), shape.size());
+    Ort::Value tensor = Ort::Value::CreateTensor<float>(cpu_memory_, const_cast<float*>(input.data()), input.size(),
+                                                        shape.data(), shape.size());
     const char* input_name = input_name_.c_str();
     return session_.Run(Ort::RunOptions{nullptr}, &input_name, &tensor, 1, output_name_ptrs_.data(),
                         output_name_ptrs_.size());
@@ -125,8 +125,7 @@ std::optional<std::vector<float>> run_network(Network& network, std::span<const 
     std::vector<Ort::Value> outputs = network.run(input);
     if (outputs.size() < 2 || !outputs[1].IsTensor()) return std::nullopt;
     const Ort::TensorTypeAndShapeInfo info = outputs[1].GetTensorTypeAndShapeInfo();
-    if (info.GetElementType() != ONNX_TENSOR_ELEMENT_DATA_TYPE_FLOAT ||
-        info.GetElementCount() != EMBEDDING_DIM) {
+    if (info.GetElementType() != ONNX_TENSOR_ELEMENT_DATA_TYPE_FLOAT || info.GetElementCount() != EMBEDDING_DIM) {
       return std::nullopt;
     }
     const float* values = outputs[1].GetTensorData<float>();

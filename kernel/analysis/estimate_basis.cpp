@@ -43,8 +43,8 @@ void orthonormalise(std::vector<double>& rows, size_t rank, size_t dim, std::mt1
       for (int pass = 0; pass < 2 && i > 0; ++pass) {
         cblas_dgemv(CblasRowMajor, CblasNoTrans, int(i), int(dim), 1.0, rows.data(), int(dim), v, 1, 0.0,
                     components.data(), 1);
-        cblas_dgemv(CblasRowMajor, CblasTrans, int(i), int(dim), -1.0, rows.data(), int(dim), components.data(), 1,
-                    1.0, v, 1);
+        cblas_dgemv(CblasRowMajor, CblasTrans, int(i), int(dim), -1.0, rows.data(), int(dim), components.data(), 1, 1.0,
+                    v, 1);
       }
       const double after = std::sqrt(dot(v, v, dim));
       if (after > 1e-3 * before && after > 0.0) {
@@ -94,8 +94,8 @@ EstimateBasis EstimateBasis::principal(std::span<const float* const> sample, siz
     // scores = A B^T, then B = scores^T A: B is multiplied by A^T A.
     cblas_sgemm(CblasRowMajor, CblasNoTrans, CblasTrans, int(n), int(rank), int(dim), 1.0f, a.data(), int(dim),
                 narrow.data(), int(dim), 0.0f, scores.data(), int(rank));
-    cblas_sgemm(CblasRowMajor, CblasTrans, CblasNoTrans, int(rank), int(dim), int(n), 1.0f, scores.data(),
-                int(rank), a.data(), int(dim), 0.0f, narrow.data(), int(dim));
+    cblas_sgemm(CblasRowMajor, CblasTrans, CblasNoTrans, int(rank), int(dim), int(n), 1.0f, scores.data(), int(rank),
+                a.data(), int(dim), 0.0f, narrow.data(), int(dim));
     std::copy(narrow.begin(), narrow.end(), basis.begin());
     orthonormalise(basis, rank, dim, rng);
   }
@@ -125,8 +125,8 @@ void EstimateBasis::project(std::span<const float* const> rows, float* projectio
       }
       squares[k] = sum;
     }
-    cblas_dgemm(CblasRowMajor, CblasNoTrans, CblasTrans, int(count), int(rank_), int(dim_), 1.0, wide.data(),
-                int(dim_), directions_.data(), int(dim_), 0.0, projected.data(), int(rank_));
+    cblas_dgemm(CblasRowMajor, CblasNoTrans, CblasTrans, int(count), int(rank_), int(dim_), 1.0, wide.data(), int(dim_),
+                directions_.data(), int(dim_), 0.0, projected.data(), int(rank_));
     for (size_t k = 0; k < count; ++k) {
       const double* p = &projected[k * rank_];
       float* out = &projections[(first + k) * rank_];

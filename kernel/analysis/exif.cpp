@@ -59,8 +59,8 @@ void populate_text(std::optional<std::string>& target, const ExifFields& fields,
 
 // A GPS coordinate in degrees, negated for an "S" or "W" reference (upper
 // case, first byte of the reference's first string).
-void populate_coordinate(std::optional<double>& target, const ExifFields& fields,
-                         uint16_t value_tag, uint16_t ref_tag) {
+void populate_coordinate(std::optional<double>& target, const ExifFields& fields, uint16_t value_tag,
+                         uint16_t ref_tag) {
   const Field* value = fields.find(Directory::Gps, value_tag);
   if (value == nullptr) return;
   const std::vector<UnsignedRational> dms = unsigned_rationals(*value);
@@ -136,30 +136,27 @@ void populate_from_exif(PhotoMetadata& record, const ExifFields& fields) {
   populate_coordinate(record.gps_lon, fields, tag::kGpsLongitude, tag::kGpsLongitudeRef);
 }
 
-PhotoMetadata extract_metadata(const std::filesystem::path& path, uint32_t width,
-                               uint32_t height) {
+PhotoMetadata extract_metadata(const std::filesystem::path& path, uint32_t width, uint32_t height) {
   const std::string file_name = file_name_text(path);
   if (decode::is_heic_extension(path)) {
     const auto opened = heif::open_primary(path);
     if (!opened) return default_metadata(file_name, width, height);
     const auto fields = read_exif(*opened);
-    return decode::heif_properties::metadata_from_exif(fields ? &*fields : nullptr, width,
-                                                       height, file_name);
+    return decode::heif_properties::metadata_from_exif(fields ? &*fields : nullptr, width, height, file_name);
   }
   PhotoMetadata record = default_metadata(file_name, width, height);
   if (const auto fields = read_exif(path)) populate_from_exif(record, *fields);
   return record;
 }
 
-PhotoMetadata extract_metadata_from_bytes(std::span<const uint8_t> bytes, uint32_t width,
-                                          uint32_t height, std::string_view file_name) {
+PhotoMetadata extract_metadata_from_bytes(std::span<const uint8_t> bytes, uint32_t width, uint32_t height,
+                                          std::string_view file_name) {
   PhotoMetadata record = default_metadata(file_name, width, height);
   if (const auto fields = read_exif(bytes)) populate_from_exif(record, *fields);
   return record;
 }
 
-PhotoMetadata extract_metadata_from_embedded_tiff_blobs(std::span<const uint8_t> bytes,
-                                                        uint32_t width, uint32_t height,
+PhotoMetadata extract_metadata_from_embedded_tiff_blobs(std::span<const uint8_t> bytes, uint32_t width, uint32_t height,
                                                         std::string_view file_name) {
   PhotoMetadata merged = default_metadata(file_name, width, height);
   if (bytes.size() <= 3) return merged;

@@ -30,13 +30,12 @@ PhotoMetadata default_metadata(std::string_view file_name, uint32_t width, uint3
 // HEIC/HEIF path (by extension) is read through libheif with the HEIF rules
 // (decode/heif_properties.h); any other is read by content, through an 8 KiB
 // buffer, with populate_from_exif.
-PhotoMetadata extract_metadata(const std::filesystem::path& path, uint32_t width,
-                               uint32_t height);
+PhotoMetadata extract_metadata(const std::filesystem::path& path, uint32_t width, uint32_t height);
 
 // The metadata of EXIF found in a buffer read as a container (a whole RAW file,
 // or a JPEG preview). `file_name` is UTF-8.
-PhotoMetadata extract_metadata_from_bytes(std::span<const uint8_t> bytes, uint32_t width,
-                                          uint32_t height, std::string_view file_name);
+PhotoMetadata extract_metadata_from_bytes(std::span<const uint8_t> bytes, uint32_t width, uint32_t height,
+                                          std::string_view file_name);
 
 // Largest number of TIFF header positions that extract_metadata_from_embedded_tiff_blobs
 // parses; later positions are ignored so that a crafted file cannot keep it busy.
@@ -46,8 +45,7 @@ inline constexpr size_t kMaxEmbeddedTiffCandidates = 256;
 // anywhere in the buffer, in file order: capture time, GPS, make and model
 // each from the first blob that has them; has_camera_exif when any blob has
 // camera fields. File-name number, width and height are those given.
-PhotoMetadata extract_metadata_from_embedded_tiff_blobs(std::span<const uint8_t> bytes,
-                                                        uint32_t width, uint32_t height,
+PhotoMetadata extract_metadata_from_embedded_tiff_blobs(std::span<const uint8_t> bytes, uint32_t width, uint32_t height,
                                                         std::string_view file_name);
 
 // Fills `record` from `fields`: capture time (DateTimeOriginal, else DateTime),

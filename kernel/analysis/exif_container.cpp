@@ -14,9 +14,7 @@ using Kind = ExifLocation::Kind;
 constexpr std::array<uint8_t, 8> kPngSignature = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
 constexpr std::string_view kExifPrefix{"Exif\0\0", 6};
 
-bool starts_with(const uint8_t* p, std::string_view text) {
-  return std::memcmp(p, text.data(), text.size()) == 0;
-}
+bool starts_with(const uint8_t* p, std::string_view text) { return std::memcmp(p, text.data(), text.size()) == 0; }
 
 uint32_t be32(const uint8_t* p) {
   return (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | p[3];
@@ -29,8 +27,7 @@ uint32_t le32(const uint8_t* p) {
 // prefix that some writers put in front of PNG and WebP blocks too.
 ExifLocation tiff_block(const ByteSource& source, uint64_t offset, uint64_t length) {
   std::array<uint8_t, 6> head;
-  if (length >= head.size() && source.read(offset, head) &&
-      starts_with(head.data(), kExifPrefix)) {
+  if (length >= head.size() && source.read(offset, head) && starts_with(head.data(), kExifPrefix)) {
     offset += head.size();
     length -= head.size();
   }
@@ -44,8 +41,14 @@ ExifLocation locate_in_jpeg(const ByteSource& source) {
   while (source.read(pos, std::span(marker).first(2))) {
     if (marker[0] != 0xFF) break;
     const uint8_t code = marker[1];
-    if (code == 0xFF) { pos += 1; continue; }  // fill byte
-    if (code == 0x01 || code == 0xD8 || (code >= 0xD0 && code <= 0xD7)) { pos += 2; continue; }
+    if (code == 0xFF) {
+      pos += 1;
+      continue;
+    }  // fill byte
+    if (code == 0x01 || code == 0xD8 || (code >= 0xD0 && code <= 0xD7)) {
+      pos += 2;
+      continue;
+    }
     if (code == 0xD9 || code == 0xDA) break;  // end of image or start of scan
     if (!source.read(pos, marker)) break;
     const uint32_t length = (uint32_t(marker[2]) << 8) | marker[3];

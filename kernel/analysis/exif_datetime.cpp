@@ -11,8 +11,7 @@ bool is_char_boundary(std::string_view s, size_t pos) {
 
 // The decimal number in s[begin, end): an optional "+" (or "-" when allowed),
 // then one or more digits and nothing else.
-std::optional<int64_t> field_number(std::string_view s, size_t begin, size_t end,
-                                    bool allow_minus) {
+std::optional<int64_t> field_number(std::string_view s, size_t begin, size_t end, bool allow_minus) {
   if (!is_char_boundary(s, begin) || !is_char_boundary(s, end)) return std::nullopt;
   std::string_view field = s.substr(begin, end - begin);
   bool negative = false;
@@ -41,8 +40,8 @@ std::optional<int64_t> parse_exif_datetime(std::string_view text) {
   const auto minute = field_number(s, 14, 16, false);
   const auto second = field_number(s, 17, 19, false);
   if (!year || !month || !day || !hour || !minute || !second) return std::nullopt;
-  return days_from_civil(static_cast<int32_t>(*year), static_cast<uint32_t>(*month),
-                         static_cast<uint32_t>(*day)) * 86'400 +
+  return days_from_civil(static_cast<int32_t>(*year), static_cast<uint32_t>(*month), static_cast<uint32_t>(*day)) *
+             86'400 +
          *hour * 3'600 + *minute * 60 + *second;
 }
 

@@ -8,9 +8,7 @@ uint32_t read_u32(const uint8_t* p, bool big_endian) {
                     : (uint32_t(p[3]) << 24) | (uint32_t(p[2]) << 16) | (uint32_t(p[1]) << 8) | p[0];
 }
 
-bool has_type(const Field& field, FieldType type) {
-  return field.type == static_cast<uint16_t>(type);
-}
+bool has_type(const Field& field, FieldType type) { return field.type == static_cast<uint16_t>(type); }
 
 }  // namespace
 

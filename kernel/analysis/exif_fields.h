@@ -15,8 +15,19 @@ enum class Directory : uint8_t { Tiff, Exif, Gps };
 
 // TIFF field types as stored; other numbers are kept as read and have no value.
 enum class FieldType : uint16_t {
-  Byte = 1, Ascii = 2, Short = 3, Long = 4, Rational = 5, SByte = 6, Undefined = 7,
-  SShort = 8, SLong = 9, SRational = 10, Float = 11, Double = 12, Ifd = 13,
+  Byte = 1,
+  Ascii = 2,
+  Short = 3,
+  Long = 4,
+  Rational = 5,
+  SByte = 6,
+  Undefined = 7,
+  SShort = 8,
+  SLong = 9,
+  SRational = 10,
+  Float = 11,
+  Double = 12,
+  Ifd = 13,
 };
 
 struct Field {

@@ -14,9 +14,12 @@ template <typename HeifInput>
 std::optional<ExifFields> read_located(const ByteSource& source, const HeifInput& heif_input) {
   const ExifLocation where = locate_exif(source);
   switch (where.kind) {
-    case ExifLocation::Kind::Tiff: return read_tiff_fields(source, where.offset, where.length);
-    case ExifLocation::Kind::Heif: return read_heif_exif(heif::open_primary(heif_input));
-    case ExifLocation::Kind::None: break;
+    case ExifLocation::Kind::Tiff:
+      return read_tiff_fields(source, where.offset, where.length);
+    case ExifLocation::Kind::Heif:
+      return read_heif_exif(heif::open_primary(heif_input));
+    case ExifLocation::Kind::None:
+      break;
   }
   return std::nullopt;
 }
@@ -29,9 +32,7 @@ std::optional<ExifFields> read_exif(const std::filesystem::path& path) {
   return read_located(*source, path);
 }
 
-std::optional<ExifFields> read_exif(std::span<const uint8_t> bytes) {
-  return read_located(SpanSource(bytes), bytes);
-}
+std::optional<ExifFields> read_exif(std::span<const uint8_t> bytes) { return read_located(SpanSource(bytes), bytes); }
 
 std::optional<ExifFields> read_exif(const heif::PrimaryImage& image) {
   const auto tiff = heif::exif_tiff_bytes(image);

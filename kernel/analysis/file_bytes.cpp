@@ -4,8 +4,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 
 #include "core/os_error.h"
@@ -30,8 +30,7 @@ Result<OpenedFile, std::string> open_regular(const std::filesystem::path& path) 
   return OpenedFile{std::move(file), info.st_size > 0 ? static_cast<uint64_t>(info.st_size) : 0};
 }
 
-Result<std::vector<uint8_t>, std::string> read_whole(const std::filesystem::path& path,
-                                                     uint64_t max_bytes) {
+Result<std::vector<uint8_t>, std::string> read_whole(const std::filesystem::path& path, uint64_t max_bytes) {
   auto opened = open_regular(path);
   if (!opened) return Err{std::move(opened).error()};
   const UniqueFd file = std::move(opened->fd);

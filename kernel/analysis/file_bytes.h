@@ -29,7 +29,6 @@ Result<OpenedFile, std::string> open_regular(const std::filesystem::path& path);
 // file" for devices, FIFOs and the like, and with a message naming the cap
 // when the file holds more than `max_bytes`. Thread-safe;
 // opens and closes its own file.
-Result<std::vector<uint8_t>, std::string> read_whole(const std::filesystem::path& path,
-                                                     uint64_t max_bytes);
+Result<std::vector<uint8_t>, std::string> read_whole(const std::filesystem::path& path, uint64_t max_bytes);
 
 }  // namespace tovrin::file_bytes

@@ -253,7 +253,7 @@ void consider_av1(uint64_t length, const av1::ReadAt& read, Largest& largest) {
 // overlay ("iovl"), which the decoder allocates at the size its data declare.
 void consider_canvas(const ItemData& data, uint32_t type, Largest& largest) {
   std::array<uint8_t, 2 + 8 + 8> head{};
-  const size_t before_size = type == fourcc("grid") ? 4 : 2 + 8;  // rows and columns; fill values
+  const size_t before_size = type == fourcc("grid") ? 4 : 2 + 8;        // rows and columns; fill values
   if (!data.read(0, std::span(head).first(2)) || head[0] != 0) return;  // version 0 only
   const size_t field = head[1] & 1 ? 4 : 2;
   if (!data.read(0, std::span(head).first(before_size + 2 * field))) return;
@@ -281,9 +281,9 @@ Result<std::optional<PictureSize>, std::string> largest_decoded_picture(const By
         constexpr uint64_t kAv1cFields = 4;
         if (property.is("av1C") && property.end - property.begin >= kAv1cFields) {
           const uint64_t obus = property.begin + kAv1cFields;
-          consider_av1(property.end - obus, [&](uint64_t at, std::span<uint8_t> out) {
-            return file.read(obus + at, out);
-          }, largest);
+          consider_av1(
+              property.end - obus, [&](uint64_t at, std::span<uint8_t> out) { return file.read(obus + at, out); },
+              largest);
         }
       });
     }
@@ -305,7 +305,8 @@ Result<std::optional<PictureSize>, std::string> largest_decoded_picture(const By
     if (walked > file.size()) return Err{std::string("HEIF images share their coded data")};
     if (item.type == fourcc("hvc1")) consider_item(data, largest);
     if (item.type == fourcc("av01")) {
-      consider_av1(data.size(), [&](uint64_t at, std::span<uint8_t> out) { return data.read(at, out); }, largest);
+      consider_av1(
+          data.size(), [&](uint64_t at, std::span<uint8_t> out) { return data.read(at, out); }, largest);
     }
   }
   return largest.value();

@@ -35,8 +35,7 @@ Result<PrimaryImage, std::string> primary_of(std::unique_ptr<heif_context, Conte
   heif_image_handle* handle = nullptr;
   const heif_error error = heif_context_get_primary_image_handle(context.get(), &handle);
   if (error.code != heif_error_Ok) return Err{std::string(error.message)};
-  return PrimaryImage{std::move(source), std::move(context),
-                      std::unique_ptr<heif_image_handle, HandleDeleter>(handle)};
+  return PrimaryImage{std::move(source), std::move(context), std::unique_ptr<heif_image_handle, HandleDeleter>(handle)};
 }
 
 // libheif's reader over a descriptor we opened ourselves (libheif's own file
@@ -54,8 +53,8 @@ struct FileReader {
     auto* out = static_cast<uint8_t*>(data);
     size_t done = 0;
     while (done < size) {
-      const ssize_t got = ::pread(self.file.fd.get(), out + done, size - done,
-                                  static_cast<off_t>(self.position + int64_t(done)));
+      const ssize_t got =
+          ::pread(self.file.fd.get(), out + done, size - done, static_cast<off_t>(self.position + int64_t(done)));
       if (got < 0 && errno == EINTR) continue;
       if (got <= 0) return 1;
       done += static_cast<size_t>(got);
@@ -71,37 +70,33 @@ struct FileReader {
   }
 
   static heif_reader_grow_status wait_for_file_size(int64_t target_size, void* userdata) {
-    return target_size < 0 || uint64_t(target_size) > of(userdata).file.size
-               ? heif_reader_grow_status_size_beyond_eof
-               : heif_reader_grow_status_size_reached;
+    return target_size < 0 || uint64_t(target_size) > of(userdata).file.size ? heif_reader_grow_status_size_beyond_eof
+                                                                             : heif_reader_grow_status_size_reached;
   }
 };
 
-constexpr heif_reader kFileReader = {1, FileReader::get_position, FileReader::read,
-                                     FileReader::seek, FileReader::wait_for_file_size};
+constexpr heif_reader kFileReader = {1, FileReader::get_position, FileReader::read, FileReader::seek,
+                                     FileReader::wait_for_file_size};
 
 }  // namespace
 
 void ContextDeleter::operator()(heif_context* context) const { heif_context_free(context); }
-void HandleDeleter::operator()(heif_image_handle* handle) const {
-  heif_image_handle_release(handle);
-}
+void HandleDeleter::operator()(heif_image_handle* handle) const { heif_image_handle_release(handle); }
 
 Result<PrimaryImage, std::string> open_primary(const std::filesystem::path& path) {
   auto opened = file_bytes::open_regular(path);
   if (!opened) return Err{std::move(opened).error()};
   auto reader = std::make_shared<FileReader>(FileReader{std::move(opened).value()});
   auto context = new_context();
-  const heif_error error =
-      heif_context_read_from_reader(context.get(), &kFileReader, reader.get(), nullptr);
+  const heif_error error = heif_context_read_from_reader(context.get(), &kFileReader, reader.get(), nullptr);
   if (error.code != heif_error_Ok) return Err{std::string(error.message)};
   return primary_of(std::move(context), std::move(reader));
 }
 
 Result<PrimaryImage, std::string> open_primary(std::span<const uint8_t> bytes) {
   auto context = new_context();
-  const heif_error error = heif_context_read_from_memory_without_copy(
-      context.get(), bytes.data(), bytes.size(), nullptr);
+  const heif_error error =
+      heif_context_read_from_memory_without_copy(context.get(), bytes.data(), bytes.size(), nullptr);
   if (error.code != heif_error_Ok) return Err{std::string(error.message)};
   return primary_of(std::move(context), nullptr);
 }
@@ -118,8 +113,7 @@ std::optional<std::vector<uint8_t>> exif_tiff_bytes(const PrimaryImage& image) {
     return std::nullopt;
   }
   // The item starts with the big-endian offset of the TIFF header after it.
-  const uint64_t offset = (uint64_t(item[0]) << 24) | (uint64_t(item[1]) << 16) |
-                          (uint64_t(item[2]) << 8) | item[3];
+  const uint64_t offset = (uint64_t(item[0]) << 24) | (uint64_t(item[1]) << 16) | (uint64_t(item[2]) << 8) | item[3];
   if (offset > size - 4) return std::nullopt;
   item.erase(item.begin(), item.begin() + 4 + static_cast<ptrdiff_t>(offset));
   return item;

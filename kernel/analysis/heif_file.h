@@ -17,8 +17,12 @@ struct heif_image_handle;
 
 namespace tovrin::heif {
 
-struct ContextDeleter { void operator()(heif_context* context) const; };
-struct HandleDeleter { void operator()(heif_image_handle* handle) const; };
+struct ContextDeleter {
+  void operator()(heif_context* context) const;
+};
+struct HandleDeleter {
+  void operator()(heif_image_handle* handle) const;
+};
 
 // A parsed HEIF file and its primary image. Owns both; not shared between threads.
 struct PrimaryImage {

@@ -30,8 +30,8 @@ std::optional<double> degrees_of(const ExifFields& fields, uint16_t tag) {
   return (dms[0].to_double() + dms[1].to_double() / 60.0) + dms[2].to_double() / 3600.0;
 }
 
-std::optional<double> signed_coordinate(const ExifFields& fields, uint16_t value_tag,
-                                        uint16_t ref_tag, std::string_view negative_ref) {
+std::optional<double> signed_coordinate(const ExifFields& fields, uint16_t value_tag, uint16_t ref_tag,
+                                        std::string_view negative_ref) {
   auto degrees = degrees_of(fields, value_tag);
   if (degrees && text_of(fields, Directory::Gps, ref_tag) == negative_ref) *degrees = -*degrees;
   return degrees;

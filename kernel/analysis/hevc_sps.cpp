@@ -64,7 +64,7 @@ std::optional<PictureSize> sps_picture_size(std::span<const uint8_t> nal_unit) {
   if (max_sub_layers_minus1 > 6) return std::nullopt;
   reader.skip(1);  // temporal id nesting
   skip_profile_tier_level(reader, max_sub_layers_minus1);
-  unsigned_golomb(reader);  // sequence parameter set id
+  unsigned_golomb(reader);                           // sequence parameter set id
   if (unsigned_golomb(reader) == 3) reader.skip(1);  // chroma format 4:4:4: separate colour planes
   const uint32_t width = unsigned_golomb(reader);
   const uint32_t height = unsigned_golomb(reader);

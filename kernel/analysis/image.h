@@ -25,9 +25,7 @@ enum class PixelLayout : uint8_t {
 int channel_count(PixelLayout layout);
 // Bytes of one channel value: 1, 2 (native-endian uint16) or 4 (float).
 int bytes_per_channel(PixelLayout layout);
-inline int bytes_per_pixel(PixelLayout layout) {
-  return channel_count(layout) * bytes_per_channel(layout);
-}
+inline int bytes_per_pixel(PixelLayout layout) { return channel_count(layout) * bytes_per_channel(layout); }
 
 // Pixels are stored row by row, top row first, without padding:
 // pixels.size() == width * height * bytes_per_pixel(layout).

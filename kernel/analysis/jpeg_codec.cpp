@@ -4,10 +4,10 @@
 // libjpeg reports errors by longjmp. Every setjmp below sits in a function
 // whose frame holds no C++ object with a destructor, and every C++ buffer
 // lives in a caller's frame, so the jump never skips a destructor.
+#include <jerror.h>
+#include <jpeglib.h>
 #include <csetjmp>
 #include <cstdio>
-#include <jpeglib.h>
-#include <jerror.h>
 
 #include <algorithm>
 #include <cstring>
@@ -49,8 +49,7 @@ void on_progress(j_common_ptr cinfo) {
   auto* decompress = reinterpret_cast<j_decompress_ptr>(cinfo);
   if (decompress->input_scan_number > kMaxScans) {
     auto* errors = reinterpret_cast<ErrorManager*>(cinfo->err);
-    std::snprintf(errors->message, sizeof errors->message,
-                  "JPEG stream has more than %d scans", kMaxScans);
+    std::snprintf(errors->message, sizeof errors->message, "JPEG stream has more than %d scans", kMaxScans);
     std::longjmp(errors->jump, 1);
   }
 }
@@ -78,10 +77,16 @@ class Decompressor {
     jpeg_mem_src(&cinfo_, bytes_.data(), static_cast<unsigned long>(bytes_.size()));
     jpeg_read_header(&cinfo_, TRUE);
     switch (cinfo_.jpeg_color_space) {
-      case JCS_GRAYSCALE: cinfo_.out_color_space = JCS_GRAYSCALE; break;
+      case JCS_GRAYSCALE:
+        cinfo_.out_color_space = JCS_GRAYSCALE;
+        break;
       case JCS_CMYK:
-      case JCS_YCCK: cinfo_.out_color_space = JCS_CMYK; break;
-      default: cinfo_.out_color_space = JCS_RGB; break;
+      case JCS_YCCK:
+        cinfo_.out_color_space = JCS_CMYK;
+        break;
+      default:
+        cinfo_.out_color_space = JCS_RGB;
+        break;
     }
     jpeg_calc_output_dimensions(&cinfo_);
     return true;
@@ -251,8 +256,7 @@ Result<Image, DecodeError> decode_jpeg(std::span<const uint8_t> bytes) {
     frame_storage::release(std::move(pixels));
     return rgb;
   }
-  return Image{width, height, components == 1 ? PixelLayout::Grey8 : PixelLayout::Rgb8,
-               std::move(pixels)};
+  return Image{width, height, components == 1 ? PixelLayout::Grey8 : PixelLayout::Rgb8, std::move(pixels)};
 }
 
 Status<DecodeError> decode_jpeg_rows(std::span<const uint8_t> bytes, ImageRowSink& sink) {

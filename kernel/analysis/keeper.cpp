@@ -125,8 +125,7 @@ void fill_by_diversity(std::span<const AnalyzedPhoto> photos, std::span<const si
 
 }  // namespace
 
-uint32_t keep_count_for_group(std::string_view kind, size_t size, uint32_t small, uint32_t medium,
-                              uint32_t large) {
+uint32_t keep_count_for_group(std::string_view kind, size_t size, uint32_t small, uint32_t medium, uint32_t large) {
   if (kind == "exact_duplicate") return 1;
   const uint32_t count = size < 5 ? small : size < 10 ? medium : large;
   return std::max<uint32_t>(count, 1);
@@ -149,8 +148,8 @@ std::vector<size_t> select_diverse_keepers(std::span<const AnalyzedPhoto> photos
 std::vector<size_t> one_per_root(std::span<const AnalyzedPhoto> photos, std::span<const size_t> candidates) {
   std::vector<size_t> chosen;
   for (size_t candidate : candidates) {
-    auto same_root = std::find_if(chosen.begin(), chosen.end(),
-                                  [&](size_t c) { return photos[c].root == photos[candidate].root; });
+    auto same_root =
+        std::find_if(chosen.begin(), chosen.end(), [&](size_t c) { return photos[c].root == photos[candidate].root; });
     if (same_root != chosen.end()) {
       *same_root = candidate;
     } else {

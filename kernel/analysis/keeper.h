@@ -21,8 +21,7 @@ namespace tovrin::keeper {
 
 // How many keepers a group gets: 1 for the kind "exact_duplicate"; otherwise
 // `small` below 5 members, `medium` below 10, else `large`; 0 counts as 1.
-uint32_t keep_count_for_group(std::string_view kind, size_t size, uint32_t small, uint32_t medium,
-                              uint32_t large);
+uint32_t keep_count_for_group(std::string_view kind, size_t size, uint32_t small, uint32_t medium, uint32_t large);
 
 // The keepers of the group `members` (photo indexes, in group order). The
 // result holds distinct members; it is empty only for no members or a keep

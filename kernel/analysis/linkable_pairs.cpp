@@ -67,24 +67,22 @@ std::vector<size_t> window_ends(const TimedPositions& timed, int64_t gap) {
 // The pairs within the time gap at the threshold, computed exactly, as
 // (lower position, neighbour) in no particular order.
 std::vector<std::pair<uint32_t, Neighbour>> window_pairs(std::span<const ClusterPoint> points,
-                                                         const TimedPositions& timed,
-                                                         const std::vector<size_t>& ends, float threshold,
-                                                         const PairFilter& keep) {
+                                                         const TimedPositions& timed, const std::vector<size_t>& ends,
+                                                         float threshold, const PairFilter& keep) {
   std::vector<std::vector<std::pair<uint32_t, Neighbour>>> found(timed.positions.size());
-  tbb::parallel_for(tbb::blocked_range<size_t>(0, timed.positions.size()),
-                    [&](const tbb::blocked_range<size_t>& range) {
-                      for (size_t k = range.begin(); k != range.end(); ++k) {
-                        for (size_t m = k + 1; m < ends[k]; ++m) {
-                          const uint32_t lower = std::min(timed.positions[k], timed.positions[m]);
-                          const uint32_t higher = std::max(timed.positions[k], timed.positions[m]);
-                          const float s =
-                              embedding::cosine_similarity(*points[lower].embedding, *points[higher].embedding);
-                          if (s >= threshold && (!keep || keep(lower, higher, s))) {
-                            found[k].push_back({lower, {higher, s}});
-                          }
-                        }
-                      }
-                    });
+  tbb::parallel_for(
+      tbb::blocked_range<size_t>(0, timed.positions.size()), [&](const tbb::blocked_range<size_t>& range) {
+        for (size_t k = range.begin(); k != range.end(); ++k) {
+          for (size_t m = k + 1; m < ends[k]; ++m) {
+            const uint32_t lower = std::min(timed.positions[k], timed.positions[m]);
+            const uint32_t higher = std::max(timed.positions[k], timed.positions[m]);
+            const float s = embedding::cosine_similarity(*points[lower].embedding, *points[higher].embedding);
+            if (s >= threshold && (!keep || keep(lower, higher, s))) {
+              found[k].push_back({lower, {higher, s}});
+            }
+          }
+        }
+      });
   std::vector<std::pair<uint32_t, Neighbour>> pairs;
   for (auto& list : found) pairs.insert(pairs.end(), list.begin(), list.end());
   return pairs;

@@ -19,14 +19,22 @@ struct Mapping {
 
 Mapping mapping_for(uint16_t orientation) {
   switch (orientation) {
-    case 2: return {false, true, false};
-    case 3: return {false, true, true};
-    case 4: return {false, false, true};
-    case 5: return {true, false, false};
-    case 6: return {true, true, false};
-    case 7: return {true, true, true};
-    case 8: return {true, false, true};
-    default: return {false, false, false};
+    case 2:
+      return {false, true, false};
+    case 3:
+      return {false, true, true};
+    case 4:
+      return {false, false, true};
+    case 5:
+      return {true, false, false};
+    case 6:
+      return {true, true, false};
+    case 7:
+      return {true, true, true};
+    case 8:
+      return {true, false, true};
+    default:
+      return {false, false, false};
   }
 }
 
@@ -39,8 +47,7 @@ void mirror_in_place(Image& image, const Mapping& m) {
   const uint32_t w = image.width, h = image.height;
   if (m.mirror_y) {
     for (uint32_t y = 0; y < h / 2; ++y) {
-      std::swap_ranges(pixels + size_t(y) * w, pixels + size_t(y + 1) * w,
-                       pixels + size_t(h - 1 - y) * w);
+      std::swap_ranges(pixels + size_t(y) * w, pixels + size_t(y + 1) * w, pixels + size_t(h - 1 - y) * w);
     }
   }
   if (m.mirror_x) {
@@ -99,14 +106,22 @@ Image apply_orientation(Image image, uint16_t orientation) {
   if (orientation < 2 || orientation > 8 || image.empty()) return image;
   const Mapping m = mapping_for(orientation);
   switch (bytes_per_pixel(image.layout)) {
-    case 1: return orient<1>(std::move(image), m);
-    case 2: return orient<2>(std::move(image), m);
-    case 3: return orient<3>(std::move(image), m);
-    case 4: return orient<4>(std::move(image), m);
-    case 6: return orient<6>(std::move(image), m);
-    case 8: return orient<8>(std::move(image), m);
-    case 12: return orient<12>(std::move(image), m);
-    default: return orient<16>(std::move(image), m);
+    case 1:
+      return orient<1>(std::move(image), m);
+    case 2:
+      return orient<2>(std::move(image), m);
+    case 3:
+      return orient<3>(std::move(image), m);
+    case 4:
+      return orient<4>(std::move(image), m);
+    case 6:
+      return orient<6>(std::move(image), m);
+    case 8:
+      return orient<8>(std::move(image), m);
+    case 12:
+      return orient<12>(std::move(image), m);
+    default:
+      return orient<16>(std::move(image), m);
   }
 }
 

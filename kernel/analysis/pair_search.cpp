@@ -350,8 +350,8 @@ void search_block(const SearchRows& rows, float threshold, const PairFilter& kee
     const size_t end_col = std::min(first_col + TILE_COLUMNS, rows.size());
     const size_t cols = end_col - first_col;
     const float* tile_matrix = estimate_matrix(rows, first_col, cols, tile_scratch);
-    cblas_sgemm(CblasRowMajor, CblasNoTrans, CblasTrans, int(block_rows), int(cols), width, 1.0f, block_matrix,
-                width, tile_matrix, width, 0.0f, tile.data(), int(cols));
+    cblas_sgemm(CblasRowMajor, CblasNoTrans, CblasTrans, int(block_rows), int(cols), width, 1.0f, block_matrix, width,
+                tile_matrix, width, 0.0f, tile.data(), int(cols));
     auto exceptions_begin = std::lower_bound(rows.not_estimable.begin(), rows.not_estimable.end(), first_col);
     auto exceptions_end = std::lower_bound(exceptions_begin, rows.not_estimable.end(), end_col);
     for (size_t r = first_row; r < last_row; ++r) {

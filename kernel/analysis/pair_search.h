@@ -58,8 +58,7 @@ using PairFilter = std::function<bool(size_t lower, size_t higher, float similar
 
 // Chooses the search: the pruned one when every embedding has the same
 // non-zero length, the plain one otherwise. Both give the same pairs.
-CandidatePairs find_candidate_pairs(std::span<const ClusterPoint> points, float threshold,
-                                    const PairFilter& keep = {});
+CandidatePairs find_candidate_pairs(std::span<const ClusterPoint> points, float threshold, const PairFilter& keep = {});
 
 // The plain search: every pair computed exactly. Any embedding lengths.
 CandidatePairs pairs_all(std::span<const ClusterPoint> points, float threshold, const PairFilter& keep = {});
@@ -80,8 +79,7 @@ inline constexpr double COARSE_PASSING_SHARE_MAX = 0.05;
 // `narrowed_from` is the smallest collection whose estimate may be narrowed
 // and `coarse_share_max` the share above (tests lower the one and raise the
 // other to reach those paths with few points); the pairs are the same.
-CandidatePairs pairs_at_or_above(std::span<const ClusterPoint> points, float threshold,
-                                 const PairFilter& keep = {},
+CandidatePairs pairs_at_or_above(std::span<const ClusterPoint> points, float threshold, const PairFilter& keep = {},
                                  size_t narrowed_from = NARROWED_ESTIMATE_POINTS_MIN,
                                  double coarse_share_max = COARSE_PASSING_SHARE_MAX);
 

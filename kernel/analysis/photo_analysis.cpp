@@ -42,8 +42,8 @@ std::variant<AnalyzedFields, DecodeError> analyse_renderings(const PhotoRenderin
     if (jpeg) thumbnail_writer::write_thumbnail_file(*jpeg, thumbnail_path);
   }
   AnalyzedFields fields;
-  fields.metadata = metadata ? std::move(*metadata)
-                             : exif::extract_metadata(path, renderings.source_width, renderings.source_height);
+  fields.metadata =
+      metadata ? std::move(*metadata) : exif::extract_metadata(path, renderings.source_width, renderings.source_height);
   fields.pixel_hash = hash::pixel_content_hash_of_square(renderings.hash_square);
   const Image thumb = to_rgb8(renderings.screenshot_thumb);
   std::optional<EmbeddingFeatures> embedding = embedding::extract_embedding_from_square(renderings.embedding_square);

@@ -21,9 +21,9 @@ struct PhotoRow;
 // What an analysis yields for one photo.
 struct AnalyzedFields {
   PhotoMetadata metadata;
-  Features features;         // the unit-length embedding
-  PixelHash pixel_hash{};    // BLAKE3 of the 256 x 256 RGB rendering
-  float sharpness = 0.0f;    // Laplacian variance; stored as blur_variance
+  Features features;       // the unit-length embedding
+  PixelHash pixel_hash{};  // BLAKE3 of the 256 x 256 RGB rendering
+  float sharpness = 0.0f;  // Laplacian variance; stored as blur_variance
   // The sharpness halved when badly exposed and halved again when flat;
   // stored as keeper_score.
   float adjusted_quality = 0.0f;

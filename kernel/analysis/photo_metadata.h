@@ -10,8 +10,8 @@ namespace tovrin {
 struct PhotoMetadata {
   // Capture time in seconds since 1970-01-01, the camera's local time read as UTC.
   std::optional<int64_t> capture_time;
-  std::optional<double> gps_lat;  // degrees, negative in the south
-  std::optional<double> gps_lon;  // degrees, negative in the west
+  std::optional<double> gps_lat;          // degrees, negative in the south
+  std::optional<double> gps_lon;          // degrees, negative in the west
   std::optional<int64_t> filename_index;  // the number in the file name
   std::optional<std::string> make;
   std::optional<std::string> model;

@@ -6,10 +6,8 @@
 
 namespace tovrin::pipeline {
 
-std::optional<PipelineResult> run_pipeline_cancellable(std::span<const ScanRoot> roots,
-                                                       const PipelineConfig& config,
-                                                       const ProgressFn& on_progress,
-                                                       const CancelFn& is_cancelled) {
+std::optional<PipelineResult> run_pipeline_cancellable(std::span<const ScanRoot> roots, const PipelineConfig& config,
+                                                       const ProgressFn& on_progress, const CancelFn& is_cancelled) {
   return run_pipeline_with(roots, config, on_progress, is_cancelled,
                            ScanWork{scan::iter_photos, analyze_one, reconstruct_from_cache});
 }

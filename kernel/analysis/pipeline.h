@@ -37,10 +37,8 @@ using CancelFn = std::function<bool()>;
 // Returns the result, or nothing when the scan was cancelled. Never fails: a
 // file that cannot be analysed ends in the result's failure lists. The roots,
 // config and stores are borrowed for the call. Several scans may run at once.
-std::optional<PipelineResult> run_pipeline_cancellable(std::span<const ScanRoot> roots,
-                                                       const PipelineConfig& config,
-                                                       const ProgressFn& on_progress,
-                                                       const CancelFn& is_cancelled);
+std::optional<PipelineResult> run_pipeline_cancellable(std::span<const ScanRoot> roots, const PipelineConfig& config,
+                                                       const ProgressFn& on_progress, const CancelFn& is_cancelled);
 
 // The analysis thread count from TOVRIN_MAX_DECODE_THREADS: a whole number of
 // at least 1 (blanks around it and one leading plus sign allowed); nothing
@@ -49,8 +47,7 @@ std::optional<uint64_t> decode_thread_cap();
 
 // The groups of similar shots among the photos that are not screenshots,
 // each with its burst verdict. Runs the pair search on the task pool.
-std::vector<SimilarGroup> build_similar_groups(std::span<const AnalyzedPhoto> photos,
-                                               const PipelineConfig& config);
+std::vector<SimilarGroup> build_similar_groups(std::span<const AnalyzedPhoto> photos, const PipelineConfig& config);
 
 // The similar groups without the members of the exact groups: groups left with
 // fewer than 2 members are dropped, the others get their burst verdict anew

@@ -73,8 +73,7 @@ std::vector<size_t> indexes_where(const std::vector<AnalyzedPhoto>& photos, bool
 // Adds the stored photos outside the scope that are exact copies of this
 // scan's own photos; they take part only in the exact groups. Returns how many.
 uint64_t add_earlier_matches(std::vector<RawAnalysis>& earlier, const std::vector<bool>& rows_hold_blobs,
-                             std::vector<StoredRowKeys>& rows, const PipelineConfig& config,
-                             PipelineResult& result) {
+                             std::vector<StoredRowKeys>& rows, const PipelineConfig& config, PipelineResult& result) {
   if (earlier.empty()) return 0;
   std::unordered_set<ExactKey, ExactKeyHash> keys;
   for (const AnalyzedPhoto& photo : result.photos) {
@@ -131,8 +130,8 @@ std::optional<PipelineResult> run_pipeline_with(std::span<const ScanRoot> roots,
   std::vector<SimilarGroup> similar = build_similar_groups(result.photos, config);
   result.screenshots = indexes_where(result.photos, &AnalyzedPhoto::is_screenshot);
   result.low_quality = indexes_where(result.photos, &AnalyzedPhoto::low_quality);
-  result.earlier_scan_matches = add_earlier_matches(inventory.earlier, inventory.earlier_rows_hold_blobs,
-                                                    inventory.earlier_rows, config, result);
+  result.earlier_scan_matches =
+      add_earlier_matches(inventory.earlier, inventory.earlier_rows_hold_blobs, inventory.earlier_rows, config, result);
   result.index_version = inventory.index_version;
   result.exact_groups = build_exact_groups(result.photos, config);
   result.similar_groups = suppress_redundant_similar_groups(std::move(similar), result.exact_groups, result.photos);

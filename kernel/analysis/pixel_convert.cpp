@@ -55,12 +55,18 @@ Image to_rgba8(const Image& image) { return convert(image, true); }
 
 PixelLayout without_alpha(PixelLayout layout) {
   switch (layout) {
-    case PixelLayout::GreyAlpha8: return PixelLayout::Grey8;
-    case PixelLayout::Rgba8: return PixelLayout::Rgb8;
-    case PixelLayout::GreyAlpha16: return PixelLayout::Grey16;
-    case PixelLayout::Rgba16: return PixelLayout::Rgb16;
-    case PixelLayout::Rgba32F: return PixelLayout::Rgb32F;
-    default: return layout;
+    case PixelLayout::GreyAlpha8:
+      return PixelLayout::Grey8;
+    case PixelLayout::Rgba8:
+      return PixelLayout::Rgb8;
+    case PixelLayout::GreyAlpha16:
+      return PixelLayout::Grey16;
+    case PixelLayout::Rgba16:
+      return PixelLayout::Rgb16;
+    case PixelLayout::Rgba32F:
+      return PixelLayout::Rgb32F;
+    default:
+      return layout;
   }
 }
 

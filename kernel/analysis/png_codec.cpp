@@ -109,10 +109,14 @@ class PngReader {
 
 PixelLayout layout_for(int channels, bool sixteen) {
   switch (channels) {
-    case 1: return sixteen ? PixelLayout::Grey16 : PixelLayout::Grey8;
-    case 2: return sixteen ? PixelLayout::GreyAlpha16 : PixelLayout::GreyAlpha8;
-    case 3: return sixteen ? PixelLayout::Rgb16 : PixelLayout::Rgb8;
-    default: return sixteen ? PixelLayout::Rgba16 : PixelLayout::Rgba8;
+    case 1:
+      return sixteen ? PixelLayout::Grey16 : PixelLayout::Grey8;
+    case 2:
+      return sixteen ? PixelLayout::GreyAlpha16 : PixelLayout::GreyAlpha8;
+    case 3:
+      return sixteen ? PixelLayout::Rgb16 : PixelLayout::Rgb8;
+    default:
+      return sixteen ? PixelLayout::Rgba16 : PixelLayout::Rgba8;
   }
 }
 
@@ -124,8 +128,7 @@ Result<Image, DecodeError> start_decoding(PngReader& reader) {
   image.width = reader.width();
   image.height = reader.height();
   image.layout = layout_for(reader.channels(), reader.depth() == 16);
-  if (auto too_big = decode_limits::check_image_size(image.width, image.height,
-                                                     bytes_per_pixel(image.layout))) {
+  if (auto too_big = decode_limits::check_image_size(image.width, image.height, bytes_per_pixel(image.layout))) {
     return Err{DecodeError::other(*too_big)};
   }
   return image;

@@ -8,13 +8,13 @@
 namespace tovrin {
 
 struct QualityScore {
-  float sharpness = 0.0f;        // population variance of the grey Laplacian
-  float dark_fraction = 0.0f;    // share of grey values 0 to 9
-  float bright_fraction = 0.0f;  // share of grey values 246 to 255
-  float entropy = 0.0f;          // Shannon entropy in bits of the grey histogram
-  bool is_blurry = false;        // sharpness < blur threshold (never for NaN)
-  bool is_badly_exposed = false; // dark or bright share above 0.6
-  bool is_flat = false;          // entropy < 3.0
+  float sharpness = 0.0f;         // population variance of the grey Laplacian
+  float dark_fraction = 0.0f;     // share of grey values 0 to 9
+  float bright_fraction = 0.0f;   // share of grey values 246 to 255
+  float entropy = 0.0f;           // Shannon entropy in bits of the grey histogram
+  bool is_blurry = false;         // sharpness < blur threshold (never for NaN)
+  bool is_badly_exposed = false;  // dark or bright share above 0.6
+  bool is_flat = false;           // entropy < 3.0
 
   bool operator==(const QualityScore&) const = default;
 };

@@ -36,27 +36,29 @@ bool is_start_of_image(std::span<const uint8_t> b, size_t p) {
   return p + 3 <= b.size() && b[p] == 0xFF && b[p + 1] == 0xD8 && b[p + 2] == 0xFF;
 }
 
-bool is_restart_or_tem(uint8_t marker) {
-  return marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7);
-}
+bool is_restart_or_tem(uint8_t marker) { return marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7); }
 
-size_t big_endian_length(std::span<const uint8_t> b, size_t at) {
-  return (size_t(b[at]) << 8) | b[at + 1];
-}
+size_t big_endian_length(std::span<const uint8_t> b, size_t at) { return (size_t(b[at]) << 8) | b[at + 1]; }
 
 // Where a scan's entropy-coded data starting at `k` ends: the position of the
 // next marker, or (through `end`) the end of the stream when that marker is
 // end-of-image. Nothing when the data runs past the buffer or the budget is
 // spent (each byte looked at is a step).
-std::optional<size_t> skip_entropy_data(std::span<const uint8_t> b, size_t k,
-                                        std::optional<size_t>& end, WalkBudget& budget) {
+std::optional<size_t> skip_entropy_data(std::span<const uint8_t> b, size_t k, std::optional<size_t>& end,
+                                        WalkBudget& budget) {
   const size_t n = b.size(), start = k;
   std::optional<size_t> marker;
   while (k < n) {
-    if (b[k] != 0xFF) { ++k; continue; }
+    if (b[k] != 0xFF) {
+      ++k;
+      continue;
+    }
     if (k + 1 >= n) break;
     const uint8_t next = b[k + 1];
-    if (next == 0x00 || (next >= 0xD0 && next <= 0xD7)) { k += 2; continue; }
+    if (next == 0x00 || (next >= 0xD0 && next <= 0xD7)) {
+      k += 2;
+      continue;
+    }
     if (next == 0xD9) end = k + 2;
     marker = k;
     break;
@@ -73,12 +75,21 @@ std::optional<size_t> stream_end(std::span<const uint8_t> b, size_t p, WalkBudge
   for (;;) {
     if (!budget.take(1) || j + 1 >= n || b[j] != 0xFF) return std::nullopt;
     const uint8_t marker = b[j + 1];
-    if (marker == 0xFF) { j += 1; continue; }  // fill byte
-    if (is_restart_or_tem(marker)) { j += 2; continue; }
+    if (marker == 0xFF) {
+      j += 1;
+      continue;
+    }  // fill byte
+    if (is_restart_or_tem(marker)) {
+      j += 2;
+      continue;
+    }
     if (marker == 0xD9) return j + 2;
     if (j + 3 >= n) return std::nullopt;
     const size_t segment_end = j + 2 + big_endian_length(b, j + 2);
-    if (marker != 0xDA) { j = segment_end; continue; }
+    if (marker != 0xDA) {
+      j = segment_end;
+      continue;
+    }
     std::optional<size_t> end;
     const auto next_marker = skip_entropy_data(b, segment_end, end, budget);
     if (!next_marker) return std::nullopt;

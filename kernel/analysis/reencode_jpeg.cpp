@@ -10,8 +10,8 @@ namespace tovrin::decode {
 namespace {
 
 bool is_grey(PixelLayout layout) {
-  return layout == PixelLayout::Grey8 || layout == PixelLayout::GreyAlpha8 ||
-         layout == PixelLayout::Grey16 || layout == PixelLayout::GreyAlpha16;
+  return layout == PixelLayout::Grey8 || layout == PixelLayout::GreyAlpha8 || layout == PixelLayout::Grey16 ||
+         layout == PixelLayout::GreyAlpha16;
 }
 
 // 8-bit grey stays grey and 8-bit RGB stays RGB; other grey layouts become
@@ -32,8 +32,7 @@ Image jpeg_ready(Image image) {
 
 }  // namespace
 
-Result<std::vector<uint8_t>, DecodeError> decode_and_reencode_jpeg(
-    const std::filesystem::path& path, uint8_t quality) {
+Result<std::vector<uint8_t>, DecodeError> decode_and_reencode_jpeg(const std::filesystem::path& path, uint8_t quality) {
   auto decoded = decode_image(path);
   if (!decoded) return Err{std::move(decoded).error()};
   return codecs::encode_jpeg(jpeg_ready(std::move(decoded->image)), std::clamp<int>(quality, 1, 100));

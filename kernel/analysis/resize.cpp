@@ -43,8 +43,7 @@ AxisWeights triangle_weights(uint32_t source_size, uint32_t target_size) {
   for (uint32_t out = 0; out < target_size; ++out) {
     const float centre = (float(out) + 0.5f) * ratio;
     const int64_t left = std::clamp(int64_t(std::floor(centre - support)), int64_t(0), last);
-    const int64_t right =
-        std::clamp(int64_t(std::ceil(centre + support)), left + 1, int64_t(source_size));
+    const int64_t right = std::clamp(int64_t(std::ceil(centre + support)), left + 1, int64_t(source_size));
     // The kernel puts a pixel's centre at 0, so compare against its left edge.
     const float origin = centre - 0.5f;
     Taps& taps = axis.taps[out];
@@ -71,13 +70,17 @@ AxisWeights triangle_weights(uint32_t source_size, uint32_t target_size) {
 
 // The first tap of an output line: 0 plus the product, as a sum from 0 starts.
 template <typename T>
-__attribute__((target_clones("avx512f", "avx2", "default"))) void start_sum(float* __restrict acc, const T* __restrict src, size_t n, float w) {
+__attribute__((target_clones("avx512f", "avx2", "default"))) void start_sum(float* __restrict acc,
+                                                                            const T* __restrict src, size_t n,
+                                                                            float w) {
   for (size_t k = 0; k < n; ++k) acc[k] = 0.0f + float(src[k]) * w;
 }
 
 // Every later tap.
 template <typename T>
-__attribute__((target_clones("avx512f", "avx2", "default"))) void add_product(float* __restrict acc, const T* __restrict src, size_t n, float w) {
+__attribute__((target_clones("avx512f", "avx2", "default"))) void add_product(float* __restrict acc,
+                                                                              const T* __restrict src, size_t n,
+                                                                              float w) {
   for (size_t k = 0; k < n; ++k) acc[k] += float(src[k]) * w;
 }
 
@@ -135,8 +138,7 @@ void interleave_plain(const float* const* rows, size_t row_samples, float* inter
 }
 
 // The same with AVX2: blocks of 8 x 8 floats transposed in registers.
-__attribute__((target("avx2"))) void interleave_avx2(const float* const* rows, size_t row_samples,
-                                                    float* interleaved) {
+__attribute__((target("avx2"))) void interleave_avx2(const float* const* rows, size_t row_samples, float* interleaved) {
   static_assert(kRowsAtOnce == 8);
   size_t k = 0;
   for (; k + 8 <= row_samples; k += 8) {
@@ -173,8 +175,9 @@ void interleave_rows(const float* const* rows, size_t row_samples, float* interl
 
 // kRowsAtOnce output rows of the horizontal pass over interleaved vertical results.
 template <typename T, int C>
-__attribute__((target_clones("avx2", "default"))) void horizontal_interleaved(
-    const float* interleaved, const AxisWeights& axis, T* out, size_t out_row_samples) {
+__attribute__((target_clones("avx2", "default"))) void horizontal_interleaved(const float* interleaved,
+                                                                              const AxisWeights& axis, T* out,
+                                                                              size_t out_row_samples) {
   for (size_t x = 0; x < axis.taps.size(); ++x) {
     const Taps& taps = axis.taps[x];
     const float* w = &axis.weights[taps.offset];
@@ -290,16 +293,26 @@ class TriangleRows final : public RowResize {
 template <typename Fn>
 void dispatch_layout(PixelLayout layout, Fn&& fn) {
   switch (layout) {
-    case PixelLayout::Grey8: return fn.template operator()<uint8_t, 1>();
-    case PixelLayout::GreyAlpha8: return fn.template operator()<uint8_t, 2>();
-    case PixelLayout::Rgb8: return fn.template operator()<uint8_t, 3>();
-    case PixelLayout::Rgba8: return fn.template operator()<uint8_t, 4>();
-    case PixelLayout::Grey16: return fn.template operator()<uint16_t, 1>();
-    case PixelLayout::GreyAlpha16: return fn.template operator()<uint16_t, 2>();
-    case PixelLayout::Rgb16: return fn.template operator()<uint16_t, 3>();
-    case PixelLayout::Rgba16: return fn.template operator()<uint16_t, 4>();
-    case PixelLayout::Rgb32F: return fn.template operator()<float, 3>();
-    case PixelLayout::Rgba32F: return fn.template operator()<float, 4>();
+    case PixelLayout::Grey8:
+      return fn.template operator()<uint8_t, 1>();
+    case PixelLayout::GreyAlpha8:
+      return fn.template operator()<uint8_t, 2>();
+    case PixelLayout::Rgb8:
+      return fn.template operator()<uint8_t, 3>();
+    case PixelLayout::Rgba8:
+      return fn.template operator()<uint8_t, 4>();
+    case PixelLayout::Grey16:
+      return fn.template operator()<uint16_t, 1>();
+    case PixelLayout::GreyAlpha16:
+      return fn.template operator()<uint16_t, 2>();
+    case PixelLayout::Rgb16:
+      return fn.template operator()<uint16_t, 3>();
+    case PixelLayout::Rgba16:
+      return fn.template operator()<uint16_t, 4>();
+    case PixelLayout::Rgb32F:
+      return fn.template operator()<float, 3>();
+    case PixelLayout::Rgba32F:
+      return fn.template operator()<float, 4>();
   }
 }
 
@@ -340,7 +353,9 @@ T block_average(typename BlockSum<T>::type sum, uint64_t n) {
 // the processor: whole-number sums, or float sums of one addition each, are
 // the same at any vector width.
 template <typename Sum, typename T>
-__attribute__((target_clones("avx512f", "avx2", "default"))) void add_to_column_sums(Sum* __restrict sums, const T* __restrict row, size_t n) {
+__attribute__((target_clones("avx512f", "avx2", "default"))) void add_to_column_sums(Sum* __restrict sums,
+                                                                                     const T* __restrict row,
+                                                                                     size_t n) {
   for (size_t k = 0; k < n; ++k) sums[k] += Sum(row[k]);
 }
 
@@ -418,24 +433,23 @@ class BlankRows final : public RowResize {
 template <template <typename, int> class Resize>
 std::unique_ptr<RowResize> make_rows(uint32_t width, uint32_t height, Image out) {
   std::unique_ptr<RowResize> rows;
-  dispatch_layout(out.layout, [&]<typename T, int C>() {
-    rows = std::make_unique<Resize<T, C>>(width, height, std::move(out));
-  });
+  dispatch_layout(out.layout,
+                  [&]<typename T, int C>() { rows = std::make_unique<Resize<T, C>>(width, height, std::move(out)); });
   return rows;
 }
 
 }  // namespace
 
-std::unique_ptr<RowResize> triangle_rows(uint32_t width, uint32_t height, PixelLayout layout,
-                                         uint32_t to_width, uint32_t to_height) {
+std::unique_ptr<RowResize> triangle_rows(uint32_t width, uint32_t height, PixelLayout layout, uint32_t to_width,
+                                         uint32_t to_height) {
   Image out = Image::blank(to_width, to_height, layout);
   if (width == to_width && height == to_height) return std::make_unique<CopiedRows>(std::move(out));
   if (width == 0 || height == 0 || out.empty()) return std::make_unique<BlankRows>(std::move(out));
   return make_rows<TriangleRows>(width, height, std::move(out));
 }
 
-std::unique_ptr<RowResize> box_thumbnail_rows(uint32_t width, uint32_t height, PixelLayout layout,
-                                              uint32_t to_width, uint32_t to_height) {
+std::unique_ptr<RowResize> box_thumbnail_rows(uint32_t width, uint32_t height, PixelLayout layout, uint32_t to_width,
+                                              uint32_t to_height) {
   if (to_width > width || to_height > height) return triangle_rows(width, height, layout, to_width, to_height);
   Image out = Image::blank(to_width, to_height, layout);
   if (width == to_width && height == to_height) return std::make_unique<CopiedRows>(std::move(out));

@@ -49,11 +49,11 @@ class RowResize {
 };
 
 // triangle() of a width × height source of `layout`, fed by rows.
-std::unique_ptr<RowResize> triangle_rows(uint32_t width, uint32_t height, PixelLayout layout,
-                                         uint32_t to_width, uint32_t to_height);
+std::unique_ptr<RowResize> triangle_rows(uint32_t width, uint32_t height, PixelLayout layout, uint32_t to_width,
+                                         uint32_t to_height);
 // box_thumbnail() of a width × height source of `layout`, fed by rows.
-std::unique_ptr<RowResize> box_thumbnail_rows(uint32_t width, uint32_t height, PixelLayout layout,
-                                              uint32_t to_width, uint32_t to_height);
+std::unique_ptr<RowResize> box_thumbnail_rows(uint32_t width, uint32_t height, PixelLayout layout, uint32_t to_width,
+                                              uint32_t to_height);
 
 // The vector units the 8-bit filter loops can use. Every path gives the same
 // bytes; the widest one the processor supports is used by default.

@@ -88,11 +88,9 @@ int64_t unix_seconds(std::chrono::system_clock::time_point time) {
 }
 
 // Every usable record of every root, in root order and walk order.
-std::vector<WalkedFile> walk_roots(std::span<const ScanRoot> roots, const PipelineConfig& config,
-                                   const WalkFn& walk) {
-  const scan::FormatSwitches formats{config.enable_jpeg, config.enable_png,  config.enable_heic,
-                                     config.enable_tiff, config.enable_webp, config.enable_bmp,
-                                     config.enable_raw};
+std::vector<WalkedFile> walk_roots(std::span<const ScanRoot> roots, const PipelineConfig& config, const WalkFn& walk) {
+  const scan::FormatSwitches formats{config.enable_jpeg, config.enable_png, config.enable_heic, config.enable_tiff,
+                                     config.enable_webp, config.enable_bmp, config.enable_raw};
   const std::optional<std::unordered_set<std::string>> scope = comparable_scope(config);
   std::vector<WalkedFile> files;
   for (size_t r = 0; r < roots.size(); ++r) {
@@ -141,9 +139,7 @@ void drop_repeated_files(std::vector<WalkedFile>& files) {
   files.resize(next);
 }
 
-std::string file_name_text(const std::filesystem::path& path) {
-  return utf8_lossy(path.filename().native());
-}
+std::string file_name_text(const std::filesystem::path& path) { return utf8_lossy(path.filename().native()); }
 
 // The stored row of an unchanged file, or none.
 // The index is keyed by path text, and names that are not UTF-8 can share one

@@ -8,8 +8,7 @@
 
 namespace tovrin::pipeline {
 
-std::vector<SimilarGroup> build_similar_groups(std::span<const AnalyzedPhoto> photos,
-                                               const PipelineConfig& config) {
+std::vector<SimilarGroup> build_similar_groups(std::span<const AnalyzedPhoto> photos, const PipelineConfig& config) {
   // Borrowed views instead of copied items: a scan's embeddings can take
   // hundreds of megabytes, and the photos outlive the clustering anyway.
   std::vector<size_t> candidates;

@@ -8,8 +8,7 @@ namespace {
 
 bool is_white_space(char32_t c) {
   return (c >= 0x09 && c <= 0x0D) || c == 0x20 || c == 0x85 || c == 0xA0 || c == 0x1680 ||
-         (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F ||
-         c == 0x205F || c == 0x3000;
+         (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F || c == 0x205F || c == 0x3000;
 }
 
 // The character encoded in s[begin, end), when those bytes are one well-formed
@@ -24,9 +23,7 @@ std::optional<char32_t> decode(std::string_view s, size_t begin, size_t end) {
   return c;
 }
 
-bool is_continuation(std::string_view s, size_t i) {
-  return (static_cast<uint8_t>(s[i]) & 0xC0) == 0x80;
-}
+bool is_continuation(std::string_view s, size_t i) { return (static_cast<uint8_t>(s[i]) & 0xC0) == 0x80; }
 
 }  // namespace
 

@@ -27,8 +27,8 @@ int on_error(TIFF*, void* user_data, const char* module, const char* format, va_
   if (messages->first_error[0] == '\0') {
     char text[400];
     std::vsnprintf(text, sizeof text, format, args);
-    std::snprintf(messages->first_error, sizeof messages->first_error, "%s%s%s",
-                  module != nullptr ? module : "", module != nullptr ? ": " : "", text);
+    std::snprintf(messages->first_error, sizeof messages->first_error, "%s%s%s", module != nullptr ? module : "",
+                  module != nullptr ? ": " : "", text);
   }
   return 1;  // handled: keep libtiff from printing it
 }
@@ -36,8 +36,12 @@ int on_error(TIFF*, void* user_data, const char* module, const char* format, va_
 int on_warning(TIFF*, void*, const char*, const char*, va_list) { return 1; }
 
 // Frees libtiff's state without closing the descriptor, which its caller owns.
-struct TiffReleaser { void operator()(TIFF* tiff) const { TIFFCleanup(tiff); } };
-struct OptionsFree { void operator()(TIFFOpenOptions* options) const { TIFFOpenOptionsFree(options); } };
+struct TiffReleaser {
+  void operator()(TIFF* tiff) const { TIFFCleanup(tiff); }
+};
+struct OptionsFree {
+  void operator()(TIFFOpenOptions* options) const { TIFFOpenOptionsFree(options); }
+};
 
 // One TIFF file opened through libtiff with its RGBA reader started; libtiff's
 // first error is kept for the failure.

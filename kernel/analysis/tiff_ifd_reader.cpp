@@ -22,11 +22,25 @@ constexpr uint32_t kMaxEntriesPerDirectory = 1024;
 // Bytes per value of a TIFF type, 0 for unknown types.
 uint64_t unit_size(uint16_t type) {
   switch (type) {
-    case 1: case 2: case 6: case 7: return 1;
-    case 3: case 8: return 2;
-    case 4: case 9: case 11: case 13: return 4;
-    case 5: case 10: case 12: return 8;
-    default: return 0;
+    case 1:
+    case 2:
+    case 6:
+    case 7:
+      return 1;
+    case 3:
+    case 8:
+      return 2;
+    case 4:
+    case 9:
+    case 11:
+    case 13:
+      return 4;
+    case 5:
+    case 10:
+    case 12:
+      return 8;
+    default:
+      return 0;
   }
 }
 
@@ -108,8 +122,7 @@ bool is_tiff_header(const uint8_t* p) {
          (p[0] == 'M' && p[1] == 'M' && p[2] == 0x00 && p[3] == 0x2A);
 }
 
-std::optional<ExifFields> read_tiff_fields(const ByteSource& source, uint64_t start,
-                                           uint64_t length) {
+std::optional<ExifFields> read_tiff_fields(const ByteSource& source, uint64_t start, uint64_t length) {
   std::array<uint8_t, 8> header;
   if (length < header.size() || !source.read(start, header) || !is_tiff_header(header.data())) {
     return std::nullopt;

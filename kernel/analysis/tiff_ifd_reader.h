@@ -21,7 +21,6 @@ bool is_tiff_header(const uint8_t* p);
 // when there is no TIFF header there or IFD0 lies outside the range. A broken
 // entry or sub-directory is skipped; the rest is still read. Thread-safe as far
 // as `source` is.
-std::optional<ExifFields> read_tiff_fields(const ByteSource& source, uint64_t start,
-                                           uint64_t length);
+std::optional<ExifFields> read_tiff_fields(const ByteSource& source, uint64_t start, uint64_t length);
 
 }  // namespace tovrin::exif

@@ -13,26 +13,32 @@ namespace {
 
 std::string status_text(VP8StatusCode status) {
   switch (status) {
-    case VP8_STATUS_OUT_OF_MEMORY: return "WebP decoder ran out of memory";
-    case VP8_STATUS_INVALID_PARAM: return "WebP decoder was given an invalid parameter";
-    case VP8_STATUS_BITSTREAM_ERROR: return "WebP bitstream error";
-    case VP8_STATUS_UNSUPPORTED_FEATURE: return "WebP feature not supported";
-    case VP8_STATUS_SUSPENDED: return "WebP decoding suspended";
-    case VP8_STATUS_USER_ABORT: return "WebP decoding aborted";
-    case VP8_STATUS_NOT_ENOUGH_DATA: return "WebP data is truncated";
-    default: return "WebP decoding failed";
+    case VP8_STATUS_OUT_OF_MEMORY:
+      return "WebP decoder ran out of memory";
+    case VP8_STATUS_INVALID_PARAM:
+      return "WebP decoder was given an invalid parameter";
+    case VP8_STATUS_BITSTREAM_ERROR:
+      return "WebP bitstream error";
+    case VP8_STATUS_UNSUPPORTED_FEATURE:
+      return "WebP feature not supported";
+    case VP8_STATUS_SUSPENDED:
+      return "WebP decoding suspended";
+    case VP8_STATUS_USER_ABORT:
+      return "WebP decoding aborted";
+    case VP8_STATUS_NOT_ENOUGH_DATA:
+      return "WebP data is truncated";
+    default:
+      return "WebP decoding failed";
   }
 }
 
 // Decodes one still WebP bitstream into caller-sized RGB or RGBA pixels.
-Result<Image, DecodeError> decode_still(std::span<const uint8_t> bytes,
-                                        const WebPBitstreamFeatures& features) {
+Result<Image, DecodeError> decode_still(std::span<const uint8_t> bytes, const WebPBitstreamFeatures& features) {
   Image image;
   image.width = static_cast<uint32_t>(features.width);
   image.height = static_cast<uint32_t>(features.height);
   image.layout = features.has_alpha ? PixelLayout::Rgba8 : PixelLayout::Rgb8;
-  if (auto too_big = decode_limits::check_image_size(image.width, image.height,
-                                                     bytes_per_pixel(image.layout))) {
+  if (auto too_big = decode_limits::check_image_size(image.width, image.height, bytes_per_pixel(image.layout))) {
     return Err{DecodeError::other(*too_big)};
   }
   image.pixels = frame_storage::take(image.row_bytes() * image.height);
@@ -54,8 +60,7 @@ Result<Image, DecodeError> decode_first_frame(std::span<const uint8_t> bytes) {
   if (WebPDemuxGetFrame(demux, 1, &frame)) {
     const std::span<const uint8_t> frame_bytes(frame.fragment.bytes, frame.fragment.size);
     WebPBitstreamFeatures features;
-    const VP8StatusCode status =
-        WebPGetFeatures(frame_bytes.data(), frame_bytes.size(), &features);
+    const VP8StatusCode status = WebPGetFeatures(frame_bytes.data(), frame_bytes.size(), &features);
     result = status == VP8_STATUS_OK ? decode_still(frame_bytes, features)
                                      : Result<Image, DecodeError>(Err{DecodeError::other(status_text(status))});
     WebPDemuxReleaseIterator(&frame);

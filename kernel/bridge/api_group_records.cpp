@@ -18,8 +18,7 @@ namespace {
 constexpr std::string_view kExactDuplicate = "exact_duplicate";
 
 // The thumbnail's path text when a non-empty file is there.
-std::optional<std::string> existing_thumbnail(const std::filesystem::path& thumbnails_dir,
-                                              const PhotoRow& row) {
+std::optional<std::string> existing_thumbnail(const std::filesystem::path& thumbnails_dir, const PhotoRow& row) {
   const std::filesystem::path thumbnail = thumbnail_cache::cache_path_for(
       thumbnails_dir, std::filesystem::path(row.path), row.file_size, row.modified_unix);
   struct stat status {};
@@ -49,7 +48,8 @@ std::vector<bridge::PhotoDto> records_of(std::span<const size_t> indexes, const 
   std::vector<std::optional<bridge::PhotoDto>> slots(indexes.size());
   tbb::parallel_for(tbb::blocked_range<size_t>(0, indexes.size()), [&](const tbb::blocked_range<size_t>& range) {
     for (size_t k = range.begin(); k != range.end(); ++k) {
-      if (const std::optional<PhotoRow>& row = rows[indexes[k]]) slots[k] = photo_dto_from_row(*row, false, thumbnails_dir);
+      if (const std::optional<PhotoRow>& row = rows[indexes[k]])
+        slots[k] = photo_dto_from_row(*row, false, thumbnails_dir);
     }
   });
   list.reserve(indexes.size());
@@ -63,12 +63,11 @@ std::vector<bridge::PhotoDto> records_of(std::span<const size_t> indexes, const 
 
 std::string path_text(const std::filesystem::path& path) { return utf8_lossy(path.native()); }
 
-bridge::GroupDto group_record(const GroupRecordSource& source, int64_t group_id, std::string_view kind,
-                              bool is_burst, std::span<const size_t> members) {
+bridge::GroupDto group_record(const GroupRecordSource& source, int64_t group_id, std::string_view kind, bool is_burst,
+                              std::span<const size_t> members) {
   const PipelineConfig& config = source.config;
-  const uint32_t keep_count =
-      keeper::keep_count_for_group(kind, members.size(), config.keep_count_small,
-                                   config.keep_count_medium, config.keep_count_large);
+  const uint32_t keep_count = keeper::keep_count_for_group(kind, members.size(), config.keep_count_small,
+                                                           config.keep_count_medium, config.keep_count_large);
   const std::vector<size_t> keeper_list = keeper::select_diverse_keepers(
       source.photos, members, keep_count, config.raw_jpg_preference, config.root_lower_priority);
   const std::unordered_set<size_t> keepers(keeper_list.begin(), keeper_list.end());
@@ -94,12 +93,11 @@ bridge::GroupDto build_group_dto(GroupBuild& build, std::string_view kind, bool 
   auto group_id = build.txn.create_group(std::string(kind));
   if (!group_id.ok()) bridge::abort_call("failed to create group", group_id.error().display());
   for (const size_t member : members) (void)build.txn.set_group(build.photo_ids[member], group_id.value());
-  return group_record({build.photos, build.rows, build.config, build.thumbnails_dir}, group_id.value(), kind,
-                      is_burst, members);
+  return group_record({build.photos, build.rows, build.config, build.thumbnails_dir}, group_id.value(), kind, is_burst,
+                      members);
 }
 
-bridge::PhotoDto photo_dto_from_row(const PhotoRow& row, bool is_keeper,
-                                    const std::filesystem::path& thumbnails_dir) {
+bridge::PhotoDto photo_dto_from_row(const PhotoRow& row, bool is_keeper, const std::filesystem::path& thumbnails_dir) {
   bridge::PhotoDto photo;
   photo.id = row.id;
   photo.path = row.path;
@@ -115,11 +113,9 @@ bridge::PhotoDto photo_dto_from_row(const PhotoRow& row, bool is_keeper,
   return photo;
 }
 
-UngroupedLists list_ungrouped(std::span<const AnalyzedPhoto> photos,
-                              const std::unordered_set<size_t>& grouped,
-                              std::span<const size_t> screenshots,
-                              std::span<const size_t> low_quality, const PhotoRows& rows,
-                              const std::filesystem::path& thumbnails_dir) {
+UngroupedLists list_ungrouped(std::span<const AnalyzedPhoto> photos, const std::unordered_set<size_t>& grouped,
+                              std::span<const size_t> screenshots, std::span<const size_t> low_quality,
+                              const PhotoRows& rows, const std::filesystem::path& thumbnails_dir) {
   std::vector<size_t> lone_screenshots;
   for (const size_t index : screenshots) {
     if (!grouped.contains(index)) lone_screenshots.push_back(index);

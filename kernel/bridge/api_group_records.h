@@ -31,7 +31,7 @@ std::string path_text(const std::filesystem::path& path);
 struct GroupRecordSource {
   std::span<const AnalyzedPhoto> photos;
   const PhotoRows& rows;
-  const PipelineConfig& config;               // keep counts, RAW/JPEG preference, root priorities
+  const PipelineConfig& config;  // keep counts, RAW/JPEG preference, root priorities
   const std::filesystem::path& thumbnails_dir;
 };
 
@@ -39,16 +39,16 @@ struct GroupRecordSource {
 // already holds: its keepers chosen, members in member order (a member whose
 // path has no row gets no record), similarity 1.0 for exact copies, else the
 // members' average similarity when there is one. Writes nothing.
-bridge::GroupDto group_record(const GroupRecordSource& source, int64_t group_id, std::string_view kind,
-                              bool is_burst, std::span<const size_t> members);
+bridge::GroupDto group_record(const GroupRecordSource& source, int64_t group_id, std::string_view kind, bool is_burst,
+                              std::span<const size_t> members);
 
 // What building the groups of one call shares. Everything is borrowed.
 struct GroupBuild {
-  StoreTxn& txn;                              // the call's open transaction
+  StoreTxn& txn;  // the call's open transaction
   std::span<const AnalyzedPhoto> photos;
-  std::span<const int64_t> photo_ids;         // row id by photo index
+  std::span<const int64_t> photo_ids;  // row id by photo index
   const PhotoRows& rows;
-  const PipelineConfig& config;               // keep counts, RAW/JPEG preference, root priorities
+  const PipelineConfig& config;  // keep counts, RAW/JPEG preference, root priorities
   const std::filesystem::path& thumbnails_dir;
 };
 
@@ -59,8 +59,7 @@ bridge::GroupDto build_group_dto(GroupBuild& build, std::string_view kind, bool 
                                  std::span<const size_t> members);
 
 // The record of one index row; the thumbnail path only when that file exists and is not empty.
-bridge::PhotoDto photo_dto_from_row(const PhotoRow& row, bool is_keeper,
-                                    const std::filesystem::path& thumbnails_dir);
+bridge::PhotoDto photo_dto_from_row(const PhotoRow& row, bool is_keeper, const std::filesystem::path& thumbnails_dir);
 
 // The photos outside every group, as three lists of records (none a keeper).
 struct UngroupedLists {
@@ -73,10 +72,8 @@ struct UngroupedLists {
 // `screenshots` (put in similarity order), the low-quality photos among
 // `low_quality` that are not screenshots, and every other photo in photo
 // order. Photos whose path has no row are left out.
-UngroupedLists list_ungrouped(std::span<const AnalyzedPhoto> photos,
-                              const std::unordered_set<size_t>& grouped,
-                              std::span<const size_t> screenshots,
-                              std::span<const size_t> low_quality, const PhotoRows& rows,
-                              const std::filesystem::path& thumbnails_dir);
+UngroupedLists list_ungrouped(std::span<const AnalyzedPhoto> photos, const std::unordered_set<size_t>& grouped,
+                              std::span<const size_t> screenshots, std::span<const size_t> low_quality,
+                              const PhotoRows& rows, const std::filesystem::path& thumbnails_dir);
 
 }  // namespace tovrin::api

@@ -12,8 +12,7 @@ constexpr int64_t kMaxTimeGapSecs = 900;
 constexpr uint32_t kMaxGroupSize = 10;
 
 uint32_t keep_count(int64_t requested) {
-  return static_cast<uint32_t>(
-      std::clamp<int64_t>(requested, 0, std::numeric_limits<uint32_t>::max()));
+  return static_cast<uint32_t>(std::clamp<int64_t>(requested, 0, std::numeric_limits<uint32_t>::max()));
 }
 
 }  // namespace
@@ -35,8 +34,7 @@ PipelineConfig regroup_pipeline_config(const bridge::ScanOptionsDto& options,
   return config;
 }
 
-PipelineConfig scan_pipeline_config(const bridge::ScanOptionsDto& options,
-                                    std::span<const bridge::ScanRootDto> roots,
+PipelineConfig scan_pipeline_config(const bridge::ScanOptionsDto& options, std::span<const bridge::ScanRootDto> roots,
                                     const std::filesystem::path& thumbnails_dir) {
   PipelineConfig config = regroup_pipeline_config(options, roots);
   config.blur_threshold = static_cast<float>(options.blurVarianceThreshold);

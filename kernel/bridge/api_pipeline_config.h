@@ -19,8 +19,7 @@ PipelineConfig regroup_pipeline_config(const bridge::ScanOptionsDto& options,
 // The settings of a scan: those of a regrouping plus the blur threshold, the
 // walk's switches, the cross-folder switch, the kept and cloud switches, the
 // thumbnail folder and the scope (absent when no scope path is given).
-PipelineConfig scan_pipeline_config(const bridge::ScanOptionsDto& options,
-                                    std::span<const bridge::ScanRootDto> roots,
+PipelineConfig scan_pipeline_config(const bridge::ScanOptionsDto& options, std::span<const bridge::ScanRootDto> roots,
                                     const std::filesystem::path& thumbnails_dir);
 
 }  // namespace tovrin::api

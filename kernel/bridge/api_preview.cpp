@@ -11,12 +11,11 @@ constexpr uint8_t kPreviewQuality = 92;
 }  // namespace
 
 Result<std::vector<uint8_t>, std::string> extract_raw_preview_bytes(const std::string& path) {
-  return bridge::panic_diag::guard(
-      "extract_raw_preview_bytes", [&]() -> Result<std::vector<uint8_t>, std::string> {
-        auto jpeg = decode::decode_and_reencode_jpeg(path, kPreviewQuality);
-        if (!jpeg.ok()) return Err{jpeg.error().display()};
-        return std::move(jpeg).value();
-      });
+  return bridge::panic_diag::guard("extract_raw_preview_bytes", [&]() -> Result<std::vector<uint8_t>, std::string> {
+    auto jpeg = decode::decode_and_reencode_jpeg(path, kPreviewQuality);
+    if (!jpeg.ok()) return Err{jpeg.error().display()};
+    return std::move(jpeg).value();
+  });
 }
 
 }  // namespace tovrin::api

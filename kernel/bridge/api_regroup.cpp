@@ -37,8 +37,7 @@ size_t root_of(const std::filesystem::path& path, std::span<const bridge::ScanRo
 }
 
 // The photo as the clustering and the keeper rules need it, from its row.
-AnalyzedPhoto photo_from_row(const PhotoRow& row, size_t index,
-                             std::span<const bridge::ScanRootDto> roots) {
+AnalyzedPhoto photo_from_row(const PhotoRow& row, size_t index, std::span<const bridge::ScanRootDto> roots) {
   AnalyzedPhoto photo;
   photo.path = row.path;
   PhotoMetadata metadata;
@@ -91,8 +90,7 @@ std::vector<PhotoRow> selected_rows(const Store& store, const std::vector<int64_
 
 // The clusters of the photos that are not screenshots, as photo indexes.
 std::vector<cluster::Cluster> cluster_non_screenshots(std::span<const AnalyzedPhoto> photos,
-                                                      const PipelineConfig& config,
-                                                      bool allow_cross_root) {
+                                                      const PipelineConfig& config, bool allow_cross_root) {
   std::vector<cluster::EmbeddingClusterItem> items;
   std::vector<size_t> photo_of_item;
   for (const AnalyzedPhoto& photo : photos) {
@@ -105,8 +103,7 @@ std::vector<cluster::Cluster> cluster_non_screenshots(std::span<const AnalyzedPh
     items.push_back(std::move(item));
     photo_of_item.push_back(photo.index);
   }
-  std::vector<cluster::Cluster> clusters =
-      cluster::build_hybrid_embedding_clusters(items, config, allow_cross_root);
+  std::vector<cluster::Cluster> clusters = cluster::build_hybrid_embedding_clusters(items, config, allow_cross_root);
   for (cluster::Cluster& members : clusters) {
     for (size_t& member : members) member = photo_of_item[member];
   }
@@ -129,8 +126,7 @@ bridge::RegroupResultDto recluster_photos_inner(const std::vector<int64_t>& phot
     photos.push_back(photo_from_row(row, photos.size(), roots));
     row_ids.push_back(row.id);
   }
-  const std::vector<cluster::Cluster> clusters =
-      cluster_non_screenshots(photos, config, options.compareAcrossFolders);
+  const std::vector<cluster::Cluster> clusters = cluster_non_screenshots(photos, config, options.compareAcrossFolders);
   // Each photo was made from its row, whose path is its path text.
   PhotoRows photo_rows(std::make_move_iterator(rows.begin()), std::make_move_iterator(rows.end()));
 
@@ -154,8 +150,7 @@ bridge::RegroupResultDto recluster_photos_inner(const std::vector<int64_t>& phot
     if (photo.is_screenshot) screenshots.push_back(photo.index);
     if (photo.low_quality) low_quality.push_back(photo.index);
   }
-  UngroupedLists lists =
-      list_ungrouped(photos, grouped, screenshots, low_quality, photo_rows, thumbnails_dir);
+  UngroupedLists lists = list_ungrouped(photos, grouped, screenshots, low_quality, photo_rows, thumbnails_dir);
   result.screenshots = std::move(lists.screenshots);
   result.unusable = std::move(lists.unusable);
   result.ungrouped = std::move(lists.ungrouped);
@@ -167,8 +162,8 @@ bridge::RegroupResultDto recluster_photos_inner(const std::vector<int64_t>& phot
 bridge::RegroupResultDto recluster_photos(const std::vector<int64_t>& photo_ids,
                                           const std::vector<bridge::ScanRootDto>& roots,
                                           const bridge::ScanOptionsDto& options) {
-  return bridge::panic_diag::guard(
-      "recluster_photos", [&] { return recluster_photos_inner(photo_ids, roots, options); });
+  return bridge::panic_diag::guard("recluster_photos",
+                                   [&] { return recluster_photos_inner(photo_ids, roots, options); });
 }
 
 }  // namespace tovrin::api

@@ -201,10 +201,9 @@ bridge::ScanSummaryDto summarize(const PipelineResult& result, PersistedScan per
                                  const std::filesystem::path& thumbnails_dir,
                                  std::chrono::steady_clock::time_point start) {
   bridge::ScanSummaryDto summary;
-  UngroupedLists lists = list_ungrouped(result.photos, persisted.grouped, result.screenshots,
-                                        result.low_quality, persisted.rows, thumbnails_dir);
-  summary.totalPhotos =
-      static_cast<int64_t>(result.photos.size()) - static_cast<int64_t>(result.earlier_scan_matches);
+  UngroupedLists lists = list_ungrouped(result.photos, persisted.grouped, result.screenshots, result.low_quality,
+                                        persisted.rows, thumbnails_dir);
+  summary.totalPhotos = static_cast<int64_t>(result.photos.size()) - static_cast<int64_t>(result.earlier_scan_matches);
   summary.groups = std::move(persisted.groups);
   summary.screenshots = std::move(lists.screenshots);
   summary.unusable = std::move(lists.unusable);
@@ -223,8 +222,8 @@ bridge::ScanSummaryDto summarize(const PipelineResult& result, PersistedScan per
   return summary;
 }
 
-void scan_library_inner(const std::vector<bridge::ScanRootDto>& roots,
-                        const bridge::ScanOptionsDto& options, const bridge::ScanEventSink& sink) {
+void scan_library_inner(const std::vector<bridge::ScanRootDto>& roots, const bridge::ScanOptionsDto& options,
+                        const bridge::ScanEventSink& sink) {
   const std::filesystem::path data_dir = library_data_dir();
   const std::filesystem::path thumbnails_dir = data_dir / "thumbnails";
   std::error_code ignored;  // without the folder the analysis only writes no thumbnails
@@ -240,8 +239,7 @@ void scan_library_inner(const std::vector<bridge::ScanRootDto>& roots,
   std::atomic<bool> cancelled{false};
   const auto start = std::chrono::steady_clock::now();
   std::optional<PipelineResult> result = pipeline::run_pipeline_cancellable(
-      scan_roots, config,
-      [&](uint64_t done, uint64_t total) { post_analyzing_progress(sink, cancelled, done, total); },
+      scan_roots, config, [&](uint64_t done, uint64_t total) { post_analyzing_progress(sink, cancelled, done, total); },
       [&] { return cancelled.load(std::memory_order_relaxed); });
   if (!result) return;
 
@@ -252,13 +250,13 @@ void scan_library_inner(const std::vector<bridge::ScanRootDto>& roots,
 
 }  // namespace
 
-void post_analyzing_progress(const bridge::ScanEventSink& sink, std::atomic<bool>& cancelled,
-                             uint64_t done, uint64_t total) {
+void post_analyzing_progress(const bridge::ScanEventSink& sink, std::atomic<bool>& cancelled, uint64_t done,
+                             uint64_t total) {
   if (!sink.add(progress("analyzing", done, total))) cancelled.store(true, std::memory_order_relaxed);
 }
 
-void scan_library(const std::vector<bridge::ScanRootDto>& roots,
-                  const bridge::ScanOptionsDto& options, bridge::ScanEventSink sink) {
+void scan_library(const std::vector<bridge::ScanRootDto>& roots, const bridge::ScanOptionsDto& options,
+                  bridge::ScanEventSink sink) {
   bridge::panic_diag::guard("scan_library", [&] { scan_library_inner(roots, options, sink); });
 }
 

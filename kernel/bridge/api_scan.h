@@ -27,12 +27,12 @@ namespace tovrin::api {
 // persist scan results", "failed to upsert photo" and "failed to create group",
 // each followed by ": <cause>"; nothing of the scan stays in the index then.
 // Runs on a bridge worker; several calls may run at once.
-void scan_library(const std::vector<bridge::ScanRootDto>& roots,
-                  const bridge::ScanOptionsDto& options, bridge::ScanEventSink sink);
+void scan_library(const std::vector<bridge::ScanRootDto>& roots, const bridge::ScanOptionsDto& options,
+                  bridge::ScanEventSink sink);
 
 // The progress callback of a scan: posts "analyzing" (done, total) and sets
 // `cancelled` when the post is refused. Called from the analysis workers.
-void post_analyzing_progress(const bridge::ScanEventSink& sink, std::atomic<bool>& cancelled,
-                             uint64_t done, uint64_t total);
+void post_analyzing_progress(const bridge::ScanEventSink& sink, std::atomic<bool>& cancelled, uint64_t done,
+                             uint64_t total);
 
 }  // namespace tovrin::api

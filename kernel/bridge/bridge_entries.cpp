@@ -21,8 +21,7 @@ int64_t kernel_init_host_api(void*) { return 0; }
 
 KernelShutdownFn kernel_create_shutdown_callback(void) { return bridge::count_host_runtime(); }
 
-void kernel_dispatch_primary(int32_t func, int64_t port, uint8_t* buf, int32_t capacity,
-                             int32_t used) {
+void kernel_dispatch_primary(int32_t func, int64_t port, uint8_t* buf, int32_t capacity, int32_t used) {
   bridge::require_length(capacity, "argument buffer capacity");
   bridge::dispatch_primary(func, port, bridge::OwnedBytes(buf, capacity), used);
 }

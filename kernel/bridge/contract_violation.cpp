@@ -6,8 +6,7 @@
 namespace tovrin::bridge {
 
 void contract_violation(std::string_view what) {
-  std::fprintf(stderr, "tovrin bridge: contract violation: %.*s\n", static_cast<int>(what.size()),
-               what.data());
+  std::fprintf(stderr, "tovrin bridge: contract violation: %.*s\n", static_cast<int>(what.size()), what.data());
   std::fflush(stderr);
   std::abort();
 }

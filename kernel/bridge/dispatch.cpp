@@ -28,8 +28,7 @@ const ApiFunction& function_or_die(int32_t number, bool synchronous) {
   if (function == nullptr) contract_violation("no API function " + std::to_string(number));
   if (function->synchronous != synchronous) {
     contract_violation(std::string(function->name) + " (" + std::to_string(number) +
-                       (synchronous ? ") cannot be called synchronously"
-                                    : ") can only be called synchronously"));
+                       (synchronous ? ") cannot be called synchronously" : ") can only be called synchronously"));
   }
   return *function;
 }
@@ -39,8 +38,7 @@ const ApiFunction& function_or_die(int32_t number, bool synchronous) {
 // then, the synchronous one answers with a failure frame.
 BoundCall decode_call(const ApiFunction& function, const OwnedBytes& arguments, int32_t used) {
   if (used < 0 || used > arguments.size()) {
-    abort_call("used length " + std::to_string(used) + " outside the capacity " +
-               std::to_string(arguments.size()));
+    abort_call("used length " + std::to_string(used) + " outside the capacity " + std::to_string(arguments.size()));
   }
   const std::span<const uint8_t> buffer(arguments.data(), static_cast<size_t>(arguments.size()));
   return decode_arguments(function, buffer, static_cast<size_t>(used));

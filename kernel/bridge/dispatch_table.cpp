@@ -27,17 +27,22 @@ using Roots = std::vector<ScanRootDto>;
 constexpr std::array<ApiFunction, kFunctionCount> kApiFunctions{{
     {FunctionNumber::countKeptPhotos, "count_kept_photos", false, &bind_call<&api::count_kept_photos>},
     {FunctionNumber::emptyTrash, "empty_trash", false, &bind_call<&api::empty_trash>},
-    {FunctionNumber::extractRawPreviewBytes, "extract_raw_preview_bytes", false, &bind_call<&api::extract_raw_preview_bytes, Text>},
+    {FunctionNumber::extractRawPreviewBytes, "extract_raw_preview_bytes", false,
+     &bind_call<&api::extract_raw_preview_bytes, Text>},
     {FunctionNumber::initAppDataDir, "init_app_data_dir", false, &bind_call<&api::init_app_data_dir, Text>},
     {FunctionNumber::listTrash, "list_trash", false, &bind_call<&api::list_trash>},
-    {FunctionNumber::permanentlyDeleteOffDrivePhoto, "permanently_delete_off_drive_photo", false, &bind_call<&api::permanently_delete_off_drive_photo, Text>},
-    {FunctionNumber::reclusterPhotos, "recluster_photos", false, &bind_call<&api::recluster_photos, Ids, Roots, ScanOptionsDto>},
+    {FunctionNumber::permanentlyDeleteOffDrivePhoto, "permanently_delete_off_drive_photo", false,
+     &bind_call<&api::permanently_delete_off_drive_photo, Text>},
+    {FunctionNumber::reclusterPhotos, "recluster_photos", false,
+     &bind_call<&api::recluster_photos, Ids, Roots, ScanOptionsDto>},
     {FunctionNumber::removeTrashEntries, "remove_trash_entries", false, &bind_call<&api::remove_trash_entries, Texts>},
     {FunctionNumber::resetKeptPhotos, "reset_kept_photos", false, &bind_call<&api::reset_kept_photos>},
     {FunctionNumber::restoreFromTrash, "restore_from_trash", false, &bind_call<&api::restore_from_trash, Text>},
-    {FunctionNumber::scanLibrary, "scan_library", false, &bind_call<&api::scan_library, Roots, ScanOptionsDto, ScanEventSink>},
+    {FunctionNumber::scanLibrary, "scan_library", false,
+     &bind_call<&api::scan_library, Roots, ScanOptionsDto, ScanEventSink>},
     {FunctionNumber::setDecision, "set_decision", false, &bind_call<&api::set_decision, int64_t, std::optional<Text>>},
-    {FunctionNumber::systemTrashAvailable, "system_trash_available", true, &bind_call<&api::system_trash_available, Text>},
+    {FunctionNumber::systemTrashAvailable, "system_trash_available", true,
+     &bind_call<&api::system_trash_available, Text>},
     {FunctionNumber::trashPhoto, "trash_photo", false, &bind_call<&api::trash_photo, Text, bool>},
 }};
 
@@ -57,8 +62,7 @@ const ApiFunction* find_api_function(int32_t number) {
   return &kApiFunctions[static_cast<size_t>(number - 1)];
 }
 
-BoundCall decode_arguments(const ApiFunction& function, std::span<const uint8_t> buffer,
-                           size_t used) {
+BoundCall decode_arguments(const ApiFunction& function, std::span<const uint8_t> buffer, size_t used) {
   RecordReader reader(buffer);
   BoundCall call;
   try {
@@ -68,9 +72,8 @@ BoundCall decode_arguments(const ApiFunction& function, std::span<const uint8_t>
     abort_call(refused.what());
   }
   if (reader.position() != used) {
-    abort_call("arguments of " + std::string(function.name) + " take " +
-               std::to_string(reader.position()) + " bytes, the used length is " +
-               std::to_string(used));
+    abort_call("arguments of " + std::string(function.name) + " take " + std::to_string(reader.position()) +
+               " bytes, the used length is " + std::to_string(used));
   }
   return call;
 }

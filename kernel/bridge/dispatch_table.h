@@ -28,7 +28,6 @@ const ApiFunction* find_api_function(int32_t number);
 // returns the bound call. Throws InternalFailure when they do not decode (the
 // codec's RecordFormatError becomes one here) or do not take exactly `used`
 // bytes. Both dispatchers decode through this.
-BoundCall decode_arguments(const ApiFunction& function, std::span<const uint8_t> buffer,
-                           size_t used);
+BoundCall decode_arguments(const ApiFunction& function, std::span<const uint8_t> buffer, size_t used);
 
 }  // namespace tovrin::bridge

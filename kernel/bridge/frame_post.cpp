@@ -47,9 +47,8 @@ bool post_frame(int64_t port, OwnedBytes frame) {
     frame.release();
     return true;
   }
-  std::printf("tovrin bridge: warning: could not post a %" PRId32 "-byte frame to port %" PRId64
-              "; dropped\n",
-              size, port);
+  std::printf("tovrin bridge: warning: could not post a %" PRId32 "-byte frame to port %" PRId64 "; dropped\n", size,
+              port);
   std::fflush(stdout);
   return false;
 }

@@ -10,8 +10,7 @@
 namespace tovrin::bridge {
 
 // Ends the running API call with `message`. Thread-safe.
-[[noreturn]] void abort_call(std::string message,
-                             SourceLocation where = SourceLocation::current());
+[[noreturn]] void abort_call(std::string message, SourceLocation where = SourceLocation::current());
 
 // Ends the running API call with "<message>: <cause>", the form used when a
 // database or file error stops an operation.

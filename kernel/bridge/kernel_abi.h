@@ -57,16 +57,14 @@ TOVRIN_EXPORT KernelShutdownFn kernel_create_shutdown_callback(void);
  * holding the arguments), decodes the arguments on the calling thread, queues
  * the call on the worker pool and returns. Exactly one reply frame is posted
  * to `port` when the call ends. */
-TOVRIN_EXPORT void kernel_dispatch_primary(int32_t func, int64_t port, uint8_t* buf,
-                                           int32_t capacity, int32_t used);
+TOVRIN_EXPORT void kernel_dispatch_primary(int32_t func, int64_t port, uint8_t* buf, int32_t capacity, int32_t used);
 
 /* Runs synchronous API function 13 on the calling thread and returns its reply
  * frame, which the caller owns and releases with kernel_free_sync_reply.
  * Takes ownership of `buf` like kernel_dispatch_primary. Only another function
  * number ends the process: arguments that do not decode or do not fill `used`
  * exactly are answered with a failure frame. */
-TOVRIN_EXPORT KernelFrame kernel_dispatch_sync(int32_t func, uint8_t* buf, int32_t capacity,
-                                               int32_t used);
+TOVRIN_EXPORT KernelFrame kernel_dispatch_sync(int32_t func, uint8_t* buf, int32_t capacity, int32_t used);
 
 /* Releases a frame returned by kernel_dispatch_sync; nothing when len is 0. */
 TOVRIN_EXPORT void kernel_free_sync_reply(uint8_t* ptr, int32_t len);

@@ -12,8 +12,7 @@ std::string payload_message(const std::exception_ptr& failure) {
   }
 }
 
-std::string report(std::string_view operation, std::string_view message,
-                   const FailureCapture* capture) {
+std::string report(std::string_view operation, std::string_view message, const FailureCapture* capture) {
   std::string text = "internal failure in `";
   text += operation;
   text += '`';

@@ -22,8 +22,7 @@ std::string payload_message(const std::exception_ptr& failure);
 //   <frames>
 // without one (a failure that was not an InternalFailure):
 //   internal failure in `op`: message
-std::string report(std::string_view operation, std::string_view message,
-                   const FailureCapture* capture);
+std::string report(std::string_view operation, std::string_view message, const FailureCapture* capture);
 
 // Rethrows `failure` as an InternalFailure whose message is its report.
 [[noreturn]] void rethrow_as_report(std::string_view operation, const std::exception_ptr& failure);

@@ -71,10 +71,8 @@ OwnedBytes RecordWriter::take() {
 
 const uint8_t* RecordReader::take(size_t count) {
   if (count > size_ - position_) {
-    throw RecordFormatError("unexpected end of bridge message: needed " +
-                            std::to_string(count) + " bytes at offset " +
-                            std::to_string(position_) + ", " +
-                            std::to_string(size_ - position_) + " left");
+    throw RecordFormatError("unexpected end of bridge message: needed " + std::to_string(count) + " bytes at offset " +
+                            std::to_string(position_) + ", " + std::to_string(size_ - position_) + " left");
   }
   const uint8_t* start = data_ + position_;
   position_ += count;
@@ -125,8 +123,7 @@ std::vector<uint8_t> RecordReader::get_bytes() {
 }
 
 void invalid_variant(const char* name, int32_t index) {
-  throw RecordFormatError(std::string("Invalid variant for ") + name + ": " +
-                          std::to_string(index));
+  throw RecordFormatError(std::string("Invalid variant for ") + name + ": " + std::to_string(index));
 }
 
 }  // namespace tovrin::bridge

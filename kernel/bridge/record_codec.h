@@ -192,9 +192,7 @@ struct RecordCodec {
       T record{};
       // A fold over the comma operator runs left to right: fields are read in wire order.
       std::apply(
-          [&](auto... member) {
-            ((record.*member = decode<std::remove_cvref_t<decltype(record.*member)>>(in)), ...);
-          },
+          [&](auto... member) { ((record.*member = decode<std::remove_cvref_t<decltype(record.*member)>>(in)), ...); },
           wire_fields<T>);
       return record;
     }
@@ -205,10 +203,9 @@ struct RecordCodec {
   static V decode_variant(RecordReader& in, std::index_sequence<I...>) {
     const int32_t tag = in.get_i32();
     std::optional<V> chosen;
-    ((tag == static_cast<int32_t>(I) ? (chosen.emplace(std::in_place_index<I>,
-                                                       decode<std::variant_alternative_t<I, V>>(in)),
-                                        0)
-                                     : 0),
+    ((tag == static_cast<int32_t>(I)
+          ? (chosen.emplace(std::in_place_index<I>, decode<std::variant_alternative_t<I, V>>(in)), 0)
+          : 0),
      ...);
     if (!chosen) invalid_variant(WireChoice<V>::name, tag);
     return std::move(*chosen);

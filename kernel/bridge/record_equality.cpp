@@ -24,8 +24,7 @@ bool same_value(const T& a, const T& b) {
   } else if constexpr (IsVector<T>::value) {
     return std::ranges::equal(a, b, [](const auto& x, const auto& y) { return same_value(x, y); });
   } else if constexpr (WireRecord<T>) {
-    return std::apply([&](auto... field) { return (same_value(a.*field, b.*field) && ...); },
-                      wire_fields<T>);
+    return std::apply([&](auto... field) { return (same_value(a.*field, b.*field) && ...); }, wire_fields<T>);
   } else {
     return a == b;
   }
@@ -37,20 +36,12 @@ bool ScanOptionsDto::operator==(const ScanOptionsDto& other) const { return same
 bool ScanRootDto::operator==(const ScanRootDto& other) const { return same_value(*this, other); }
 bool PhotoDto::operator==(const PhotoDto& other) const { return same_value(*this, other); }
 bool GroupDto::operator==(const GroupDto& other) const { return same_value(*this, other); }
-bool DecodeErrorDetailDto::operator==(const DecodeErrorDetailDto& other) const {
-  return same_value(*this, other);
-}
+bool DecodeErrorDetailDto::operator==(const DecodeErrorDetailDto& other) const { return same_value(*this, other); }
 bool ScanSummaryDto::operator==(const ScanSummaryDto& other) const { return same_value(*this, other); }
-bool ScanProgressDto::operator==(const ScanProgressDto& other) const {
-  return same_value(*this, other);
-}
+bool ScanProgressDto::operator==(const ScanProgressDto& other) const { return same_value(*this, other); }
 bool ScanDoneDto::operator==(const ScanDoneDto& other) const { return same_value(*this, other); }
-bool RegroupResultDto::operator==(const RegroupResultDto& other) const {
-  return same_value(*this, other);
-}
+bool RegroupResultDto::operator==(const RegroupResultDto& other) const { return same_value(*this, other); }
 bool TrashEntryDto::operator==(const TrashEntryDto& other) const { return same_value(*this, other); }
-bool TrashedPhotoDto::operator==(const TrashedPhotoDto& other) const {
-  return same_value(*this, other);
-}
+bool TrashedPhotoDto::operator==(const TrashedPhotoDto& other) const { return same_value(*this, other); }
 
 }  // namespace tovrin::bridge

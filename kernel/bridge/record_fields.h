@@ -18,47 +18,61 @@ template <typename T>
 concept WireRecord = !std::is_same_v<std::remove_cv_t<decltype(wire_fields<T>)>, std::nullptr_t>;
 
 template <>
-inline constexpr auto wire_fields<ScanOptionsDto> = std::tuple{
-    &ScanOptionsDto::blurVarianceThreshold,   &ScanOptionsDto::tightVisualThreshold,
-    &ScanOptionsDto::looseVisualThreshold,    &ScanOptionsDto::moderateVisualThreshold,
-    &ScanOptionsDto::nearDuplicateVisualThreshold, &ScanOptionsDto::includeSubfolders,
-    &ScanOptionsDto::compareAcrossFolders,    &ScanOptionsDto::enableJpeg,
-    &ScanOptionsDto::enablePng,               &ScanOptionsDto::enableHeic,
-    &ScanOptionsDto::enableTiff,              &ScanOptionsDto::enableWebp,
-    &ScanOptionsDto::enableBmp,               &ScanOptionsDto::enableRaw,
-    &ScanOptionsDto::keepCountSmall,          &ScanOptionsDto::keepCountMedium,
-    &ScanOptionsDto::keepCountLarge,          &ScanOptionsDto::showPreviouslyKeptPhotos,
-    &ScanOptionsDto::rawJpgPreference,        &ScanOptionsDto::forceHydrateCloudFiles,
-    &ScanOptionsDto::scopePaths};
+inline constexpr auto wire_fields<ScanOptionsDto> = std::tuple{&ScanOptionsDto::blurVarianceThreshold,
+                                                               &ScanOptionsDto::tightVisualThreshold,
+                                                               &ScanOptionsDto::looseVisualThreshold,
+                                                               &ScanOptionsDto::moderateVisualThreshold,
+                                                               &ScanOptionsDto::nearDuplicateVisualThreshold,
+                                                               &ScanOptionsDto::includeSubfolders,
+                                                               &ScanOptionsDto::compareAcrossFolders,
+                                                               &ScanOptionsDto::enableJpeg,
+                                                               &ScanOptionsDto::enablePng,
+                                                               &ScanOptionsDto::enableHeic,
+                                                               &ScanOptionsDto::enableTiff,
+                                                               &ScanOptionsDto::enableWebp,
+                                                               &ScanOptionsDto::enableBmp,
+                                                               &ScanOptionsDto::enableRaw,
+                                                               &ScanOptionsDto::keepCountSmall,
+                                                               &ScanOptionsDto::keepCountMedium,
+                                                               &ScanOptionsDto::keepCountLarge,
+                                                               &ScanOptionsDto::showPreviouslyKeptPhotos,
+                                                               &ScanOptionsDto::rawJpgPreference,
+                                                               &ScanOptionsDto::forceHydrateCloudFiles,
+                                                               &ScanOptionsDto::scopePaths};
 
 template <>
-inline constexpr auto wire_fields<ScanRootDto> =
-    std::tuple{&ScanRootDto::path, &ScanRootDto::lowerPriority};
+inline constexpr auto wire_fields<ScanRootDto> = std::tuple{&ScanRootDto::path, &ScanRootDto::lowerPriority};
 
 template <>
-inline constexpr auto wire_fields<PhotoDto> = std::tuple{
-    &PhotoDto::id,           &PhotoDto::path,         &PhotoDto::fileSize,
-    &PhotoDto::blurVariance, &PhotoDto::isUnusable,   &PhotoDto::isScreenshot,
-    &PhotoDto::keeperScore,  &PhotoDto::isKeeper,     &PhotoDto::timestampUnix,
-    &PhotoDto::thumbnailPath, &PhotoDto::userDecision};
+inline constexpr auto wire_fields<PhotoDto> = std::tuple{&PhotoDto::id,
+                                                         &PhotoDto::path,
+                                                         &PhotoDto::fileSize,
+                                                         &PhotoDto::blurVariance,
+                                                         &PhotoDto::isUnusable,
+                                                         &PhotoDto::isScreenshot,
+                                                         &PhotoDto::keeperScore,
+                                                         &PhotoDto::isKeeper,
+                                                         &PhotoDto::timestampUnix,
+                                                         &PhotoDto::thumbnailPath,
+                                                         &PhotoDto::userDecision};
 
 template <>
-inline constexpr auto wire_fields<GroupDto> = std::tuple{
-    &GroupDto::id, &GroupDto::kind, &GroupDto::isBurst, &GroupDto::photos, &GroupDto::similarity};
+inline constexpr auto wire_fields<GroupDto> =
+    std::tuple{&GroupDto::id, &GroupDto::kind, &GroupDto::isBurst, &GroupDto::photos, &GroupDto::similarity};
 
 template <>
 inline constexpr auto wire_fields<DecodeErrorDetailDto> =
     std::tuple{&DecodeErrorDetailDto::path, &DecodeErrorDetailDto::message};
 
 template <>
-inline constexpr auto wire_fields<ScanSummaryDto> = std::tuple{
-    &ScanSummaryDto::totalPhotos,        &ScanSummaryDto::groups,
-    &ScanSummaryDto::screenshots,        &ScanSummaryDto::unusable,
-    &ScanSummaryDto::ungrouped,          &ScanSummaryDto::decodeErrors,
-    &ScanSummaryDto::decodeErrorDetails, &ScanSummaryDto::heicCodecMissing,
-    &ScanSummaryDto::rawSkipped,         &ScanSummaryDto::previouslyKeptExcluded,
-    &ScanSummaryDto::dehydratedSkipped,  &ScanSummaryDto::dehydratedSkippedBytes,
-    &ScanSummaryDto::earlierScanMatches, &ScanSummaryDto::elapsedSeconds};
+inline constexpr auto wire_fields<ScanSummaryDto> =
+    std::tuple{&ScanSummaryDto::totalPhotos,        &ScanSummaryDto::groups,
+               &ScanSummaryDto::screenshots,        &ScanSummaryDto::unusable,
+               &ScanSummaryDto::ungrouped,          &ScanSummaryDto::decodeErrors,
+               &ScanSummaryDto::decodeErrorDetails, &ScanSummaryDto::heicCodecMissing,
+               &ScanSummaryDto::rawSkipped,         &ScanSummaryDto::previouslyKeptExcluded,
+               &ScanSummaryDto::dehydratedSkipped,  &ScanSummaryDto::dehydratedSkippedBytes,
+               &ScanSummaryDto::earlierScanMatches, &ScanSummaryDto::elapsedSeconds};
 
 template <>
 inline constexpr auto wire_fields<ScanProgressDto> =
@@ -69,17 +83,20 @@ inline constexpr auto wire_fields<ScanDoneDto> = std::tuple{&ScanDoneDto::summar
 
 template <>
 inline constexpr auto wire_fields<RegroupResultDto> =
-    std::tuple{&RegroupResultDto::groups, &RegroupResultDto::screenshots,
-               &RegroupResultDto::unusable, &RegroupResultDto::ungrouped};
+    std::tuple{&RegroupResultDto::groups, &RegroupResultDto::screenshots, &RegroupResultDto::unusable,
+               &RegroupResultDto::ungrouped};
 
 template <>
-inline constexpr auto wire_fields<TrashEntryDto> = std::tuple{
-    &TrashEntryDto::id,            &TrashEntryDto::originalPath,  &TrashEntryDto::trashedPath,
-    &TrashEntryDto::trashedAtUnix, &TrashEntryDto::thumbnailPath, &TrashEntryDto::inSystemTrash};
+inline constexpr auto wire_fields<TrashEntryDto> = std::tuple{&TrashEntryDto::id,
+                                                              &TrashEntryDto::originalPath,
+                                                              &TrashEntryDto::trashedPath,
+                                                              &TrashEntryDto::trashedAtUnix,
+                                                              &TrashEntryDto::thumbnailPath,
+                                                              &TrashEntryDto::inSystemTrash};
 
 template <>
-inline constexpr auto wire_fields<TrashedPhotoDto> = std::tuple{
-    &TrashedPhotoDto::entryId, &TrashedPhotoDto::inSystemTrash, &TrashedPhotoDto::systemTrashError};
+inline constexpr auto wire_fields<TrashedPhotoDto> =
+    std::tuple{&TrashedPhotoDto::entryId, &TrashedPhotoDto::inSystemTrash, &TrashedPhotoDto::systemTrashError};
 
 // Enumerations and variant records: the name used in decoding errors and the
 // number of valid indexes.

@@ -39,8 +39,7 @@ size_t value_hash(const T& value) {
     return seed;
   } else if constexpr (WireRecord<T>) {
     size_t seed = 0;
-    std::apply([&](auto... field) { ((seed = hash_combine(seed, value_hash(value.*field))), ...); },
-               wire_fields<T>);
+    std::apply([&](auto... field) { ((seed = hash_combine(seed, value_hash(value.*field))), ...); }, wire_fields<T>);
     return seed;
   } else {
     return std::hash<T>{}(value);
@@ -51,7 +50,5 @@ size_t value_hash(const T& value) {
 
 template <tovrin::bridge::WireRecord Record>
 struct std::hash<Record> {
-  size_t operator()(const Record& record) const noexcept {
-    return tovrin::bridge::value_hash(record);
-  }
+  size_t operator()(const Record& record) const noexcept { return tovrin::bridge::value_hash(record); }
 };

@@ -11,8 +11,8 @@ namespace {
 
 constexpr std::array<std::string_view, WireChoice<RawJpgPreferenceDto>::count> kPreferenceNames{
     "preferRaw", "preferJpg", "noPreference", "keepBoth"};
-constexpr std::array<std::string_view, WireChoice<TrashRestoreOutcome>::count> kOutcomeNames{
-    "restored", "gone", "driveNotConnected"};
+constexpr std::array<std::string_view, WireChoice<TrashRestoreOutcome>::count> kOutcomeNames{"restored", "gone",
+                                                                                             "driveNotConnected"};
 
 // "<Type>.<value>"; a value outside the enumeration shows its index.
 template <typename Enum, size_t N>
@@ -25,16 +25,13 @@ std::string enum_text(Enum value, const std::array<std::string_view, N>& names) 
 
 }  // namespace
 
-std::string to_string(RawJpgPreferenceDto preference) {
-  return enum_text(preference, kPreferenceNames);
-}
+std::string to_string(RawJpgPreferenceDto preference) { return enum_text(preference, kPreferenceNames); }
 
 std::string to_string(TrashRestoreOutcome outcome) { return enum_text(outcome, kOutcomeNames); }
 
 std::string to_string(const ScanEventDto& event) {
   if (const auto* progress = std::get_if<ScanProgressDto>(&event)) {
-    return "ScanEventDto.progress(phase: " + progress->phase +
-           ", current: " + std::to_string(progress->current) +
+    return "ScanEventDto.progress(phase: " + progress->phase + ", current: " + std::to_string(progress->current) +
            ", total: " + std::to_string(progress->total) + ")";
   }
   return "ScanEventDto.done(summary: Instance of 'ScanSummaryDto')";

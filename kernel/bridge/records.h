@@ -36,8 +36,8 @@ enum class TrashRestoreOutcome : int32_t {
 // Settings of a scan or a regrouping, built by the user interface from its settings.
 struct ScanOptionsDto {
   double blurVarianceThreshold = 0.0;
-  double tightVisualThreshold = 0.0;   // carried along, read by no rule
-  double looseVisualThreshold = 0.0;   // carried along, read by no rule
+  double tightVisualThreshold = 0.0;  // carried along, read by no rule
+  double looseVisualThreshold = 0.0;  // carried along, read by no rule
   double moderateVisualThreshold = 0.0;
   double nearDuplicateVisualThreshold = 0.0;
   bool includeSubfolders = false;

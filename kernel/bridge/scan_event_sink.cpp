@@ -30,9 +30,7 @@ ScanEventSink ScanEventSink::decode(RecordReader& in) {
   return ScanEventSink(port);
 }
 
-bool ScanEventSink::add(const ScanEventDto& event) const {
-  return post_frame(closer_->port, success_frame(event));
-}
+bool ScanEventSink::add(const ScanEventDto& event) const { return post_frame(closer_->port, success_frame(event)); }
 
 int64_t ScanEventSink::port() const { return closer_->port; }
 

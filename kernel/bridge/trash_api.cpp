@@ -97,9 +97,13 @@ bridge::TrashRestoreOutcome restore_from_trash(const std::string& entry_id) {
   auto outcome = bridge::TrashRestoreOutcome::restored;
   if (!restored.ok()) {
     switch (restored.error().kind) {
-      case IoErrorKind::NotFound: outcome = bridge::TrashRestoreOutcome::gone; break;
-      case IoErrorKind::NotConnected: return bridge::TrashRestoreOutcome::driveNotConnected;
-      default: bridge::abort_call("failed to restore from trash", restored.error().describe());
+      case IoErrorKind::NotFound:
+        outcome = bridge::TrashRestoreOutcome::gone;
+        break;
+      case IoErrorKind::NotConnected:
+        return bridge::TrashRestoreOutcome::driveNotConnected;
+      default:
+        bridge::abort_call("failed to restore from trash", restored.error().describe());
     }
   }
   if (original) clear_delete_mark(data_dir, *original);

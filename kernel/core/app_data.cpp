@@ -45,12 +45,24 @@ std::string quoted(const std::string& text) {
   std::string out = "\"";
   for (unsigned char c : text) {
     switch (c) {
-      case '"': out += "\\\""; break;
-      case '\\': out += "\\\\"; break;
-      case '\n': out += "\\n"; break;
-      case '\r': out += "\\r"; break;
-      case '\t': out += "\\t"; break;
-      case '\0': out += "\\0"; break;
+      case '"':
+        out += "\\\"";
+        break;
+      case '\\':
+        out += "\\\\";
+        break;
+      case '\n':
+        out += "\\n";
+        break;
+      case '\r':
+        out += "\\r";
+        break;
+      case '\t':
+        out += "\\t";
+        break;
+      case '\0':
+        out += "\\0";
+        break;
       default:
         if (c < 0x20 || c == 0x7F) {
           char escaped[12];
@@ -90,8 +102,7 @@ Result<std::filesystem::path, std::string> app_data_dir(const std::string& name)
   std::error_code error;
   std::filesystem::create_directories(dir, error);
   if (error && !std::filesystem::is_directory(dir)) {
-    return Err{"failed to create app-data directory " + quoted(dir.string()) + ": " +
-               os_error_text(error.value())};
+    return Err{"failed to create app-data directory " + quoted(dir.string()) + ": " + os_error_text(error.value())};
   }
   return dir;
 }

@@ -18,8 +18,8 @@ constexpr std::string_view kTemporaryMark = ".tmp-";
 
 std::filesystem::path temporary_sibling(const std::filesystem::path& path) {
   static std::atomic<unsigned long> counter{0};
-  std::string name = "." + path.filename().native() + std::string(kTemporaryMark) +
-                     std::to_string(::getpid()) + "-" + std::to_string(counter.fetch_add(1));
+  std::string name = "." + path.filename().native() + std::string(kTemporaryMark) + std::to_string(::getpid()) + "-" +
+                     std::to_string(counter.fetch_add(1));
   return path.parent_path() / name;
 }
 
@@ -46,8 +46,7 @@ std::optional<std::string_view> temporary_target_name(std::string_view name) {
   if (name.size() < 2 || name[0] != '.' || mark == std::string_view::npos || mark < 2) return std::nullopt;
   const std::string_view numbers = name.substr(mark + kTemporaryMark.size());
   const size_t dash = numbers.find('-');
-  if (dash == std::string_view::npos || !is_decimal(numbers.substr(0, dash)) ||
-      !is_decimal(numbers.substr(dash + 1))) {
+  if (dash == std::string_view::npos || !is_decimal(numbers.substr(0, dash)) || !is_decimal(numbers.substr(dash + 1))) {
     return std::nullopt;
   }
   return name.substr(1, mark - 1);
@@ -62,8 +61,7 @@ IoStatus write_new_file_durably(const std::filesystem::path& path, std::string_v
   return Ok{};
 }
 
-IoStatus write_file_atomically(const std::filesystem::path& path, std::string_view bytes,
-                               Durability durability) {
+IoStatus write_file_atomically(const std::filesystem::path& path, std::string_view bytes, Durability durability) {
   const std::filesystem::path temporary = temporary_sibling(path);
   if (auto written = write_new_file_durably(temporary, bytes); !written) {
     if (written.error().kind != IoErrorKind::AlreadyExists) ::unlink(temporary.c_str());

@@ -58,8 +58,8 @@ IoStatus copy_contents(int in, int out) {
     ssize_t copied;
     if (kernel_copy) {
       copied = ::copy_file_range(in, nullptr, out, nullptr, kChunk, 0);
-      if (copied < 0 && (errno == EXDEV || errno == EINVAL || errno == ENOSYS ||
-                         errno == EOPNOTSUPP || errno == EBADF)) {
+      if (copied < 0 &&
+          (errno == EXDEV || errno == EINVAL || errno == ENOSYS || errno == EOPNOTSUPP || errno == EBADF)) {
         kernel_copy = false;
         continue;
       }

@@ -24,8 +24,7 @@ using SourceLocation = std::source_location;
 #else
 class SourceLocation {
  public:
-  static constexpr SourceLocation current(const char* file = __builtin_FILE(),
-                                          unsigned line = __builtin_LINE(),
+  static constexpr SourceLocation current(const char* file = __builtin_FILE(), unsigned line = __builtin_LINE(),
                                           unsigned column = __builtin_COLUMN()) noexcept {
     return SourceLocation(file, line, column);
   }
@@ -54,8 +53,7 @@ class InternalFailure : public std::exception {
   // Captures the calling thread's name, `where` and a backtrace, and writes
   // one line naming them and the message to stderr (so a failure is visible
   // even when nobody reads the reply).
-  explicit InternalFailure(std::string message,
-                           SourceLocation where = SourceLocation::current());
+  explicit InternalFailure(std::string message, SourceLocation where = SourceLocation::current());
 
   // A failure that carries an already built report and the capture of the
   // failure it reports; writes nothing to stderr.

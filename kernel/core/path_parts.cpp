@@ -15,8 +15,6 @@ std::optional<std::string> file_name_of(const std::filesystem::path& path) {
   return name;
 }
 
-bool contains_nul(const std::filesystem::path& path) {
-  return path.native().find('\0') != std::string::npos;
-}
+bool contains_nul(const std::filesystem::path& path) { return path.native().find('\0') != std::string::npos; }
 
 }  // namespace tovrin

@@ -22,12 +22,14 @@ StoreResult<std::optional<std::vector<uint8_t>>> PhotoFeaturesReader::read(int64
   if (rc != SQLITE_ROW) return Err{store_error(connection_, rc)};
   sqlite3_stmt* row = stmt.get();
   switch (sqlite3_column_type(row, 0)) {
-    case SQLITE_NULL: return std::optional<std::vector<uint8_t>>();
+    case SQLITE_NULL:
+      return std::optional<std::vector<uint8_t>>();
     case SQLITE_BLOB: {
       const auto* bytes = static_cast<const uint8_t*>(sqlite3_column_blob(row, 0));
       return std::optional<std::vector<uint8_t>>(std::in_place, bytes, bytes + sqlite3_column_bytes(row, 0));
     }
-    default: return Err{StoreError{SQLITE_MISMATCH, "visual_features is not a blob"}};
+    default:
+      return Err{StoreError{SQLITE_MISMATCH, "visual_features is not a blob"}};
   }
 }
 

@@ -21,12 +21,11 @@
 namespace tovrin::scan {
 namespace {
 
-constexpr std::array<std::string_view, 4> kBundleExtensions = {
-    "photoslibrary", "photolibrary", "aplibrary", "migratedphotolibrary"};
-constexpr std::array<std::string_view, 4> kSkippedFolderNames = {
-    ".trash", ".trashes", "$recycle.bin", ".tovrin_trash"};
-constexpr std::array<std::string_view, 9> kRawExtensions = {
-    "nef", "cr2", "cr3", "arw", "dng", "rw2", "orf", "pef", "raf"};
+constexpr std::array<std::string_view, 4> kBundleExtensions = {"photoslibrary", "photolibrary", "aplibrary",
+                                                               "migratedphotolibrary"};
+constexpr std::array<std::string_view, 4> kSkippedFolderNames = {".trash", ".trashes", "$recycle.bin", ".tovrin_trash"};
+constexpr std::array<std::string_view, 9> kRawExtensions = {"nef", "cr2", "cr3", "arw", "dng",
+                                                            "rw2", "orf", "pef", "raf"};
 
 using FileId = std::pair<dev_t, ino_t>;
 
@@ -187,8 +186,8 @@ class Walker {
       record.size = uint64_t(st.st_size);
       record.device = uint64_t(st.st_dev);
       record.inode = uint64_t(st.st_ino);
-      record.modified = std::chrono::system_clock::time_point(
-          std::chrono::duration_cast<std::chrono::system_clock::duration>(
+      record.modified =
+          std::chrono::system_clock::time_point(std::chrono::duration_cast<std::chrono::system_clock::duration>(
               std::chrono::seconds(st.st_mtim.tv_sec) + std::chrono::nanoseconds(st.st_mtim.tv_nsec)));
     } else {
       record.error = os_error_text(errno);

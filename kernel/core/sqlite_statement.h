@@ -36,13 +36,17 @@ class Statement {
   // An empty list is an empty BLOB: handed a null pointer (what an empty
   // vector's data() may be), sqlite3_bind_blob would store NULL instead.
   void bind(int index, const std::vector<uint8_t>& value) {
-    if (value.empty()) sqlite3_bind_zeroblob(stmt_, index, 0);
-    else sqlite3_bind_blob(stmt_, index, value.data(), int(value.size()), SQLITE_TRANSIENT);
+    if (value.empty())
+      sqlite3_bind_zeroblob(stmt_, index, 0);
+    else
+      sqlite3_bind_blob(stmt_, index, value.data(), int(value.size()), SQLITE_TRANSIENT);
   }
   template <typename T>
   void bind(int index, const std::optional<T>& value) {
-    if (value) bind(index, *value);
-    else sqlite3_bind_null(stmt_, index);
+    if (value)
+      bind(index, *value);
+    else
+      sqlite3_bind_null(stmt_, index);
   }
 
   // Makes a used statement ready to be bound and run again.

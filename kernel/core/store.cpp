@@ -61,42 +61,42 @@ Status<StoreError> exec_retrying_busy(sqlite3* db, const char* sql) {
 constexpr const char* kMigration = "ALTER TABLE photos ADD COLUMN visual_features BLOB";
 
 // The pieces the statements below share (string literals, joined by the compiler).
-#define TOVRIN_PHOTO_COLUMNS_READ                                                                   \
+#define TOVRIN_PHOTO_COLUMNS_READ                                                                  \
   "SELECT id, path, file_size, modified_unix, content_hash, pixel_hash, timestamp_unix, gps_lat, " \
   "gps_lon, blur_variance, is_unusable, is_screenshot, keeper_score, group_id, user_decision, "
-#define TOVRIN_PHOTO_COLUMNS_WRITTEN                                                           \
+#define TOVRIN_PHOTO_COLUMNS_WRITTEN                                                          \
   "INSERT INTO photos (path, file_size, modified_unix, content_hash, pixel_hash, embedding, " \
   "timestamp_unix, gps_lat, gps_lon, blur_variance, is_unusable, is_screenshot, keeper_score, visual_features"
 #define TOVRIN_PHOTO_VALUES "?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14"
-#define TOVRIN_PHOTO_UPDATES                                                                  \
-  "ON CONFLICT(path) DO UPDATE SET file_size=excluded.file_size, "                           \
-  "modified_unix=excluded.modified_unix, content_hash=excluded.content_hash, "               \
-  "pixel_hash=excluded.pixel_hash, embedding=excluded.embedding, "                           \
+#define TOVRIN_PHOTO_UPDATES                                                                     \
+  "ON CONFLICT(path) DO UPDATE SET file_size=excluded.file_size, "                               \
+  "modified_unix=excluded.modified_unix, content_hash=excluded.content_hash, "                   \
+  "pixel_hash=excluded.pixel_hash, embedding=excluded.embedding, "                               \
   "timestamp_unix=excluded.timestamp_unix, gps_lat=excluded.gps_lat, gps_lon=excluded.gps_lon, " \
-  "blur_variance=excluded.blur_variance, is_unusable=excluded.is_unusable, "                 \
-  "is_screenshot=excluded.is_screenshot, keeper_score=excluded.keeper_score, "               \
+  "blur_variance=excluded.blur_variance, is_unusable=excluded.is_unusable, "                     \
+  "is_screenshot=excluded.is_screenshot, keeper_score=excluded.keeper_score, "                   \
   "visual_features=excluded.visual_features, "
 
 constexpr const char* kSelectPhotos = TOVRIN_PHOTO_COLUMNS_READ "visual_features FROM photos ORDER BY id";
 // The same columns with the embedding blob left unread: typeof() looks at the
 // stored type only, and a value of another type than blob or NULL is still
 // selected, so that the read fails on the same rows as the full one.
-#define TOVRIN_PHOTO_COLUMNS_READ_WITHOUT_FEATURES                                        \
-  TOVRIN_PHOTO_COLUMNS_READ                                                                 \
+#define TOVRIN_PHOTO_COLUMNS_READ_WITHOUT_FEATURES                                            \
+  TOVRIN_PHOTO_COLUMNS_READ                                                                   \
   "CASE WHEN typeof(visual_features) IN ('blob', 'null') THEN NULL ELSE visual_features END " \
   "AS visual_features FROM photos "
 constexpr const char* kSelectPhotosWithoutFeatures = TOVRIN_PHOTO_COLUMNS_READ_WITHOUT_FEATURES "ORDER BY id";
 constexpr const char* kSelectPhotoAtWithoutFeatures = TOVRIN_PHOTO_COLUMNS_READ_WITHOUT_FEATURES "WHERE path = ?1";
 
-constexpr const char* kUpsert = TOVRIN_PHOTO_COLUMNS_WRITTEN ") VALUES (" TOVRIN_PHOTO_VALUES ") "
-    TOVRIN_PHOTO_UPDATES "group_id=NULL";
+constexpr const char* kUpsert =
+    TOVRIN_PHOTO_COLUMNS_WRITTEN ") VALUES (" TOVRIN_PHOTO_VALUES ") " TOVRIN_PHOTO_UPDATES "group_id=NULL";
 
 // kUpsert with the group as its fifteenth value, skipping the update when the
 // stored row already holds every value (IS NOT: NULL equals NULL, the types
 // and bytes must match), so that an unchanged row is not written again.
-constexpr const char* kWriteScanned =
-    TOVRIN_PHOTO_COLUMNS_WRITTEN ", group_id) VALUES (" TOVRIN_PHOTO_VALUES ", ?15) "
-    TOVRIN_PHOTO_UPDATES "group_id=excluded.group_id "
+constexpr const char* kWriteScanned = TOVRIN_PHOTO_COLUMNS_WRITTEN
+    ", group_id) VALUES (" TOVRIN_PHOTO_VALUES ", ?15) " TOVRIN_PHOTO_UPDATES
+    "group_id=excluded.group_id "
     "WHERE file_size IS NOT excluded.file_size OR modified_unix IS NOT excluded.modified_unix "
     "OR content_hash IS NOT excluded.content_hash OR pixel_hash IS NOT excluded.pixel_hash "
     "OR embedding IS NOT excluded.embedding OR timestamp_unix IS NOT excluded.timestamp_unix "
@@ -121,18 +121,22 @@ constexpr const char* kWriteStored =
 
 const char* type_name(int sqlite_type) {
   switch (sqlite_type) {
-    case SQLITE_INTEGER: return "Integer";
-    case SQLITE_FLOAT: return "Real";
-    case SQLITE_TEXT: return "Text";
-    case SQLITE_BLOB: return "Blob";
-    default: return "Null";
+    case SQLITE_INTEGER:
+      return "Integer";
+    case SQLITE_FLOAT:
+      return "Real";
+    case SQLITE_TEXT:
+      return "Text";
+    case SQLITE_BLOB:
+      return "Blob";
+    default:
+      return "Null";
   }
 }
 
 StoreError column_type_error(sqlite3_stmt* row, int index) {
   std::string name = sqlite3_column_name(row, index);
-  return StoreError{SQLITE_MISMATCH, std::string("Invalid column type ") +
-                                         type_name(sqlite3_column_type(row, index)) +
+  return StoreError{SQLITE_MISMATCH, std::string("Invalid column type ") + type_name(sqlite3_column_type(row, index)) +
                                          " at index: " + std::to_string(index) + ", name: " + name};
 }
 
@@ -330,8 +334,8 @@ StoreResult<int64_t> Store::clear_kept_decisions() {
 }
 
 StoreResult<bool> Store::clear_delete_decision_for_path(const std::string& path) {
-  auto stmt = Statement::prepare(
-      db_, "UPDATE photos SET user_decision = NULL WHERE path = ?1 AND user_decision = 'delete'");
+  auto stmt =
+      Statement::prepare(db_, "UPDATE photos SET user_decision = NULL WHERE path = ?1 AND user_decision = 'delete'");
   if (!stmt) return Err{stmt.error()};
   stmt->bind(1, path);
   if (auto done = stmt->run(); !done) return Err{done.error()};

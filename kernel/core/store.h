@@ -165,7 +165,7 @@ class StoreTxn {
  private:
   friend class Store;
   explicit StoreTxn(sqlite3* db);
-  sqlite3* db_ = nullptr;  // null once committed or rolled back
+  sqlite3* db_ = nullptr;                     // null once committed or rolled back
   std::unique_ptr<Statement> write_scanned_;  // prepared at first use
   std::unique_ptr<Statement> write_stored_;   // prepared at first use
   std::unique_ptr<Statement> photo_at_;       // prepared at first use

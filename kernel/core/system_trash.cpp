@@ -43,14 +43,11 @@ bool is_remote_or_fuse(unsigned long type) {
   }
 }
 
-std::string failure_text(const char* what, const IoError& error) {
-  return std::string(what) + ": " + error.display();
-}
+std::string failure_text(const char* what, const IoError& error) { return std::string(what) + ": " + error.display(); }
 
 // The path the .trashinfo records: absolute in the home trash, relative to the
 // volume's top folder elsewhere, as the freedesktop.org Trash standard prefers.
-IoResult<std::string> recorded_path(const fs::path& photo, const std::string& name,
-                                    const TrashLocation& location) {
+IoResult<std::string> recorded_path(const fs::path& photo, const std::string& name, const TrashLocation& location) {
   std::error_code error;
   const fs::path folder = fs::canonical(fs::absolute(photo, error).parent_path(), error);
   if (error) return Err{IoError::from_errno(error.value())};
@@ -74,8 +71,7 @@ Result<TrashSlot, std::string> claim_free_name(const TrashLocation& location, co
                                                const std::string& info_text) {
   for (int attempt = 1; attempt <= kMaxNameAttempts; ++attempt) {
     const std::string candidate = candidate_name(name, attempt);
-    TrashSlot slot{location.folder / "files" / candidate,
-                   location.folder / "info" / (candidate + ".trashinfo")};
+    TrashSlot slot{location.folder / "files" / candidate, location.folder / "info" / (candidate + ".trashinfo")};
     auto written = write_new_file_durably(slot.info_path, info_text);
     if (!written && written.error().kind == IoErrorKind::AlreadyExists) continue;
     if (!written || exists_no_follow(slot.item_path)) {

@@ -34,8 +34,7 @@ IoStatus ensure_private_folder(const fs::path& folder) {
   struct stat st;
   if (::lstat(folder.c_str(), &st) != 0) return Err{last_os_error()};
   if (!S_ISDIR(st.st_mode) || st.st_uid != ::getuid()) {
-    return Err{IoError::custom(IoErrorKind::Other,
-                               "the trash folder " + folder.native() + " is not a private folder")};
+    return Err{IoError::custom(IoErrorKind::Other, "the trash folder " + folder.native() + " is not a private folder")};
   }
   return Ok{};
 }

@@ -11,10 +11,9 @@
 namespace tovrin::thumbnail_cache {
 
 std::filesystem::path cache_path_for(const std::filesystem::path& thumbnails_dir,
-                                     const std::filesystem::path& photo_path, int64_t size,
-                                     int64_t mtime) {
-  const std::string key = utf8_lossy(photo_path.native()) + "|" + std::to_string(size) + "|" +
-                          std::to_string(mtime) + "|v" + std::to_string(THUMBNAIL_FORMAT_VERSION);
+                                     const std::filesystem::path& photo_path, int64_t size, int64_t mtime) {
+  const std::string key = utf8_lossy(photo_path.native()) + "|" + std::to_string(size) + "|" + std::to_string(mtime) +
+                          "|v" + std::to_string(THUMBNAIL_FORMAT_VERSION);
   blake3_hasher hasher;
   blake3_hasher_init(&hasher);
   blake3_hasher_update(&hasher, key.data(), key.size());

@@ -13,8 +13,7 @@ inline constexpr int THUMBNAIL_FORMAT_VERSION = 2;
 // `thumbnails_dir` joined with the BLAKE3 hex digest of
 // "<path as UTF-8>|<size>|<mtime>|v<version>" and ".jpg". Pure: touches no file.
 std::filesystem::path cache_path_for(const std::filesystem::path& thumbnails_dir,
-                                     const std::filesystem::path& photo_path, int64_t size,
-                                     int64_t mtime);
+                                     const std::filesystem::path& photo_path, int64_t size, int64_t mtime);
 
 // True when `file_name` has the form of a thumbnail's file name: 64 lower-case
 // hexadecimal digits and ".jpg".

@@ -21,8 +21,7 @@ uint64_t unix_nanos_now() {
 std::string entry_id_from(uint64_t unix_nanos, uint64_t counter) {
   const uint64_t mixed = unix_nanos * 0x9e3779b1u + counter;
   char digits[13];
-  std::snprintf(digits, sizeof digits, "%012llx",
-                static_cast<unsigned long long>(mixed & 0xFFFF'FFFF'FFFFu));
+  std::snprintf(digits, sizeof digits, "%012llx", static_cast<unsigned long long>(mixed & 0xFFFF'FFFF'FFFFu));
   return digits;
 }
 

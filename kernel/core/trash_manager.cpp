@@ -71,7 +71,8 @@ bool file_holds(const fs::path& path, std::string_view text) {
     if (got < 0) return false;
     if (got == 0) return compared == text.size();
     const auto length = static_cast<std::size_t>(got);
-    if (length > text.size() - compared || text.compare(compared, length, std::string_view(piece.data(), length)) != 0) {
+    if (length > text.size() - compared ||
+        text.compare(compared, length, std::string_view(piece.data(), length)) != 0) {
       return false;
     }
     compared += length;
@@ -208,8 +209,8 @@ IoStatus TrashManager::set_aside_unreadable_manifest() {
 }
 
 TrashEntry TrashManager::new_entry(const fs::path& photo, fs::path trashed_path, TrashKind kind) const {
-  return TrashEntry{trash::new_entry_id(), photo, std::move(trashed_path), trash::unix_seconds_now(), kind,
-                    std::nullopt};
+  return TrashEntry{trash::new_entry_id(),     photo, std::move(trashed_path),
+                    trash::unix_seconds_now(), kind,  std::nullopt};
 }
 
 // The entry is rendered into the manifest when it is appended, so a path that
@@ -294,7 +295,7 @@ IoStatus TrashManager::restore(const std::string& id) {
   const auto index = static_cast<std::size_t>(found - entries.begin());
   if (found->kind == TrashKind::system) {
     auto restored = system_trash::restore_from_system_trash(found->trashed_path, bookmark_bytes(found->bookmark),
-                                                           found->original_path);
+                                                            found->original_path);
     if (!restored && restored.error().kind != IoErrorKind::NotFound) return restored;
     erase(index);
     auto saved = save();

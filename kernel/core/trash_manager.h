@@ -93,8 +93,7 @@ class TrashManager {
   TrashManager(std::filesystem::path trash_dir, std::unique_ptr<trash::RenderedManifest> manifest, bool rendered,
                bool set_aside);
 
-  TrashEntry new_entry(const std::filesystem::path& photo, std::filesystem::path trashed_path,
-                       TrashKind kind) const;
+  TrashEntry new_entry(const std::filesystem::path& photo, std::filesystem::path trashed_path, TrashKind kind) const;
   IoStatus append_and_save(const TrashEntry& entry);
   void drop_last_and_save();
   void erase(std::size_t index);

@@ -49,12 +49,19 @@ class DuplicateKeyCheck : public nlohmann::json_sax<json> {
     return true;
   }
   bool key(string_t& key) override { return depth_ != kEntryDepth || keys_.insert(key).second; }
-  bool end_object() override { --depth_; return true; }
-  bool start_array(std::size_t) override { ++depth_; return true; }
-  bool end_array() override { --depth_; return true; }
-  bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override {
-    return false;
+  bool end_object() override {
+    --depth_;
+    return true;
   }
+  bool start_array(std::size_t) override {
+    ++depth_;
+    return true;
+  }
+  bool end_array() override {
+    --depth_;
+    return true;
+  }
+  bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override { return false; }
 
  private:
   static constexpr int kEntryDepth = 2;  // objects directly inside the top array
@@ -105,8 +112,8 @@ std::optional<TrashEntry> read_entry(const json& object) {
   const auto kind = read_kind(object);
   auto bookmark = read_bookmark(object);
   if (!id || !original || !trashed || !time || !kind || !bookmark) return std::nullopt;
-  return TrashEntry{id->get<std::string>(), original->get<std::string>(),
-                    trashed->get<std::string>(), *time, *kind, std::move(*bookmark)};
+  return TrashEntry{id->get<std::string>(), original->get<std::string>(), trashed->get<std::string>(), *time, *kind,
+                    std::move(*bookmark)};
 }
 
 // Whether two entries render alike. Paths compare by their bytes: equal paths

@@ -9,8 +9,7 @@
 
 namespace tovrin::trash {
 
-IoStatus permanently_delete_off_volume(const std::filesystem::path& photo,
-                                       const std::filesystem::path& trash_dir) {
+IoStatus permanently_delete_off_volume(const std::filesystem::path& photo, const std::filesystem::path& trash_dir) {
   if (contains_nul(photo)) {
     return Err{IoError::custom(IoErrorKind::InvalidInput, "path contains a NUL byte")};
   }
@@ -21,8 +20,8 @@ IoStatus permanently_delete_off_volume(const std::filesystem::path& photo,
   struct stat trash_volume;
   if (::stat(photo.c_str(), &photo_volume) != 0 || ::stat(trash_dir.c_str(), &trash_volume) != 0 ||
       photo_volume.st_dev == trash_volume.st_dev) {
-    return Err{IoError::custom(IoErrorKind::InvalidInput,
-                               "on the same drive as the trash: move it to the trash instead")};
+    return Err{
+        IoError::custom(IoErrorKind::InvalidInput, "on the same drive as the trash: move it to the trash instead")};
   }
   if (::unlink(photo.c_str()) != 0) return Err{IoError::from_errno(errno)};
   return Ok{};

@@ -14,7 +14,6 @@ namespace tovrin::trash {
 // on one device or either device cannot be read (so also before the trash
 // folder exists; it is not created here), or with the system's error.
 // Thread-safe.
-IoStatus permanently_delete_off_volume(const std::filesystem::path& photo,
-                                       const std::filesystem::path& trash_dir);
+IoStatus permanently_delete_off_volume(const std::filesystem::path& photo, const std::filesystem::path& trash_dir);
 
 }  // namespace tovrin::trash

@@ -25,9 +25,8 @@ struct Floor {
 
 // Lowest first. Files directly in app/ (the application's entry) stand on top.
 const std::vector<Floor> kFloors = {
-    {"platform", 0},      {"l10n", 0},          {"utils", 1},  {"theme", 2},
-    {"packages/ui_kit", 3}, {"bridge_client", 4}, {"services", 5}, {"content", 6},
-    {"shell", 7},         {"widgets", 8},       {"screens", 9}, {"startup", 10},
+    {"platform", 0}, {"l10n", 0},    {"utils", 1}, {"theme", 2},   {"packages/ui_kit", 3}, {"bridge_client", 4},
+    {"services", 5}, {"content", 6}, {"shell", 7}, {"widgets", 8}, {"screens", 9},         {"startup", 10},
 };
 constexpr int kTopLevel = 11;
 
@@ -99,13 +98,13 @@ TEST(AppLayering, FindsAWrongWayIncludeInATree) {
     std::string include;
   };
   const std::vector<File> files = {
-      {"app/widgets/badge.h", "screens/review/review_state.h"},     // up: wrong
-      {"app/services/trash/trash_api.h", "shell/navigator.h"},      // up: wrong
-      {"app/utils/format_count.cpp", "services/settings/preferences.h"},  // up: wrong
+      {"app/widgets/badge.h", "screens/review/review_state.h"},             // up: wrong
+      {"app/services/trash/trash_api.h", "shell/navigator.h"},              // up: wrong
+      {"app/utils/format_count.cpp", "services/settings/preferences.h"},    // up: wrong
       {"app/screens/review/review_state.h", "services/trash/trash_api.h"},  // down
-      {"app/shell/navigator.h", "packages/ui_kit/card.h"},          // down
-      {"app/services/trash/trash_library.h", "bridge/records.h"},   // the library's wire
-      {"platform/clock.h", "utils/format_count.h"},                 // up: wrong
+      {"app/shell/navigator.h", "packages/ui_kit/card.h"},                  // down
+      {"app/services/trash/trash_library.h", "bridge/records.h"},           // the library's wire
+      {"platform/clock.h", "utils/format_count.h"},                         // up: wrong
   };
   for (const File& file : files) {
     fs::create_directories((root / file.path).parent_path());

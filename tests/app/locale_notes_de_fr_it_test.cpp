@@ -212,8 +212,8 @@ std::vector<Fact> facts() {
        [](const L& l) { return l.scopeOnDevice("other", "5"); }},
       {"de fr it", [](const L& l) { return l.scopeCloudNote("mac"); }, R::contains, literal("Mac")},
       // Scan summary: Italian keeps one HEIC text for both forms, with the count inside its first sentence.
-      {"it", [](const L& l) { return replaced(l.scanSummaryScreenHeicCodecExplanation(1), " 1 ", " 7 "); },
-       R::equals, [](const L& l) { return l.scanSummaryScreenHeicCodecExplanation(7); }},
+      {"it", [](const L& l) { return replaced(l.scanSummaryScreenHeicCodecExplanation(1), " 1 ", " 7 "); }, R::equals,
+       [](const L& l) { return l.scanSummaryScreenHeicCodecExplanation(7); }},
       {"it", [](const L& l) { return l.scanSummaryScreenHeicCodecExplanation(7); }, R::matches,
        literal("^[^0-9.]+ 7 [^.]+\\.")},
       // Grid review: the =0 text, the identical badge's forms, the order of the undo parts.
@@ -233,8 +233,8 @@ std::vector<Fact> facts() {
       // Swipe review, viewer and sensitivity tile.
       {"fr", [](const L& l) { return l.swipeReviewDoneKeptCount(0); }, R::equals, literal("0 conservée")},
       {"de fr it", [](const L& l) { return S(l.photoViewerIso()); }, R::equals, literal("ISO")},
-      {"de fr it", [](const L& l) { return l.sensitivityTileOutsideRecommendedRange("<low>", "<high>"); },
-       R::contains, literal("(<low>-<high>)")},
+      {"de fr it", [](const L& l) { return l.sensitivityTileOutsideRecommendedRange("<low>", "<high>"); }, R::contains,
+       literal("(<low>-<high>)")},
       {"de fr it", [](const L& l) { return l.swipeReviewGroupPosition(2, 9); }, R::matches, literal(" 2 [^0-9]+ 9$")},
       // Trash screen: the size after the count and " · "; the folder path ends the sentence.
       {"de fr it", [](const L& l) { return l.trashScreenItemCountSummary(1, "<size>"); }, R::matches,

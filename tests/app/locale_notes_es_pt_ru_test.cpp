@@ -76,13 +76,20 @@ std::size_t occurrences(const std::string& text, const std::string& piece) {
 
 bool holds(const std::string& text, Relation relation, const std::string& other, const std::string& later) {
   switch (relation) {
-    case Relation::is: return text == other;
-    case Relation::isNot: return text != other;
-    case Relation::startsWith: return text.starts_with(other);
-    case Relation::endsWith: return text.ends_with(other);
-    case Relation::contains: return text.find(other) != std::string::npos;
-    case Relation::containsOnce: return occurrences(text, other) == 1;
-    case Relation::quotes: return text.find('"' + other + '"') != std::string::npos;
+    case Relation::is:
+      return text == other;
+    case Relation::isNot:
+      return text != other;
+    case Relation::startsWith:
+      return text.starts_with(other);
+    case Relation::endsWith:
+      return text.ends_with(other);
+    case Relation::contains:
+      return text.find(other) != std::string::npos;
+    case Relation::containsOnce:
+      return occurrences(text, other) == 1;
+    case Relation::quotes:
+      return text.find('"' + other + '"') != std::string::npos;
     case Relation::precedes: {
       const auto first = text.find(other);
       return first != std::string::npos && text.find(later, first + other.size()) != std::string::npos;
@@ -92,22 +99,52 @@ bool holds(const std::string& text, Relation relation, const std::string& other,
 }
 
 // The messages the Brazilian entry overrides; every other message is the Portuguese one.
-const std::vector<std::string> kPtBrOverrides = {
-    "notificationChannelRemindersDescription", "notificationScanFinishedBody", "notificationTidyBody",
-    "tidyReminderOfferBody", "trashRestoreCardMissingBodyUnknown", "trashRestoreCardMissingBody",
-    "trashRestoreCardMissingTitle", "sharePromptBody", "sharePromptTitle", "settingsShareAppSubtitle",
-    "settingsSectionShareAndRate", "shareAppSubject", "shareAppMessage", "swipeReviewViewing",
-    "reviewScreenExactSummary", "diagnosticsPromptUncleanMessage", "diagnosticsPromptCommitFailedMessage",
-    "diagnosticsPromptCommitFailedTitle", "reviewScreenAcceptAllEverywhereLabel", "reviewScreenAcceptAllDialogIntro",
-    "reviewScreenSortSpaceSavings", "settingsDiagnosticsClearSubtitle", "settingsDiagnosticsEmailCopiedSnackbar",
-    "settingsDiagnosticsEmailSubtitleMobile", "settingsDiagnosticsEmailSubtitle", "settingsDiagnosticsEmailTitle",
-    "settingsDiagnosticsShareBody", "settingsDiagnosticsShareSubtitle", "settingsDiagnosticsShareTitle",
-    "settingsDiagnosticsSavedSnackbar", "settingsDiagnosticsSaveButton", "settingsDiagnosticsSaveSubtitle",
-    "settingsDiagnosticsExplanation", "aboutScreenUpdatesManagedByGooglePlay", "aboutScreenUpdatesManagedByStore",
-    "aboutScreenVersionLabel", "commitReviewScreenSyncedNoteGeneric", "commitReviewScreenSyncedNote",
-    "trashScreenRestored", "coachMarkAcceptAllSuggestionsMessage", "coachMarkOpenPhotoFullscreenMessage",
-    "coachMarkOpenPhotoFullscreenTitle", "settingsDiagnosticsSaveTitle", "commonUpdateDialogMessage", "commonShareApp",
-    "commonCouldNotOpenLink"};
+const std::vector<std::string> kPtBrOverrides = {"notificationChannelRemindersDescription",
+                                                 "notificationScanFinishedBody",
+                                                 "notificationTidyBody",
+                                                 "tidyReminderOfferBody",
+                                                 "trashRestoreCardMissingBodyUnknown",
+                                                 "trashRestoreCardMissingBody",
+                                                 "trashRestoreCardMissingTitle",
+                                                 "sharePromptBody",
+                                                 "sharePromptTitle",
+                                                 "settingsShareAppSubtitle",
+                                                 "settingsSectionShareAndRate",
+                                                 "shareAppSubject",
+                                                 "shareAppMessage",
+                                                 "swipeReviewViewing",
+                                                 "reviewScreenExactSummary",
+                                                 "diagnosticsPromptUncleanMessage",
+                                                 "diagnosticsPromptCommitFailedMessage",
+                                                 "diagnosticsPromptCommitFailedTitle",
+                                                 "reviewScreenAcceptAllEverywhereLabel",
+                                                 "reviewScreenAcceptAllDialogIntro",
+                                                 "reviewScreenSortSpaceSavings",
+                                                 "settingsDiagnosticsClearSubtitle",
+                                                 "settingsDiagnosticsEmailCopiedSnackbar",
+                                                 "settingsDiagnosticsEmailSubtitleMobile",
+                                                 "settingsDiagnosticsEmailSubtitle",
+                                                 "settingsDiagnosticsEmailTitle",
+                                                 "settingsDiagnosticsShareBody",
+                                                 "settingsDiagnosticsShareSubtitle",
+                                                 "settingsDiagnosticsShareTitle",
+                                                 "settingsDiagnosticsSavedSnackbar",
+                                                 "settingsDiagnosticsSaveButton",
+                                                 "settingsDiagnosticsSaveSubtitle",
+                                                 "settingsDiagnosticsExplanation",
+                                                 "aboutScreenUpdatesManagedByGooglePlay",
+                                                 "aboutScreenUpdatesManagedByStore",
+                                                 "aboutScreenVersionLabel",
+                                                 "commitReviewScreenSyncedNoteGeneric",
+                                                 "commitReviewScreenSyncedNote",
+                                                 "trashScreenRestored",
+                                                 "coachMarkAcceptAllSuggestionsMessage",
+                                                 "coachMarkOpenPhotoFullscreenMessage",
+                                                 "coachMarkOpenPhotoFullscreenTitle",
+                                                 "settingsDiagnosticsSaveTitle",
+                                                 "commonUpdateDialogMessage",
+                                                 "commonShareApp",
+                                                 "commonCouldNotOpenLink"};
 
 // Overrides whose Brazilian text is, by design, the Portuguese one.
 const std::vector<std::string> kPtBrSameAsPt = {"aboutScreenVersionLabel", "commonUpdateDialogMessage",
@@ -213,7 +250,8 @@ std::vector<Note> notes() {
       {{"ru", "coverageCloudNotScanned", n(21)}, R::endsWith, ": 21."},
       // Counts of the other messages are plain digits.
       {{"ru", "sharePromptTitle", n(1234)}, R::is, "Вы только что удалили фото: 1234."},
-      {{"pt", "scanScreenAnalyzingProgress", Args{std::int64_t{1234}, std::int64_t{20000}}}, R::is,
+      {{"pt", "scanScreenAnalyzingProgress", Args{std::int64_t{1234}, std::int64_t{20000}}},
+       R::is,
        "A analisar fotos: 1234 / 20000"},
       {{"es", "scanSummaryScreenPhotosCount", n(12345)}, R::is, "12345 fotos"},
       // Which plural form a count takes.
@@ -230,7 +268,8 @@ std::vector<Note> notes() {
       {{"ru", "settingsDaysCount", n(2)}, R::is, "2 дня"},
       {{"ru", "settingsDaysCount", n(11)}, R::is, "11 дней"},
       {{"ru", "scanSummaryScreenGroupsCount", n(22)}, R::is, "22 группы"},
-      {{"ru", "scanSummaryScreenScannedSummary", Args{std::int64_t{5}, "3 MB", "0:07"}}, R::is,
+      {{"ru", "scanSummaryScreenScannedSummary", Args{std::int64_t{5}, "3 MB", "0:07"}},
+       R::is,
        "Отсканировано фото: 5 (3 MB) за 0:07"},
       {{"pt", "settingsResetKeptPhotosSnackbar", n(0)}, R::is, "0 foto mantida foi reposta."},
       {{"pt", "settingsResetKeptPhotosSnackbar", n(4)}, R::startsWith, "4 "},
@@ -254,14 +293,16 @@ std::vector<Note> notes() {
       {{"es", "scopeOnDevice", Args{"com.example.watch", "3"}}, R::is, "3 en este dispositivo"},
       {{"pt", "scopeCloudNote", Args{"mac"}}, R::contains, " Mac "},
       // Argument order: counts, drive names, sizes and the product stay where English has them.
-      {{"es", "scanScreenSomePhotosCouldNotBeRead", Args{std::int64_t{3}, std::int64_t{120}}}, R::precedes, "3",
-       "120"},
-      {{"ru", "scanScreenSomePhotosCouldNotBeRead", Args{std::int64_t{3}, std::int64_t{120}}}, R::precedes, "3",
-       "120"},
-      {{"pt", "commitReviewScreenOffDriveNote", Args{std::int64_t{7}, "Card", "4 GB", "Tovrin"}}, R::precedes, "7 ",
+      {{"es", "scanScreenSomePhotosCouldNotBeRead", Args{std::int64_t{3}, std::int64_t{120}}}, R::precedes, "3", "120"},
+      {{"ru", "scanScreenSomePhotosCouldNotBeRead", Args{std::int64_t{3}, std::int64_t{120}}}, R::precedes, "3", "120"},
+      {{"pt", "commitReviewScreenOffDriveNote", Args{std::int64_t{7}, "Card", "4 GB", "Tovrin"}},
+       R::precedes,
+       "7 ",
        "Card"},
-      {{"ru", "offDriveNoRoomBody", Args{std::int64_t{7}, "Card", "Tovrin", "4 GB", "1 GB", "0 B"}}, R::precedes,
-       "4 GB", "0 B"},
+      {{"ru", "offDriveNoRoomBody", Args{std::int64_t{7}, "Card", "Tovrin", "4 GB", "1 GB", "0 B"}},
+       R::precedes,
+       "4 GB",
+       "0 B"},
       {{"ru", "reviewScreenAcceptAllUndoMessage", Args{"<keep>", "<delete>"}}, R::precedes, "<keep>", "<delete>"},
       {{"es", "sensitivityTileOutsideRecommendedRange", Args{"Estricta", "Amplia"}}, R::contains, "(Estricta-Amplia)"},
       {{"ru", "trashRestoredToFolder", Args{"/home/a"}}, R::endsWith, " /home/a."},
@@ -298,8 +339,8 @@ std::vector<Note> notes() {
 TEST(LocaleNotesEsPtRu, TextsKeepTheFactsTheirLocaleNotesFix) {
   for (const Note& note : notes()) {
     const std::string text = format(note.text);
-    const std::string other =
-        std::holds_alternative<Text>(note.other) ? format(std::get<Text>(note.other)) : std::get<std::string>(note.other);
+    const std::string other = std::holds_alternative<Text>(note.other) ? format(std::get<Text>(note.other))
+                                                                       : std::get<std::string>(note.other);
     EXPECT_TRUE(holds(text, note.relation, other, note.later))
         << note.text.locale << " " << note.text.key << ": \"" << text << "\" against \"" << other << "\" "
         << note.later;

@@ -158,8 +158,10 @@ std::vector<Fact> simplifiedChineseFacts() {
   for (const l10n::MessageEntry& entry : l10n::messageTable()) {
     std::vector<l10n::MessageArgument> arguments;
     for (char kind : entry.argumentKinds) {
-      if (kind == 'i') arguments.emplace_back(std::int64_t{7});
-      else arguments.emplace_back(std::string("<text>"));
+      if (kind == 'i')
+        arguments.emplace_back(std::int64_t{7});
+      else
+        arguments.emplace_back(std::string("<text>"));
     }
     const Text text = [&entry, arguments](const L& l) { return entry.format(l, arguments); };
     out.push_back({"zh_Hans", text, differing.count(entry.key) ? R::differs : R::equals, inEntry("zh", text)});
@@ -184,14 +186,17 @@ std::vector<Fact> facts() {
       {"zh", [](const L& l) { return l.diagnosticsPromptCommitFailedTitle("<app>"); }, R::occursOnce, fixed("<app>")},
       {"ja ko", [](const L& l) { return l.settingsDiagnosticsSavedSnackbar("<path>"); }, R::matches,
        fixed("^[^<]+<path>[^<]+$")},
-      {"zh", [](const L& l) { return l.settingsDiagnosticsSavedSnackbar("<path>"); }, R::matches, fixed("[^<]+<path>$")},
+      {"zh", [](const L& l) { return l.settingsDiagnosticsSavedSnackbar("<path>"); }, R::matches,
+       fixed("[^<]+<path>$")},
       {"ja ko zh", [](const L& l) { return l.commonUpdateDialogMessage("<app>", "<version>"); }, R::matches,
        fixed("^<app> <version>[^<]+$")},
-      {"ja", [](const L& l) { return l.aboutScreenVersionLabel("<version>"); }, R::equals, fixed("バージョン <version>")},
+      {"ja", [](const L& l) { return l.aboutScreenVersionLabel("<version>"); }, R::equals,
+       fixed("バージョン <version>")},
       {"ko", [](const L& l) { return l.aboutScreenVersionLabel("<version>"); }, R::equals, fixed("버전 <version>")},
       {"zh", [](const L& l) { return l.aboutScreenVersionLabel("<version>"); }, R::equals, fixed("版本 <version>")},
       // Sharing: the product before the address, the address last.
-      {"ja ko zh", [](const L& l) { return l.shareAppMessage("<app>", "<url>"); }, R::matches, fixed("<app>[^<]+<url>$")},
+      {"ja ko zh", [](const L& l) { return l.shareAppMessage("<app>", "<url>"); }, R::matches,
+       fixed("<app>[^<]+<url>$")},
       // The number-formatted counts group their digits; every other count stays plain digits.
       {"ja ko zh", [](const L& l) { return l.notificationScanFinishedBody(1234); }, R::contains, fixed("1,234")},
       {"ja ko zh", [](const L& l) { return l.scopePhotoCount(1234); }, R::contains, fixed("1,234")},
@@ -353,8 +358,8 @@ std::vector<Fact> facts() {
       {"ja ko zh", [](const L& l) { return str(l.photoViewerIso()); }, R::equals, fixed("ISO")},
       {"ja ko zh", [](const L& l) { return l.swipeReviewProgress(2, 9); }, R::matches, fixed("^2 / 9$")},
       {"ja ko zh", [](const L& l) { return l.swipeReviewGroupPosition(2, 9); }, R::matches, fixed("2[^0-9]+9")},
-      {"ja ko zh", [](const L& l) { return l.sensitivityTileOutsideRecommendedRange("<low>", "<high>"); },
-       R::contains, fixed("<low>-<high>")},
+      {"ja ko zh", [](const L& l) { return l.sensitivityTileOutsideRecommendedRange("<low>", "<high>"); }, R::contains,
+       fixed("<low>-<high>")},
       // Trash screen: " · " and the size after the count; the drive named before the product.
       {"ja ko zh", [](const L& l) { return l.trashScreenItemCountSummary(1, "<size>"); }, R::matches,
        fixed("^1[^0-9<]* · <size>$")},

@@ -42,8 +42,8 @@ class ApplePhotoLibraryTest : public ::testing::Test {
  protected:
   ApplePhotoLibraryTest() {
     AppSupportRoot::setForTesting(support_.path());
-    auto channel = std::make_shared<host::PhotoLibraryChannel>(
-        std::make_shared<platform::SimulatedPhotoLibrary>(library_.path()));
+    auto channel =
+        std::make_shared<host::PhotoLibraryChannel>(std::make_shared<platform::SimulatedPhotoLibrary>(library_.path()));
     platform::MethodChannelRegistry::instance().setHandler(
         names::kName, [this, channel](const platform::MethodCall& call, platform::MethodReply reply) {
           calls_.append(call);
@@ -65,8 +65,9 @@ class ApplePhotoLibraryTest : public ::testing::Test {
         EXPECT_TRUE(data.open(QIODevice::WriteOnly));
         data.write(QByteArray(asset.size, 'p'));
       }
-      const QJsonObject resource{{"type", 1},        {"file", file},        {"uti", asset.uti},
-                                 {"filename", asset.filename}, {"size", asset.size}, {"local", asset.local}};
+      const QJsonObject resource{{"type", 1},          {"file", file},
+                                 {"uti", asset.uti},   {"filename", asset.filename},
+                                 {"size", asset.size}, {"local", asset.local}};
       items.append(QJsonObject{{"id", asset.id}, {"created", asset.created}, {"resources", QJsonArray{resource}}});
     }
     QFile json(library_.filePath("library.json"));
@@ -204,9 +205,9 @@ TEST_F(ApplePhotoLibraryTest, PruningKeepsAllowedAssetsOutsideTheDateScope) {
   QList<Asset> assets = jpegs(4);
   assets.append({"R/1", "IMG_R.DNG", "com.adobe.raw-image"});
   writeLibrary(assets);
-  writeCacheFile("L_3.jpg");   // allowed, outside the scope: stays
-  writeCacheFile("R_1.dng");   // never allowed: goes
-  writeCacheFile("Old_9.jpg"); // no longer listed: goes
+  writeCacheFile("L_3.jpg");    // allowed, outside the scope: stays
+  writeCacheFile("R_1.dng");    // never allowed: goes
+  writeCacheFile("Old_9.jpg");  // no longer listed: goes
   QDir().mkpath(cacheFolder() + "/sub");
   writeCacheFile("sub/Old_8.jpg");  // not directly in the cache: stays
   const QList<MacosPhoto> everything = awaitTask(ApplePhotoLibrary::queryPhotos());

@@ -19,13 +19,13 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QElapsedTimer>
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QTimer>
@@ -33,14 +33,14 @@
 #include <thread>
 
 #include "app/screens/review/review_fakes.h"
-#include "host/photo_library_channel.h"
 #include "bridge_client/api.h"
 #include "bridge_client/kernel_lib.h"
+#include "host/photo_library_channel.h"
 #include "platform/channel_names.h"
 #include "platform/method_channel_registry.h"
 #include "platform/simulated_photo_library.h"
-#include "services/deletion/commit_pipeline.h"
 #include "screens/review/review_state.h"
+#include "services/deletion/commit_pipeline.h"
 #include "services/system/app_support_root.h"
 #include "services/trash/trash_drive_store.h"
 #include "shell/real_app_services.h"
@@ -69,7 +69,6 @@ void killAtPoint(std::string_view point) {
   if (point == std::string_view(g_killPoint.constData(), g_killPoint.size()) && g_passesLeft-- == 0) ::raise(SIGKILL);
 }
 
-
 // The real commit services, where the test's tmpfs volume counts as a drive without a
 // system Trash (as a network share would): its photos enter the plan of photos on other
 // drives. (The volume's own Trash folders are blocked too, so the library's move falls back
@@ -88,11 +87,14 @@ class DriveWithoutSystemTrash final : public app::CommitServices {
   QCoro::Task<app::OffDriveSpacePlan> planOffDrive(QList<bridge::PhotoDto> photos) override {
     return real_.planOffDrive(std::move(photos));
   }
-  QCoro::Task<app::OffDriveCommitPlan> prepareOffDrive(QList<bridge::PhotoDto> photos, app::ConfirmOffDriveDelete confirm,
+  QCoro::Task<app::OffDriveCommitPlan> prepareOffDrive(QList<bridge::PhotoDto> photos,
+                                                       app::ConfirmOffDriveDelete confirm,
                                                        std::optional<app::PermanentDeleteConsent> consent) override {
     return real_.prepareOffDrive(std::move(photos), std::move(confirm), std::move(consent));
   }
-  QCoro::Task<bool> ensureLibraryCopy(bridge::PhotoDto photo) override { return real_.ensureLibraryCopy(std::move(photo)); }
+  QCoro::Task<bool> ensureLibraryCopy(bridge::PhotoDto photo) override {
+    return real_.ensureLibraryCopy(std::move(photo));
+  }
   QCoro::Task<bool> deleteLibraryAssets(QStringList assetIds) override {
     return real_.deleteLibraryAssets(std::move(assetIds));
   }
@@ -157,9 +159,9 @@ QByteArray noiseJpeg(const QString& path, quint32 seed) {
 
 struct KillCase {
   std::string name;
-  QString point;       // a fault point, or empty for a moment
-  int passes = 0;      // the point's occurrences let pass before the kill
-  int afterUs = -1;    // a moment after the commit's start instead; -1: no kill
+  QString point;         // a fault point, or empty for a moment
+  int passes = 0;        // the point's occurrences let pass before the kill
+  int afterUs = -1;      // a moment after the commit's start instead; -1: no kill
   bool consent = false;  // the user agreed to delete the other drive's photos without a copy
 };
 
@@ -170,12 +172,12 @@ struct LibraryPhoto {
 };
 
 struct CaseWorld {
-  QString library;                       // the simulated photo library's folder
-  QStringList files;                     // plain photos at home and on the other drive, in order
-  QHash<QString, QByteArray> bytes;      // every photo file (library originals too) by path
+  QString library;                   // the simulated photo library's folder
+  QStringList files;                 // plain photos at home and on the other drive, in order
+  QHash<QString, QByteArray> bytes;  // every photo file (library originals too) by path
   std::vector<LibraryPhoto> libraryPhotos;
-  QString drive;                         // this case's folder on the other drive; empty without one
-  QStringList commitOrder;               // the paths the commit is given, in order
+  QString drive;            // this case's folder on the other drive; empty without one
+  QStringList commitOrder;  // the paths the commit is given, in order
 };
 
 class CommitKillTest : public ::testing::Test {
@@ -191,7 +193,9 @@ class CommitKillTest : public ::testing::Test {
 
   static QString dataHome() { return qEnvironmentVariable("XDG_DATA_HOME"); }
   static QString homeRoot() { return dataHome() + QStringLiteral("/commit-kill"); }
-  static QString cacheFolder() { return app::AppSupportRoot::platformFolder() + QStringLiteral("/photos_cache/library"); }
+  static QString cacheFolder() {
+    return app::AppSupportRoot::platformFolder() + QStringLiteral("/photos_cache/library");
+  }
 
   // A tmpfs volume of its own with its Trash folders blocked; false where the test may not mount.
   bool mountOtherDrive() {
@@ -227,12 +231,12 @@ class CommitKillTest : public ::testing::Test {
       writeBytes(photo.copy, world.bytes.value(photo.original));
       world.libraryPhotos.push_back(photo);
       world.commitOrder.append(photo.copy);
-      assets.append(QJsonObject{
-          {"id", photo.assetId},
-          {"resources", QJsonArray{QJsonObject{{"type", 1},
-                                               {"file", QStringLiteral("originals/IMG_%1.JPG").arg(i)},
-                                               {"filename", QStringLiteral("IMG_%1.JPG").arg(i)},
-                                               {"local", true}}}}});
+      assets.append(
+          QJsonObject{{"id", photo.assetId},
+                      {"resources", QJsonArray{QJsonObject{{"type", 1},
+                                                           {"file", QStringLiteral("originals/IMG_%1.JPG").arg(i)},
+                                                           {"filename", QStringLiteral("IMG_%1.JPG").arg(i)},
+                                                           {"local", true}}}}});
 
       if (world.drive.isEmpty()) continue;
       const QString away = world.drive + QStringLiteral("/d%1.jpg").arg(i);
@@ -286,14 +290,15 @@ class CommitKillTest : public ::testing::Test {
       const bridge::PhotoDto photo = scanned.value(path);
       EXPECT_NE(photo.id, 0) << "not scanned: " << path.toStdString();
       awaitTask(app::setDecision(photo.id, std::string("delete")));
-      photos.append(QJsonObject{{"id", QString::number(photo.id)}, {"path", path}, {"size", QString::number(photo.fileSize)}});
+      photos.append(
+          QJsonObject{{"id", QString::number(photo.id)}, {"path", path}, {"size", QString::number(photo.fileSize)}});
     }
     const QString file = homeRoot() + QStringLiteral("/scenario-%1.json").arg(index);
-    writeBytes(file, QJsonDocument(QJsonObject{{"library", world.library},
-                                               {"drive", world.drive},
-                                               {"consent", consent},
-                                               {"photos", photos}})
-                         .toJson());
+    writeBytes(
+        file,
+        QJsonDocument(
+            QJsonObject{{"library", world.library}, {"drive", world.drive}, {"consent", consent}, {"photos", photos}})
+            .toJson());
     return file;
   }
 
@@ -309,7 +314,8 @@ class CommitKillTest : public ::testing::Test {
     if (!killed) {
       EXPECT_EQ(run.exitCode, 0) << run.output.toStdString();
       EXPECT_TRUE(run.output.contains(QStringLiteral("[  PASSED  ] 1 test"))) << run.output.toStdString();
-      const QRegularExpressionMatch took = QRegularExpression(QStringLiteral("commit took (\\d+) us")).match(run.output);
+      const QRegularExpressionMatch took =
+          QRegularExpression(QStringLiteral("commit took (\\d+) us")).match(run.output);
       if (took.hasMatch()) commitUs_ = took.captured(1).toLongLong();
     }
     return killed;
@@ -393,7 +399,8 @@ void expectNothingLost(const CaseWorld& world, bool consent, const QHash<QString
 
 TEST_F(CommitKillTest, ACommitKilledAtAnyStepLosesNoPhoto) {
   const bool otherDrive = mountOtherDrive();
-  if (!otherDrive) std::cout << "[ NOTE     ] no tmpfs volume (not root or may not mount): no photos on another drive\n";
+  if (!otherDrive)
+    std::cout << "[ NOTE     ] no tmpfs volume (not root or may not mount): no photos on another drive\n";
   const int photos = otherDrive ? 6 : 4;
 
   std::vector<KillCase> cases{{"to the end", {}, 0, -1}};
@@ -444,7 +451,9 @@ TEST_F(CommitKillTest, CommitInAChild) {
       std::make_shared<platform::SimulatedPhotoLibrary>(scenario["library"].toString()));
   platform::MethodChannelRegistry::instance().setHandler(
       platform::channels::photo_library::kName,
-      [channel](const platform::MethodCall& call, platform::MethodReply reply) { channel->handle(call, std::move(reply)); });
+      [channel](const platform::MethodCall& call, platform::MethodReply reply) {
+        channel->handle(call, std::move(reply));
+      });
 
   bridge::ScanSummaryDto summary;
   std::optional<app::PermanentDeleteConsent> consent;

@@ -85,8 +85,8 @@ TEST_F(FolderAccessTest, RestoresThreeSavedOfWhichTwoOpenAndOneIsRefreshed) {
   for (const QString& path : {zeta, alpha, mid}) awaitTask(access_.remember(path));
   const FolderBookmarks before = saved();
   ASSERT_EQ(pathsOf(before), (QStringList{zeta, alpha, mid}));
-  replaceFolder(alpha);                                                  // stale
-  ASSERT_TRUE(QDir(mid).removeRecursively());                            // resolves to nothing
+  replaceFolder(alpha);                        // stale
+  ASSERT_TRUE(QDir(mid).removeRecursively());  // resolves to nothing
   calls_.clear();
 
   awaitTask(access_.restoreAll());

@@ -15,8 +15,8 @@
 #include "host/photo_library_channel.h"
 #include "platform/channel_names.h"
 #include "platform/method_channel_registry.h"
-#include "services/system/app_support_root.h"
 #include "services/photos/apple_photo_library.h"
+#include "services/system/app_support_root.h"
 #include "support/await_task.h"
 
 namespace tovrin::app {
@@ -31,8 +31,8 @@ class LibraryCopyTest : public ::testing::Test {
   LibraryCopyTest() {
     AppSupportRoot::setForTesting(support_.path());
     writeLibrary(false);
-    auto channel = std::make_shared<host::PhotoLibraryChannel>(
-        std::make_shared<platform::SimulatedPhotoLibrary>(library_.path()));
+    auto channel =
+        std::make_shared<host::PhotoLibraryChannel>(std::make_shared<platform::SimulatedPhotoLibrary>(library_.path()));
     platform::MethodChannelRegistry::instance().setHandler(
         names::kName, [this, channel](const platform::MethodCall& call, platform::MethodReply reply) {
           methods_.append(call.method);
@@ -49,8 +49,9 @@ class LibraryCopyTest : public ::testing::Test {
     QFile original(library_.filePath(QStringLiteral("originals/IMG_1.JPG")));
     ASSERT_TRUE(original.open(QIODevice::WriteOnly));
     original.write("original");
-    const QJsonObject resource{{"type", 1}, {"file", "originals/IMG_1.JPG"}, {"uti", "public.jpeg"},
-                               {"filename", "IMG_1.JPG"}, {"size", 8}, {"local", true}};
+    const QJsonObject resource{
+        {"type", 1},    {"file", "originals/IMG_1.JPG"}, {"uti", "public.jpeg"}, {"filename", "IMG_1.JPG"}, {"size", 8},
+        {"local", true}};
     const QJsonObject asset{{"id", "LIB/1"}, {"created", 1'700'000'000}, {"resources", QJsonArray{resource}}};
     QFile json(library_.filePath(QStringLiteral("library.json")));
     ASSERT_TRUE(json.open(QIODevice::WriteOnly));
@@ -91,7 +92,8 @@ TEST_F(LibraryCopyTest, APlainFileOrACopyWithoutBytes) {
     bool ensured;
   } cases[] = {
       {"a vanished plain file", support_.filePath(QStringLiteral("Pictures/gone.jpg")), true},
-      {"a copy of an asset the library lacks", support_.path() + QStringLiteral("/photos_cache/library/NONE_1.jpg"), false},
+      {"a copy of an asset the library lacks", support_.path() + QStringLiteral("/photos_cache/library/NONE_1.jpg"),
+       false},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(awaitTask(ensureLibraryCopy(photoAt(c.path))), c.ensured) << c.name;

@@ -74,10 +74,11 @@ class MainWindowTest : public ::testing::Test {
 
   // Counts the "openSettings" calls that reach the user interface's side of the menu channel.
   void countMenuCalls(int* count) {
-    MethodChannel(channels::mac_menu::kName, registry_).setMethodCallHandler([count](const MethodCall& call, MethodReply reply) {
-      if (call.method == QLatin1String(channels::mac_menu::kOpenSettings) && !call.arguments.isValid()) ++*count;
-      reply.success();
-    });
+    MethodChannel(channels::mac_menu::kName, registry_)
+        .setMethodCallHandler([count](const MethodCall& call, MethodReply reply) {
+          if (call.method == QLatin1String(channels::mac_menu::kOpenSettings) && !call.arguments.isValid()) ++*count;
+          reply.success();
+        });
   }
 
   MethodChannelRegistry registry_;
@@ -121,7 +122,7 @@ TEST_F(MainWindowTest, MinimumContentSizeFollowsTheScreenWithoutResizingTheWindo
     QSize minimum;
   } moves[] = {{"desktop", QSize(1024, 700)},
                {"laptop", QSize(1024, 668)},
-               {"small", QSize(800, 600)},  // smaller ...
+               {"small", QSize(800, 600)},      // smaller ...
                {"desktop", QSize(1024, 700)}};  // ... then larger again
   for (const auto& move : moves) {
     // Larger than any minimum, so that no minimum can push the window's size.

@@ -78,7 +78,9 @@ struct AssetSpec {
 //   "D"    no resources
 //   "E_1"  an id with "_": no asset at all
 const QList<AssetSpec> kAssets = {
-    {"A/1", 1'700'000'000.9, 1'700'000'100.5,
+    {"A/1",
+     1'700'000'000.9,
+     1'700'000'100.5,
      {{5, "edits/a.jpg", "edited A", "public.jpeg", "IMG_0001 edit.JPG", 8, true},
       {1, "originals/a.heic", "original A!", "public.heic", "IMG_0001.HEIC", 11, true}}},
     {"B", std::nullopt, std::nullopt, {{2, "originals/b.png", "bee", "public.png", "", std::nullopt, std::nullopt}}},
@@ -194,7 +196,9 @@ TEST_F(PhotoLibraryChannelTest, BadArgumentsAreRefusedWithTheMethodsMessage) {
       {names::kDeleteAssets, QVariantList{}, "ids is required"},
   };
   for (const auto& c : cases) {
-    const std::string name = std::string(c.method) + " " + QJsonDocument::fromVariant(QVariantList{c.arguments}).toJson(QJsonDocument::Compact).toStdString();
+    const std::string name =
+        std::string(c.method) + " " +
+        QJsonDocument::fromVariant(QVariantList{c.arguments}).toJson(QJsonDocument::Compact).toStdString();
     try {
       call(c.method, c.arguments);
       ADD_FAILURE() << name << ": answered without error";
@@ -213,9 +217,10 @@ TEST_F(PhotoLibraryChannelTest, StatusTextsOfTheConfiguredAuthorization) {
   const struct {
     std::optional<QString> configured;
     const char* expected;
-  } cases[] = {{std::nullopt, "authorized"},      {"authorized", "authorized"}, {"limited", "limited"},
-               {"notDetermined", "notDetermined"}, {"restricted", "restricted"}, {"denied", "denied"},
-               {"Authorized", "denied"},           {"", "denied"}};
+  } cases[] = {{std::nullopt, "authorized"}, {"authorized", "authorized"},
+               {"limited", "limited"},       {"notDetermined", "notDetermined"},
+               {"restricted", "restricted"}, {"denied", "denied"},
+               {"Authorized", "denied"},     {"", "denied"}};
   for (const auto& c : cases) {
     QJsonObject extra;
     if (c.configured) extra.insert("authorization", *c.configured);
@@ -235,9 +240,12 @@ TEST_F(PhotoLibraryChannelTest, RequestForAccessAnswersTheConfiguredAnswerWhileU
     const char* status;
     std::optional<QString> answer;
     const char* expected;
-  } cases[] = {{"notDetermined", std::nullopt, "authorized"}, {"notDetermined", "denied", "denied"},
-               {"notDetermined", "limited", "limited"},       {"notDetermined", "nonsense", "denied"},
-               {"denied", "authorized", "denied"},            {"restricted", "authorized", "restricted"}};
+  } cases[] = {{"notDetermined", std::nullopt, "authorized"},
+               {"notDetermined", "denied", "denied"},
+               {"notDetermined", "limited", "limited"},
+               {"notDetermined", "nonsense", "denied"},
+               {"denied", "authorized", "denied"},
+               {"restricted", "authorized", "restricted"}};
   for (const auto& c : cases) {
     QJsonObject extra{{"authorization", c.status}};
     if (c.answer) extra.insert("requestAccess", *c.answer);
@@ -268,11 +276,21 @@ TEST_F(PhotoLibraryChannelTest, ListingPresentsEachAssetByItsChosenResource) {
   const QVariantList expected = {
       // No creation date: first; "modified" is the listing's time; nothing to tell, nothing sent.
       QVariantMap{{"id", "B"}, {"uti", "public.png"}, {"size", 0}, {"modified", kNow}},
-      QVariantMap{{"id", "C"}, {"uti", "public.jpeg"}, {"size", 8}, {"modified", 1'600'000'000},
-                  {"created", 1'600'000'000}, {"filename", "C.JPG"}, {"local", false}},
+      QVariantMap{{"id", "C"},
+                  {"uti", "public.jpeg"},
+                  {"size", 8},
+                  {"modified", 1'600'000'000},
+                  {"created", 1'600'000'000},
+                  {"filename", "C.JPG"},
+                  {"local", false}},
       // The photo (type 1) stands for the asset, not the edit listed before it.
-      QVariantMap{{"id", "A/1"}, {"uti", "public.heic"}, {"size", 11}, {"modified", 1'700'000'100},
-                  {"created", 1'700'000'000}, {"filename", "IMG_0001.HEIC"}, {"local", true}},
+      QVariantMap{{"id", "A/1"},
+                  {"uti", "public.heic"},
+                  {"size", 11},
+                  {"modified", 1'700'000'100},
+                  {"created", 1'700'000'000},
+                  {"filename", "IMG_0001.HEIC"},
+                  {"local", true}},
   };
   const QVariantList listed = call(names::kQueryPhotos).toList();
   ASSERT_EQ(listed.size(), expected.size()) << "D has no resources, E_1 is no asset";
@@ -281,8 +299,8 @@ TEST_F(PhotoLibraryChannelTest, ListingPresentsEachAssetByItsChosenResource) {
     const QVariantMap want = expected[i].toMap();
     EXPECT_EQ(item.keys(), want.keys()) << i;
     for (auto it = want.cbegin(); it != want.cend(); ++it) {
-      EXPECT_EQ(item.value(it.key()).toString(), it.value().toString()) << want.value("id").toString().toStdString()
-                                                                         << " " << it.key().toStdString();
+      EXPECT_EQ(item.value(it.key()).toString(), it.value().toString())
+          << want.value("id").toString().toStdString() << " " << it.key().toStdString();
     }
   }
   // Numbers cross as integers, not texts or doubles.
@@ -333,37 +351,74 @@ TEST_F(PhotoLibraryChannelTest, CopyBatchExportsAndSettlesEachItem) {
     QByteArray written;  // at "out" afterwards; null: no file
   } cases[] = {
       {"no items", {}, false, {}, exportResult({}, {}), {}},
-      {"a photo", {QVariantMap{{"id", "A/1"}, {"destPath", destination("out")}}}, false, {}, exportResult({"A/1"}, {}),
+      {"a photo",
+       {QVariantMap{{"id", "A/1"}, {"destPath", destination("out")}}},
+       false,
+       {},
+       exportResult({"A/1"}, {}),
        "original A!"},
       {"exact size: kept, not rewritten",
-       {QVariantMap{{"id", "A/1"}, {"destPath", destination("out")}, {"expectedSize", 11}}}, false, stale,
-       exportResult({"A/1"}, {}), stale},
+       {QVariantMap{{"id", "A/1"}, {"destPath", destination("out")}, {"expectedSize", 11}}},
+       false,
+       stale,
+       exportResult({"A/1"}, {}),
+       stale},
       {"expected size 0: rewritten",
-       {QVariantMap{{"id", "A/1"}, {"destPath", destination("out")}, {"expectedSize", 0}}}, false, stale,
-       exportResult({"A/1"}, {}), "original A!"},
+       {QVariantMap{{"id", "A/1"}, {"destPath", destination("out")}, {"expectedSize", 0}}},
+       false,
+       stale,
+       exportResult({"A/1"}, {}),
+       "original A!"},
       {"another size: rewritten",
-       {QVariantMap{{"id", "A/1"}, {"destPath", destination("out")}, {"expectedSize", 12}}}, false, stale,
-       exportResult({"A/1"}, {}), "original A!"},
-      {"cloud only without network", {QVariantMap{{"id", "C"}, {"destPath", destination("out")}}}, false, stale,
-       exportResult({}, {"C"}), {}},
-      {"cloud only with network", {QVariantMap{{"id", "C"}, {"destPath", destination("out")}}}, true, {},
-       exportResult({"C"}, {}), "sea data"},
-      {"no resources", {QVariantMap{{"id", "D"}, {"destPath", destination("out")}}}, false, {}, exportResult({}, {}), {}},
-      {"unknown asset", {QVariantMap{{"id", "Z"}, {"destPath", destination("out")}}}, false, {}, exportResult({}, {}), {}},
+       {QVariantMap{{"id", "A/1"}, {"destPath", destination("out")}, {"expectedSize", 12}}},
+       false,
+       stale,
+       exportResult({"A/1"}, {}),
+       "original A!"},
+      {"cloud only without network",
+       {QVariantMap{{"id", "C"}, {"destPath", destination("out")}}},
+       false,
+       stale,
+       exportResult({}, {"C"}),
+       {}},
+      {"cloud only with network",
+       {QVariantMap{{"id", "C"}, {"destPath", destination("out")}}},
+       true,
+       {},
+       exportResult({"C"}, {}),
+       "sea data"},
+      {"no resources",
+       {QVariantMap{{"id", "D"}, {"destPath", destination("out")}}},
+       false,
+       {},
+       exportResult({}, {}),
+       {}},
+      {"unknown asset",
+       {QVariantMap{{"id", "Z"}, {"destPath", destination("out")}}},
+       false,
+       {},
+       exportResult({}, {}),
+       {}},
       {"no destination", {QVariantMap{{"id", "A/1"}}}, false, {}, exportResult({}, {}), {}},
-      {"missing data file", {QVariantMap{{"id", "B"}, {"destPath", destination("out")}}}, false, stale,
-       exportResult({}, {}), {}},
+      {"missing data file",
+       {QVariantMap{{"id", "B"}, {"destPath", destination("out")}}},
+       false,
+       stale,
+       exportResult({}, {}),
+       {}},
   };
   for (const auto& c : cases) {
     QFile::remove(destination("out"));
     if (!c.existing.isNull()) writeFile(destination("out"), c.existing);
-    if (QString::fromLatin1(c.name) == QLatin1String("missing data file")) QFile::remove(folder_.filePath("originals/b.png"));
+    if (QString::fromLatin1(c.name) == QLatin1String("missing data file"))
+      QFile::remove(folder_.filePath("originals/b.png"));
     EXPECT_EQ(copyBatch(c.items, c.allowNetwork), c.expected) << c.name;
     EXPECT_EQ(QFileInfo::exists(destination("out")), !c.written.isNull()) << c.name;
     if (!c.written.isNull()) {
       EXPECT_EQ(readFile(destination("out")), c.written) << c.name;
     }
-    EXPECT_EQ(QDir(exports_.path()).entryList(QDir::Files | QDir::Hidden), c.written.isNull() ? QStringList() : QStringList{"out"})
+    EXPECT_EQ(QDir(exports_.path()).entryList(QDir::Files | QDir::Hidden),
+              c.written.isNull() ? QStringList() : QStringList{"out"})
         << c.name << ": no temporary file stays behind";
   }
 }
@@ -504,7 +559,9 @@ TEST_F(PhotoLibraryChannelTest, DeletionMovesOnlyFilesInsideTheLibrary) {
   writeFile(absolute, "not the library's");
   writeFile(escaping, "neither");
   QList<AssetSpec> assets = kAssets;
-  assets.append({"X", 1'700'000'500, std::nullopt,
+  assets.append({"X",
+                 1'700'000'500,
+                 std::nullopt,
                  {{1, absolute, {}, "public.jpeg", "X.JPG", 17, true},
                   {5, QDir(folder_.path()).relativeFilePath(escaping), {}, "public.jpeg", "", 7, true}}});
   writeLibrary(assets);

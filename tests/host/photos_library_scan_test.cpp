@@ -11,14 +11,14 @@
 #include <QTemporaryDir>
 
 #include "app/screens/scan_screen/scan_screen_fixture.h"
-#include "host/photo_library_channel.h"
 #include "bridge_client/kernel_lib.h"
+#include "host/photo_library_channel.h"
 #include "platform/channel_names.h"
 #include "platform/method_channel_registry.h"
 #include "screens/scan_screen/photos_scan_flow.h"
 #include "screens/scan_summary/scan_summary_screen.h"
-#include "services/system/app_support_root.h"
 #include "services/real_services.h"
+#include "services/system/app_support_root.h"
 #include "support/fixed_environment.h"
 #include "support/noise_photo.h"
 
@@ -78,8 +78,11 @@ class PhotosLibraryScanTest : public ScanScreenTest {
       const QString file = QStringLiteral("originals/IMG_%1.JPG").arg(i);
       const bool missing = i >= 31 && i < 34;
       if (!missing) testing::writeNoisePhoto(library_.filePath(file), 100 + i, 48, 32);
-      const QJsonObject resource{{"type", 1}, {"file", file}, {"uti", "public.jpeg"},
-                                 {"filename", QStringLiteral("IMG_%1.JPG").arg(i)}, {"local", !(i == 29 || i == 30)}};
+      const QJsonObject resource{{"type", 1},
+                                 {"file", file},
+                                 {"uti", "public.jpeg"},
+                                 {"filename", QStringLiteral("IMG_%1.JPG").arg(i)},
+                                 {"local", !(i == 29 || i == 30)}};
       assets.append(QJsonObject{{"id", QStringLiteral("LIB/%1").arg(i)},
                                 {"created", double(taken.toSecsSinceEpoch())},
                                 {"resources", QJsonArray{resource}}});

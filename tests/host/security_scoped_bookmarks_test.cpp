@@ -64,7 +64,8 @@ TEST_F(SecurityScopedBookmarksTest, CreatedBookmarkStartsAccessToTheSameFolder) 
 
   // A path reached through a link or with dots resolves to the folder's own path.
   ASSERT_TRUE(QFile::link(folder_, root_.filePath("link")));
-  EXPECT_EQ(start(create(root_.filePath("link/.."))).toMap().value("path"), QVariant(QDir(root_.path()).canonicalPath()));
+  EXPECT_EQ(start(create(root_.filePath("link/.."))).toMap().value("path"),
+            QVariant(QDir(root_.path()).canonicalPath()));
   EXPECT_EQ(start(create(root_.filePath("link"))).toMap().value("path"), QVariant(folder_));
   // The access stands under the resolved path only.
   call(names::kStopAccessing, QVariantMap{{"path", root_.filePath("link")}});
@@ -109,8 +110,8 @@ TEST_F(SecurityScopedBookmarksTest, BookmarksThatResolveToNoFolderAnswerNull) {
   ASSERT_TRUE(QDir(folder_).removeRecursively());
   const QByteArray noFolderJson = R"({"path":"/nowhere/at/all","device":1,"inode":2})";
   const QString cases[] = {
-      gone,                                                       // the folder vanished
-      QString::fromLatin1(QByteArray("garbage \x01\x02").toBase64()),  // base64 of no bookmark
+      gone,                                                              // the folder vanished
+      QString::fromLatin1(QByteArray("garbage \x01\x02").toBase64()),    // base64 of no bookmark
       QString::fromLatin1(QByteArray(R"({"path":"/tmp"})").toBase64()),  // no identity
       QString::fromLatin1(noFolderJson.toBase64()),
       QString(),  // empty: base64 of nothing

@@ -79,7 +79,8 @@ TEST(ThermalChannelTest, AnswersTheWorstZoneAgainstItsTripPoints) {
     MethodChannelRegistry registry;
     registerThermalChannel(registry, platform::Sysfs(root.path()));
     const MethodChannel thermal(channels::thermal::kName, registry);
-    EXPECT_EQ(awaitTask(thermal.invokeMethod(channels::thermal::kThermalState)), QVariant(QString::fromLatin1(c.expected)))
+    EXPECT_EQ(awaitTask(thermal.invokeMethod(channels::thermal::kThermalState)),
+              QVariant(QString::fromLatin1(c.expected)))
         << c.name;
   }
 
@@ -115,7 +116,8 @@ TEST(AppStoreReceiptChannelTest, EnvironmentIsUnknownAndArrivesAfterTheHandlerRe
   MethodChannelRegistry registry;
   registerAppStoreReceiptChannel(registry);
   const MethodChannel receipt(channels::app_store_receipt::kName, registry);
-  EXPECT_EQ(awaitTask(receipt.invokeMethod(channels::app_store_receipt::kEnvironment)), QVariant(QStringLiteral("unknown")));
+  EXPECT_EQ(awaitTask(receipt.invokeMethod(channels::app_store_receipt::kEnvironment)),
+            QVariant(QStringLiteral("unknown")));
 }
 
 TEST(SmallChannelsTest, OtherMethodsAreNotImplemented) {

@@ -67,8 +67,9 @@ TEST_F(MethodChannelTest, ErrorsArePlatformExceptionsWithTheirCodeAndMessage) {
     const char* message;
   } cases[] = {{"bad_args", "ids missing"}, {"BAD_ARGS", "bookmark missing"}, {"CREATE_FAILED", ""}};
   for (const auto& c : cases) {
-    channel_.setMethodCallHandler(
-        [&c](const MethodCall&, MethodReply reply) { reply.error(QString::fromUtf8(c.code), QString::fromUtf8(c.message)); });
+    channel_.setMethodCallHandler([&c](const MethodCall&, MethodReply reply) {
+      reply.error(QString::fromUtf8(c.code), QString::fromUtf8(c.message));
+    });
     try {
       awaitTask(channel_.invokeMethod("create"));
       ADD_FAILURE() << c.code << ": the call succeeded";
@@ -130,7 +131,8 @@ TEST_F(MethodChannelTest, ValuesWithoutCodecFormAreRefused) {
     ++handled;
     reply.success(QDateTime::currentDateTimeUtc());
   });
-  EXPECT_THROW(awaitTask(channel_.invokeMethod("send", QVariantList{QDateTime::currentDateTimeUtc()})), std::invalid_argument);
+  EXPECT_THROW(awaitTask(channel_.invokeMethod("send", QVariantList{QDateTime::currentDateTimeUtc()})),
+               std::invalid_argument);
   EXPECT_EQ(handled, 0);
   try {
     awaitTask(channel_.invokeMethod("answer"));

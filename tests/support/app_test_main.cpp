@@ -16,9 +16,9 @@
 #include <cstdlib>
 #include <exception>
 
-#include "utils/uncaught_async_error.h"
 #include "support/ui_harness.h"
 #include "theme/app_look.h"
+#include "utils/uncaught_async_error.h"
 
 namespace {
 

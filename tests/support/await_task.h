@@ -6,12 +6,12 @@
 //   EXPECT_THROW(awaitTask(channel.invokeMethod("nope")), MethodNotImplementedException);
 #pragma once
 
+#include <qcoro/qcorotask.h>
 #include <QEventLoop>
 #include <QTimer>
 #include <chrono>
 #include <exception>
 #include <optional>
-#include <qcoro/qcorotask.h>
 #include <stdexcept>
 #include <type_traits>
 

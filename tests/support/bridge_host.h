@@ -112,8 +112,7 @@ class BridgeHost {
   }
 
   // The next frame received on `port`; nothing after `timeout`.
-  std::optional<ReceivedFrame> next_frame(int64_t port,
-                                          std::chrono::milliseconds timeout = std::chrono::seconds(60)) {
+  std::optional<ReceivedFrame> next_frame(int64_t port, std::chrono::milliseconds timeout = std::chrono::seconds(60)) {
     std::unique_lock lock(mutex_);
     Port& state = ports_[port];
     if (!arrived_.wait_for(lock, timeout, [&] { return !state.frames.empty(); })) return std::nullopt;

@@ -17,8 +17,8 @@ inline void write_jpeg(const std::filesystem::path& path, const Image& image) {
   tjhandle compressor = tjInitCompress();
   unsigned char* jpeg = nullptr;
   unsigned long size = 0;
-  const int failed = tjCompress2(compressor, image.pixels.data(), int(image.width), 0, int(image.height),
-                                 TJPF_RGB, &jpeg, &size, TJSAMP_444, 90, 0);
+  const int failed = tjCompress2(compressor, image.pixels.data(), int(image.width), 0, int(image.height), TJPF_RGB,
+                                 &jpeg, &size, TJSAMP_444, 90, 0);
   tjDestroy(compressor);
   if (failed != 0) throw std::runtime_error("JPEG encoding failed");
   std::filesystem::create_directories(path.parent_path());

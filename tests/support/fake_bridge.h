@@ -22,9 +22,7 @@ inline std::string fakeBridgeDir(FakeBridgeVariant variant) {
   return std::string(TOVRIN_FAKE_BRIDGE_DIR) + "/" + names[static_cast<int>(variant)];
 }
 
-inline std::string fakeBridgePath(FakeBridgeVariant variant) {
-  return fakeBridgeDir(variant) + "/libtovrin_bridge.so";
-}
+inline std::string fakeBridgePath(FakeBridgeVariant variant) { return fakeBridgeDir(variant) + "/libtovrin_bridge.so"; }
 
 class FakeBridge {
  public:
@@ -63,8 +61,8 @@ class FakeBridge {
   Request lastRequest() const {
     Request request;
     std::vector<uint8_t> room(1 << 16);
-    const int32_t used = lastRequest_(&request.function, &request.port, &request.capacity,
-                                      room.data(), static_cast<int32_t>(room.size()));
+    const int32_t used = lastRequest_(&request.function, &request.port, &request.capacity, room.data(),
+                                      static_cast<int32_t>(room.size()));
     if (used < 0) throw std::runtime_error("the fake bridge got no request yet");
     room.resize(static_cast<size_t>(used));
     request.bytes = std::move(room);

@@ -2,6 +2,7 @@
 // (a /bin/sh script) is found before the system's own.
 #pragma once
 
+#include <gtest/gtest.h>
 #include <QByteArray>
 #include <QFile>
 #include <QString>
@@ -9,7 +10,6 @@
 #include <QTemporaryDir>
 #include <QThread>
 #include <QtGlobal>
-#include <gtest/gtest.h>
 
 #include "support/process_alive.h"
 

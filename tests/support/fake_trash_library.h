@@ -27,7 +27,9 @@ class FakeTrashLibrary final : public app::TrashLibrary {
     for (const std::string& id : ids) names << QString::fromStdString(id);
     calls << QStringLiteral("remove ") + names.join(QLatin1Char(','));
     if (failRemoval) throw std::runtime_error("removal failed");
-    std::erase_if(entries, [&](const bridge::TrashEntryDto& entry) { return std::find(ids.begin(), ids.end(), entry.id) != ids.end(); });
+    std::erase_if(entries, [&](const bridge::TrashEntryDto& entry) {
+      return std::find(ids.begin(), ids.end(), entry.id) != ids.end();
+    });
     co_return;
   }
   QCoro::Task<bridge::TrashRestoreOutcome> restoreFromTrash(std::string id) override {

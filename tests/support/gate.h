@@ -6,10 +6,10 @@
 //   gate.open();
 #pragma once
 
-#include <QFuture>
-#include <QPromise>
 #include <qcoro/qcorofuture.h>
 #include <qcoro/qcorotask.h>
+#include <QFuture>
+#include <QPromise>
 
 namespace tovrin::testing {
 

@@ -21,10 +21,14 @@ namespace tovrin::testing {
 
 inline int turbo_format(PixelLayout layout) {
   switch (layout) {
-    case PixelLayout::Grey8: return TJPF_GRAY;
-    case PixelLayout::Rgb8: return TJPF_RGB;
-    case PixelLayout::Rgba8: return TJPF_RGBA;
-    default: throw std::invalid_argument("no JPEG form for this layout");
+    case PixelLayout::Grey8:
+      return TJPF_GRAY;
+    case PixelLayout::Rgb8:
+      return TJPF_RGB;
+    case PixelLayout::Rgba8:
+      return TJPF_RGBA;
+    default:
+      throw std::invalid_argument("no JPEG form for this layout");
   }
 }
 
@@ -35,8 +39,7 @@ inline std::vector<uint8_t> encode_jpeg(const Image& image, int quality = 90) {
   unsigned long size = 0;
   const bool grey = image.layout == PixelLayout::Grey8;
   const int rc = tjCompress2(handle, image.pixels.data(), int(image.width), 0, int(image.height),
-                             turbo_format(image.layout), &out, &size, grey ? TJSAMP_GRAY : TJSAMP_420,
-                             quality, 0);
+                             turbo_format(image.layout), &out, &size, grey ? TJSAMP_GRAY : TJSAMP_420, quality, 0);
   std::vector<uint8_t> bytes(out, out + (rc == 0 ? size : 0));
   tjFree(out);
   tjDestroy(handle);
@@ -64,12 +67,32 @@ inline Image decode_jpeg(const std::vector<uint8_t>& bytes) {
 // The JPEG with an EXIF block (APP1) right after its start marker that
 // records `orientation` (little-endian TIFF, one IFD entry).
 inline std::vector<uint8_t> with_orientation(const std::vector<uint8_t>& jpeg, uint16_t orientation) {
-  const std::vector<uint8_t> tiff = {
-      'I', 'I', 0x2A, 0x00, 0x08, 0x00, 0x00, 0x00,  // header, IFD at 8
-      0x01, 0x00,                                    // one entry
-      0x12, 0x01, 0x03, 0x00, 0x01, 0x00, 0x00, 0x00,  // Orientation, SHORT, count 1
-      uint8_t(orientation), 0x00, 0x00, 0x00,          // value
-      0x00, 0x00, 0x00, 0x00};                         // no next IFD
+  const std::vector<uint8_t> tiff = {'I',
+                                     'I',
+                                     0x2A,
+                                     0x00,
+                                     0x08,
+                                     0x00,
+                                     0x00,
+                                     0x00,  // header, IFD at 8
+                                     0x01,
+                                     0x00,  // one entry
+                                     0x12,
+                                     0x01,
+                                     0x03,
+                                     0x00,
+                                     0x01,
+                                     0x00,
+                                     0x00,
+                                     0x00,  // Orientation, SHORT, count 1
+                                     uint8_t(orientation),
+                                     0x00,
+                                     0x00,
+                                     0x00,  // value
+                                     0x00,
+                                     0x00,
+                                     0x00,
+                                     0x00};  // no next IFD
   std::vector<uint8_t> app1 = {0xFF, 0xE1, 0, 0, 'E', 'x', 'i', 'f', 0, 0};
   app1.insert(app1.end(), tiff.begin(), tiff.end());
   const size_t length = app1.size() - 2;
@@ -84,7 +107,8 @@ inline std::vector<uint8_t> with_orientation(const std::vector<uint8_t>& jpeg, u
 
 inline void write_bytes(const std::filesystem::path& path, const std::vector<uint8_t>& bytes) {
   std::filesystem::create_directories(path.parent_path());
-  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+  std::ofstream(path, std::ios::binary)
+      .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
 }
 
 // An 8-bit PNG (grey, grey+alpha, RGB or RGBA) through libpng's simplified writer.
@@ -94,11 +118,20 @@ inline std::vector<uint8_t> encode_png(const Image& image) {
   png.width = image.width;
   png.height = image.height;
   switch (image.layout) {
-    case PixelLayout::Grey8: png.format = PNG_FORMAT_GRAY; break;
-    case PixelLayout::GreyAlpha8: png.format = PNG_FORMAT_GA; break;
-    case PixelLayout::Rgb8: png.format = PNG_FORMAT_RGB; break;
-    case PixelLayout::Rgba8: png.format = PNG_FORMAT_RGBA; break;
-    default: throw std::invalid_argument("no PNG form for this layout");
+    case PixelLayout::Grey8:
+      png.format = PNG_FORMAT_GRAY;
+      break;
+    case PixelLayout::GreyAlpha8:
+      png.format = PNG_FORMAT_GA;
+      break;
+    case PixelLayout::Rgb8:
+      png.format = PNG_FORMAT_RGB;
+      break;
+    case PixelLayout::Rgba8:
+      png.format = PNG_FORMAT_RGBA;
+      break;
+    default:
+      throw std::invalid_argument("no PNG form for this layout");
   }
   png_alloc_size_t size = 0;
   png_image_write_to_memory(&png, nullptr, &size, 0, image.pixels.data(), 0, nullptr);

@@ -12,7 +12,8 @@ namespace tovrin::testing {
 inline void offerNewerRelease(app::UpdateChecker& checker, LoopbackHttpServer& server, const QString& url = {}) {
   const QByteArray download = url.isEmpty() ? QByteArray() : R"(,"url":")" + url.toUtf8() + '"';
   ScriptedResponse newer{200, R"({"schemaVersion":1,"id":"tovrin","productName":"Tovrin",)"
-                              R"("linux-x64":{"latest":"9.0.0")" + download + "}}"};
+                              R"("linux-x64":{"latest":"9.0.0")" +
+                                  download + "}}"};
   newer.contentType = "application/json";
   server.answer(QStringLiteral("/app/updates/manifest.json"), newer);
   checker.setBaseEndpoint(server.url().toString());

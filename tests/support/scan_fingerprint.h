@@ -56,7 +56,8 @@ inline std::optional<bridge::ScanSummaryDto> run_bridge_scan(
   const int64_t events = host.open_port();
   const int64_t reply_port = host.open_port();
   const std::vector<bridge::ScanRootDto> roots{{root.string(), false}};
-  host.dispatch(bridge::FunctionNumber::scanLibrary, reply_port, encode_arguments(roots, options, std::to_string(events)));
+  host.dispatch(bridge::FunctionNumber::scanLibrary, reply_port,
+                encode_arguments(roots, options, std::to_string(events)));
   std::optional<bridge::ScanSummaryDto> summary;
   while (auto frame = host.next_frame(events, std::chrono::minutes(10))) {
     if (frame->action == kStreamClosed) break;
@@ -118,8 +119,7 @@ inline std::string scan_fingerprint(const bridge::ScanSummaryDto& summary, const
   using namespace fingerprint_detail;
   std::map<std::string, std::string> photo_lines;
   for (const PhotoRow& row : rows) {
-    const auto thumbnail =
-        thumbnail_cache::cache_path_for(thumbnails, row.path, row.file_size, row.modified_unix);
+    const auto thumbnail = thumbnail_cache::cache_path_for(thumbnails, row.path, row.file_size, row.modified_unix);
     const bool digest = row.visual_features && kind == Fingerprint::Exact;
     const std::string features = digest ? blake3_hex(*row.visual_features) : row.visual_features ? "+" : "-";
     photo_lines[below_root(row.path, root)] =
@@ -135,7 +135,8 @@ inline std::string scan_fingerprint(const bridge::ScanSummaryDto& summary, const
   for (const auto& [path, line] : photo_lines) text += "photo " + path + " " + line + "\n";
   auto members = [&](const std::vector<bridge::PhotoDto>& photos) {
     std::vector<std::string> names;
-    for (const bridge::PhotoDto& photo : photos) names.push_back(below_root(photo.path, root) + (photo.isKeeper ? "*" : ""));
+    for (const bridge::PhotoDto& photo : photos)
+      names.push_back(below_root(photo.path, root) + (photo.isKeeper ? "*" : ""));
     if (kind == Fingerprint::Portable) std::sort(names.begin(), names.end());
     std::string list;
     for (const std::string& name : names) list += " " + name;
@@ -189,8 +190,12 @@ inline std::string index_dump(const std::filesystem::path& index_path, const std
           continue;
         }
         switch (sqlite3_column_type(stmt, i)) {
-          case SQLITE_INTEGER: text += std::to_string(sqlite3_column_int64(stmt, i)); break;
-          case SQLITE_FLOAT: text += hex_float(sqlite3_column_double(stmt, i)); break;
+          case SQLITE_INTEGER:
+            text += std::to_string(sqlite3_column_int64(stmt, i));
+            break;
+          case SQLITE_FLOAT:
+            text += hex_float(sqlite3_column_double(stmt, i));
+            break;
           case SQLITE_TEXT:
             text += below_root(reinterpret_cast<const char*>(sqlite3_column_text(stmt, i)), root);
             break;
@@ -198,10 +203,11 @@ inline std::string index_dump(const std::filesystem::path& index_path, const std
             const auto* bytes = static_cast<const uint8_t*>(sqlite3_column_blob(stmt, i));
             const size_t size = size_t(sqlite3_column_bytes(stmt, i));
             text += kind == Fingerprint::Exact ? blake3_hex(std::span<const uint8_t>(bytes, size))
-                                                     : "blob" + std::to_string(size);
+                                               : "blob" + std::to_string(size);
             break;
           }
-          default: text += "NULL";
+          default:
+            text += "NULL";
         }
       }
       lines.push_back(text + "\n");

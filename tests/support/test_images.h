@@ -31,7 +31,9 @@ inline Image noise_image(uint32_t width, uint32_t height, PixelLayout layout, ui
     const uint32_t gradient = uint32_t((i * 37) % 65536);
     const uint32_t value = (next() % 32768 + gradient) / 2 + (next() % 16384);
     switch (bytes_per_channel(layout)) {
-      case 1: image.pixels[i] = uint8_t(value >> 8); break;
+      case 1:
+        image.pixels[i] = uint8_t(value >> 8);
+        break;
       case 2: {
         const uint16_t v = uint16_t(value);
         std::memcpy(&image.pixels[2 * i], &v, 2);
@@ -48,8 +50,7 @@ inline Image noise_image(uint32_t width, uint32_t height, PixelLayout layout, ui
 }
 
 // An 8-bit image of one colour; `channels` holds one value per channel.
-inline Image flat_image(uint32_t width, uint32_t height, PixelLayout layout,
-                        std::initializer_list<uint8_t> channels) {
+inline Image flat_image(uint32_t width, uint32_t height, PixelLayout layout, std::initializer_list<uint8_t> channels) {
   Image image = Image::blank(width, height, layout);
   const size_t n = channels.size();
   for (size_t i = 0; i < image.pixels.size(); ++i) image.pixels[i] = std::data(channels)[i % n];

@@ -22,12 +22,18 @@ inline std::size_t occurrences(const std::string& text, const std::string& part)
 // negated class must hold single-byte characters only).
 inline bool textHolds(const std::string& text, TextRelation relation, const std::string& expected) {
   switch (relation) {
-    case TextRelation::equals: return text == expected;
-    case TextRelation::differs: return text != expected;
-    case TextRelation::contains: return text.find(expected) != std::string::npos;
-    case TextRelation::lacks: return text.find(expected) == std::string::npos;
-    case TextRelation::occursOnce: return occurrences(text, expected) == 1;
-    case TextRelation::matches: return std::regex_search(text, std::regex(expected));
+    case TextRelation::equals:
+      return text == expected;
+    case TextRelation::differs:
+      return text != expected;
+    case TextRelation::contains:
+      return text.find(expected) != std::string::npos;
+    case TextRelation::lacks:
+      return text.find(expected) == std::string::npos;
+    case TextRelation::occursOnce:
+      return occurrences(text, expected) == 1;
+    case TextRelation::matches:
+      return std::regex_search(text, std::regex(expected));
   }
   return false;
 }
@@ -35,12 +41,18 @@ inline bool textHolds(const std::string& text, TextRelation relation, const std:
 // The relation's name, for failure messages.
 inline const char* relationName(TextRelation relation) {
   switch (relation) {
-    case TextRelation::equals: return "equals";
-    case TextRelation::differs: return "differs from";
-    case TextRelation::contains: return "contains";
-    case TextRelation::lacks: return "lacks";
-    case TextRelation::occursOnce: return "holds exactly once";
-    case TextRelation::matches: return "matches";
+    case TextRelation::equals:
+      return "equals";
+    case TextRelation::differs:
+      return "differs from";
+    case TextRelation::contains:
+      return "contains";
+    case TextRelation::lacks:
+      return "lacks";
+    case TextRelation::occursOnce:
+      return "holds exactly once";
+    case TextRelation::matches:
+      return "matches";
   }
   return "?";
 }

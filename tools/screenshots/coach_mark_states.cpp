@@ -11,11 +11,11 @@
 #include "packages/ui_kit/kit_button.h"
 #include "packages/ui_kit/text_label.h"
 #include "services/onboarding/coach_mark_controller.h"
-#include "utils/current_localizations.h"
-#include "utils/detached_task.h"
 #include "shell/navigator.h"
 #include "tools/screenshots/screenshot_registry.h"
 #include "utils/catalogue_text.h"
+#include "utils/current_localizations.h"
+#include "utils/detached_task.h"
 #include "widgets/coach_mark/coach_mark_anchor.h"
 #include "widgets/coach_mark/coach_mark_manager.h"
 

@@ -5,12 +5,12 @@
 #include <QCoreApplication>
 #include <QVBoxLayout>
 
-#include "services/deletion/commit_categories.h"
 #include "screens/commit/commit_review_screen.h"
-#include "utils/detached_task.h"
+#include "services/deletion/commit_categories.h"
 #include "shell/navigator.h"
 #include "support/fakes/fake_app_services.h"
 #include "tools/screenshots/screenshot_registry.h"
+#include "utils/detached_task.h"
 #include "widgets/permanent_delete_dialogs.h"
 
 namespace tovrin::tools {
@@ -25,7 +25,8 @@ class HeldActions final : public app::CommitActions {
                                                       : app::CommitCategory::screenshots);
   }
   QCoro::Task<> remove(bridge::PhotoDto) override { co_return; }
-  QCoro::Task<app::CommitResult> commit(std::vector<bridge::PhotoDto>, std::optional<app::PermanentDeleteConsent>) override {
+  QCoro::Task<app::CommitResult> commit(std::vector<bridge::PhotoDto>,
+                                        std::optional<app::PermanentDeleteConsent>) override {
     co_await hold.passage();
     co_return app::CommitResult();
   }
@@ -33,7 +34,6 @@ class HeldActions final : public app::CommitActions {
   QCoro::Task<> finalize(app::CommittedBatch) override { co_return; }
   testing::AnswerHold hold;
 };
-
 
 // The fakes, kept as long as the window.
 class ShownCommit final : public QObject {
@@ -72,19 +72,22 @@ app::CommitReviewScreen* showScreen(ScreenshotShot& shot, std::vector<bridge::Ph
   shown->services.commitFake.freeBytes = qint64{500} * 1'073'741'824;
   auto* navigator = navigatorIn(shot.window, new QWidget);
   auto* screen = new app::CommitReviewScreen(shown->services, std::move(photos), shown->actions,
-                                             std::make_shared<app::NotShownCommitDialogs>(), std::make_shared<app::NotShownAfterCommitPrompts>());
+                                             std::make_shared<app::NotShownCommitDialogs>(),
+                                             std::make_shared<app::NotShownAfterCommitPrompts>());
   app::detach(navigator->push<bool>(screen));
   return screen;
 }
 
-const ScreenshotRegistration kWithNotes(QStringLiteral("commit_screen_notes"), [](ScreenshotShot& shot) { showScreen(shot, queue()); });
+const ScreenshotRegistration kWithNotes(QStringLiteral("commit_screen_notes"),
+                                        [](ScreenshotShot& shot) { showScreen(shot, queue()); });
 
 const ScreenshotRegistration kBusy(QStringLiteral("commit_screen_busy"), [](ScreenshotShot& shot) {
   app::CommitReviewScreen* screen = showScreen(shot, queue());
   app::detach(screen->commit());
 });
 
-const ScreenshotRegistration kEmpty(QStringLiteral("commit_screen_empty"), [](ScreenshotShot& shot) { showScreen(shot, {}); });
+const ScreenshotRegistration kEmpty(QStringLiteral("commit_screen_empty"),
+                                    [](ScreenshotShot& shot) { showScreen(shot, {}); });
 
 // One dialog of a chain over a page; the steps before it confirmed by their buttons.
 void showDialogStep(ScreenshotShot& shot, bool skipCopy, const QStringList& confirmedSteps, bool understood) {
@@ -119,7 +122,8 @@ const ScreenshotRegistration kStepOne(QStringLiteral("commit_dialog_step1"), [](
   showDialogStep(shot, false, {QStringLiteral("offDrive.noRoom.delete")}, false);
 });
 const ScreenshotRegistration kFinal(QStringLiteral("commit_dialog_final"), [](ScreenshotShot& shot) {
-  showDialogStep(shot, false, {QStringLiteral("offDrive.noRoom.delete"), QStringLiteral("offDrive.step1.continue")}, true);
+  showDialogStep(shot, false, {QStringLiteral("offDrive.noRoom.delete"), QStringLiteral("offDrive.step1.continue")},
+                 true);
 });
 const ScreenshotRegistration kSkipCopy(QStringLiteral("commit_dialog_skip_copy"),
                                        [](ScreenshotShot& shot) { showDialogStep(shot, true, {}, false); });

@@ -8,7 +8,6 @@
 #include <QVBoxLayout>
 
 #include "screens/scan_screen/scan_screen.h"
-#include "utils/current_localizations.h"
 #include "services/onboarding/welcome_animation.h"
 #include "shell/navigator.h"
 #include "support/await_task.h"
@@ -17,6 +16,7 @@
 #include "theme/motion_preference.h"
 #include "tools/screenshots/screenshot_registry.h"
 #include "utils/catalogue_text.h"
+#include "utils/current_localizations.h"
 #include "widgets/keeper_welcome/keeper_scene_painter.h"
 #include "widgets/keeper_welcome/logo_flight.h"
 #include "widgets/keeper_welcome/scan_header_logo.h"
@@ -103,9 +103,7 @@ app::AppSettings withRecents() {
   return stored;
 }
 
-QString genericError() {
-  return app::catalogueText(app::currentLocalizations().catalogue()->commonErrorGeneric());
-}
+QString genericError() { return app::catalogueText(app::currentLocalizations().catalogue()->commonErrorGeneric()); }
 
 // A folder scan of two folders, its stream at `phase` with `at` of `total`.
 ScreenshotBuilder scanningIn(const char* phase, int64_t at, int64_t total) {
@@ -136,9 +134,8 @@ const ScreenshotRegistration kFolders(QStringLiteral("home_folders"), [](Screens
   home.click("home.recentToggle");
 });
 
-const ScreenshotRegistration kTips(QStringLiteral("home_tips"), [](ScreenshotShot& shot) {
-  showHome(shot).click("home.tipsToggle");
-});
+const ScreenshotRegistration kTips(QStringLiteral("home_tips"),
+                                   [](ScreenshotShot& shot) { showHome(shot).click("home.tipsToggle"); });
 
 const ScreenshotRegistration kPermissionCard(QStringLiteral("home_permission_card"), [](ScreenshotShot& shot) {
   const Home home = showHome(shot);

@@ -19,11 +19,11 @@
 #include "packages/ui_kit/spinner.h"
 #include "packages/ui_kit/text_label.h"
 #include "packages/ui_kit/toggle_row.h"
-#include "utils/current_localizations.h"
 #include "theme/brand_assets.h"
 #include "theme/theme.h"
 #include "tools/screenshots/screenshot_registry.h"
 #include "utils/catalogue_text.h"
+#include "utils/current_localizations.h"
 
 namespace tovrin::tools {
 namespace {
@@ -105,21 +105,23 @@ QWidget* settingsCard(const AppLocalizations& texts, QWidget* window) {
   auto* layout = new QVBoxLayout(card);
   layout->addWidget(new TextLabel(catalogueText(texts.settingsSectionAppearance()), TextStyle::titleMedium,
                                   ColorRole::onSurface, card));
-  auto* appearance = new SegmentedControl({catalogueText(texts.settingsAppearanceLight()),
-                                           catalogueText(texts.settingsAppearanceDark()),
-                                           catalogueText(texts.settingsAppearanceSystem())},
-                                          card);
+  auto* appearance = new SegmentedControl(
+      {catalogueText(texts.settingsAppearanceLight()), catalogueText(texts.settingsAppearanceDark()),
+       catalogueText(texts.settingsAppearanceSystem())},
+      card);
   appearance->setCurrentIndex(Theme::instance().isDark() ? 1 : 0);
   layout->addWidget(appearance);
   auto* language = new DropDown(card);
   language->addItem(catalogueText(texts.settingsLanguageSystem()));
   language->addItem(catalogueText(texts.settingsLanguageGerman()));
   layout->addWidget(language, 0, Qt::AlignLeft);
-  auto* subfolders = new ToggleRow(ToggleRow::Control::switchControl, catalogueText(texts.settingsIncludeSubfoldersTitle()),
-                                   catalogueText(texts.settingsIncludeSubfoldersSubtitle()), card);
+  auto* subfolders =
+      new ToggleRow(ToggleRow::Control::switchControl, catalogueText(texts.settingsIncludeSubfoldersTitle()),
+                    catalogueText(texts.settingsIncludeSubfoldersSubtitle()), card);
   subfolders->setChecked(true);
   layout->addWidget(subfolders);
-  layout->addWidget(new ToggleRow(ToggleRow::Control::checkbox, catalogueText(texts.settingsCompareAcrossFoldersTitle()),
+  layout->addWidget(new ToggleRow(ToggleRow::Control::checkbox,
+                                  catalogueText(texts.settingsCompareAcrossFoldersTitle()),
                                   catalogueText(texts.settingsCompareAcrossFoldersSubtitle()), card));
   return card;
 }
@@ -133,8 +135,8 @@ QWidget* scopeCard(const AppLocalizations& texts, QWidget* window) {
   auto* bar = new ProgressBar(body);
   bar->setValue(0.62);
   bodyLayout->addWidget(bar);
-  bodyLayout->addWidget(new TextLabel(catalogueText(texts.scanDatesChange()), TextStyle::bodySmall,
-                                      ColorRole::onSurfaceVariant, body));
+  bodyLayout->addWidget(
+      new TextLabel(catalogueText(texts.scanDatesChange()), TextStyle::bodySmall, ColorRole::onSurfaceVariant, body));
   auto* tile = new ExpandableTile(catalogueText(texts.scanDatesLabel()), body, card);
   tile->setSubtitle(catalogueText(texts.settingsAutoEmptyTrashLabel()));
   tile->setExpanded(true);

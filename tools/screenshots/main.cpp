@@ -12,12 +12,12 @@
 #include <cstdlib>
 
 #include "l10n/locale.h"
-#include "utils/app_locale.h"
-#include "theme/app_theme_mode.h"
-#include "utils/uncaught_async_error.h"
 #include "support/ui_harness.h"
 #include "theme/app_look.h"
+#include "theme/app_theme_mode.h"
 #include "tools/screenshots/screenshot_registry.h"
+#include "utils/app_locale.h"
+#include "utils/uncaught_async_error.h"
 
 namespace {
 
@@ -51,7 +51,7 @@ QString fileName(const ScreenshotState& state, const ScreenshotShot& shot) {
 bool render(const ScreenshotState& state, ScreenshotShot shot, const QDir& folder) {
   tovrin::app::appLocale().setValue(tovrin::l10n::parseLocale(shot.locale.toStdString()));
   tovrin::app::appThemeMode().setValue(shot.theme == QLatin1String("dark") ? tovrin::app::ThemeMode::dark
-                                                                         : tovrin::app::ThemeMode::light);
+                                                                           : tovrin::app::ThemeMode::light);
   QWidget window;
   window.setAttribute(Qt::WA_DontShowOnScreen);
   window.resize(shot.size);

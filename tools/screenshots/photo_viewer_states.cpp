@@ -9,10 +9,10 @@
 #include <QTest>
 #include <QVBoxLayout>
 
-#include "utils/detached_task.h"
 #include "shell/navigator.h"
 #include "support/fakes/fake_app_services.h"
 #include "tools/screenshots/screenshot_registry.h"
+#include "utils/detached_task.h"
 #include "widgets/review_grid/image_loader.h"
 #include "widgets/review_grid/photo_details_sheet.h"
 #include "widgets/review_grid/raw_aware_photo_image.h"

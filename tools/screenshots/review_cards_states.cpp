@@ -3,19 +3,19 @@
 // mark and badge state, a group of mixed ratios, exact groups wide and stacked with every
 // copy marked, and a flat tab in a short window.
 #include <QDateTime>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QPainter>
-#include <QDir>
 #include <QTest>
 #include <QVBoxLayout>
 
+#include "screens/review/flat_grid_view.h"
+#include "screens/review/grouped_grid_view.h"
 #include "screens/review/review_state.h"
-#include "utils/detached_task.h"
 #include "support/fakes/fake_app_services.h"
 #include "tools/screenshots/screenshot_registry.h"
 #include "tools/screenshots/silent_review_prompts.h"
-#include "screens/review/flat_grid_view.h"
-#include "screens/review/grouped_grid_view.h"
+#include "utils/detached_task.h"
 #include "widgets/review_grid/image_loader.h"
 
 namespace tovrin::tools {
@@ -42,7 +42,8 @@ class CardsReview final : public QObject {
     painter.setBrush(QColor(255, 236, 160));
     painter.drawEllipse(QPointF(width * 0.75, height * 0.25), height * 0.1, height * 0.1);
     painter.end();
-    const QString path = folder().filePath(QStringLiteral("IMG_%1%2").arg(number, 4, 10, QLatin1Char('0')).arg(QLatin1String(suffix)));
+    const QString path =
+        folder().filePath(QStringLiteral("IMG_%1%2").arg(number, 4, 10, QLatin1Char('0')).arg(QLatin1String(suffix)));
     image.save(path, "PNG");
     return path.toStdString();
   }
@@ -107,10 +108,11 @@ const ScreenshotRegistration kMarks(QStringLiteral("review_cards_marks"), [](Scr
   group.id = 1;
   group.kind = "similar";
   for (std::int64_t id = 1; id <= 7; ++id) group.photos.push_back(review->photo(id));
-  group.photos[0].isKeeper = true;                      // suggested keeper, undecided
-  group.photos[3].isUnusable = true;                    // low quality
-  group.photos[4].isScreenshot = true;                  // screenshot
-  group.photos[5].path = (CardsReview::folder().filePath(QStringLiteral("IMG_0006"))).toStdString();  // no extension, no file
+  group.photos[0].isKeeper = true;      // suggested keeper, undecided
+  group.photos[3].isUnusable = true;    // low quality
+  group.photos[4].isScreenshot = true;  // screenshot
+  group.photos[5].path =
+      (CardsReview::folder().filePath(QStringLiteral("IMG_0006"))).toStdString();  // no extension, no file
   group.photos[6].isUnusable = true;
   group.photos[6].isScreenshot = true;
   summary.groups.push_back(group);

@@ -9,11 +9,11 @@
 #include "screens/review/grouping_sheet.h"
 #include "screens/review/review_screen.h"
 #include "screens/review/review_state.h"
-#include "utils/detached_task.h"
 #include "shell/navigator.h"
 #include "support/fakes/fake_app_services.h"
 #include "tools/screenshots/screenshot_registry.h"
 #include "tools/screenshots/silent_review_prompts.h"
+#include "utils/detached_task.h"
 
 namespace tovrin::tools {
 namespace {
@@ -46,24 +46,25 @@ bridge::ScanSummaryDto similarPhotos() {
   return summary;
 }
 
-const ScreenshotRegistration kSheetWhileRegrouping(QStringLiteral("review_grouping_sheet_regrouping"),
-                                                   [](ScreenshotShot& shot) {
-  auto* review = new ShownReview(shot.window);
-  review->services.libraryFake.hold.hold();  // the regrouping stays under way
-  review->state = std::make_unique<app::ReviewState>(similarPhotos(), app::AppSettings{}, app::ReviewScan{.roots = {QStringLiteral("/home/anna/Pictures")}},
-                                                     app::ReviewServices::of(review->services), &review->prompts);
-  review->state->pickDuplicateSensitivity(0.65);
+const ScreenshotRegistration kSheetWhileRegrouping(
+    QStringLiteral("review_grouping_sheet_regrouping"), [](ScreenshotShot& shot) {
+      auto* review = new ShownReview(shot.window);
+      review->services.libraryFake.hold.hold();  // the regrouping stays under way
+      review->state = std::make_unique<app::ReviewState>(
+          similarPhotos(), app::AppSettings{}, app::ReviewScan{.roots = {QStringLiteral("/home/anna/Pictures")}},
+          app::ReviewServices::of(review->services), &review->prompts);
+      review->state->pickDuplicateSensitivity(0.65);
 
-  auto* page = new QWidget;
-  auto* column = new QVBoxLayout(page);
-  column->addWidget(new QLabel(review->state->title()));
-  column->addStretch();
-  auto* navigator = new app::Navigator(page, shot.window);
-  auto* layout = new QVBoxLayout(shot.window);
-  layout->setContentsMargins(0, 0, 0, 0);
-  layout->addWidget(navigator);
-  app::detach(app::openGroupingSheet(page, *review->state));
-});
+      auto* page = new QWidget;
+      auto* column = new QVBoxLayout(page);
+      column->addWidget(new QLabel(review->state->title()));
+      column->addStretch();
+      auto* navigator = new app::Navigator(page, shot.window);
+      auto* layout = new QVBoxLayout(shot.window);
+      layout->setContentsMargins(0, 0, 0, 0);
+      layout->addWidget(navigator);
+      app::detach(app::openGroupingSheet(page, *review->state));
+    });
 
 // ---- The review screen ------------------------------------------------------------------------
 
@@ -78,7 +79,8 @@ bridge::PhotoDto picture(std::int64_t id, const char* folder, std::int64_t size,
   return photo;
 }
 
-bridge::GroupDto pictures(std::int64_t id, std::string kind, std::vector<bridge::PhotoDto> members, bool burst = false) {
+bridge::GroupDto pictures(std::int64_t id, std::string kind, std::vector<bridge::PhotoDto> members,
+                          bool burst = false) {
   bridge::GroupDto group;
   group.id = id;
   group.kind = std::move(kind);
@@ -96,14 +98,18 @@ bridge::ScanSummaryDto summerPhotos() {
   const auto next = [&](const char* folder, std::int64_t size, std::optional<std::string> mark = {}) {
     return picture(id++, folder, size, std::move(mark));
   };
-  summary.groups.push_back(pictures(1, "exact_duplicate", {next("Summer", 4200000, "keep"), next("Backup", 4200000, "delete")}));
+  summary.groups.push_back(
+      pictures(1, "exact_duplicate", {next("Summer", 4200000, "keep"), next("Backup", 4200000, "delete")}));
   summary.groups.push_back(pictures(2, "exact_duplicate", {next("Summer", 3100000), next("Backup", 3100000)}));
-  summary.groups.push_back(pictures(3, "similar", {next("Summer", 3900000, "keep"), next("Summer", 3800000, "delete"),
-                                                   next("Summer", 3700000)}));
+  summary.groups.push_back(pictures(
+      3, "similar", {next("Summer", 3900000, "keep"), next("Summer", 3800000, "delete"), next("Summer", 3700000)}));
   summary.groups.push_back(pictures(4, "similar", {next("Hiking", 5100000), next("Hiking", 5000000)}));
-  summary.groups.push_back(pictures(5, "similar", {next("Beach", 2900000), next("Beach", 2950000), next("Beach", 3000000),
-                                                   next("Beach", 2800000)}, true));
-  for (int n = 0; n < 3; ++n) summary.screenshots.push_back(next("Screenshots", 600000, n == 0 ? std::optional<std::string>("delete") : std::nullopt));
+  summary.groups.push_back(
+      pictures(5, "similar",
+               {next("Beach", 2900000), next("Beach", 2950000), next("Beach", 3000000), next("Beach", 2800000)}, true));
+  for (int n = 0; n < 3; ++n)
+    summary.screenshots.push_back(
+        next("Screenshots", 600000, n == 0 ? std::optional<std::string>("delete") : std::nullopt));
   for (int n = 0; n < 2; ++n) {
     bridge::PhotoDto blurred = next("Summer", 2500000);
     blurred.blurVariance = 8.0;
@@ -149,7 +155,8 @@ app::ReviewScreen* showReviewOn(ScreenshotShot& shot, app::ReviewTabKind kind, b
 void selectTwo(app::ReviewState& state, app::ReviewTabKind kind) {
   const app::ReviewTab* tab = state.lists().tab(kind);
   std::vector<bridge::PhotoDto> photos = tab->flatPhotos;
-  for (const bridge::GroupDto& group : tab->groups) photos.insert(photos.end(), group.photos.begin(), group.photos.end());
+  for (const bridge::GroupDto& group : tab->groups)
+    photos.insert(photos.end(), group.photos.begin(), group.photos.end());
   for (std::size_t n = 0; n < std::min<std::size_t>(2, photos.size()); ++n) state.toggleSelected(photos[n], true);
 }
 
@@ -209,10 +216,12 @@ const ScreenshotRegistration kClearDialog(QStringLiteral("review_clear_pending_d
   app::detach(app::confirmClearPendingDeletes(screen, screen->state().pendingDeleteCount()));
 });
 
-const ScreenshotRegistration kGroupingSheetOverReview(QStringLiteral("review_grouping_sheet"), [](ScreenshotShot& shot) {
-  app::ReviewScreen* screen = showReviewOn(shot, app::ReviewTabKind::similar);
-  app::detach(app::openGroupingSheet(screen, screen->state()));
-});
+const ScreenshotRegistration kGroupingSheetOverReview(QStringLiteral("review_grouping_sheet"),
+                                                      [](ScreenshotShot& shot) {
+                                                        app::ReviewScreen* screen =
+                                                            showReviewOn(shot, app::ReviewTabKind::similar);
+                                                        app::detach(app::openGroupingSheet(screen, screen->state()));
+                                                      });
 
 const ScreenshotRegistration kEmptyTab(QStringLiteral("review_empty_tab"), [](ScreenshotShot& shot) {
   bridge::ScanSummaryDto summary = summerPhotos();
@@ -221,8 +230,10 @@ const ScreenshotRegistration kEmptyTab(QStringLiteral("review_empty_tab"), [](Sc
   screen->state().selectTab(screen->state().lists().tab(app::ReviewTabKind::screenshots)->tabIndex);
 });
 
-const ScreenshotRegistration kCompactHeader(QStringLiteral("review_compact_header"), {QSize(1024, 499), QSize(640, 499)},
-                                            [](ScreenshotShot& shot) { showReviewOn(shot, app::ReviewTabKind::similar); });
+const ScreenshotRegistration kCompactHeader(QStringLiteral("review_compact_header"),
+                                            {QSize(1024, 499), QSize(640, 499)}, [](ScreenshotShot& shot) {
+                                              showReviewOn(shot, app::ReviewTabKind::similar);
+                                            });
 
 const ScreenshotRegistration kNarrow(QStringLiteral("review_narrow"), {QSize(479, 800)}, [](ScreenshotShot& shot) {
   app::ReviewScreen* screen = showReviewOn(shot, app::ReviewTabKind::similar);
@@ -230,7 +241,9 @@ const ScreenshotRegistration kNarrow(QStringLiteral("review_narrow"), {QSize(479
 });
 
 const ScreenshotRegistration kNarrowPending(QStringLiteral("review_narrow_pending"), {QSize(479, 800)},
-                                            [](ScreenshotShot& shot) { showReviewOn(shot, app::ReviewTabKind::screenshots); });
+                                            [](ScreenshotShot& shot) {
+                                              showReviewOn(shot, app::ReviewTabKind::screenshots);
+                                            });
 
 }  // namespace
 }  // namespace tovrin::tools

@@ -2,9 +2,9 @@
 // preset, on a custom value, and below the recommended range.
 #include <QVBoxLayout>
 
-#include "utils/current_localizations.h"
 #include "tools/screenshots/screenshot_registry.h"
 #include "utils/catalogue_text.h"
+#include "utils/current_localizations.h"
 #include "widgets/sensitivity_tile.h"
 
 namespace tovrin::tools {
@@ -13,10 +13,8 @@ namespace {
 void addTile(ScreenshotShot& shot, double value) {
   const auto texts = app::currentLocalizations().catalogue();
   app::SensitivityTileTexts tileTexts{
-      app::catalogueText(texts->settingsSimilarSensitivityTitle()),
-      std::nullopt,
-      app::catalogueText(texts->settingsConservativeLabel()),
-      app::catalogueText(texts->commonBalanced()),
+      app::catalogueText(texts->settingsSimilarSensitivityTitle()), std::nullopt,
+      app::catalogueText(texts->settingsConservativeLabel()),       app::catalogueText(texts->commonBalanced()),
       app::catalogueText(texts->settingsAggressiveLabel()),
   };
   auto* column = new QVBoxLayout(shot.window);

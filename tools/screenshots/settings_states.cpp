@@ -42,8 +42,9 @@ void showPage(ScreenshotShot& shot, QWidget* page) {
 
 app::AppSettings storedSettings() {
   app::AppSettings stored;
-  stored.recentLibraries = {QStringLiteral("/home/alex/Pictures/Summer 2024"),
-                            QStringLiteral("/media/alex/Backup Drive/Camera Uploads/2019 – 2023 archived phone photos")};
+  stored.recentLibraries = {
+      QStringLiteral("/home/alex/Pictures/Summer 2024"),
+      QStringLiteral("/media/alex/Backup Drive/Camera Uploads/2019 – 2023 archived phone photos")};
   stored.duplicateSensitivity = 0.65;
   stored.enableBmp = false;
   return stored;
@@ -175,8 +176,8 @@ const ScreenshotRegistration kTidyOffer(QStringLiteral("tidy_reminder_offer"), [
   (void)QTest::qWaitFor([&forgotten] { return forgotten; }, 5000);
   app::maybeOfferTidyReminder(screen, services, 0, 40);
   // The offer reads its counters from the preferences first, on their own thread.
-  (void)QTest::qWaitFor([screen] { return screen->window()->findChild<QWidget*>(QStringLiteral("tidyReminderOffer.dialog")); },
-                        5000);
+  (void)QTest::qWaitFor(
+      [screen] { return screen->window()->findChild<QWidget*>(QStringLiteral("tidyReminderOffer.dialog")); }, 5000);
 });
 
 }  // namespace

@@ -4,7 +4,6 @@
 
 #include "packages/ui_kit/button_colors.h"
 #include "packages/ui_kit/text_label.h"
-#include "utils/current_localizations.h"
 #include "shell/alert_dialog.h"
 #include "shell/dialogs.h"
 #include "shell/navigator.h"
@@ -12,6 +11,7 @@
 #include "support/fakes/fake_ui_clock.h"
 #include "tools/screenshots/screenshot_registry.h"
 #include "utils/catalogue_text.h"
+#include "utils/current_localizations.h"
 
 namespace tovrin::tools {
 namespace {
@@ -41,7 +41,8 @@ const ScreenshotRegistration kDialog(QStringLiteral("dialog"), [](ScreenshotShot
   QWidget* page = showPage(shot);
   const auto texts = app::currentLocalizations().catalogue();
   auto* content = new app::AlertDialogContent(
-      catalogueText(texts->trashScreenEmptyTrashDialogTitle()), catalogueText(texts->trashScreenEmptyTrashDialogBody(3)),
+      catalogueText(texts->trashScreenEmptyTrashDialogTitle()),
+      catalogueText(texts->trashScreenEmptyTrashDialogBody(3)),
       {{catalogueText(texts->commonCancel()), false, app::ButtonKind::text, QStringLiteral("trash.emptyDialog.cancel")},
        {catalogueText(texts->trashScreenEmptyTrashButton()), true, app::ButtonKind::filled,
         QStringLiteral("trash.emptyDialog.confirm")}});

@@ -24,7 +24,8 @@ const ScreenshotRegistration kFirstWindow(QStringLiteral("first_window"), [](Scr
 });
 
 const ScreenshotRegistration kStartupError(QStringLiteral("startup_error"), [](ScreenshotShot& shot) {
-  const app::KernelLibLoadError missing("(libtovrin_bridge.so: cannot open shared object file: No such file or directory)");
+  const app::KernelLibLoadError missing(
+      "(libtovrin_bridge.so: cannot open shared object file: No such file or directory)");
   fill(shot, new app::StartupErrorView(QStringLiteral("bridge_init"), QString::fromUtf8(missing.what()),
                                        QStringLiteral("/home/alex/.local/share/QuorvelWorks/Tovrin/logs/tovrin.log")));
 });

@@ -98,10 +98,9 @@ void press(QWidget* screen, const char* name) {
   QApplication::processEvents();
 }
 
-
 const ScreenshotRegistration kFull(QStringLiteral("summary_full"), [](ScreenshotShot& shot) {
-  app::ScanSummaryScreen* screen =
-      showSummary(shot, folderRequest(fullSummary()), [](testing::FakeAppServices& s) { s.usageFake.noticeDue = true; });
+  app::ScanSummaryScreen* screen = showSummary(shot, folderRequest(fullSummary()),
+                                               [](testing::FakeAppServices& s) { s.usageFake.noticeDue = true; });
   press(screen, "summary.breakdownToggle");
   press(screen, "summary.skippedToggle");
 });
@@ -136,8 +135,8 @@ const ScreenshotRegistration kNarrowCard(QStringLiteral("summary_card_narrow"), 
 });
 
 const ScreenshotRegistration kDownload(QStringLiteral("summary_download_confirmation"), [](ScreenshotShot& shot) {
-  app::ScanSummaryScreen* screen =
-      showSummary(shot, folderRequest(fullSummary()), [](testing::FakeAppServices& s) { s.probesFake.freeBytes = 40 * kMiB; });
+  app::ScanSummaryScreen* screen = showSummary(shot, folderRequest(fullSummary()),
+                                               [](testing::FakeAppServices& s) { s.probesFake.freeBytes = 40 * kMiB; });
   press(screen, "summary.downloadCloudFiles");
 });
 
@@ -152,7 +151,8 @@ testing::FakeAppServices* rescanning(ScreenshotShot& shot) {
   return services;
 }
 
-const ScreenshotRegistration kRescan(QStringLiteral("summary_rescan_progress"), [](ScreenshotShot& shot) { rescanning(shot); });
+const ScreenshotRegistration kRescan(QStringLiteral("summary_rescan_progress"),
+                                     [](ScreenshotShot& shot) { rescanning(shot); });
 
 const ScreenshotRegistration kCancelled(QStringLiteral("summary_rescan_cancelled"), [](ScreenshotShot& shot) {
   shot.window->show();  // the snackbar stands above the bottom bar only once that is shown

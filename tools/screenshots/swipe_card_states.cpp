@@ -66,8 +66,7 @@ app::SwipeCard* showCard(ScreenshotShot& shot) {
   photo.id = 412;
   photo.path = drawPhoto().toStdString();
   photo.isKeeper = true;
-  auto* card = new app::SwipeCard(photo, std::nullopt, holder->services.libraryFake,
-                                  holder->services.photoSourcesFake);
+  auto* card = new app::SwipeCard(photo, std::nullopt, holder->services.libraryFake, holder->services.photoSourcesFake);
   card->setCardMargins(QMargins(24, 24, 24, 24));
   auto* layout = new QVBoxLayout(shot.window);
   layout->setContentsMargins(0, 0, 0, 0);

@@ -9,7 +9,6 @@
 #include <QVBoxLayout>
 
 #include "screens/swipe_review/swipe_review_screen.h"
-#include "utils/detached_task.h"
 #include "shell/navigator.h"
 #include "shell/snackbar_queue.h"
 #include "support/fakes/fake_app_services.h"
@@ -17,6 +16,7 @@
 #include "support/swipe_review_marks.h"
 #include "theme/motion_preference.h"
 #include "tools/screenshots/screenshot_registry.h"
+#include "utils/detached_task.h"
 #include "widgets/review_grid/image_loader.h"
 
 namespace tovrin::tools {
@@ -121,8 +121,10 @@ const ScreenshotRegistration kGroupedWide(QStringLiteral("swipe_grouped_wide"), 
 const ScreenshotRegistration kFlat(QStringLiteral("swipe_flat"), {QSize(1024, 700), QSize(560, 700)},
                                    [](ScreenshotShot& shot) {
                                      auto* fixture = new SwipeFixture(shot.window);
-                                     app::SwipeReviewRequest request = fixture->request(QStringLiteral("Screenshots"), 5);
-                                     for (std::int64_t id = 1; id <= 18; ++id) request.flatPhotos.push_back(fixture->photo(id, 400, 800));
+                                     app::SwipeReviewRequest request =
+                                         fixture->request(QStringLiteral("Screenshots"), 5);
+                                     for (std::int64_t id = 1; id <= 18; ++id)
+                                       request.flatPhotos.push_back(fixture->photo(id, 400, 800));
                                      fixture->mark(2, app::PhotoAction::keep);
                                      fixture->mark(3, app::PhotoAction::delete_);
                                      fixture->mark(4, app::PhotoAction::delete_);
@@ -131,19 +133,19 @@ const ScreenshotRegistration kFlat(QStringLiteral("swipe_flat"), {QSize(1024, 70
 
 // Keep only the second photo of a group of five whose fourth was marked keep: half-way through
 // the reveal, time held still by a driver that lives as long as the window.
-const ScreenshotRegistration kRevealHalfWay(QStringLiteral("swipe_reveal_half_way"), {QSize(1024, 700), QSize(640, 800)},
-                                            [](ScreenshotShot& shot) {
-                                              auto* fixture = new SwipeFixture(shot.window);
-                                              app::SwipeReviewRequest request = fixture->request(QStringLiteral("Similar"), 12);
-                                              request.groups = std::vector<bridge::GroupDto>{fixture->group(1, 5), fixture->group(2, 3)};
-                                              fixture->mark(14, app::PhotoAction::keep);
-                                              app::SwipeReviewScreen* page = fixture->show(shot, std::move(request));
-                                              auto* time = new testing::SteppedAnimationDriver(shot.window);
-                                              app::MotionPreference::instance().setOverride(true);
-                                              app::detach(page->applyKeepOnlyThis());
-                                              time->advance(170);  // of 80 x 3 + 180 = 420 ms
-                                              app::MotionPreference::instance().setOverride(false);
-                                            });
+const ScreenshotRegistration kRevealHalfWay(
+    QStringLiteral("swipe_reveal_half_way"), {QSize(1024, 700), QSize(640, 800)}, [](ScreenshotShot& shot) {
+      auto* fixture = new SwipeFixture(shot.window);
+      app::SwipeReviewRequest request = fixture->request(QStringLiteral("Similar"), 12);
+      request.groups = std::vector<bridge::GroupDto>{fixture->group(1, 5), fixture->group(2, 3)};
+      fixture->mark(14, app::PhotoAction::keep);
+      app::SwipeReviewScreen* page = fixture->show(shot, std::move(request));
+      auto* time = new testing::SteppedAnimationDriver(shot.window);
+      app::MotionPreference::instance().setOverride(true);
+      app::detach(page->applyKeepOnlyThis());
+      time->advance(170);  // of 80 x 3 + 180 = 420 ms
+      app::MotionPreference::instance().setOverride(false);
+    });
 
 const ScreenshotRegistration kDone(QStringLiteral("swipe_done"), [](ScreenshotShot& shot) {
   auto* fixture = new SwipeFixture(shot.window);

@@ -12,12 +12,12 @@
 
 #include "packages/ui_kit/kit_button.h"
 #include "screens/scan_screen/scan_screen.h"
+#include "screens/trash_screen/trash_icon_button.h"
 #include "screens/trash_screen/trash_row_delegate.h"
 #include "screens/trash_screen/trash_screen.h"
 #include "shell/navigator.h"
 #include "support/fakes/fake_app_services.h"
 #include "tools/screenshots/screenshot_registry.h"
-#include "screens/trash_screen/trash_icon_button.h"
 
 namespace tovrin::tools {
 namespace {
@@ -57,10 +57,13 @@ struct TrashScene {
 
   void fillBothKinds() {
     auto& trash = services.trashFake.entries;
-    trash.push_back(entry(QStringLiteral("/home/alex/Pictures/Summer 2024/IMG_2041.jpg"), false, QColor(0x2f, 0x7d, 0xc4), 1'709'798'700));
-    trash.push_back(entry(QStringLiteral("/home/alex/Pictures/Family/Geburtstagsfeier bei Großmutter Hildegard im Garten, Sommer 2023 – Panorama aus zwölf Einzelbildern.jpg"),
+    trash.push_back(entry(QStringLiteral("/home/alex/Pictures/Summer 2024/IMG_2041.jpg"), false,
+                          QColor(0x2f, 0x7d, 0xc4), 1'709'798'700));
+    trash.push_back(entry(QStringLiteral("/home/alex/Pictures/Family/Geburtstagsfeier bei Großmutter Hildegard im "
+                                         "Garten, Sommer 2023 – Panorama aus zwölf Einzelbildern.jpg"),
                           true, QColor(0xd9, 0x8b, 0x2b), 1'709'712'300));
-    trash.push_back(entry(QStringLiteral("/media/alex/Backup Drive/Camera/DSC_0007.jpg"), false, QColor(0x4c, 0x9a, 0x52), 1'709'626'000));
+    trash.push_back(entry(QStringLiteral("/media/alex/Backup Drive/Camera/DSC_0007.jpg"), false,
+                          QColor(0x4c, 0x9a, 0x52), 1'709'626'000));
     trash.push_back(entry(QStringLiteral("/home/alex/Pictures/Scans/damaged.jpg"), false, QColor(), 1'709'539'600));
   }
 };
@@ -129,7 +132,8 @@ const ScreenshotRegistration kBothKinds(QStringLiteral("trash_entries"), [](Scre
   showTrash(shot, scene);
 });
 
-const ScreenshotRegistration kEmpty(QStringLiteral("trash_empty"), [](ScreenshotShot& shot) { showTrash(shot, sceneFor(shot)); });
+const ScreenshotRegistration kEmpty(QStringLiteral("trash_empty"),
+                                    [](ScreenshotShot& shot) { showTrash(shot, sceneFor(shot)); });
 
 const ScreenshotRegistration kLoadFailed(QStringLiteral("trash_load_failed"), [](ScreenshotShot& shot) {
   TrashScene* scene = sceneFor(shot);
@@ -151,9 +155,10 @@ const ScreenshotRegistration kDriveDifferent(QStringLiteral("trash_dialog_drive_
   openRestoreDialog(shot, app::DriveCheck::different, false);
 });
 
-const ScreenshotRegistration kSystemTrashDrive(QStringLiteral("trash_dialog_system_trash_drive"), [](ScreenshotShot& shot) {
-  openRestoreDialog(shot, app::DriveCheck::missing, true);
-});
+const ScreenshotRegistration kSystemTrashDrive(QStringLiteral("trash_dialog_system_trash_drive"),
+                                               [](ScreenshotShot& shot) {
+                                                 openRestoreDialog(shot, app::DriveCheck::missing, true);
+                                               });
 
 const ScreenshotRegistration kEmptyDialog(QStringLiteral("trash_dialog_empty"), [](ScreenshotShot& shot) {
   TrashScene* scene = sceneFor(shot);
@@ -181,9 +186,11 @@ void showHomeWithTrash(ScreenshotShot& shot, int entries) {
   QCoreApplication::processEvents();
 }
 
-const ScreenshotRegistration kButtonPlain(QStringLiteral("trash_button"), [](ScreenshotShot& shot) { showHomeWithTrash(shot, 3); });
+const ScreenshotRegistration kButtonPlain(QStringLiteral("trash_button"),
+                                          [](ScreenshotShot& shot) { showHomeWithTrash(shot, 3); });
 
-const ScreenshotRegistration kButtonDot(QStringLiteral("trash_button_badged"), [](ScreenshotShot& shot) { showHomeWithTrash(shot, 20); });
+const ScreenshotRegistration kButtonDot(QStringLiteral("trash_button_badged"),
+                                        [](ScreenshotShot& shot) { showHomeWithTrash(shot, 20); });
 
 }  // namespace
 }  // namespace tovrin::tools

@@ -5,11 +5,11 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
-#include "widgets/update_badge.h"
-#include "widgets/update_prompt.h"
 #include "services/updates/app_update.h"
 #include "support/loopback_http_server.h"
 #include "tools/screenshots/screenshot_registry.h"
+#include "widgets/update_badge.h"
+#include "widgets/update_prompt.h"
 
 namespace tovrin::tools {
 namespace {
@@ -45,8 +45,8 @@ const ScreenshotRegistration kDialogWithNotes(QStringLiteral("update_dialog_note
   const app::UpdateRelease release{QStringLiteral("2.1.0"), QStringLiteral("https://example.org/tovrin-2.1.0.tar.xz"),
                                    QStringLiteral("Faster scans of large folders.\nFewer near-duplicates missed.")};
   const auto strings = app::currentUpdateDialogStrings();
-  new app::UpdatePromptDialog(shot.window, app::UpdatePromptDialog::messageFor(QStringLiteral("Tovrin"), release, strings),
-                              strings);
+  new app::UpdatePromptDialog(shot.window,
+                              app::UpdatePromptDialog::messageFor(QStringLiteral("Tovrin"), release, strings), strings);
 });
 
 const ScreenshotRegistration kBadge(QStringLiteral("update_badge"), [](ScreenshotShot& shot) {

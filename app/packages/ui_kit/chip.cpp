@@ -68,7 +68,8 @@ QColor Chip::containerColor() const {
 }
 
 QColor Chip::contentColor() const {
-  if (!isEnabled()) return buttonColors(ButtonKind::text, ButtonTone::primary(), false, Theme::instance().colors()).content;
+  if (!isEnabled())
+    return buttonColors(ButtonKind::text, ButtonTone::primary(), false, Theme::instance().colors()).content;
   return Theme::instance().color(isChecked() ? ColorRole::onSecondaryContainer : ColorRole::onSurfaceVariant);
 }
 
@@ -109,7 +110,8 @@ void Chip::paintEvent(QPaintEvent*) {
   }
   int x = kPadding;
   if (!leadingIcon().isEmpty()) {
-    painter.drawPixmap(x, (height() - kIconSize) / 2, iconPixmap(leadingIcon(), kIconSize, content, devicePixelRatioF()));
+    painter.drawPixmap(x, (height() - kIconSize) / 2,
+                       iconPixmap(leadingIcon(), kIconSize, content, devicePixelRatioF()));
   } else if (dotColor_) {
     painter.setPen(Qt::NoPen);
     painter.setBrush(*dotColor_);
@@ -118,7 +120,8 @@ void Chip::paintEvent(QPaintEvent*) {
   x += leadingWidth();
   painter.setPen(content);
   const QRect label(x, 0, width() - x - kPadding - trailingWidth(), height());
-  painter.drawText(label, Qt::AlignLeft | Qt::AlignVCenter, fontMetrics().elidedText(text(), Qt::ElideRight, label.width()));
+  painter.drawText(label, Qt::AlignLeft | Qt::AlignVCenter,
+                   fontMetrics().elidedText(text(), Qt::ElideRight, label.width()));
   if (!trailingText_.isEmpty()) {
     painter.drawText(QRect(label.right() + 1, 0, trailingWidth(), height()), Qt::AlignRight | Qt::AlignVCenter,
                      trailingText_);

@@ -33,8 +33,8 @@ QSize DropDown::minimumSizeHint() const { return {kPadding * 2 + kArrowSize, kHe
 
 void DropDown::paintEvent(QPaintEvent*) {
   const Theme& theme = Theme::instance();
-  const QColor content = isEnabled() ? theme.color(ColorRole::onSurface)
-                                     : withOpacity(theme.color(ColorRole::onSurface), 0.38);
+  const QColor content =
+      isEnabled() ? theme.color(ColorRole::onSurface) : withOpacity(theme.color(ColorRole::onSurface), 0.38);
   const QColor outline = hasFocus() ? theme.color(ColorRole::primary) : theme.color(ColorRole::outline);
   QPainter painter(this);
   painter.setRenderHint(QPainter::Antialiasing);
@@ -45,9 +45,9 @@ void DropDown::paintEvent(QPaintEvent*) {
   painter.setPen(content);
   painter.drawText(QRect(kPadding, 0, arrowX - kPadding * 2, height()), Qt::AlignLeft | Qt::AlignVCenter,
                    fontMetrics().elidedText(currentText(), Qt::ElideRight, arrowX - kPadding * 2));
-  painter.drawPixmap(arrowX, (height() - kArrowSize) / 2,
-                     iconPixmap(u"arrow_drop_down", kArrowSize, theme.color(ColorRole::onSurfaceVariant),
-                                devicePixelRatioF()));
+  painter.drawPixmap(
+      arrowX, (height() - kArrowSize) / 2,
+      iconPixmap(u"arrow_drop_down", kArrowSize, theme.color(ColorRole::onSurfaceVariant), devicePixelRatioF()));
 }
 
 }  // namespace tovrin::app

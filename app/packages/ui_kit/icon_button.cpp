@@ -46,7 +46,8 @@ QColor IconButton::containerColor() const {
   switch (style_) {
     case Style::filled:
       return buttonColors(ButtonKind::filled, colour_ ? ButtonTone::of(*colour_) : ButtonTone::primary(), isEnabled(),
-                          scheme).container;
+                          scheme)
+          .container;
     case Style::tonal:
       return buttonColors(ButtonKind::tonal, ButtonTone::primary(), isEnabled(), scheme).container;
     case Style::standard:

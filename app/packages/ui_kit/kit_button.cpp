@@ -12,8 +12,8 @@ namespace tovrin::app {
 
 namespace {
 
-constexpr int kTextPadding = 12;   // text buttons keep close to their label
-constexpr int kPadding = 24;       // the others
+constexpr int kTextPadding = 12;  // text buttons keep close to their label
+constexpr int kPadding = 24;      // the others
 constexpr int kIconSidePadding = 16;
 constexpr int kIconGap = 8;
 
@@ -54,7 +54,8 @@ ButtonColors KitButton::colors() const { return buttonColors(kind_, tone_, isEna
 
 QSize KitButton::sizeHint() const {
   const int side = kind_ == ButtonKind::text ? kTextPadding : kPadding;
-  const int leading = iconName_.isEmpty() ? side : (kind_ == ButtonKind::text ? kTextPadding : kIconSidePadding) + kIconSize + kIconGap;
+  const int leading =
+      iconName_.isEmpty() ? side : (kind_ == ButtonKind::text ? kTextPadding : kIconSidePadding) + kIconSize + kIconGap;
   return {leading + textAdvance(font(), text()) + side, kHeight};
 }
 
@@ -84,7 +85,8 @@ void KitButton::paintEvent(QPaintEvent*) {
   int x = std::max(0, (width() - content.width()) / 2);  // centred; from the left when squeezed
   if (!iconName_.isEmpty() && iconAtEnd_) {
     // Mirrored: the label from the side padding, the icon at the far end.
-    const int iconX = std::min(width(), x + content.width()) - (kind_ == ButtonKind::text ? kTextPadding : kIconSidePadding) - kIconSize;
+    const int iconX = std::min(width(), x + content.width()) -
+                      (kind_ == ButtonKind::text ? kTextPadding : kIconSidePadding) - kIconSize;
     painter.drawPixmap(iconX, (height() - kIconSize) / 2,
                        iconPixmap(iconName_, kIconSize, colours.content, devicePixelRatioF()));
     x += kind_ == ButtonKind::text ? kTextPadding : kPadding;

@@ -15,8 +15,8 @@ NoticeRow makeNoticeRow(QStringView iconName, const QString& title, const QStrin
   row.layout = new QHBoxLayout;
   row.layout->setSpacing(look.iconGap);
   auto* icon = new QLabel;
-  icon->setPixmap(iconPixmap(iconName, look.iconSize, Theme::instance().color(ColorRole::primary),
-                             qApp->devicePixelRatio()));
+  icon->setPixmap(
+      iconPixmap(iconName, look.iconSize, Theme::instance().color(ColorRole::primary), qApp->devicePixelRatio()));
   row.layout->addWidget(icon, 0, Qt::AlignTop);
   auto* words = new QVBoxLayout;
   words->setSpacing(look.textGap);

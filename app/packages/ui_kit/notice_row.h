@@ -16,8 +16,8 @@ class TextLabel;
 
 struct NoticeRowLook {
   int iconSize = 24;
-  int iconGap = 16;   // between the icon and the texts
-  int textGap = 4;    // between the title and the body
+  int iconGap = 16;  // between the icon and the texts
+  int textGap = 4;   // between the title and the body
 };
 
 struct NoticeRow {

@@ -1,8 +1,8 @@
 #include "packages/ui_kit/size_transition.h"
 
 #include <QEvent>
-#include <algorithm>
 #include <QVariantAnimation>
+#include <algorithm>
 
 #include "theme/motion_preference.h"
 
@@ -13,7 +13,8 @@ SizeTransition::SizeTransition(QWidget* content, QWidget* parent)
   content_->setParent(this);
   setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
   animation_->setEasingCurve(QEasingCurve::InOutCubic);
-  connect(animation_, &QVariantAnimation::valueChanged, this, [this](const QVariant& height) { setShownHeight(height.toInt()); });
+  connect(animation_, &QVariantAnimation::valueChanged, this,
+          [this](const QVariant& height) { setShownHeight(height.toInt()); });
   connect(animation_, &QVariantAnimation::finished, this, [this] { content_->setVisible(open_); });
   shownHeight_ = targetHeight();
 }

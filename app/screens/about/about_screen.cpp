@@ -11,15 +11,15 @@
 #include "packages/ui_kit/text_label.h"
 #include "screens/about/check_for_updates_row.h"
 #include "screens/about/third_party_notices_page.h"
-#include "utils/current_localizations.h"
 #include "services/about/maker_info.h"
-#include "utils/detached_task.h"
 #include "shell/navigator.h"
 #include "shell/snackbar_queue.h"
 #include "theme/icon_font.h"
 #include "theme/theme.h"
 #include "theme/type_scale.h"
 #include "utils/catalogue_text.h"
+#include "utils/current_localizations.h"
+#include "utils/detached_task.h"
 #include "widgets/page_title_bar.h"
 #include "widgets/url_link.h"
 
@@ -93,7 +93,7 @@ AboutScreen::AboutScreen(AppServices& services, AboutScreenSlots parts, QWidget*
             new UrlLink(MakerInfo::website(), MakerInfo::websiteLabel(), couldNotOpen, services_.desktop()));
   }
   addLink(QStringLiteral("about.support"), new UrlLink(QStringLiteral("mailto:") + MakerInfo::supportEmail(),
-                                                      MakerInfo::supportEmail(), couldNotOpen, services_.desktop()));
+                                                       MakerInfo::supportEmail(), couldNotOpen, services_.desktop()));
   auto* share = new ActionLink(catalogueText(texts->commonShareApp(kProductName)), {});
   connect(share, &ActionLink::activated, this, [this, share] { detach(services_.recommending().shareApp(share)); });
   addLink(QStringLiteral("about.shareApp"), share);
@@ -106,12 +106,12 @@ AboutScreen::AboutScreen(AppServices& services, AboutScreenSlots parts, QWidget*
               }));
             }));
   }
-  addLink(QStringLiteral("about.privacy"), new UrlLink(MakerInfo::privacyPage(),
-                                                      catalogueText(texts->aboutScreenPrivacyPolicy()), couldNotOpen,
-                                                      services_.desktop()));
-  addLink(QStringLiteral("about.terms"), new UrlLink(MakerInfo::termsPage(),
-                                                    catalogueText(texts->aboutScreenTermsOfService()), couldNotOpen,
-                                                    services_.desktop()));
+  addLink(QStringLiteral("about.privacy"),
+          new UrlLink(MakerInfo::privacyPage(), catalogueText(texts->aboutScreenPrivacyPolicy()), couldNotOpen,
+                      services_.desktop()));
+  addLink(QStringLiteral("about.terms"),
+          new UrlLink(MakerInfo::termsPage(), catalogueText(texts->aboutScreenTermsOfService()), couldNotOpen,
+                      services_.desktop()));
   addLink(QStringLiteral("about.thirdPartyNotices"),
           new ActionLink(catalogueText(texts->aboutScreenThirdPartyNotices()), [this] { pushNotices(); }));
 

@@ -5,16 +5,16 @@
 
 #include "packages/ui_kit/kit_button.h"
 #include "packages/ui_kit/spinner.h"
-#include "widgets/update_prompt.h"
 #include "packages/ui_kit/wrap_layout.h"
-#include "services/updates/app_update.h"
-#include "utils/current_localizations.h"
-#include "utils/detached_task.h"
-#include "services/system/desktop.h"
 #include "services/recommending/recommending.h"
+#include "services/system/desktop.h"
+#include "services/updates/app_update.h"
 #include "theme/icon_font.h"
 #include "theme/type_scale.h"
 #include "utils/catalogue_text.h"
+#include "utils/current_localizations.h"
+#include "utils/detached_task.h"
+#include "widgets/update_prompt.h"
 
 namespace tovrin::app {
 

@@ -5,9 +5,9 @@
 
 #include "packages/ui_kit/expandable_tile.h"
 #include "packages/ui_kit/text_label.h"
-#include "utils/current_localizations.h"
 #include "services/about/maker_info.h"
 #include "utils/catalogue_text.h"
+#include "utils/current_localizations.h"
 #include "widgets/app_version_text.h"
 #include "widgets/page_title_bar.h"
 
@@ -37,7 +37,8 @@ ThirdPartyNoticesPage::ThirdPartyNoticesPage(std::vector<LicenceEntry> entries, 
   auto* page = new QVBoxLayout(this);
   page->setContentsMargins(0, 0, 0, 0);
   page->setSpacing(0);
-  page->addWidget(new PageTitleBar(QStringLiteral("notices.titleBar"), catalogueText(texts->aboutScreenThirdPartyNotices())));
+  page->addWidget(
+      new PageTitleBar(QStringLiteral("notices.titleBar"), catalogueText(texts->aboutScreenThirdPartyNotices())));
 
   auto* content = new QWidget;
   auto* column = new QVBoxLayout(content);

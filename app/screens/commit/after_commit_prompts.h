@@ -6,10 +6,10 @@
 // show. Each prompt stops quietly once `screen` is gone. UI thread only.
 #pragma once
 
+#include <qcoro/qcorotask.h>
 #include <QWidget>
 #include <exception>
 #include <optional>
-#include <qcoro/qcorotask.h>
 
 #include "services/settings/settings_enumerations.h"
 

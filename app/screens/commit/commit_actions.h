@@ -5,8 +5,8 @@
 // screen may have closed. UI thread only.
 #pragma once
 
-#include <optional>
 #include <qcoro/qcorotask.h>
+#include <optional>
 #include <vector>
 
 #include "bridge/records.h"

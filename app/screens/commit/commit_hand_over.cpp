@@ -38,9 +38,11 @@ QCoro::Task<> clearFor(QPointer<ReviewScreen> screen, std::shared_ptr<CommitPipe
 CommitHandOver::CommitHandOver(ReviewScreen& screen, std::shared_ptr<AfterCommitPrompts> prompts,
                                std::shared_ptr<CommitDialogs> dialogs)
     : screen_(&screen),
-      dialogs_(dialogs ? std::move(dialogs) : std::make_shared<WidgetCommitDialogs>(&screen, screen.services().settings())),
+      dialogs_(dialogs ? std::move(dialogs)
+                       : std::make_shared<WidgetCommitDialogs>(&screen, screen.services().settings())),
       prompts_(std::move(prompts)) {
-  pipeline_ = std::make_shared<CommitPipeline>(screen.state(), screen.services(), dialogs_, screen.services().clock().now());
+  pipeline_ =
+      std::make_shared<CommitPipeline>(screen.state(), screen.services(), dialogs_, screen.services().clock().now());
 }
 
 CommitHandOver::~CommitHandOver() {

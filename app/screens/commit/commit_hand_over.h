@@ -9,15 +9,15 @@
 // screen once the screen is gone. UI thread only.
 #pragma once
 
+#include <qcoro/qcorotask.h>
 #include <QPointer>
 #include <functional>
 #include <memory>
-#include <qcoro/qcorotask.h>
 
 #include "screens/commit/after_commit_prompts.h"
+#include "screens/review/review_screen_slots.h"
 #include "services/deletion/commit_dialogs.h"
 #include "services/deletion/commit_pipeline.h"
-#include "screens/review/review_screen_slots.h"
 
 namespace tovrin::app {
 

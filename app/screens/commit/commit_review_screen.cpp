@@ -13,19 +13,19 @@
 #include "packages/ui_kit/spinner.h"
 #include "packages/ui_kit/text_label.h"
 #include "screens/commit/commit_snackbar.h"
-#include "services/deletion/off_drive_candidates.h"
 #include "screens/commit/pending_delete_delegate.h"
 #include "screens/commit/pending_delete_model.h"
+#include "services/deletion/off_drive_candidates.h"
 #include "services/photos/cloud_path_hints.h"
-#include "utils/current_localizations.h"
 #include "shell/back_button.h"
-#include "utils/detached_task.h"
 #include "shell/dialogs.h"
 #include "shell/mounted_guard.h"
 #include "shell/snackbar_queue.h"
 #include "theme/icon_font.h"
 #include "theme/theme.h"
 #include "utils/catalogue_text.h"
+#include "utils/current_localizations.h"
+#include "utils/detached_task.h"
 #include "utils/format_bytes.h"
 #include "utils/product_name.h"
 
@@ -139,9 +139,9 @@ QWidget* CommitReviewScreen::buildBody() {
     column->addLayout(margin);
   }
 
-  model_ = new PendingDeleteModel(services_.commit(), [actions = actions_](const bridge::PhotoDto& photo) {
-    return actions->categoryLabel(photo);
-  }, this);
+  model_ = new PendingDeleteModel(
+      services_.commit(), [actions = actions_](const bridge::PhotoDto& photo) { return actions->categoryLabel(photo); },
+      this);
   auto* delegate = new PendingDeleteDelegate(this);
   list_ = new QListView;
   list_->setObjectName(QStringLiteral("commit.rows"));
@@ -260,9 +260,10 @@ void CommitReviewScreen::updateSyncedNote() {
     if (services_.commit().originOf(pathOf(*photo)) != PhotoOrigin::file) allPreferSystemTrash = false;
   }
   const qint64 count = synced.size();
-  const QString sync = providers.size() == 1 && !unnamed
-                           ? catalogueText(texts->commitReviewScreenSyncedNote(count, providers.cbegin()->toStdString()))
-                           : catalogueText(texts->commitReviewScreenSyncedNoteGeneric(count));
+  const QString sync =
+      providers.size() == 1 && !unnamed
+          ? catalogueText(texts->commitReviewScreenSyncedNote(count, providers.cbegin()->toStdString()))
+          : catalogueText(texts->commitReviewScreenSyncedNoteGeneric(count));
   const qint64 days = autoEmptyTrashDays_.value_or(0);
   const QString restore = allPreferSystemTrash
                               ? catalogueText(texts->commitReviewScreenSyncedRestoreSystemTrash(kProductName))

@@ -10,18 +10,18 @@
 // given outlives it (the services) or is shared. UI thread only.
 #pragma once
 
+#include <qcoro/qcorotask.h>
 #include <QWidget>
 #include <memory>
 #include <optional>
-#include <qcoro/qcorotask.h>
 #include <vector>
 
 #include "bridge/records.h"
 #include "screens/commit/after_commit_prompts.h"
 #include "screens/commit/commit_actions.h"
+#include "services/app_services.h"
 #include "services/deletion/commit_dialogs.h"
 #include "services/deletion/off_drive_space.h"
-#include "services/app_services.h"
 
 class QListView;
 class QStackedWidget;
@@ -37,9 +37,9 @@ class CommitReviewScreen final : public QWidget {
   Q_OBJECT
 
  public:
-  CommitReviewScreen(AppServices& services, std::vector<bridge::PhotoDto> pending, std::shared_ptr<CommitActions> actions,
-                     std::shared_ptr<CommitDialogs> dialogs, std::shared_ptr<AfterCommitPrompts> prompts,
-                     QWidget* parent = nullptr);
+  CommitReviewScreen(AppServices& services, std::vector<bridge::PhotoDto> pending,
+                     std::shared_ptr<CommitActions> actions, std::shared_ptr<CommitDialogs> dialogs,
+                     std::shared_ptr<AfterCommitPrompts> prompts, QWidget* parent = nullptr);
   ~CommitReviewScreen() override;
 
   const std::vector<bridge::PhotoDto>& pending() const { return pending_; }

@@ -1,11 +1,11 @@
 #include "screens/commit/commit_snackbar.h"
 
 #include "services/usage/usage_counter.h"
-#include "utils/current_localizations.h"
-#include "utils/detached_task.h"
 #include "shell/pending_result.h"
 #include "shell/snackbar_queue.h"
 #include "utils/catalogue_text.h"
+#include "utils/current_localizations.h"
+#include "utils/detached_task.h"
 #include "utils/product_name.h"
 
 namespace tovrin::app {

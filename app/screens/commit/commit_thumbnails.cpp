@@ -27,7 +27,8 @@ QImage CommitThumbnails::decode(const QString& path) {
     reader.setScaledSize(QSize(kDecodeWidth, qMax(1, size.height() * kDecodeWidth / size.width())));
   }
   QImage image = reader.read();
-  if (!image.isNull() && image.width() > kDecodeWidth) image = image.scaledToWidth(kDecodeWidth, Qt::SmoothTransformation);
+  if (!image.isNull() && image.width() > kDecodeWidth)
+    image = image.scaledToWidth(kDecodeWidth, Qt::SmoothTransformation);
   return image;
 }
 

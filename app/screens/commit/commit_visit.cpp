@@ -50,7 +50,8 @@ QCoro::Task<> openCommitScreen(QWidget* reviewPage, CommitVisitServices visit,
   const qint64 count = kept.size();
   QCoro::Task<bool> sharing = visit.prompts->maybeShowSharePrompt(reviewPage, bytes, count);
   if (co_await sharing || !mounted) co_return;
-  QCoro::Task<std::optional<TidyReminderCadence>> offering = visit.prompts->maybeOfferTidyReminder(reviewPage, bytes, count);
+  QCoro::Task<std::optional<TidyReminderCadence>> offering =
+      visit.prompts->maybeOfferTidyReminder(reviewPage, bytes, count);
   const std::optional<TidyReminderCadence> cadence = co_await offering;
   if (cadence && mounted) cadenceChosen(*cadence);
 }

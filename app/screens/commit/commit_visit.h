@@ -5,16 +5,16 @@
 // visit. UI thread only.
 #pragma once
 
+#include <qcoro/qcorotask.h>
 #include <QWidget>
 #include <functional>
 #include <memory>
-#include <qcoro/qcorotask.h>
 
 #include "screens/commit/after_commit_prompts.h"
 #include "screens/commit/commit_actions.h"
+#include "services/app_services.h"
 #include "services/deletion/commit_dialogs.h"
 #include "services/deletion/commit_pipeline.h"
-#include "services/app_services.h"
 
 namespace tovrin::app {
 

@@ -8,11 +8,11 @@
 #include <QToolTip>
 
 #include "screens/commit/pending_delete_model.h"
-#include "utils/current_localizations.h"
 #include "theme/icon_font.h"
 #include "theme/theme.h"
 #include "theme/type_scale.h"
 #include "utils/catalogue_text.h"
+#include "utils/current_localizations.h"
 
 namespace tovrin::app {
 
@@ -55,7 +55,8 @@ QSize PendingDeleteDelegate::sizeHint(const QStyleOptionViewItem& option, const 
   return {option.rect.width(), heading ? kHeadingHeight : kPhotoHeight};
 }
 
-void PendingDeleteDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
+void PendingDeleteDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
+                                  const QModelIndex& index) const {
   painter->save();
   painter->setRenderHint(QPainter::Antialiasing);
   if (index.data(PendingDeleteModel::isHeadingRole).toBool()) {
@@ -107,8 +108,8 @@ void PendingDeleteDelegate::paintPhoto(QPainter* painter, const QStyleOptionView
   painter->drawText(geometry.name, Qt::AlignLeft | Qt::AlignVCenter,
                     painter->fontMetrics().elidedText(name, Qt::ElideRight, geometry.name.width()));
 
-  const QPixmap undo = iconPixmap(u"undo", kUndoIcon, theme.color(ColorRole::onSurfaceVariant),
-                                  painter->device()->devicePixelRatioF());
+  const QPixmap undo =
+      iconPixmap(u"undo", kUndoIcon, theme.color(ColorRole::onSurfaceVariant), painter->device()->devicePixelRatioF());
   painter->drawPixmap(geometry.undo.center() - QPoint(kUndoIcon / 2 - 1, kUndoIcon / 2 - 1), undo);
 }
 

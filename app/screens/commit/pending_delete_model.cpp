@@ -2,9 +2,9 @@
 
 #include <QImage>
 
+#include "utils/catalogue_text.h"
 #include "utils/current_localizations.h"
 #include "utils/detached_task.h"
-#include "utils/catalogue_text.h"
 
 namespace tovrin::app {
 
@@ -98,9 +98,8 @@ QVariant PendingDeleteModel::data(const QModelIndex& index, int role) const {
 void PendingDeleteModel::resolveName(const bridge::PhotoDto& photo) const {
   names_.insert(photo.id, QString());
   auto* self = const_cast<PendingDeleteModel*>(this);  // the cache fills as rows are first read
-  detach(resolveInto(self, services_, photo, [](PendingDeleteModel& model, qint64 id, const QString& name) {
-    model.nameResolved(id, name);
-  }));
+  detach(resolveInto(self, services_, photo,
+                     [](PendingDeleteModel& model, qint64 id, const QString& name) { model.nameResolved(id, name); }));
 }
 
 void PendingDeleteModel::nameResolved(qint64 photoId, const QString& name) {

@@ -45,8 +45,8 @@ class PendingDeleteModel final : public QAbstractListModel {
 
  private:
   struct Row {
-    QString heading;           // a heading row's label
-    qsizetype photo = -1;      // index into pending_, -1 for a heading
+    QString heading;       // a heading row's label
+    qsizetype photo = -1;  // index into pending_, -1 for a heading
   };
   void resolveName(const bridge::PhotoDto& photo) const;
   void nameResolved(qint64 photoId, const QString& name);

@@ -5,14 +5,17 @@
 
 namespace tovrin::app {
 
-QCoro::Task<std::optional<PermanentDeleteConsent>> WidgetCommitDialogs::confirmPermanentDeleteOffDrive(OffDriveSpacePlan plan) {
+QCoro::Task<std::optional<PermanentDeleteConsent>> WidgetCommitDialogs::confirmPermanentDeleteOffDrive(
+    OffDriveSpacePlan plan) {
   if (!context_) co_return std::nullopt;
-  QCoro::Task<std::optional<PermanentDeleteConsent>> asking = app::confirmPermanentDeleteOffDrive(context_, std::move(plan));
+  QCoro::Task<std::optional<PermanentDeleteConsent>> asking =
+      app::confirmPermanentDeleteOffDrive(context_, std::move(plan));
   const std::optional<PermanentDeleteConsent> consent = co_await asking;
   co_return consent;
 }
 
-QCoro::Task<std::optional<PermanentDeleteConsent>> WidgetCommitDialogs::confirmSkipCopyOffDrive(OffDriveSpacePlan plan) {
+QCoro::Task<std::optional<PermanentDeleteConsent>> WidgetCommitDialogs::confirmSkipCopyOffDrive(
+    OffDriveSpacePlan plan) {
   if (!context_) co_return std::nullopt;
   QCoro::Task<std::optional<PermanentDeleteConsent>> asking = app::confirmSkipCopyOffDrive(context_, std::move(plan));
   const std::optional<PermanentDeleteConsent> consent = co_await asking;

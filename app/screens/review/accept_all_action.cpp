@@ -3,8 +3,8 @@
 #include <QHBoxLayout>
 
 #include "screens/review/review_action_button.h"
-#include "utils/current_localizations.h"
 #include "utils/catalogue_text.h"
+#include "utils/current_localizations.h"
 
 namespace tovrin::app {
 
@@ -33,12 +33,12 @@ void AcceptAllAction::setActionEnabled(bool enabled) {
 void AcceptAllAction::rebuild() {
   delete button_;
   const auto texts = currentLocalizations().catalogue();
-  const QString text = catalogueText(narrow_ ? texts->reviewScreenAcceptAllSuggestionsText()
-                                             : texts->reviewScreenAcceptAllLabel());
-  button_ = makeReviewActionButton({QStringLiteral("auto_fix_high"), text, QStringLiteral("review.acceptAll"),
-                                    ButtonKind::text, IconButton::Style::standard, ColorRole::onSurfaceVariant,
-                                    kIconSize},
-                                   narrow_);
+  const QString text =
+      catalogueText(narrow_ ? texts->reviewScreenAcceptAllSuggestionsText() : texts->reviewScreenAcceptAllLabel());
+  button_ =
+      makeReviewActionButton({QStringLiteral("auto_fix_high"), text, QStringLiteral("review.acceptAll"),
+                              ButtonKind::text, IconButton::Style::standard, ColorRole::onSurfaceVariant, kIconSize},
+                             narrow_);
   button_->setEnabled(enabled_);
   connect(button_, &QAbstractButton::clicked, this, &AcceptAllAction::pressed);
   row_->addWidget(button_);

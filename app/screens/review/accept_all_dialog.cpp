@@ -5,10 +5,10 @@
 
 #include "packages/ui_kit/kit_button.h"
 #include "packages/ui_kit/text_label.h"
-#include "utils/current_localizations.h"
 #include "shell/dialogs.h"
 #include "shell/navigator.h"
 #include "utils/catalogue_text.h"
+#include "utils/current_localizations.h"
 
 namespace tovrin::app {
 
@@ -18,8 +18,8 @@ const QString kDialogName = QStringLiteral("review.acceptAllDialog");
 
 // "{label}: {n} photos Keep, {n} photos pending delete".
 QString countsLine(const AppLocalizations& texts, const QString& label, std::int64_t keeps, std::int64_t deletes) {
-  return label + QStringLiteral(": ") + catalogueText(texts.reviewScreenKeepPhotoCount(keeps)) +
-         QStringLiteral(", ") + catalogueText(texts.reviewScreenDeletePhotoCount(deletes));
+  return label + QStringLiteral(": ") + catalogueText(texts.reviewScreenKeepPhotoCount(keeps)) + QStringLiteral(", ") +
+         catalogueText(texts.reviewScreenDeletePhotoCount(deletes));
 }
 
 TextLabel* line(const QString& text, TextStyle style, ColorRole role, const QString& name) {
@@ -49,8 +49,7 @@ bool AcceptAllSuggestionsDialog::offersTab(const AcceptAllOffer& offer) {
   return offer.tabName.has_value() && offer.tabKeeps + offer.tabDeletes > 0;
 }
 
-AcceptAllSuggestionsDialog::AcceptAllSuggestionsDialog(const AcceptAllOffer& offer, QWidget* parent)
-    : QWidget(parent) {
+AcceptAllSuggestionsDialog::AcceptAllSuggestionsDialog(const AcceptAllOffer& offer, QWidget* parent) : QWidget(parent) {
   const auto texts = currentLocalizations().catalogue();
   const bool withTab = offersTab(offer);
   const QString everywhere = catalogueText(texts->reviewScreenAcceptAllEverywhereLabel());
@@ -77,15 +76,15 @@ AcceptAllSuggestionsDialog::AcceptAllSuggestionsDialog(const AcceptAllOffer& off
   auto* row = new QHBoxLayout;
   row->setSpacing(8);
   row->addStretch();
-  row->addWidget(action(this, ButtonKind::text, catalogueText(texts->commonCancel()), QStringLiteral(".cancel"),
-                        std::nullopt));
+  row->addWidget(
+      action(this, ButtonKind::text, catalogueText(texts->commonCancel()), QStringLiteral(".cancel"), std::nullopt));
   if (withTab) {
     row->addWidget(action(this, ButtonKind::tonal,
                           catalogueText(texts->reviewScreenAcceptAllThisTabButton(offer.tabName->toStdString())),
                           QStringLiteral(".thisTab"), AcceptAllScope::currentTab));
   }
-  row->addWidget(action(this, ButtonKind::filled, everywhere, QStringLiteral(".everywhere"),
-                        AcceptAllScope::everywhere));
+  row->addWidget(
+      action(this, ButtonKind::filled, everywhere, QStringLiteral(".everywhere"), AcceptAllScope::everywhere));
   column->addSpacing(24);
   column->addLayout(row);
 }

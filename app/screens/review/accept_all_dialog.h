@@ -5,9 +5,9 @@
 // buttons ".cancel", ".thisTab", ".everywhere"; the lines ".tabLine" and ".everywhereLine".
 #pragma once
 
+#include <qcoro/qcorotask.h>
 #include <QWidget>
 #include <optional>
-#include <qcoro/qcorotask.h>
 
 #include "screens/review/review_prompts.h"
 

@@ -1,10 +1,10 @@
 #include "screens/review/clear_pending_dialog.h"
 
-#include "utils/current_localizations.h"
 #include "shell/alert_dialog.h"
 #include "shell/dialogs.h"
 #include "shell/navigator.h"
 #include "utils/catalogue_text.h"
+#include "utils/current_localizations.h"
 
 namespace tovrin::app {
 

@@ -3,9 +3,9 @@
 // ".cancel" and ".confirm"). The commit hand-over's Clear asks it before clearing.
 #pragma once
 
+#include <qcoro/qcorotask.h>
 #include <QWidget>
 #include <cstdint>
-#include <qcoro/qcorotask.h>
 
 namespace tovrin::app {
 

@@ -4,10 +4,10 @@
 #include <QPainter>
 
 #include "screens/review/review_state.h"
-#include "utils/current_localizations.h"
 #include "theme/theme.h"
 #include "theme/type_scale.h"
 #include "utils/catalogue_text.h"
+#include "utils/current_localizations.h"
 
 namespace tovrin::app {
 

@@ -10,8 +10,8 @@
 
 #include <vector>
 
-#include "widgets/review_grid/flat_grid_layout.h"
 #include "screens/review/review_grid_view.h"
+#include "widgets/review_grid/flat_grid_layout.h"
 
 namespace tovrin::app {
 

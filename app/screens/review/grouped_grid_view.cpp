@@ -6,12 +6,12 @@
 #include <algorithm>
 
 #include "screens/review/review_state.h"
-#include "utils/current_localizations.h"
-#include "utils/detached_task.h"
 #include "theme/breakpoints.h"
 #include "theme/theme.h"
 #include "theme/type_scale.h"
 #include "utils/catalogue_text.h"
+#include "utils/current_localizations.h"
+#include "utils/detached_task.h"
 #include "utils/file_format_label.h"
 #include "utils/format_bytes.h"
 #include "widgets/review_grid/aspect_ratios.h"
@@ -229,8 +229,8 @@ int GroupedGridView::layoutContent(int viewportWidth) {
   contentLeft_ = padding.left();
   const double width = std::max(0, viewportWidth - padding.left() - padding.right());
   const int screenWidth = window()->width();
-  const bool geometryChanged = width != laidWidth_ || screenWidth != laidScreenWidth_ ||
-                               reviewLayout().bodyHeight != laidBodyHeight_;
+  const bool geometryChanged =
+      width != laidWidth_ || screenWidth != laidScreenWidth_ || reviewLayout().bodyHeight != laidBodyHeight_;
   anchor_ = modelChanged_ ? ScrollAnchor{} : captureAnchor();
   laidWidth_ = width;
   laidScreenWidth_ = screenWidth;
@@ -264,8 +264,8 @@ void GroupedGridView::layoutSection(int index, bool pack) {
   section.packed = false;
   section.unmeasured = false;
   section.cards.clear();
-  section.suggestions =
-      int(std::count_if(group.photos.begin(), group.photos.end(), [](const bridge::PhotoDto& p) { return p.isKeeper; }));
+  section.suggestions = int(
+      std::count_if(group.photos.begin(), group.photos.end(), [](const bridge::PhotoDto& p) { return p.isKeeper; }));
 
   double bodyHeight = 0;
   if (section.exact) {
@@ -273,8 +273,10 @@ void GroupedGridView::layoutSection(int index, bool pack) {
     bodyHeight = exactLayoutIn(index).height;
   } else if (!pack) {
     section.unmeasured = count > 0;
-    const int rows = countJustifiedRows(count, [](int) { return std::nullopt; }, laidWidth_);
-    bodyHeight = rows == 0 ? 0 : rows * (PhotoCardGeometry::cardHeight(kJustifiedImageHeight) + kJustifiedGap) - kJustifiedGap;
+    const int rows = countJustifiedRows(
+        count, [](int) { return std::nullopt; }, laidWidth_);
+    bodyHeight =
+        rows == 0 ? 0 : rows * (PhotoCardGeometry::cardHeight(kJustifiedImageHeight) + kJustifiedGap) - kJustifiedGap;
   } else {
     AspectRatios& ratios = AspectRatios::instance();
     const auto ratioOf = [&](int member) -> std::optional<double> {
@@ -298,7 +300,8 @@ void GroupedGridView::layoutSection(int index, bool pack) {
 std::vector<QRectF> GroupedGridView::cardsOf(int index) const {
   const Section& section = sections_[std::size_t(index)];
   if (section.exact || section.packed) return section.cards;
-  return packedCards(int(groups()[std::size_t(index)].photos.size()), [](int) { return std::nullopt; }, laidWidth_);
+  return packedCards(
+      int(groups()[std::size_t(index)].photos.size()), [](int) { return std::nullopt; }, laidWidth_);
 }
 
 ExactGroupLayout GroupedGridView::exactLayoutIn(int index) const {
@@ -361,9 +364,8 @@ void GroupedGridView::relayoutRemeasuredSoon(int index) {
         std::sort(indices.begin(), indices.end());
         indices.erase(std::unique(indices.begin(), indices.end()), indices.end());
         // A layout since may have laid them out already, or a new model removed them.
-        std::erase_if(indices, [&](int index) {
-          return index >= int(sections_.size()) || !sections_[std::size_t(index)].dirty;
-        });
+        std::erase_if(
+            indices, [&](int index) { return index >= int(sections_.size()) || !sections_[std::size_t(index)].dirty; });
         layoutSectionsInPlace(indices, false);
       },
       Qt::QueuedConnection);
@@ -432,9 +434,7 @@ std::pair<int, int> GroupedGridView::sectionsMeeting(const QRectF& visible) cons
   return {first, last};
 }
 
-QPointF GroupedGridView::sectionOrigin(int index) const {
-  return {contentLeft_, sections_[std::size_t(index)].top};
-}
+QPointF GroupedGridView::sectionOrigin(int index) const { return {contentLeft_, sections_[std::size_t(index)].top}; }
 
 void GroupedGridView::imageLoaded(const ImageKey& key, bool ok) {
   if (key.width == kThumbnailWidth && !AspectRatios::instance().cached(key.path)) {
@@ -719,7 +719,8 @@ std::optional<QRect> GroupedGridView::anchorRect(const QString& name) const {
     const auto& photos = groups()[std::size_t(index)].photos;
     for (std::size_t member = 0; member < photos.size(); ++member) {
       if (name == QStringLiteral("keepOnlyThis")) return partRectIn(index, member, PhotoCardPart::keepOnly);
-      if (name == QStringLiteral("deleteAfterKeep") && state()->decisions().holds(photos[member].id, PhotoAction::keep)) {
+      if (name == QStringLiteral("deleteAfterKeep") &&
+          state()->decisions().holds(photos[member].id, PhotoAction::keep)) {
         return partRectIn(index, member, PhotoCardPart::delete_);
       }
     }
@@ -808,9 +809,9 @@ void GroupedGridView::paintExactGroup(QPainter& painter, int index, const QPoint
   for (const double shift : {10.0, 5.0}) {
     painter.setPen(QPen(outline, 1));
     painter.setBrush(theme.color(ColorRole::surfaceContainerLow));
-    painter.drawRoundedRect(QRectF(preview.left() + shift, preview.top() + shift, preview.width() - shift,
-                                   preview.height() - shift),
-                            radius, radius);
+    painter.drawRoundedRect(
+        QRectF(preview.left() + shift, preview.top() + shift, preview.width() - shift, preview.height() - shift),
+        radius, radius);
   }
   const QRectF front(preview.left(), preview.top(), preview.width() - 10, preview.height() - 10);
   QPainterPath frontPath;
@@ -822,11 +823,11 @@ void GroupedGridView::paintExactGroup(QPainter& painter, int index, const QPoint
   painter.setPen(QPen(outline, 1));
   painter.setBrush(Qt::NoBrush);
   painter.drawRoundedRect(front, radius, radius);
-  const QString identical = catalogueText(
-      currentLocalizations().catalogue()->reviewScreenExactIdenticalBadge(std::int64_t(photos.size())));
-  paintFormatBadge(painter,
-                   QRectF(front.left() + 8, front.top() + 8, formatBadgeWidth(identical, false), formatBadgeHeight(false)),
-                   identical, false);
+  const QString identical =
+      catalogueText(currentLocalizations().catalogue()->reviewScreenExactIdenticalBadge(std::int64_t(photos.size())));
+  paintFormatBadge(
+      painter, QRectF(front.left() + 8, front.top() + 8, formatBadgeWidth(identical, false), formatBadgeHeight(false)),
+      identical, false);
 
   // The copy list.
   painter.setPen(QPen(outline, 1));

@@ -15,14 +15,14 @@
 // See review_grid_view.h for the signals and what the screen sets. UI thread only.
 #pragma once
 
+#include <qcoro/qcorotask.h>
 #include <QHash>
 #include <QSet>
-#include <qcoro/qcorotask.h>
 #include <vector>
 
+#include "screens/review/review_grid_view.h"
 #include "services/photos/original_file_name.h"
 #include "widgets/review_grid/exact_group_layout.h"
-#include "screens/review/review_grid_view.h"
 
 namespace tovrin::app {
 
@@ -87,9 +87,9 @@ class GroupedGridView final : public ReviewGridView {
     // A similar group packed with the ratios known (`cards` filled); otherwise it stands at
     // the height of its photos taken as square.
     bool packed = false;
-    bool unmeasured = false;  // packed with a photo whose ratio was not known
-    int suggestions = 0;      // members with the suggested-keeper flag
-    int summaryLines = 0;     // an exact group's
+    bool unmeasured = false;    // packed with a photo whose ratio was not known
+    int suggestions = 0;        // members with the suggested-keeper flag
+    int summaryLines = 0;       // an exact group's
     std::vector<QRectF> cards;  // packed similar: one per member
   };
   struct ScrollAnchor {
@@ -149,10 +149,10 @@ class GroupedGridView final : public ReviewGridView {
   void paintExactRow(QPainter& painter, const bridge::PhotoDto& photo, const QRectF& row, bool first, bool last);
 
   std::vector<Section> sections_;
-  std::vector<int> exactSections_;  // the indices of the exact sections
+  std::vector<int> exactSections_;               // the indices of the exact sections
   QHash<std::int64_t, RangeSelection> anchors_;  // per group id
-  QHash<QString, QList<int>> unmeasured_;       // path -> similar sections waiting for its ratio
-  std::vector<int> remeasured_;                 // sections to lay out again on the next turn
+  QHash<QString, QList<int>> unmeasured_;        // path -> similar sections waiting for its ratio
+  std::vector<int> remeasured_;                  // sections to lay out again on the next turn
   QHash<QString, OriginalFileName> names_;
   mutable QHash<QString, int> acceptAdvances_;  // the accept label's width by its text
   QSet<QString> naming_;

@@ -6,12 +6,12 @@
 #include <QTextLayout>
 #include <QVBoxLayout>
 
-#include "utils/current_localizations.h"
-#include "theme/icon_font.h"
 #include "theme/color_scheme.h"
+#include "theme/icon_font.h"
 #include "theme/theme.h"
 #include "theme/type_scale.h"
 #include "utils/catalogue_text.h"
+#include "utils/current_localizations.h"
 
 namespace tovrin::app {
 
@@ -32,7 +32,8 @@ QStringList twoLines(const QString& text, const QFont& font, int width) {
     line.setLineWidth(width);
     const bool last = lines.size() == kMaxLines - 1;
     const QString rest = text.mid(line.textStart());
-    lines << (last ? QFontMetrics(font).elidedText(rest, Qt::ElideRight, width) : text.mid(line.textStart(), line.textLength()).trimmed());
+    lines << (last ? QFontMetrics(font).elidedText(rest, Qt::ElideRight, width)
+                   : text.mid(line.textStart(), line.textLength()).trimmed());
   }
   layout.endLayout();
   return lines;
@@ -53,8 +54,8 @@ int GroupingPill::textWidth(int width) const {
 }
 
 QSize GroupingPill::sizeHint() const {
-  const int natural = textAdvance(font(), text()) + 2 * kSideMargin + kIconSize + kGapAfterIcon + kGapBeforeChevron +
-                      kChevronSize;
+  const int natural =
+      textAdvance(font(), text()) + 2 * kSideMargin + kIconSize + kGapAfterIcon + kGapBeforeChevron + kChevronSize;
   return {natural, kMinHeight};
 }
 

@@ -6,9 +6,9 @@
 
 #include "packages/ui_kit/kit_button.h"
 #include "screens/review/review_state.h"
-#include "utils/current_localizations.h"
 #include "shell/dialogs.h"
 #include "utils/catalogue_text.h"
+#include "utils/current_localizations.h"
 #include "widgets/sensitivity_tile.h"
 
 namespace tovrin::app {
@@ -25,7 +25,8 @@ SensitivityTileTexts similarGroupingTexts() {
 }  // namespace
 
 GroupingSheet::GroupingSheet(ReviewState& state, QWidget* parent)
-    : QWidget(parent), state_(&state),
+    : QWidget(parent),
+      state_(&state),
       tile_(new SensitivityTile(similarGroupingTexts(), state.settings().duplicateSensitivity)),
       strip_(new QProgressBar) {
   auto* column = new QVBoxLayout(this);

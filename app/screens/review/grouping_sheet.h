@@ -5,9 +5,9 @@
 // Closing the sheet does not cancel a regrouping. UI thread only.
 #pragma once
 
+#include <qcoro/qcorotask.h>
 #include <QPointer>
 #include <QWidget>
-#include <qcoro/qcorotask.h>
 
 class QProgressBar;
 

@@ -9,7 +9,10 @@
 namespace tovrin::app {
 
 ListHeader::ListHeader(GroupingButton* groupingButton, SortModeHeader* sortHeader, QWidget* parent)
-    : QWidget(parent), grouping_(groupingButton), sort_(sortHeader), layout_(new QBoxLayout(QBoxLayout::TopToBottom, this)) {
+    : QWidget(parent),
+      grouping_(groupingButton),
+      sort_(sortHeader),
+      layout_(new QBoxLayout(QBoxLayout::TopToBottom, this)) {
   setObjectName(QStringLiteral("review.listHeader"));
   setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);  // never taller than its rows
   layout_->setContentsMargins(0, 0, 0, 0);

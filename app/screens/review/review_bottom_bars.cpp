@@ -5,8 +5,8 @@
 
 #include "packages/ui_kit/elevated_bar.h"
 #include "screens/review/review_action_button.h"
-#include "utils/current_localizations.h"
 #include "utils/catalogue_text.h"
+#include "utils/current_localizations.h"
 #include "widgets/elided_text.h"
 
 namespace tovrin::app {
@@ -70,11 +70,15 @@ void BatchActionBar::setSelectedCount(std::int64_t count) {
 
 void BatchActionBar::addButtons(QHBoxLayout* row, bool narrow) {
   const auto texts = currentLocalizations().catalogue();
-  auto* keep = addLookButton(row, {QStringLiteral("check_circle"), catalogueText(texts->photoCardKeep()),
-                               QStringLiteral("review.selectionKeep")}, narrow);
-  auto* mark = addLookButton(row, {QStringLiteral("delete"), catalogueText(texts->photoCardDeleteTooltipMark()),
-                               QStringLiteral("review.selectionDelete"), ButtonKind::text,
-                               IconButton::Style::standard, ColorRole::error}, narrow);
+  auto* keep = addLookButton(
+      row,
+      {QStringLiteral("check_circle"), catalogueText(texts->photoCardKeep()), QStringLiteral("review.selectionKeep")},
+      narrow);
+  auto* mark = addLookButton(
+      row,
+      {QStringLiteral("delete"), catalogueText(texts->photoCardDeleteTooltipMark()),
+       QStringLiteral("review.selectionDelete"), ButtonKind::text, IconButton::Style::standard, ColorRole::error},
+      narrow);
   auto* clear = new IconButton(QStringLiteral("close"), catalogueText(texts->reviewScreenClearSelectionTooltip()));
   clear->setObjectName(QStringLiteral("review.selectionClear"));
   row->addWidget(clear);
@@ -104,12 +108,15 @@ void PendingCommitBar::setBusy(bool busy) {
 
 void PendingCommitBar::addButtons(QHBoxLayout* row, bool narrow) {
   const auto texts = currentLocalizations().catalogue();
-  clear_ = addLookButton(row, {QStringLiteral("clear_all"), catalogueText(texts->commonClear()),
-                           QStringLiteral("review.clearPending")}, narrow);
+  clear_ = addLookButton(
+      row, {QStringLiteral("clear_all"), catalogueText(texts->commonClear()), QStringLiteral("review.clearPending")},
+      narrow);
   row->addSpacing(8);
-  commit_ = addLookButton(row, {QStringLiteral("playlist_add_check"), catalogueText(texts->reviewScreenReviewAndCommitButton()),
-                            QStringLiteral("review.reviewAndCommit"), ButtonKind::filled, IconButton::Style::filled},
-                      narrow);
+  commit_ =
+      addLookButton(row,
+                    {QStringLiteral("playlist_add_check"), catalogueText(texts->reviewScreenReviewAndCommitButton()),
+                     QStringLiteral("review.reviewAndCommit"), ButtonKind::filled, IconButton::Style::filled},
+                    narrow);
   connect(clear_, &QAbstractButton::clicked, this, &PendingCommitBar::clearPressed);
   connect(commit_, &QAbstractButton::clicked, this, &PendingCommitBar::reviewAndCommitPressed);
   updateEnabled();

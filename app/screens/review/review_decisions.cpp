@@ -9,9 +9,9 @@
 
 #include "screens/review/batch_mark_summary.h"
 #include "screens/review/review_state.h"
-#include "utils/current_localizations.h"
 #include "services/deletion/kept_others.h"
 #include "utils/catalogue_text.h"
+#include "utils/current_localizations.h"
 
 namespace tovrin::app {
 
@@ -28,8 +28,7 @@ usage::DecisionKind decisionKind(PhotoAction action) {
 
 }  // namespace
 
-QCoro::Task<ReviewState::StoreOutcome> ReviewState::storeMarks(ReviewServices services,
-                                                               std::vector<Mark> marks,
+QCoro::Task<ReviewState::StoreOutcome> ReviewState::storeMarks(ReviewServices services, std::vector<Mark> marks,
                                                                std::optional<usage::DecisionSource> countAs) {
   StoreOutcome outcome;
   for (const Mark& mark : marks) {

@@ -9,9 +9,9 @@
 #include <QToolTip>
 
 #include "screens/review/review_state.h"
+#include "utils/catalogue_text.h"
 #include "utils/current_localizations.h"
 #include "utils/detached_task.h"
-#include "utils/catalogue_text.h"
 #include "widgets/coach_mark/coach_mark_anchor.h"
 #include "widgets/review_grid/banded_scroll_bar_style.h"
 #include "widgets/review_grid/empty_review_state.h"
@@ -30,12 +30,18 @@ int headerBottomMargin(ReviewTabKind kind) { return ReviewTab::isGroupKind(kind)
 QString emptyText(ReviewTabKind kind) {
   const auto texts = currentLocalizations().catalogue();
   switch (kind) {
-    case ReviewTabKind::exactDuplicates: return catalogueText(texts->reviewScreenEmptyExactDuplicates());
-    case ReviewTabKind::similar: return catalogueText(texts->reviewScreenEmptySimilar());
-    case ReviewTabKind::bursts: return catalogueText(texts->reviewScreenEmptyBursts());
-    case ReviewTabKind::screenshots: return catalogueText(texts->reviewScreenEmptyScreenshots());
-    case ReviewTabKind::lowQuality: return catalogueText(texts->reviewScreenEmptyLowQuality());
-    case ReviewTabKind::everythingElse: return catalogueText(texts->reviewScreenEmptyEverythingElse());
+    case ReviewTabKind::exactDuplicates:
+      return catalogueText(texts->reviewScreenEmptyExactDuplicates());
+    case ReviewTabKind::similar:
+      return catalogueText(texts->reviewScreenEmptySimilar());
+    case ReviewTabKind::bursts:
+      return catalogueText(texts->reviewScreenEmptyBursts());
+    case ReviewTabKind::screenshots:
+      return catalogueText(texts->reviewScreenEmptyScreenshots());
+    case ReviewTabKind::lowQuality:
+      return catalogueText(texts->reviewScreenEmptyLowQuality());
+    case ReviewTabKind::everythingElse:
+      return catalogueText(texts->reviewScreenEmptyEverythingElse());
   }
   return {};
 }
@@ -74,12 +80,18 @@ ReviewGridView::~ReviewGridView() { loader_->forget(this); }
 
 QString ReviewGridView::tabKey(ReviewTabKind kind) {
   switch (kind) {
-    case ReviewTabKind::exactDuplicates: return QStringLiteral("exact");
-    case ReviewTabKind::similar: return QStringLiteral("similar");
-    case ReviewTabKind::bursts: return QStringLiteral("bursts");
-    case ReviewTabKind::screenshots: return QStringLiteral("screenshots");
-    case ReviewTabKind::lowQuality: return QStringLiteral("lowQuality");
-    case ReviewTabKind::everythingElse: return QStringLiteral("everythingElse");
+    case ReviewTabKind::exactDuplicates:
+      return QStringLiteral("exact");
+    case ReviewTabKind::similar:
+      return QStringLiteral("similar");
+    case ReviewTabKind::bursts:
+      return QStringLiteral("bursts");
+    case ReviewTabKind::screenshots:
+      return QStringLiteral("screenshots");
+    case ReviewTabKind::lowQuality:
+      return QStringLiteral("lowQuality");
+    case ReviewTabKind::everythingElse:
+      return QStringLiteral("everythingElse");
   }
   return {};
 }
@@ -159,7 +171,8 @@ void ReviewGridView::onRevision() {
   // Coalesced: a range selection changes the state once per photo, the view reads it once.
   if (syncPending_) return;
   syncPending_ = true;
-  QMetaObject::invokeMethod(this, [this] { sync(); }, Qt::QueuedConnection);
+  QMetaObject::invokeMethod(
+      this, [this] { sync(); }, Qt::QueuedConnection);
 }
 
 void ReviewGridView::sync() {
@@ -302,7 +315,8 @@ const std::string& ReviewGridView::thumbnailSource(const bridge::PhotoDto& photo
 }
 
 PhotoCardPart ReviewGridView::hoveredPartOf(std::int64_t photoId, const QRectF& cardRect) const {
-  const bool here = hovered_.kind == GridHit::Kind::card && hovered_.photoId == photoId && hovered_.cardRect == cardRect;
+  const bool here =
+      hovered_.kind == GridHit::Kind::card && hovered_.photoId == photoId && hovered_.cardRect == cardRect;
   return here ? hovered_.part : PhotoCardPart::none;
 }
 

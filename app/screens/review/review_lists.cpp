@@ -9,7 +9,6 @@ namespace tovrin::app {
 
 namespace {
 
-
 bool isExact(const bridge::GroupDto& group) { return group.kind == "exact_duplicate"; }
 bool isSimilar(const bridge::GroupDto& group) { return group.kind == "similar"; }
 
@@ -29,8 +28,8 @@ ReviewListSettings ReviewListSettings::from(const AppSettings& settings, bool bu
 bool ReviewListSettings::sameAs(const ReviewListSettings& other) const {
   const bool sameThreshold = blurVarianceThreshold == other.blurVarianceThreshold ||
                              (std::isnan(blurVarianceThreshold) && std::isnan(other.blurVarianceThreshold));
-  return sortMode == other.sortMode && ascending == other.ascending && sameThreshold &&
-         burstsTab == other.burstsTab && everythingElseTab == other.everythingElseTab;
+  return sortMode == other.sortMode && ascending == other.ascending && sameThreshold && burstsTab == other.burstsTab &&
+         everythingElseTab == other.everythingElseTab;
 }
 
 ReviewLists::ReviewLists(std::shared_ptr<const bridge::ScanSummaryDto> summary, ReviewListSettings settings)
@@ -112,12 +111,24 @@ std::vector<ReviewTab> ReviewLists::buildTabs() const {
   std::vector<ReviewTab> tabs;
   for (const ReviewTabKind kind : presentTabKinds(settings_.burstsTab, settings_.everythingElseTab)) {
     switch (kind) {
-      case ReviewTabKind::exactDuplicates: tabs.push_back(groupTab(kind, lists.exact)); break;
-      case ReviewTabKind::similar: tabs.push_back(groupTab(kind, lists.similar)); break;
-      case ReviewTabKind::bursts: tabs.push_back(groupTab(kind, lists.bursts)); break;
-      case ReviewTabKind::screenshots: tabs.push_back(flatTab(kind, lists.screenshots)); break;
-      case ReviewTabKind::lowQuality: tabs.push_back(flatTab(kind, lists.lowQuality)); break;
-      case ReviewTabKind::everythingElse: tabs.push_back(flatTab(kind, lists.everythingElse)); break;
+      case ReviewTabKind::exactDuplicates:
+        tabs.push_back(groupTab(kind, lists.exact));
+        break;
+      case ReviewTabKind::similar:
+        tabs.push_back(groupTab(kind, lists.similar));
+        break;
+      case ReviewTabKind::bursts:
+        tabs.push_back(groupTab(kind, lists.bursts));
+        break;
+      case ReviewTabKind::screenshots:
+        tabs.push_back(flatTab(kind, lists.screenshots));
+        break;
+      case ReviewTabKind::lowQuality:
+        tabs.push_back(flatTab(kind, lists.lowQuality));
+        break;
+      case ReviewTabKind::everythingElse:
+        tabs.push_back(flatTab(kind, lists.everythingElse));
+        break;
     }
     tabs.back().tabIndex = static_cast<int>(tabs.size()) - 1;
   }

@@ -30,8 +30,8 @@ struct ReviewListSettings {
   ReviewSortMode sortMode = ReviewSortMode::potentialSpaceSavings;
   bool ascending = false;
   double blurVarianceThreshold = 0.0;
-  bool burstsTab = false;          // bursts have a tab of their own, not in "similar"
-  bool everythingElseTab = true;   // the everything-else tab is present
+  bool burstsTab = false;         // bursts have a tab of their own, not in "similar"
+  bool everythingElseTab = true;  // the everything-else tab is present
 
   // The sort and threshold of `settings` with the given tab switches.
   static ReviewListSettings from(const AppSettings& settings, bool burstsTab, bool everythingElseTab);

@@ -4,11 +4,11 @@
 // is shown, so it may live as long as the screen. UI thread only.
 #pragma once
 
+#include <qcoro/qcorotask.h>
 #include <QString>
 #include <cstdint>
 #include <functional>
 #include <optional>
-#include <qcoro/qcorotask.h>
 
 namespace tovrin::app {
 

@@ -8,9 +8,9 @@
 #include "screens/review/review_settings_writer.h"
 #include "screens/review/review_state.h"
 #include "screens/review/summary_photos.h"
+#include "utils/catalogue_text.h"
 #include "utils/current_localizations.h"
 #include "utils/detached_task.h"
-#include "utils/catalogue_text.h"
 
 namespace tovrin::app {
 
@@ -32,7 +32,9 @@ void ReviewState::setSettings(AppSettings settings) {
   changed();
 }
 
-void ReviewState::saveReviewSettings(AppSettingsChanges changes) { detach(saveWith(settingsWriter_, std::move(changes))); }
+void ReviewState::saveReviewSettings(AppSettingsChanges changes) {
+  detach(saveWith(settingsWriter_, std::move(changes)));
+}
 
 void ReviewState::changeSortMode(ReviewSortMode mode) {
   const bool ascending = mode == ReviewSortMode::date;
@@ -64,8 +66,8 @@ void ReviewState::pickDuplicateSensitivity(double value) {
 void ReviewState::applySettings(AppSettings settings) {
   // Also true when either value does not compare.
   const bool sensitivityChanged = !(settings.duplicateSensitivity == settings_.duplicateSensitivity);
-  const bool tabsChanged = settings.splitBurstsTab != burstsTabEnabled_ ||
-                           !settings.hideEverythingElseTab != everythingElseTabEnabled_;
+  const bool tabsChanged =
+      settings.splitBurstsTab != burstsTabEnabled_ || !settings.hideEverythingElseTab != everythingElseTabEnabled_;
   if (tabsChanged) {
     burstsTabEnabled_ = settings.splitBurstsTab;
     everythingElseTabEnabled_ = !settings.hideEverythingElseTab;
@@ -92,8 +94,8 @@ QString ReviewState::similarTabValueLabel() const {
   const auto texts = currentLocalizations().catalogue();
   const ReviewTab* similar = lists_.tab(ReviewTabKind::similar);
   const auto groups = static_cast<std::int64_t>(similar->groups.size());
-  return catalogueText(texts->reviewScreenSimilarTabValueLabel(texts->scanSummaryScreenGroupsCount(groups),
-                                                               texts->scanSummaryScreenPhotosCount(similar->labelCount)));
+  return catalogueText(texts->reviewScreenSimilarTabValueLabel(
+      texts->scanSummaryScreenGroupsCount(groups), texts->scanSummaryScreenPhotosCount(similar->labelCount)));
 }
 
 void ReviewState::startRegrouping(AppSettings settings) {
@@ -112,7 +114,8 @@ QCoro::Task<> ReviewState::regroup(QPointer<ReviewState> state, AppSettings sett
     if (isGone(state)) co_return;
     state->regrouping_ = true;
     state->changed();
-    auto regrouping = services.library.reclusterPhotos(state->regroupedPhotoIds(), state->scanRoots(), settings.toScanOptions());
+    auto regrouping =
+        services.library.reclusterPhotos(state->regroupedPhotoIds(), state->scanRoots(), settings.toScanOptions());
     const bridge::RegroupResultDto result = co_await regrouping;
     if (isCurrent()) state->applyRegrouping(result);
   } catch (...) {
@@ -143,7 +146,8 @@ std::vector<std::int64_t> ReviewState::regroupedPhotoIds() const {
 
 std::vector<bridge::ScanRootDto> ReviewState::scanRoots() const {
   std::vector<bridge::ScanRootDto> roots;
-  for (const QString& root : scan_.roots) roots.push_back({root.toStdString(), scan_.lowerPriorityRoots.contains(root)});
+  for (const QString& root : scan_.roots)
+    roots.push_back({root.toStdString(), scan_.lowerPriorityRoots.contains(root)});
   return roots;
 }
 

@@ -18,12 +18,12 @@
 #include "screens/review/review_tab_bar.h"
 #include "screens/review/review_tab_page.h"
 #include "screens/review/review_title_bar.h"
-#include "utils/current_localizations.h"
-#include "utils/detached_task.h"
 #include "shell/navigator.h"
 #include "shell/snackbar_queue.h"
-#include "widgets/coach_mark/coach_mark_anchor.h"
 #include "utils/catalogue_text.h"
+#include "utils/current_localizations.h"
+#include "utils/detached_task.h"
+#include "widgets/coach_mark/coach_mark_anchor.h"
 
 namespace tovrin::app {
 
@@ -34,12 +34,18 @@ constexpr int kWheelAnglePerStep = 120;
 
 usage::UsageCounter tabCounter(ReviewTabKind kind) {
   switch (kind) {
-    case ReviewTabKind::exactDuplicates: return usage::UsageCounter::tabExact;
-    case ReviewTabKind::similar: return usage::UsageCounter::tabSimilar;
-    case ReviewTabKind::bursts: return usage::UsageCounter::tabBursts;
-    case ReviewTabKind::screenshots: return usage::UsageCounter::tabScreenshots;
-    case ReviewTabKind::lowQuality: return usage::UsageCounter::tabQuality;
-    case ReviewTabKind::everythingElse: return usage::UsageCounter::tabOther;
+    case ReviewTabKind::exactDuplicates:
+      return usage::UsageCounter::tabExact;
+    case ReviewTabKind::similar:
+      return usage::UsageCounter::tabSimilar;
+    case ReviewTabKind::bursts:
+      return usage::UsageCounter::tabBursts;
+    case ReviewTabKind::screenshots:
+      return usage::UsageCounter::tabScreenshots;
+    case ReviewTabKind::lowQuality:
+      return usage::UsageCounter::tabQuality;
+    case ReviewTabKind::everythingElse:
+      return usage::UsageCounter::tabOther;
   }
   return usage::UsageCounter::tabOther;
 }
@@ -52,8 +58,8 @@ int wheelPixels(const QWheelEvent& wheel) {
 
 }  // namespace
 
-ReviewScreen::ReviewScreen(AppServices& services, bridge::ScanSummaryDto summary, AppSettings settings,
-                           ReviewScan scan, ReviewScreenSlots parts, QWidget* parent)
+ReviewScreen::ReviewScreen(AppServices& services, bridge::ScanSummaryDto summary, AppSettings settings, ReviewScan scan,
+                           ReviewScreenSlots parts, QWidget* parent)
     : QWidget(parent), services_(services), slots_(std::move(parts)) {
   setObjectName(QStringLiteral("review.screen"));
   services_.diagnostics().setPhase(SessionPhase::reviewing, QStringLiteral("review_opened"));
@@ -113,11 +119,11 @@ void ReviewScreen::connectControls() {
   ReviewTabBar* tabs = titleBar_->tabBar();
   connect(tabs, &QTabBar::tabBarClicked, this, &ReviewScreen::countTabClick);
   connect(tabs, &QTabBar::currentChanged, this, &ReviewScreen::onCurrentTabChanged);
-  connect(titleBar_->acceptAll(), &AcceptAllAction::pressed, this,
-          [this] { detach(state_->acceptAllSuggestions()); });
+  connect(titleBar_->acceptAll(), &AcceptAllAction::pressed, this, [this] { detach(state_->acceptAllSuggestions()); });
   connect(titleBar_, &ReviewTitleBar::settingsPressed, this, [this] { detach(openSettings()); });
 
-  connect(batchBar_, &BatchActionBar::keepPressed, this, [this] { detach(state_->applyToSelection(PhotoAction::keep)); });
+  connect(batchBar_, &BatchActionBar::keepPressed, this,
+          [this] { detach(state_->applyToSelection(PhotoAction::keep)); });
   connect(batchBar_, &BatchActionBar::deletePressed, this,
           [this] { detach(state_->applyToSelection(PhotoAction::delete_)); });
   connect(batchBar_, &BatchActionBar::clearPressed, this, [this] { state_->clearSelection(); });

@@ -19,12 +19,12 @@
 // mounted. UI thread only.
 #pragma once
 
+#include <qcoro/qcorotask.h>
 #include <QDateTime>
 #include <QPointer>
 #include <QWidget>
 #include <memory>
 #include <optional>
-#include <qcoro/qcorotask.h>
 #include <vector>
 
 #include "bridge/records.h"
@@ -32,8 +32,8 @@
 #include "screens/review/review_prompts.h"
 #include "screens/review/review_screen_slots.h"
 #include "screens/review/review_state.h"
-#include "services/settings/app_settings.h"
 #include "services/app_services.h"
+#include "services/settings/app_settings.h"
 #include "widgets/review_grid/scroll_positions.h"
 
 class QStackedWidget;

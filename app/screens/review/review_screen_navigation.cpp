@@ -5,9 +5,9 @@
 
 #include "screens/review/grouping_sheet.h"
 #include "screens/review/review_screen.h"
-#include "utils/detached_task.h"
 #include "shell/mounted_guard.h"
 #include "shell/navigator.h"
+#include "utils/detached_task.h"
 
 namespace tovrin::app {
 

@@ -8,8 +8,8 @@
 // service must outlive it. UI thread only.
 #pragma once
 
-#include <memory>
 #include <qcoro/qcorotask.h>
+#include <memory>
 
 #include "services/settings/settings_service.h"
 #include "services/trash/trash_index_lock.h"

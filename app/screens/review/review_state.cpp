@@ -8,10 +8,10 @@
 
 #include "screens/review/review_settings_writer.h"
 #include "screens/review/summary_photos.h"
-#include "utils/current_localizations.h"
 #include "services/diagnostics/diagnostics_log.h"
-#include "utils/detached_task.h"
 #include "utils/catalogue_text.h"
+#include "utils/current_localizations.h"
+#include "utils/detached_task.h"
 
 namespace tovrin::app {
 
@@ -35,8 +35,8 @@ QString lastPathSegment(const QString& path) {
 
 }  // namespace
 
-ReviewState::ReviewState(bridge::ScanSummaryDto summary, AppSettings settings, ReviewScan scan,
-                         ReviewServices services, ReviewPrompts* prompts, QObject* parent)
+ReviewState::ReviewState(bridge::ScanSummaryDto summary, AppSettings settings, ReviewScan scan, ReviewServices services,
+                         ReviewPrompts* prompts, QObject* parent)
     : CommitReview(parent),
       scan_(std::move(scan)),
       services_(services),

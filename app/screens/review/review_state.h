@@ -16,6 +16,7 @@
 // only.
 #pragma once
 
+#include <qcoro/qcorotask.h>
 #include <QObject>
 #include <QPointer>
 #include <QSet>
@@ -23,15 +24,13 @@
 #include <QStringList>
 #include <QTimer>
 #include <chrono>
-#include <exception>
 #include <cstdint>
+#include <exception>
 #include <memory>
 #include <optional>
-#include <qcoro/qcorotask.h>
 #include <vector>
 
 #include "bridge/records.h"
-#include "services/usage/usage_enums.h"
 #include "screens/review/decision_map.h"
 #include "screens/review/decision_snapshot.h"
 #include "screens/review/review_lists.h"
@@ -41,6 +40,7 @@
 #include "services/deletion/commit_review.h"
 #include "services/settings/app_settings.h"
 #include "services/shared_enumerations.h"
+#include "services/usage/usage_enums.h"
 
 namespace tovrin::app {
 
@@ -86,9 +86,7 @@ class ReviewState final : public CommitReview {
   const ReviewLists& lists() const { return lists_; }
   const std::vector<ReviewTab>& tabs() const { return lists_.tabs(); }
   bool burstsTabEnabled() const override { return burstsTabEnabled_; }
-  const std::shared_ptr<const bridge::ScanSummaryDto>& sharedSummary() const override {
-    return lists_.sharedSummary();
-  }
+  const std::shared_ptr<const bridge::ScanSummaryDto>& sharedSummary() const override { return lists_.sharedSummary(); }
   bool everythingElseTabEnabled() const { return everythingElseTabEnabled_; }
   int selectedTab() const { return selectedTab_; }
   void selectTab(int tabIndex);
@@ -202,8 +200,7 @@ class ReviewState final : public CommitReview {
   void beginBusy();
   void endBusy();
   void showError(const std::exception& error);
-  static void reportError(const QPointer<ReviewState>& state, const ReviewServices& services,
-                          std::exception_ptr error);
+  static void reportError(const QPointer<ReviewState>& state, const ReviewServices& services, std::exception_ptr error);
   void showUndoSnackBar(const QString& message, DecisionSnapshot snapshot);
 
   void setSettings(AppSettings settings);

@@ -20,9 +20,9 @@ enum class ReviewTabKind { exactDuplicates, similar, bursts, screenshots, lowQua
 // least 2 visible members (members sorted for the review); a flat tab holds photos.
 struct ReviewTab {
   ReviewTabKind kind = ReviewTabKind::exactDuplicates;
-  QString name;      // the tab's name, such as "Exact duplicates"
-  int tabIndex = 0;  // its position among the tabs present
-  std::vector<bridge::GroupDto> groups;     // group tabs only
+  QString name;                              // the tab's name, such as "Exact duplicates"
+  int tabIndex = 0;                          // its position among the tabs present
+  std::vector<bridge::GroupDto> groups;      // group tabs only
   std::vector<bridge::PhotoDto> flatPhotos;  // flat tabs only
   // The number on the tab's label: visible members of all the kind's groups (also of groups
   // left with one visible member) or visible photos.

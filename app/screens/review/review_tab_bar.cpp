@@ -4,9 +4,9 @@
 #include <QPainterPath>
 #include <QSignalBlocker>
 
-#include "utils/current_localizations.h"
 #include "theme/theme.h"
 #include "theme/type_scale.h"
+#include "utils/current_localizations.h"
 
 namespace tovrin::app {
 

@@ -3,14 +3,14 @@
 #include <QVBoxLayout>
 #include <cmath>
 
+#include "screens/review/flat_grid_view.h"
+#include "screens/review/grouped_grid_view.h"
 #include "screens/review/grouping_button.h"
 #include "screens/review/list_header.h"
 #include "screens/review/review_state.h"
 #include "screens/review/sort_mode_header.h"
 #include "services/onboarding/coach_mark_id.h"
 #include "widgets/coach_mark/coach_mark_anchor.h"
-#include "screens/review/flat_grid_view.h"
-#include "screens/review/grouped_grid_view.h"
 
 namespace tovrin::app {
 
@@ -72,7 +72,8 @@ void ReviewTabPage::refresh() {
 void ReviewTabPage::setLayoutFacts(bool nested, double bodyHeight) {
   nested_ = nested;
   bodyHeight_ = bodyHeight;
-  view_->setReviewLayout({.nested = nested, .nestedHeaderExtent = 0, .bodyHeight = static_cast<int>(std::floor(bodyHeight))});
+  view_->setReviewLayout(
+      {.nested = nested, .nestedHeaderExtent = 0, .bodyHeight = static_cast<int>(std::floor(bodyHeight))});
 }
 
 }  // namespace tovrin::app

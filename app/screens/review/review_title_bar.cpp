@@ -8,10 +8,10 @@
 #include "screens/review/accept_all_action.h"
 #include "screens/review/review_layout_facts.h"
 #include "screens/review/review_tab_bar.h"
-#include "utils/current_localizations.h"
 #include "shell/back_button.h"
 #include "theme/theme.h"
 #include "utils/catalogue_text.h"
+#include "utils/current_localizations.h"
 #include "widgets/elided_text.h"
 
 namespace tovrin::app {

@@ -6,11 +6,11 @@
 #include <QPainter>
 
 #include "packages/ui_kit/icon_button.h"
-#include "utils/current_localizations.h"
 #include "theme/icon_font.h"
 #include "theme/theme.h"
 #include "theme/type_scale.h"
 #include "utils/catalogue_text.h"
+#include "utils/current_localizations.h"
 
 namespace tovrin::app {
 
@@ -37,7 +37,9 @@ QSize SortMenuButton::sizeHint() const {
   return {2 * kButtonPadding + 2 * kIconSize + 2 * kGap + textAdvance(font(), text()), kButtonHeight};
 }
 
-QSize SortMenuButton::minimumSizeHint() const { return {2 * kButtonPadding + 2 * kIconSize + 2 * kGap + 24, kButtonHeight}; }
+QSize SortMenuButton::minimumSizeHint() const {
+  return {2 * kButtonPadding + 2 * kIconSize + 2 * kGap + 24, kButtonHeight};
+}
 
 void SortMenuButton::paintEvent(QPaintEvent*) {
   const Theme& theme = Theme::instance();
@@ -99,8 +101,8 @@ SortModeHeader::SortModeHeader(bool allowSimilarity, QWidget* parent)
   row->addWidget(direction_);
 
   menu_->setObjectName(QStringLiteral("review.sortMenu"));
-  menu_->setStyleSheet(QStringLiteral("QMenu::item { min-height: %1px; padding: 0 16px 0 8px; }")
-                           .arg(kEntryHeight - 4));
+  menu_->setStyleSheet(
+      QStringLiteral("QMenu::item { min-height: %1px; padding: 0 16px 0 8px; }").arg(kEntryHeight - 4));
   auto* group = new QActionGroup(menu_);
   group->setExclusive(true);
   for (ReviewSortMode mode : modes_) {
@@ -129,14 +131,12 @@ void SortModeHeader::setValues(ReviewSortMode mode, bool ascending) {
   for (QAction* entry : menu_->actions()) entry->setChecked(entry->data().toInt() == static_cast<int>(mode));
   const auto texts = currentLocalizations().catalogue();
   direction_->setIconName(ascending ? QStringLiteral("arrow_upward") : QStringLiteral("arrow_downward"));
-  const QString tip = catalogueText(ascending ? texts->reviewScreenSortAscendingTooltip()
-                                              : texts->reviewScreenSortDescendingTooltip());
+  const QString tip =
+      catalogueText(ascending ? texts->reviewScreenSortAscendingTooltip() : texts->reviewScreenSortDescendingTooltip());
   direction_->setToolTip(tip);
   direction_->setAccessibleName(tip);
 }
 
-void SortModeHeader::openMenu() {
-  menu_->popup(menuButton_->mapToGlobal(QPoint(0, menuButton_->height())));
-}
+void SortModeHeader::openMenu() { menu_->popup(menuButton_->mapToGlobal(QPoint(0, menuButton_->height()))); }
 
 }  // namespace tovrin::app

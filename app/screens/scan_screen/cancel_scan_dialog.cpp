@@ -6,9 +6,9 @@
 #include "packages/ui_kit/kit_button.h"
 #include "packages/ui_kit/text_label.h"
 
-#include "utils/current_localizations.h"
 #include "shell/dialogs.h"
 #include "utils/catalogue_text.h"
+#include "utils/current_localizations.h"
 
 namespace tovrin::app {
 

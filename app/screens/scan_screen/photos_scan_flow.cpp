@@ -5,11 +5,11 @@
 
 #include "screens/scan_screen/export_reports.h"
 #include "screens/scan_screen/scan_screen.h"
-#include "utils/current_localizations.h"
 #include "services/diagnostics/friendly_error.h"
 #include "services/photos/library_listing.h"
 #include "shell/navigator.h"
 #include "utils/catalogue_text.h"
+#include "utils/current_localizations.h"
 #include "widgets/photo_privacy_screen.h"
 #include "widgets/scan_scope_widgets/scan_dates_texts.h"
 #include "widgets/scan_scope_widgets/scan_scope_screen.h"
@@ -251,7 +251,8 @@ QCoro::Task<> runPhotosScan(ScanScreen& screen, AppServices& services, Diagnosti
 
 }  // namespace
 
-std::function<QCoro::Task<>(ScanScreen&, PhotosScanOptions)> photosScanFlow(AppServices& services, DiagnosticsLog& log) {
+std::function<QCoro::Task<>(ScanScreen&, PhotosScanOptions)> photosScanFlow(AppServices& services,
+                                                                            DiagnosticsLog& log) {
   return [&services, &log](ScanScreen& screen, PhotosScanOptions options) {
     return runPhotosScan(screen, services, log, options);
   };

@@ -19,12 +19,12 @@
 // await checks that the screen still exists; once gone, the flow ends quietly. UI thread.
 #pragma once
 
-#include <functional>
 #include <qcoro/qcorotask.h>
+#include <functional>
 
 #include "screens/scan_screen/scan_screen_slots.h"
-#include "services/diagnostics/diagnostics_log.h"
 #include "services/app_services.h"
+#include "services/diagnostics/diagnostics_log.h"
 
 namespace tovrin::app {
 

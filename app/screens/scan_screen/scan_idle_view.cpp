@@ -13,10 +13,10 @@
 #include "packages/ui_kit/text_label.h"
 #include "packages/ui_kit/toggle_row.h"
 #include "services/photos/cloud_path_hints.h"
-#include "utils/current_localizations.h"
 #include "theme/icon_font.h"
 #include "theme/theme.h"
 #include "utils/catalogue_text.h"
+#include "utils/current_localizations.h"
 #include "widgets/elided_text.h"
 #include "widgets/scan_tips_carousel.h"
 
@@ -44,7 +44,8 @@ KitButton* button(ButtonKind kind, const QString& text, const QString& objectNam
 
 QLabel* icon(const char* name, int size, ColorRole role) {
   auto* result = new QLabel;
-  result->setPixmap(iconPixmap(QString::fromLatin1(name), size, Theme::instance().color(role), result->devicePixelRatioF()));
+  result->setPixmap(
+      iconPixmap(QString::fromLatin1(name), size, Theme::instance().color(role), result->devicePixelRatioF()));
   result->setFixedSize(size, size);
   return result;
 }
@@ -113,8 +114,9 @@ class IdleViewBuilder {
     layout->addWidget(label(catalogueText(t().scanScreenSelectLibrariesTitle()), TextStyle::headlineSmall));
     layout->addWidget(
         label(catalogueText(t().scanScreenMacBody(kProduct)), TextStyle::bodyMedium, ColorRole::onSurfaceVariant));
-    KitButton* photos = button(photoLibraryButtonKind(state_), catalogueText(t().scanScreenScanPhotosLibraryButtonMac()),
-                               QStringLiteral("scan.photoLibrary"), "photo_library");
+    KitButton* photos =
+        button(photoLibraryButtonKind(state_), catalogueText(t().scanScreenScanPhotosLibraryButtonMac()),
+               QStringLiteral("scan.photoLibrary"), "photo_library");
     QObject::connect(photos, &KitButton::clicked, [a = &actions_] { a->photoLibraryPressed(); });
     layout->addWidget(capWidth(photos));
     if (!state_.photoAccessBlocked() && state_.datesControl) {
@@ -151,8 +153,10 @@ class IdleViewBuilder {
     layout->setContentsMargins(16, 16, 16, 16);
     layout->setSpacing(8);
     const auto left = Qt::AlignLeft;
-    layout->addWidget(label(catalogueText(t().permissionCardTitle(kProduct)), TextStyle::titleMedium, ColorRole::onSurface, left));
-    layout->addWidget(label(catalogueText(t().permissionCardPrivacy()), TextStyle::bodyMedium, ColorRole::onSurfaceVariant, left));
+    layout->addWidget(
+        label(catalogueText(t().permissionCardTitle(kProduct)), TextStyle::titleMedium, ColorRole::onSurface, left));
+    layout->addWidget(
+        label(catalogueText(t().permissionCardPrivacy()), TextStyle::bodyMedium, ColorRole::onSurfaceVariant, left));
     const QString steps[] = {catalogueText(t().permissionCardStepOpenClick()),
                              catalogueText(t().permissionCardStepMacFind(kProduct)),
                              catalogueText(t().permissionCardStepMacTurnOn())};
@@ -168,13 +172,15 @@ class IdleViewBuilder {
                              QStringLiteral("permission.openSettings"), "settings");
     QObject::connect(open, &KitButton::clicked, [a = &actions_] { a->openPermissionSettings(); });
     layout->addWidget(open);
-    layout->addWidget(label(catalogueText(t().permissionCardAutoResume()), TextStyle::bodySmall, ColorRole::onSurfaceVariant));
+    layout->addWidget(
+        label(catalogueText(t().permissionCardAutoResume()), TextStyle::bodySmall, ColorRole::onSurfaceVariant));
     return card;
   }
 
   void addFoldersLink(QVBoxLayout* layout) {
-    KitButton* link = button(ButtonKind::text, catalogueText(t().scanScreenOrScanFoldersLink()),
-                             QStringLiteral("home.scanFoldersLink"), state_.showFolders ? "expand_less" : "expand_more");
+    KitButton* link =
+        button(ButtonKind::text, catalogueText(t().scanScreenOrScanFoldersLink()),
+               QStringLiteral("home.scanFoldersLink"), state_.showFolders ? "expand_less" : "expand_more");
     QObject::connect(link, &KitButton::clicked, [a = &actions_] { a->foldersLinkPressed(); });
     layout->addWidget(link, 0, Qt::AlignHCenter);
   }
@@ -249,7 +255,8 @@ class IdleViewBuilder {
       chip->setToolTip(catalogueText(t().scanScreenLowerPriorityChipTooltip(kProduct)));
       chip->setSelectable(true);
       chip->setChecked(state_.folders.isLowerPriority(path));
-      QObject::connect(chip, &Chip::toggled, [a = &actions_, path](bool selected) { a->setLowerPriority(path, selected); });
+      QObject::connect(chip, &Chip::toggled,
+                       [a = &actions_, path](bool selected) { a->setLowerPriority(path, selected); });
       layout->addWidget(chip);
     }
     auto* remove = new IconButton(QStringLiteral("close"), catalogueText(t().scanScreenRemoveFolderTooltip()));
@@ -274,7 +281,8 @@ class IdleViewBuilder {
     tile->setObjectName(QStringLiteral("home.recentSection"));
     tile->header()->setObjectName(QStringLiteral("home.recentToggle"));
     tile->setExpanded(state_.recentExpanded);
-    QObject::connect(tile, &ExpandableTile::expandedChanged, [a = &actions_](bool open) { a->setRecentExpanded(open); });
+    QObject::connect(tile, &ExpandableTile::expandedChanged,
+                     [a = &actions_](bool open) { a->setRecentExpanded(open); });
     layout->addWidget(tile);
   }
 
@@ -289,8 +297,8 @@ class IdleViewBuilder {
   }
 
   void addTips(QVBoxLayout* layout) {
-    QToolButton* toggle = tipsToggle(
-        catalogueText(state_.showTips ? t().scanScreenHideTipsTooltip() : t().scanScreenShowTipsTooltip()));
+    QToolButton* toggle =
+        tipsToggle(catalogueText(state_.showTips ? t().scanScreenHideTipsTooltip() : t().scanScreenShowTipsTooltip()));
     QObject::connect(toggle, &QToolButton::clicked, [a = &actions_] { a->tipsTogglePressed(); });
     layout->addWidget(toggle, 0, Qt::AlignHCenter);
     if (state_.showTips && state_.tipsCarousel) layout->addWidget(state_.tipsCarousel());

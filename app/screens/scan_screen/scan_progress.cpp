@@ -18,11 +18,13 @@ double ScanProgress::fraction() const {
 
 QString scanningHeader(const AppLocalizations& texts, const ScanSubject& subject, const ScanProgress& progress) {
   if (subject.source == ScanSource::applePhotos) {
-    const std::string_view noun = subject.preparingFolder ? texts.scanScreenYourFolder() : texts.scanScreenYourPhotoLibrary();
+    const std::string_view noun =
+        subject.preparingFolder ? texts.scanScreenYourFolder() : texts.scanScreenYourPhotoLibrary();
     return catalogueText(isPreparing(progress.phase) ? texts.scanScreenPreparingHeader(noun)
                                                      : texts.scanScreenAnalyzingHeader(noun));
   }
-  if (subject.roots.size() == 1) return catalogueText(texts.scanScreenAnalyzingInFolder(subject.roots.front().toStdString()));
+  if (subject.roots.size() == 1)
+    return catalogueText(texts.scanScreenAnalyzingInFolder(subject.roots.front().toStdString()));
   return catalogueText(texts.scanScreenAnalyzingInFolders(subject.roots.size()));
 }
 

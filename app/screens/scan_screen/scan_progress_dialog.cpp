@@ -7,9 +7,9 @@
 #include "packages/ui_kit/progress_bar.h"
 #include "packages/ui_kit/spinner.h"
 #include "packages/ui_kit/text_label.h"
-#include "utils/current_localizations.h"
 #include "shell/dialogs.h"
 #include "utils/catalogue_text.h"
+#include "utils/current_localizations.h"
 #include "utils/format_elapsed.h"
 
 namespace tovrin::app {

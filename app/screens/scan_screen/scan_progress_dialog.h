@@ -10,13 +10,13 @@
 // UI thread only.
 #pragma once
 
+#include <qcoro/qcorotask.h>
 #include <QString>
 #include <QWidget>
 #include <chrono>
 #include <exception>
 #include <memory>
 #include <optional>
-#include <qcoro/qcorotask.h>
 
 #include "bridge/records.h"
 #include "screens/scan_screen/scan_progress.h"

@@ -1,11 +1,11 @@
 #include "screens/scan_screen/scan_run.h"
 
 #include "screens/scan_screen/scan_run_records.h"
-#include "utils/current_localizations.h"
-#include "services/photos/photo_cache_files.h"
 #include "services/diagnostics/resident_memory.h"
+#include "services/photos/photo_cache_files.h"
 #include "shell/pending_result.h"
 #include "utils/catalogue_text.h"
+#include "utils/current_localizations.h"
 
 namespace tovrin::app {
 
@@ -22,9 +22,7 @@ ScanRun::~ScanRun() {
   if (done_) done_->complete({});
 }
 
-std::chrono::milliseconds ScanRun::stopwatch() const {
-  return services_.clock().monotonic() - startedAt_;
-}
+std::chrono::milliseconds ScanRun::stopwatch() const { return services_.clock().monotonic() - startedAt_; }
 
 QCoro::Task<ScanRunOutcome> ScanRun::run(ScanRunRequest request) {
   if (request.folders.isEmpty() || active_) co_return ScanRunOutcome{};
@@ -204,7 +202,8 @@ QCoro::Task<ScanRunOutcome> ScanRun::complete(ScanRunRequest request, AppSetting
       log_.event(QStringLiteral("cache_evict"), cacheEvictFields(evicted));
     } catch (const std::exception& error) {
       if (!self) co_return ScanRunOutcome{};
-      log_.error(QStringLiteral("cache_evict_failed"), error, {{QStringLiteral("where"), QStringLiteral("scan_complete")}});
+      log_.error(QStringLiteral("cache_evict_failed"), error,
+                 {{QStringLiteral("where"), QStringLiteral("scan_complete")}});
     }
   }
 

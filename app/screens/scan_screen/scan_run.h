@@ -15,6 +15,7 @@
 // `gone`) from the event loop, so no coroutine stays suspended. UI thread only.
 #pragma once
 
+#include <qcoro/qcorotask.h>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -22,17 +23,16 @@
 #include <chrono>
 #include <memory>
 #include <optional>
-#include <qcoro/qcorotask.h>
 
 #include "bridge/records.h"
 #include "screens/scan_screen/folder_selection.h"
 #include "screens/scan_screen/scan_progress.h"
-#include "services/settings/app_settings.h"
-#include "services/diagnostics/diagnostics_log.h"
-#include "services/photos/scan_dates.h"
-#include "services/shared_enumerations.h"
-#include "services/onboarding/welcome_animation.h"
 #include "services/app_services.h"
+#include "services/diagnostics/diagnostics_log.h"
+#include "services/onboarding/welcome_animation.h"
+#include "services/photos/scan_dates.h"
+#include "services/settings/app_settings.h"
+#include "services/shared_enumerations.h"
 
 namespace tovrin::app {
 
@@ -40,7 +40,7 @@ class PendingResult;
 
 // What one run scans.
 struct ScanRunRequest {
-  FolderSelection folders;              // the run's own copy of the roots and their marks
+  FolderSelection folders;  // the run's own copy of the roots and their marks
   ScanSource source = ScanSource::folders;
   std::optional<QString> evictCacheDir;  // the library export folder the roots stand for
   QStringList scopePaths;                // library sources: the exported files in the date scope
@@ -52,9 +52,9 @@ struct ScanRunRequest {
 struct ScanRunOutcome {
   enum class End { cancelled, gone, failed, endedWithoutSummary, completed };
   End end = End::gone;
-  QString errorText;                            // failed, endedWithoutSummary: the text to show
+  QString errorText;                              // failed, endedWithoutSummary: the text to show
   std::optional<bridge::ScanSummaryDto> summary;  // completed
-  AppSettings settings;                         // the settings the run scanned with
+  AppSettings settings;                           // the settings the run scanned with
 };
 
 class ScanRun final : public QObject {
@@ -63,8 +63,7 @@ class ScanRun final : public QObject {
  public:
   // Uses `services` (which outlive the run), logs to `log` and marks the first completed scan
   // in `welcome` (the process's by default).
-  explicit ScanRun(AppServices& services, QObject* parent = nullptr,
-                   DiagnosticsLog& log = DiagnosticsLog::instance(),
+  explicit ScanRun(AppServices& services, QObject* parent = nullptr, DiagnosticsLog& log = DiagnosticsLog::instance(),
                    WelcomeAnimation& welcome = WelcomeAnimation::instance());
   ~ScanRun() override;
 

@@ -7,10 +7,10 @@
 #include <optional>
 
 #include "bridge/records.h"
-#include "services/settings/app_settings.h"
 #include "services/diagnostics/log_fields.h"
-#include "services/photos/photo_cache_files.h"
 #include "services/diagnostics/resident_memory.h"
+#include "services/photos/photo_cache_files.h"
+#include "services/settings/app_settings.h"
 
 namespace tovrin::app {
 

@@ -5,23 +5,23 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include "widgets/update_prompt.h"
 #include "screens/scan_screen/cancel_scan_dialog.h"
 #include "screens/scan_screen/scan_run_records.h"
 #include "screens/scan_screen/scan_title_bar.h"
 #include "screens/scan_screen/scanning_view.h"
 #include "screens/scan_summary_follow_up.h"
 #include "services/updates/app_update.h"
-#include "utils/current_localizations.h"
-#include "utils/detached_task.h"
 #include "shell/dialogs.h"
 #include "shell/navigator.h"
 #include "theme/motion_preference.h"
 #include "utils/catalogue_text.h"
+#include "utils/current_localizations.h"
+#include "utils/detached_task.h"
 #include "widgets/keeper_welcome/scan_welcome.h"
 #include "widgets/keeper_welcome/scan_welcome_anchor.h"
 #include "widgets/keeper_welcome/scan_welcome_controller.h"
 #include "widgets/scan_tips_carousel.h"
+#include "widgets/update_prompt.h"
 
 namespace tovrin::app {
 namespace {
@@ -47,8 +47,9 @@ ScanScreen::ScanScreen(AppServices& services, ScanScreenSlots parts, QWidget* pa
   welcome_ = new ScanWelcomeController(
       ScanWelcomeController::autoplayFor(welcome, MotionPreference::instance().animationsEnabled()), this);
   welcomeAnchor_ = new ScanWelcomeAnchor;
-  titleBar_ = new ScanTitleBar(services_.recommending().updateChecker(), [this] { showUpdatePromptNow(); },
-                               slots_.trashButton ? slots_.trashButton() : nullptr, *welcome_, this);
+  titleBar_ = new ScanTitleBar(
+      services_.recommending().updateChecker(), [this] { showUpdatePromptNow(); },
+      slots_.trashButton ? slots_.trashButton() : nullptr, *welcome_, this);
   connect(titleBar_, &ScanTitleBar::settingsPressed, this, [this] { detach(openSettingsPage()); });
   layout->addWidget(titleBar_);
 

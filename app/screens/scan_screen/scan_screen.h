@@ -16,18 +16,18 @@
 // Destroying it mid-run cancels the scan, and every pending task ends quietly. UI thread only.
 #pragma once
 
+#include <qcoro/qcorotask.h>
 #include <QPointer>
 #include <QWidget>
 #include <memory>
 #include <optional>
-#include <qcoro/qcorotask.h>
 
 #include "screens/scan_screen/folder_selection.h"
 #include "screens/scan_screen/scan_idle_view.h"
 #include "screens/scan_screen/scan_run.h"
 #include "screens/scan_screen/scan_screen_slots.h"
-#include "services/settings/app_settings.h"
 #include "services/app_services.h"
+#include "services/settings/app_settings.h"
 
 class QScrollArea;
 
@@ -46,7 +46,8 @@ class ScanScreen final : public QWidget, private IdleViewActions {
   // Logs to `log` and reads and marks the first completed scan in `welcome` (the process's by
   // default; tests give their own).
   ScanScreen(AppServices& services, ScanScreenSlots parts = {}, QWidget* parent = nullptr,
-             DiagnosticsLog& log = DiagnosticsLog::instance(), WelcomeAnimation& welcome = WelcomeAnimation::instance());
+             DiagnosticsLog& log = DiagnosticsLog::instance(),
+             WelcomeAnimation& welcome = WelcomeAnimation::instance());
   ~ScanScreen() override;
 
   // Runs one scan of `request` and everything after it: the summary and its follow-up.

@@ -3,15 +3,15 @@
 // the ones they drive.
 #pragma once
 
+#include <qcoro/qcorotask.h>
 #include <QStringList>
 #include <QWidget>
 #include <functional>
 #include <optional>
-#include <qcoro/qcorotask.h>
 
 #include "bridge/records.h"
-#include "services/settings/app_settings.h"
 #include "services/photos/scan_dates.h"
+#include "services/settings/app_settings.h"
 #include "services/shared_enumerations.h"
 
 namespace tovrin::app {
@@ -31,8 +31,8 @@ struct ScanSummaryRequest {
   AppSettings settings;  // the settings the run scanned with
   QStringList lowerPriorityRoots;
   ScanSource scanSource = ScanSource::folders;
-  std::optional<ScanDates> dates;         // library sources only
-  std::optional<QString> pickedFolder;    // a picked Android folder's name
+  std::optional<ScanDates> dates;       // library sources only
+  std::optional<QString> pickedFolder;  // a picked Android folder's name
 };
 
 struct ScanScreenSlots {

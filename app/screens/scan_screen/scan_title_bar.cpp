@@ -2,12 +2,12 @@
 
 #include <QHBoxLayout>
 
-#include "widgets/update_badge.h"
-#include "utils/current_localizations.h"
 #include "packages/ui_kit/icon_button.h"
 #include "packages/ui_kit/text_label.h"
 #include "utils/catalogue_text.h"
+#include "utils/current_localizations.h"
 #include "widgets/keeper_welcome/scan_header_logo.h"
+#include "widgets/update_badge.h"
 
 namespace tovrin::app {
 namespace {
@@ -32,7 +32,8 @@ ScanTitleBar::ScanTitleBar(UpdateChecker& checker, std::function<void()> showUpd
   layout->addSpacing(kGapAfterLogo - ScanHeaderLogo::kPopMargin);
   layout->addWidget(new TextLabel(QStringLiteral("Tovrin™"), TextStyle::titleLarge));
   layout->addStretch(1);
-  layout->addWidget(new UpdateBadge(checker, std::move(showUpdate), catalogueText(texts->commonUpdateAvailable()), this));
+  layout->addWidget(
+      new UpdateBadge(checker, std::move(showUpdate), catalogueText(texts->commonUpdateAvailable()), this));
   if (trashButton_) layout->addWidget(trashButton_);
   settings_ = new IconButton(QStringLiteral("settings"), catalogueText(texts->commonSettings()));
   settings_->setObjectName(QStringLiteral("nav.settings"));

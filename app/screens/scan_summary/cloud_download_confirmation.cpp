@@ -6,11 +6,11 @@
 
 #include "packages/ui_kit/kit_button.h"
 #include "packages/ui_kit/text_label.h"
-#include "utils/current_localizations.h"
 #include "shell/dialogs.h"
 #include "theme/icon_font.h"
 #include "theme/theme.h"
 #include "utils/catalogue_text.h"
+#include "utils/current_localizations.h"
 #include "utils/format_bytes.h"
 
 namespace tovrin::app {
@@ -48,8 +48,8 @@ CloudDownloadConfirmation::CloudDownloadConfirmation(qint64 downloadBytes, std::
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(0);
-  auto* title = new TextLabel(catalogueText(texts->scanSummaryScreenDownloadCloudFilesConfirmTitle()),
-                              TextStyle::headlineSmall);
+  auto* title =
+      new TextLabel(catalogueText(texts->scanSummaryScreenDownloadCloudFilesConfirmTitle()), TextStyle::headlineSmall);
   title->setWordWrap(true);
   column->addWidget(title);
   column->addSpacing(16);
@@ -72,7 +72,8 @@ CloudDownloadConfirmation::CloudDownloadConfirmation(qint64 downloadBytes, std::
   actions->addStretch(1);
   auto* cancel = new KitButton(ButtonKind::text, catalogueText(texts->commonCancel()));
   cancel->setObjectName(QStringLiteral("summary.downloadDialog.cancel"));
-  auto* download = new KitButton(ButtonKind::filled, catalogueText(texts->scanSummaryScreenDownloadCloudFilesConfirmAction()));
+  auto* download =
+      new KitButton(ButtonKind::filled, catalogueText(texts->scanSummaryScreenDownloadCloudFilesConfirmAction()));
   download->setObjectName(QStringLiteral("summary.downloadDialog.confirm"));
   connect(cancel, &KitButton::clicked, this, [this] { answerEntry(this, false); });
   connect(download, &KitButton::clicked, this, [this] { answerEntry(this, true); });

@@ -32,7 +32,8 @@ std::optional<CoverageContent> coverageContent(const AppLocalizations& texts, co
   const bool everything = dates->presetKind() == ScanDatePreset::everything;
   if (everything && summary.dehydratedSkipped == 0 && summary.earlierScanMatches == 0) return std::nullopt;
   CoverageContent content{headlineFor(texts, *dates, formattedTotal), {}};
-  if (summary.dehydratedSkipped > 0) content.lines.append(catalogueText(texts.coverageCloudNotScanned(summary.dehydratedSkipped)));
+  if (summary.dehydratedSkipped > 0)
+    content.lines.append(catalogueText(texts.coverageCloudNotScanned(summary.dehydratedSkipped)));
   if (summary.earlierScanMatches > 0) {
     content.lines.append(catalogueText(texts.coverageEarlierMatches(summary.earlierScanMatches)));
   }

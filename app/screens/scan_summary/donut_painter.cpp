@@ -27,12 +27,14 @@ DonutGeometry donutGeometry(const std::array<SavingsCategory, kSavingsKindCount>
   geometry.radius = (side - geometry.thickness) / 2.0;
   geometry.ring = scheme.color(ColorRole::surface);
   if (scannedBytes < 1) return geometry;
-  const auto drawn = std::count_if(categories.begin(), categories.end(), [](const SavingsCategory& c) { return c.bytes > 0; });
+  const auto drawn =
+      std::count_if(categories.begin(), categories.end(), [](const SavingsCategory& c) { return c.bytes > 0; });
   const double gap = drawn >= 2 && geometry.radius > 0 ? kGapLength / geometry.radius : 0.0;
   double start = -std::numbers::pi / 2.0;
   for (const SavingsCategory& category : categories) {
     if (category.bytes <= 0) continue;
-    const double sweep = static_cast<double>(category.bytes) / static_cast<double>(scannedBytes) * 2.0 * std::numbers::pi;
+    const double sweep =
+        static_cast<double>(category.bytes) / static_cast<double>(scannedBytes) * 2.0 * std::numbers::pi;
     geometry.arcs.push_back({start, std::clamp(sweep - gap, 0.0, sweep), savingsColor(category.kind, scheme)});
     start += sweep;
   }
@@ -44,7 +46,8 @@ void DonutPainter::paint(QPainter& painter, const QRectF& box, const DonutGeomet
   painter.setRenderHint(QPainter::Antialiasing);
   painter.setBrush(Qt::NoBrush);
   const QPointF centre = box.center();
-  const QRectF circle(centre.x() - geometry.radius, centre.y() - geometry.radius, 2 * geometry.radius, 2 * geometry.radius);
+  const QRectF circle(centre.x() - geometry.radius, centre.y() - geometry.radius, 2 * geometry.radius,
+                      2 * geometry.radius);
   painter.setPen(QPen(geometry.ring, geometry.thickness, Qt::SolidLine, Qt::FlatCap));
   painter.drawEllipse(circle);
   for (const DonutArc& arc : geometry.arcs) {

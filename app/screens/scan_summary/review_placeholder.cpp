@@ -13,10 +13,10 @@ QWidget* makeReviewPlaceholder() {
   auto* column = new QVBoxLayout(page);
   column->setContentsMargins(8, 8, 8, 8);
   column->addWidget(new BackButton, 0, Qt::AlignLeft);
-  column->addWidget(new PlaceholderPage(QStringLiteral("review"), [](const AppLocalizations& texts) {
-                      return texts.scanSummaryScreenReviewPhotosButton();
-                    }),
-                    1);
+  column->addWidget(
+      new PlaceholderPage(QStringLiteral("review"),
+                          [](const AppLocalizations& texts) { return texts.scanSummaryScreenReviewPhotosButton(); }),
+      1);
   return page;
 }
 

@@ -14,11 +14,11 @@
 #include "packages/ui_kit/wrap_layout.h"
 #include "screens/scan_summary/savings_category_style.h"
 #include "screens/scan_summary/savings_donut.h"
-#include "utils/current_localizations.h"
 #include "theme/icon_font.h"
 #include "theme/motion_preference.h"
 #include "theme/theme.h"
 #include "utils/catalogue_text.h"
+#include "utils/current_localizations.h"
 #include "widgets/elided_text.h"
 
 namespace tovrin::app {
@@ -66,7 +66,8 @@ class TurningChevron final : public QAbstractButton {
     painter.rotate(turn_ * 360.0);
     const int icon = 20;
     const QColor colour = Theme::instance().color(ColorRole::onPrimaryContainer);
-    painter.drawPixmap(QPointF(-icon / 2.0, -icon / 2.0), iconPixmap(u"expand_more", icon, colour, devicePixelRatioF()));
+    painter.drawPixmap(QPointF(-icon / 2.0, -icon / 2.0),
+                       iconPixmap(u"expand_more", icon, colour, devicePixelRatioF()));
   }
 
  private:

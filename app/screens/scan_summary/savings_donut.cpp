@@ -5,10 +5,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "utils/current_localizations.h"
 #include "theme/theme.h"
 #include "theme/type_scale.h"
 #include "utils/catalogue_text.h"
+#include "utils/current_localizations.h"
 #include "utils/format_bytes.h"
 
 namespace tovrin::app {
@@ -31,7 +31,8 @@ void DonutCentre::setTexts(const QString& bytes, const QString& percent, double 
   percent_ = percent;
   bytesFont_ = textFont(TextStyle::titleLarge);
   bytesFont_.setWeight(QFont::Bold);
-  bytesFont_.setPixelSize(std::max(1, static_cast<int>(std::lround(textStyleMetrics(TextStyle::titleLarge).pixelSize * k))));
+  bytesFont_.setPixelSize(
+      std::max(1, static_cast<int>(std::lround(textStyleMetrics(TextStyle::titleLarge).pixelSize * k))));
   percentFont_ = textFont(TextStyle::bodySmall);
   percentFont_.setPixelSize(std::max(1, static_cast<int>(std::lround(kPercentSize * k))));
   percentLineHeight_ = percentFont_.pixelSize() * kPercentLineHeight;

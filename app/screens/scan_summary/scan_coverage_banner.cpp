@@ -5,8 +5,8 @@
 #include "packages/ui_kit/card.h"
 #include "packages/ui_kit/kit_button.h"
 #include "packages/ui_kit/text_label.h"
-#include "utils/current_localizations.h"
 #include "utils/catalogue_text.h"
+#include "utils/current_localizations.h"
 
 namespace tovrin::app {
 
@@ -32,7 +32,8 @@ ScanCoverageBanner::ScanCoverageBanner(const QString& headline, const QStringLis
     detail->setWordWrap(true);
     column->addWidget(detail);
   }
-  auto* button = new KitButton(ButtonKind::text, catalogueText(currentLocalizations().catalogue()->coverageChooseMore()));
+  auto* button =
+      new KitButton(ButtonKind::text, catalogueText(currentLocalizations().catalogue()->coverageChooseMore()));
   button->setObjectName(QStringLiteral("summary.chooseMore"));
   connect(button, &KitButton::clicked, this, [chooseMore = std::move(chooseMore)] { chooseMore(); });
   column->addWidget(button, 0, Qt::AlignRight);

@@ -13,9 +13,9 @@
 #include "screens/scan_summary/skipped_files_list.h"
 #include "screens/scan_summary/stat_row.h"
 #include "screens/scan_summary/usage_notice_card.h"
-#include "utils/current_localizations.h"
 #include "theme/theme.h"
 #include "utils/catalogue_text.h"
+#include "utils/current_localizations.h"
 #include "utils/format_bytes.h"
 #include "utils/format_count.h"
 #include "utils/format_elapsed.h"
@@ -31,18 +31,24 @@ QString groupsAndPhotos(const AppLocalizations& texts, const GroupFamily& family
          catalogueText(texts.scanSummaryScreenPhotosCount(family.photos));
 }
 
-StatRowContent savingsRow(SavingsKind kind, const QString& label, const QString& value,
-                          qint64 savings, qint64 scannedBytes) {
-  return {savingsIconName(kind), label, value, savingsColor(kind, Theme::instance().colors()), formatBytes(savings),
+StatRowContent savingsRow(SavingsKind kind, const QString& label, const QString& value, qint64 savings,
+                          qint64 scannedBytes) {
+  return {savingsIconName(kind),
+          label,
+          value,
+          savingsColor(kind, Theme::instance().colors()),
+          formatBytes(savings),
           rowShareText(savings, scannedBytes)};
 }
 
 // The rows the savings card opens to, in order.
-QWidget* breakdownRows(const AppLocalizations& texts, const bridge::ScanSummaryDto& summary, const SummaryFigures& figures) {
+QWidget* breakdownRows(const AppLocalizations& texts, const bridge::ScanSummaryDto& summary,
+                       const SummaryFigures& figures) {
   const qint64 scanned = figures.scannedBytes;
   QString exactValue = groupsAndPhotos(texts, figures.exact);
   if (summary.earlierScanMatches >= 1) {
-    exactValue += QStringLiteral(" (") + catalogueText(texts.summaryFromEarlierScans(summary.earlierScanMatches)) + u')';
+    exactValue +=
+        QStringLiteral(" (") + catalogueText(texts.summaryFromEarlierScans(summary.earlierScanMatches)) + u')';
   }
   std::vector<StatRowContent> rows;
   rows.push_back(savingsRow(SavingsKind::exact, savingsLabel(texts, SavingsKind::exact), exactValue,
@@ -130,9 +136,9 @@ void addFollowUpRows(QVBoxLayout* column, const SummaryBodyState& state, const A
   const bool library = state.source == ScanSource::applePhotos || state.source == ScanSource::androidLibrary;
   if (summary.dehydratedSkipped > 0 && !library) {
     const std::string size = formatBytes(summary.dehydratedSkippedBytes).toStdString();
-    column->addWidget(noteRow("summary.cloudRow", QStringLiteral("cloud_off"),
-                              catalogueText(texts.scanSummaryScreenCloudSkippedLabel()),
-                              catalogueText(texts.scanSummaryScreenCloudSkippedValue(summary.dehydratedSkipped, size))));
+    column->addWidget(noteRow(
+        "summary.cloudRow", QStringLiteral("cloud_off"), catalogueText(texts.scanSummaryScreenCloudSkippedLabel()),
+        catalogueText(texts.scanSummaryScreenCloudSkippedValue(summary.dehydratedSkipped, size))));
     KitButton* button = indentedButton(column, "summary.downloadCloudFiles",
                                        catalogueText(texts.scanSummaryScreenDownloadCloudFilesButton()));
     button->setEnabled(!state.followUpRunning);
@@ -149,7 +155,8 @@ QString summaryHeadline(const bridge::ScanSummaryDto& summary, qint64 scannedByt
     return catalogueText(texts->scanSummaryScreenScannedSummaryUnderASecond(summary.totalPhotos, size));
   }
   const auto seconds = std::chrono::seconds(std::llround(summary.elapsedSeconds));
-  const std::string elapsed = formatElapsed(std::chrono::duration_cast<std::chrono::milliseconds>(seconds)).toStdString();
+  const std::string elapsed =
+      formatElapsed(std::chrono::duration_cast<std::chrono::milliseconds>(seconds)).toStdString();
   return catalogueText(texts->scanSummaryScreenScannedSummary(summary.totalPhotos, size, elapsed));
 }
 
@@ -165,12 +172,15 @@ QWidget* buildSummaryBody(const SummaryBodyState& state, SummaryBodyActions& act
 
   if (state.showUsageNotice) {
     auto* notice = new UsageNoticeCard;
-    QObject::connect(notice, &UsageNoticeCard::answered, notice, [&actions](bool keep) { actions.answerUsageNotice(keep); });
+    QObject::connect(notice, &UsageNoticeCard::answered, notice,
+                     [&actions](bool keep) { actions.answerUsageNotice(keep); });
     column->addWidget(notice);
     column->addSpacing(16);
   }
-  if (const auto coverage = coverageContent(*texts, summary, state.source, state.dates, formatCount(summary.totalPhotos))) {
-    column->addWidget(new ScanCoverageBanner(coverage->headline, coverage->lines, [&actions] { actions.chooseMoreToScan(); }));
+  if (const auto coverage =
+          coverageContent(*texts, summary, state.source, state.dates, formatCount(summary.totalPhotos))) {
+    column->addWidget(
+        new ScanCoverageBanner(coverage->headline, coverage->lines, [&actions] { actions.chooseMoreToScan(); }));
     column->addSpacing(16);
   }
   auto* headline = new TextLabel(summaryHeadline(summary, figures.scannedBytes), TextStyle::titleLarge);
@@ -181,7 +191,8 @@ QWidget* buildSummaryBody(const SummaryBodyState& state, SummaryBodyActions& act
 
   auto* card = new SavingsCard(figures, breakdownRows(*texts, summary, figures));
   card->setExpanded(state.breakdownExpanded);
-  QObject::connect(card, &SavingsCard::expandedChanged, card, [&actions](bool expanded) { actions.breakdownToggled(expanded); });
+  QObject::connect(card, &SavingsCard::expandedChanged, card,
+                   [&actions](bool expanded) { actions.breakdownToggled(expanded); });
   column->addWidget(card);
   column->addSpacing(20);
 

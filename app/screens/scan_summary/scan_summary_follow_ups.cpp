@@ -3,16 +3,16 @@
 // progress dialog; the other sources hand the follow-up to the home screen.
 #include <QScopeGuard>
 
+#include "screens/scan_screen/scan_progress_dialog.h"
 #include "screens/scan_summary/cloud_download_confirmation.h"
 #include "screens/scan_summary/scan_summary_screen.h"
 #include "screens/scan_summary_follow_up.h"
-#include "utils/current_localizations.h"
-#include "utils/detached_task.h"
 #include "shell/dialogs.h"
 #include "shell/mounted_guard.h"
 #include "shell/navigator.h"
 #include "utils/catalogue_text.h"
-#include "screens/scan_screen/scan_progress_dialog.h"
+#include "utils/current_localizations.h"
+#include "utils/detached_task.h"
 
 namespace tovrin::app {
 namespace {
@@ -90,7 +90,8 @@ QCoro::Task<> ScanSummaryScreen::downloadAndIncludeCloudFiles() {
   co_await rescanning;
 }
 
-QCoro::Task<> ScanSummaryScreen::rescanInPlace(bridge::ScanOptionsDto options, QString cancelledMessage, QString title) {
+QCoro::Task<> ScanSummaryScreen::rescanInPlace(bridge::ScanOptionsDto options, QString cancelledMessage,
+                                               QString title) {
   const MountedGuard mounted(this);
   ScanProgressOutcome outcome;
   try {

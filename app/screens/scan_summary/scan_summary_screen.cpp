@@ -12,14 +12,14 @@
 #include "packages/ui_kit/text_label.h"
 #include "screens/scan_summary/review_placeholder.h"
 #include "screens/scan_summary_follow_up.h"
-#include "utils/current_localizations.h"
 #include "shell/back_button.h"
-#include "utils/detached_task.h"
 #include "shell/dialogs.h"
 #include "shell/mounted_guard.h"
 #include "shell/navigator.h"
 #include "shell/snackbar_queue.h"
 #include "utils/catalogue_text.h"
+#include "utils/current_localizations.h"
+#include "utils/detached_task.h"
 
 namespace tovrin::app {
 namespace {
@@ -54,8 +54,8 @@ QWidget* reviewBar(std::function<void()> openReview) {
   bar->setObjectName(QStringLiteral("summary.bottomBar"));
   auto* row = new QHBoxLayout(bar);
   row->setContentsMargins(16, 12, 16, 12);
-  auto* review = new KitButton(ButtonKind::filled,
-                               catalogueText(currentLocalizations().catalogue()->scanSummaryScreenReviewPhotosButton()));
+  auto* review = new KitButton(
+      ButtonKind::filled, catalogueText(currentLocalizations().catalogue()->scanSummaryScreenReviewPhotosButton()));
   review->setObjectName(QStringLiteral("summary.reviewPhotos"));
   review->setIconName(QStringLiteral("rate_review"));
   review->setMaximumWidth(kReviewButtonWidth);
@@ -121,8 +121,8 @@ void ScanSummaryScreen::retranslate() {
 // ---- The body -----------------------------------------------------------------------------
 
 void ScanSummaryScreen::rebuild() {
-  SummaryBodyState state{&request_.summary, &figures_, request_.scanSource, request_.dates,
-                         showUsageNotice_,  showSkippedFiles_, breakdownExpanded_, followUpRunning_};
+  SummaryBodyState state{&request_.summary, &figures_,         request_.scanSource, request_.dates,
+                         showUsageNotice_,  showSkippedFiles_, breakdownExpanded_,  followUpRunning_};
   QWidget* next = buildSummaryBody(state, *this);
   bodyHolder_->layout()->addWidget(next);
   if (body_) {

@@ -19,17 +19,17 @@
 // it). Every awaiting step stops quietly when the screen has gone. UI thread only.
 #pragma once
 
+#include <qcoro/qcorotask.h>
 #include <QPointer>
 #include <QWidget>
 #include <functional>
-#include <qcoro/qcorotask.h>
 
 #include "bridge/records.h"
 #include "screens/scan_screen/scan_screen_slots.h"
 #include "screens/scan_summary/scan_summary_body.h"
 #include "screens/scan_summary/summary_figures.h"
-#include "services/settings/app_settings.h"
 #include "services/app_services.h"
+#include "services/settings/app_settings.h"
 
 class QScrollArea;
 

@@ -16,7 +16,8 @@ constexpr int kIconSize = 20;
 // The icon in a fixed colour, or in the role's colour as the theme changes.
 class RowIcon final : public QLabel {
  public:
-  RowIcon(const QString& name, std::optional<QColor> colour, ColorRole role) : name_(name), colour_(colour), role_(role) {
+  RowIcon(const QString& name, std::optional<QColor> colour, ColorRole role)
+      : name_(name), colour_(colour), role_(role) {
     setFixedSize(kIconSize, kIconSize);
     paintIcon();
     connect(&Theme::instance(), &Theme::changed, this, &RowIcon::paintIcon);

@@ -32,9 +32,9 @@ struct GroupFamily {
 
 struct SummaryFigures {
   bool splitBursts = false;
-  GroupFamily exact;    // savings: non-keepers of all groups less similar and burst savings
-  GroupFamily similar;  // similar groups, burst ones too unless bursts are split
-  GroupFamily bursts;   // similar groups with the burst flag, only when split
+  GroupFamily exact;        // savings: non-keepers of all groups less similar and burst savings
+  GroupFamily similar;      // similar groups, burst ones too unless bursts are split
+  GroupFamily bursts;       // similar groups with the burst flag, only when split
   qint64 scannedBytes = 0;  // screenshots, group members, low-quality and other photos
   qint64 screenshotCount = 0;
   qint64 screenshotBytes = 0;

@@ -5,8 +5,8 @@
 #include "packages/ui_kit/card.h"
 #include "packages/ui_kit/kit_button.h"
 #include "packages/ui_kit/notice_row.h"
-#include "utils/current_localizations.h"
 #include "utils/catalogue_text.h"
+#include "utils/current_localizations.h"
 
 namespace tovrin::app {
 

@@ -4,8 +4,8 @@
 
 #include "packages/ui_kit/icon_button.h"
 #include "packages/ui_kit/text_label.h"
-#include "utils/current_localizations.h"
 #include "utils/catalogue_text.h"
+#include "utils/current_localizations.h"
 
 namespace tovrin::app {
 namespace {

@@ -22,7 +22,8 @@ QLabel* headerIcon(const QString& name) {
   auto* icon = new QLabel;
   icon->setFixedSize(kIconSize, kIconSize);
   auto paint = [icon, name] {
-    icon->setPixmap(iconPixmap(name, kIconSize, Theme::instance().color(ColorRole::primary), icon->devicePixelRatioF()));
+    icon->setPixmap(
+        iconPixmap(name, kIconSize, Theme::instance().color(ColorRole::primary), icon->devicePixelRatioF()));
   };
   paint();
   QObject::connect(&Theme::instance(), &Theme::changed, icon, paint);
@@ -31,8 +32,7 @@ QLabel* headerIcon(const QString& name) {
 
 }  // namespace
 
-SectionCard::SectionCard(Kind kind, const QString& iconName, const QString& title, QWidget* parent)
-    : QWidget(parent) {
+SectionCard::SectionCard(Kind kind, const QString& iconName, const QString& title, QWidget* parent) : QWidget(parent) {
   auto* card = new Card(ColorRole::surfaceContainerLow);
   card->setRadius(kRadius);
   auto* outer = new QVBoxLayout(this);

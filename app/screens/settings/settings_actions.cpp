@@ -4,17 +4,17 @@
 #include <QUrlQuery>
 
 #include "screens/settings/settings_screen.h"
-#include "utils/current_localizations.h"
 #include "services/about/maker_info.h"
+#include "services/system/share_dialog.h"
 #include "shell/alert_dialog.h"
-#include "utils/detached_task.h"
 #include "shell/mounted_guard.h"
 #include "shell/navigator.h"
 #include "shell/snackbar_queue.h"
 #include "utils/catalogue_text.h"
+#include "utils/current_localizations.h"
+#include "utils/detached_task.h"
 #include "widgets/diagnostics_report_prompt.h"
 #include "widgets/friendly_failure.h"
-#include "services/system/share_dialog.h"
 
 namespace tovrin::app {
 
@@ -115,8 +115,8 @@ QCoro::Task<> SettingsScreen::emailSupportOrCopyAddress() {
   if (opened || !mounted) co_return;
   const QString address = MakerInfo::supportEmail();
   services_.desktop().copyText(address);
-  showMessage(catalogueText(
-      currentLocalizations().catalogue()->settingsDiagnosticsEmailCopiedSnackbar(address.toStdString())));
+  showMessage(
+      catalogueText(currentLocalizations().catalogue()->settingsDiagnosticsEmailCopiedSnackbar(address.toStdString())));
 }
 
 void SettingsScreen::clearDiagnostics() { detach(clearDiagnosticsLog()); }

@@ -8,13 +8,13 @@
 #include <QVBoxLayout>
 
 #include "packages/ui_kit/spinner.h"
-#include "services/usage/usage_counter.h"
 #include "services/settings/applied_appearance.h"
-#include "utils/current_localizations.h"
 #include "services/usage/usage_changed_settings.h"
-#include "utils/detached_task.h"
+#include "services/usage/usage_counter.h"
 #include "shell/mounted_guard.h"
 #include "utils/catalogue_text.h"
+#include "utils/current_localizations.h"
+#include "utils/detached_task.h"
 #include "widgets/page_title_bar.h"
 
 namespace tovrin::app {

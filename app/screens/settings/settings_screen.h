@@ -13,10 +13,10 @@
 // finishes after the page is gone, without touching it. UI thread only.
 #pragma once
 
+#include <qcoro/qcorotask.h>
 #include <QPointer>
 #include <QWidget>
 #include <optional>
-#include <qcoro/qcorotask.h>
 
 #include "screens/settings/settings_screen_slots.h"
 #include "screens/settings/settings_view.h"

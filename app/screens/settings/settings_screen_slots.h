@@ -2,9 +2,9 @@
 // default that start-up keeps; tests replace the ones they watch.
 #pragma once
 
+#include <qcoro/qcorotask.h>
 #include <QWidget>
 #include <functional>
-#include <qcoro/qcorotask.h>
 
 namespace tovrin::app {
 

@@ -10,8 +10,8 @@
 #include "packages/ui_kit/text_label.h"
 #include "packages/ui_kit/toggle_row.h"
 #include "screens/settings/count_stepper.h"
-#include "utils/current_localizations.h"
 #include "utils/catalogue_text.h"
+#include "utils/current_localizations.h"
 #include "utils/format_bytes.h"
 #include "widgets/sensitivity_tile.h"
 

@@ -14,12 +14,12 @@
 #include <QList>
 #include <QPointer>
 #include <QWidget>
-#include <utility>
 #include <optional>
+#include <utility>
 
-#include "services/settings/app_settings.h"
 #include "screens/settings/section_card.h"
 #include "services/recommending/rate_store.h"
+#include "services/settings/app_settings.h"
 
 class QVBoxLayout;
 

@@ -14,10 +14,10 @@
 #include "packages/ui_kit/wrap_layout.h"
 #include "screens/settings/count_stepper.h"
 #include "screens/settings/settings_view.h"
-#include "utils/current_localizations.h"
 #include "theme/icon_font.h"
 #include "theme/theme.h"
 #include "utils/catalogue_text.h"
+#include "utils/current_localizations.h"
 #include "widgets/sensitivity_tile.h"
 
 namespace tovrin::app {
@@ -32,9 +32,16 @@ struct LanguageItem {
   const char* tag;
 };
 constexpr LanguageItem kLanguages[] = {
-    {"English", "en"},   {"Español", "es"},           {"Français", "fr"}, {"Deutsch", "de"},
-    {"简体中文", "zh-Hans"}, {"日本語", "ja"},              {"Português (Brasil)", "pt-BR"},
-    {"Русский", "ru"},   {"한국어", "ko"},               {"Italiano", "it"},
+    {"English", "en"},
+    {"Español", "es"},
+    {"Français", "fr"},
+    {"Deutsch", "de"},
+    {"简体中文", "zh-Hans"},
+    {"日本語", "ja"},
+    {"Português (Brasil)", "pt-BR"},
+    {"Русский", "ru"},
+    {"한국어", "ko"},
+    {"Italiano", "it"},
 };
 
 constexpr qint64 kAutoEmptyDays[] = {0, 7, 30, 90};
@@ -86,9 +93,9 @@ void SettingsView::addSensitivityCard() {
   SectionCard* card = addCard(QStringLiteral("sensitivity"), SectionCard::Kind::plain, QStringLiteral("tune"),
                               catalogueText(texts->settingsSectionSensitivity()));
   similarTile_ = new SensitivityTile(
-      {catalogueText(texts->settingsSimilarSensitivityTitle()), catalogueText(texts->settingsSimilarSensitivityDescription()),
-       catalogueText(texts->settingsConservativeLabel()), catalogueText(texts->commonBalanced()),
-       catalogueText(texts->settingsAggressiveLabel())},
+      {catalogueText(texts->settingsSimilarSensitivityTitle()),
+       catalogueText(texts->settingsSimilarSensitivityDescription()), catalogueText(texts->settingsConservativeLabel()),
+       catalogueText(texts->commonBalanced()), catalogueText(texts->settingsAggressiveLabel())},
       state_.shown.duplicateSensitivity, QStringLiteral("settings.preset.similar"));
   similarTile_->setObjectName(QStringLiteral("settings.similarSensitivity"));
   blurTile_ = new SensitivityTile(
@@ -130,8 +137,9 @@ void SettingsView::addKeeperCard() {
   card->body()->addWidget(label(catalogueText(texts->settingsRawJpgPairsLabel())));
   card->body()->addWidget(paragraph(catalogueText(texts->settingsRawJpgPairsExplanation())));
   // In the order of RawJpgPreference.
-  rawJpg_ = new SegmentedControl({catalogueText(texts->settingsPreferRaw()), catalogueText(texts->settingsPreferJpg()),
-                                  catalogueText(texts->settingsNoPreference()), catalogueText(texts->settingsKeepBoth())});
+  rawJpg_ =
+      new SegmentedControl({catalogueText(texts->settingsPreferRaw()), catalogueText(texts->settingsPreferJpg()),
+                            catalogueText(texts->settingsNoPreference()), catalogueText(texts->settingsKeepBoth())});
   rawJpg_->setObjectName(QStringLiteral("settings.rawJpgPreference"));
   card->body()->addWidget(rawJpg_);
   connect(rawJpg_, &SegmentedControl::currentChanged, this,
@@ -245,9 +253,9 @@ void SettingsView::addRemindersCard() {
   deniedRow_->setObjectName(QStringLiteral("settings.tidyReminder.osDenied"));
   auto* denied = new QHBoxLayout(deniedRow_);
   denied->setContentsMargins(0, 0, 0, 0);
-  denied->addWidget(paragraph(catalogueText(texts->settingsTidyReminderDenied(kProductName)), TextStyle::bodySmall,
-                              ColorRole::error),
-                    1);
+  denied->addWidget(
+      paragraph(catalogueText(texts->settingsTidyReminderDenied(kProductName)), TextStyle::bodySmall, ColorRole::error),
+      1);
   auto* open = new KitButton(ButtonKind::text, catalogueText(texts->commonOpenSettings()));
   open->setObjectName(QStringLiteral("settings.tidyReminder.openSettings"));
   connect(open, &KitButton::clicked, this, [this] { actions_.openNotificationSettings(); });
@@ -270,7 +278,8 @@ void SettingsView::addDataPrivacyCard() {
   autoEmpty_ = new DropDown;
   autoEmpty_->setObjectName(QStringLiteral("settings.autoEmptyTrash"));
   for (const qint64 days : kAutoEmptyDays) {
-    const QString shown = days == 0 ? catalogueText(texts->settingsNever()) : catalogueText(texts->settingsDaysCount(days));
+    const QString shown =
+        days == 0 ? catalogueText(texts->settingsNever()) : catalogueText(texts->settingsDaysCount(days));
     autoEmpty_->addItem(shown, QVariant(days));
   }
   autoEmptyRow->addWidget(autoEmpty_);
@@ -355,22 +364,26 @@ void SettingsView::addDiagnosticsCard() {
   KitButton* share = addActionRow(rows, QStringLiteral("settings.diagnostics.share"),
                                   catalogueText(texts->settingsDiagnosticsShareTitle()),
                                   catalogueText(texts->settingsDiagnosticsShareSubtitle()),
-                                  catalogueText(texts->settingsDiagnosticsShareButton())).button;
+                                  catalogueText(texts->settingsDiagnosticsShareButton()))
+                         .button;
   connect(share, &KitButton::clicked, this, [this, share] { actions_.shareDiagnostics(share); });
   KitButton* save = addActionRow(rows, QStringLiteral("settings.diagnostics.save"),
                                  catalogueText(texts->settingsDiagnosticsSaveTitle()),
                                  catalogueText(texts->settingsDiagnosticsSaveSubtitle()),
-                                 catalogueText(texts->settingsDiagnosticsSaveButton())).button;
+                                 catalogueText(texts->settingsDiagnosticsSaveButton()))
+                        .button;
   connect(save, &KitButton::clicked, this, [this] { actions_.saveDiagnostics(); });
   KitButton* email = addActionRow(rows, QStringLiteral("settings.diagnostics.email"),
                                   catalogueText(texts->settingsDiagnosticsEmailTitle()),
                                   catalogueText(texts->settingsDiagnosticsEmailSubtitle()),
-                                  catalogueText(texts->settingsDiagnosticsEmailButton())).button;
+                                  catalogueText(texts->settingsDiagnosticsEmailButton()))
+                         .button;
   connect(email, &KitButton::clicked, this, [this] { actions_.emailSupport(); });
-  KitButton* clear = addActionRow(rows, QStringLiteral("settings.diagnostics.clear"),
-                                  catalogueText(texts->settingsDiagnosticsClearTitle()),
-                                  catalogueText(texts->settingsDiagnosticsClearSubtitle()),
-                                  catalogueText(texts->commonClear())).button;
+  KitButton* clear =
+      addActionRow(rows, QStringLiteral("settings.diagnostics.clear"),
+                   catalogueText(texts->settingsDiagnosticsClearTitle()),
+                   catalogueText(texts->settingsDiagnosticsClearSubtitle()), catalogueText(texts->commonClear()))
+          .button;
   connect(clear, &KitButton::clicked, this, [this] { actions_.clearDiagnostics(); });
 }
 
@@ -380,20 +393,21 @@ void SettingsView::addResetCard() {
                               catalogueText(texts->settingsSectionReset()));
   card->tile()->header()->setObjectName(QStringLiteral("settings.section.reset.header"));
   QVBoxLayout* rows = card->body();
-  KitButton* all = addActionRow(rows, QStringLiteral("settings.reset.all"),
-                                catalogueText(texts->settingsResetAllToDefaultsTitle()),
-                                catalogueText(texts->settingsResetAllToDefaultsSubtitle()),
-                                catalogueText(texts->commonReset())).button;
+  KitButton* all =
+      addActionRow(rows, QStringLiteral("settings.reset.all"), catalogueText(texts->settingsResetAllToDefaultsTitle()),
+                   catalogueText(texts->settingsResetAllToDefaultsSubtitle()), catalogueText(texts->commonReset()))
+          .button;
   connect(all, &KitButton::clicked, this, [this] { actions_.resetAllSettings(); });
-  KitButton* kept = addActionRow(rows, QStringLiteral("settings.reset.keptPhotos"),
-                                 catalogueText(texts->settingsResetKeptPhotosTitle()),
-                                 catalogueText(texts->settingsResetKeptPhotosSubtitle()),
-                                 catalogueText(texts->commonReset())).button;
+  KitButton* kept =
+      addActionRow(rows, QStringLiteral("settings.reset.keptPhotos"),
+                   catalogueText(texts->settingsResetKeptPhotosTitle()),
+                   catalogueText(texts->settingsResetKeptPhotosSubtitle()), catalogueText(texts->commonReset()))
+          .button;
   connect(kept, &KitButton::clicked, this, [this] { actions_.resetKeptPhotos(); });
-  KitButton* tour = addActionRow(rows, QStringLiteral("settings.reset.tour"),
-                                 catalogueText(texts->settingsReplayTourTitle()),
-                                 catalogueText(texts->settingsReplayTourSubtitle()),
-                                 catalogueText(texts->settingsReplayButton())).button;
+  KitButton* tour =
+      addActionRow(rows, QStringLiteral("settings.reset.tour"), catalogueText(texts->settingsReplayTourTitle()),
+                   catalogueText(texts->settingsReplayTourSubtitle()), catalogueText(texts->settingsReplayButton()))
+          .button;
   connect(tour, &KitButton::clicked, this, [this] { actions_.replayTour(); });
 }
 
@@ -401,14 +415,15 @@ void SettingsView::addShareAndRateCard() {
   const auto texts = currentLocalizations().catalogue();
   SectionCard* card = addCard(QStringLiteral("shareAndRate"), SectionCard::Kind::plain,
                               QStringLiteral("favorite_border"), catalogueText(texts->settingsSectionShareAndRate()));
-  KitButton* share = addActionRow(card->body(), QStringLiteral("settings.shareApp"),
-                                  catalogueText(texts->commonShareApp(kProductName)),
-                                  catalogueText(texts->settingsShareAppSubtitle()),
-                                  catalogueText(texts->settingsShareAppButton())).button;
+  KitButton* share =
+      addActionRow(card->body(), QStringLiteral("settings.shareApp"),
+                   catalogueText(texts->commonShareApp(kProductName)), catalogueText(texts->settingsShareAppSubtitle()),
+                   catalogueText(texts->settingsShareAppButton()))
+          .button;
   connect(share, &KitButton::clicked, this, [this, share] { actions_.shareApp(share); });
-  const ActionRow rate = addActionRow(card->body(), QStringLiteral("settings.rateApp"),
-                                     catalogueText(texts->commonRateApp(kProductName)), QString(),
-                                     catalogueText(texts->commonRate()));
+  const ActionRow rate =
+      addActionRow(card->body(), QStringLiteral("settings.rateApp"), catalogueText(texts->commonRateApp(kProductName)),
+                   QString(), catalogueText(texts->commonRate()));
   connect(rate.button, &KitButton::clicked, this, [this] { actions_.rateApp(); });
   rateRow_ = rate.row;
   rateSubtitle_ = rate.subtitle;

@@ -4,11 +4,11 @@
 #include <QVBoxLayout>
 
 #include "packages/ui_kit/icon_button.h"
-#include "widgets/swipe_card/keycap.h"
 #include "packages/ui_kit/text_label.h"
 #include "screens/swipe_review/swipe_filmstrip.h"
-#include "utils/current_localizations.h"
 #include "utils/catalogue_text.h"
+#include "utils/current_localizations.h"
+#include "widgets/swipe_card/keycap.h"
 
 namespace tovrin::app {
 

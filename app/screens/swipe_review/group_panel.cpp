@@ -6,13 +6,13 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
-#include "widgets/swipe_card/keycap.h"
 #include "packages/ui_kit/kit_button.h"
 #include "packages/ui_kit/text_label.h"
 #include "screens/swipe_review/reel_frame.h"
-#include "utils/current_localizations.h"
 #include "theme/theme.h"
 #include "utils/catalogue_text.h"
+#include "utils/current_localizations.h"
+#include "widgets/swipe_card/keycap.h"
 
 namespace tovrin::app {
 
@@ -122,7 +122,8 @@ void GroupPanel::setGroup(std::vector<bridge::PhotoDto> photos, int firstPositio
   if (!sameGroup) layFrames();
   refresh();
   retranslate();
-  if (current_ >= 0 && current_ < static_cast<int>(frames_.size())) scroll_->ensureWidgetVisible(frames_[current_], 0, 10);
+  if (current_ >= 0 && current_ < static_cast<int>(frames_.size()))
+    scroll_->ensureWidgetVisible(frames_[current_], 0, 10);
 }
 
 void GroupPanel::layFrames() {

@@ -14,7 +14,8 @@ const QString kName = QStringLiteral("swipe.keepOnlyThis");
 }  // namespace
 
 KeepOnlyThisButton::KeepOnlyThisButton(QWidget* parent)
-    : QWidget(parent), labelled_(new KitButton(ButtonKind::tonal, QString(), this)),
+    : QWidget(parent),
+      labelled_(new KitButton(ButtonKind::tonal, QString(), this)),
       iconOnly_(new IconButton(kIcon, QString(), this)) {
   labelled_->setIconName(kIcon);
   iconOnly_->setStyle(IconButton::Style::tonal);
@@ -40,9 +41,7 @@ void KeepOnlyThisButton::setTexts(const QString& label, const QString& tooltip) 
 
 bool KeepOnlyThisButton::showsLabel() const { return width() >= swipe_layout::kKeepOnlyThisLabelWidth; }
 
-QWidget* KeepOnlyThisButton::button() const {
-  return showsLabel() ? static_cast<QWidget*>(labelled_) : iconOnly_;
-}
+QWidget* KeepOnlyThisButton::button() const { return showsLabel() ? static_cast<QWidget*>(labelled_) : iconOnly_; }
 
 QSize KeepOnlyThisButton::sizeHint() const { return labelled_->sizeHint(); }
 

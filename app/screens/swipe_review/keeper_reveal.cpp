@@ -8,8 +8,10 @@ namespace tovrin::app {
 int KeeperReveal::totalMs(int revealed) { return kStaggerMs * (std::max(revealed, 1) - 1) + kSpanMs; }
 
 KeeperReveal::KeeperReveal(std::int64_t keeperId, const std::vector<std::int64_t>& revealed)
-    : keeperId_(keeperId), totalMs_(totalMs(static_cast<int>(revealed.size()))),
-      span_(qreal(kSpanMs) / totalMs_), stagger_(qreal(kStaggerMs) / totalMs_) {
+    : keeperId_(keeperId),
+      totalMs_(totalMs(static_cast<int>(revealed.size()))),
+      span_(qreal(kSpanMs) / totalMs_),
+      stagger_(qreal(kStaggerMs) / totalMs_) {
   order_.insert(keeperId, 0);
   int next = 1;
   for (const std::int64_t id : revealed) {

@@ -23,9 +23,9 @@ constexpr int kBadgeInset = 3;
 constexpr int kBlendMs = 150;
 
 QColor mix(const QColor& from, const QColor& to, qreal t) {
-  return QColor::fromRgbF(from.redF() + (to.redF() - from.redF()) * t, from.greenF() + (to.greenF() - from.greenF()) * t,
-                          from.blueF() + (to.blueF() - from.blueF()) * t,
-                          from.alphaF() + (to.alphaF() - from.alphaF()) * t);
+  return QColor::fromRgbF(
+      from.redF() + (to.redF() - from.redF()) * t, from.greenF() + (to.greenF() - from.greenF()) * t,
+      from.blueF() + (to.blueF() - from.blueF()) * t, from.alphaF() + (to.alphaF() - from.alphaF()) * t);
 }
 
 QFont viewingFont() {
@@ -70,7 +70,8 @@ ImageKey ReelFrame::thumbnailKey(const bridge::PhotoDto& photo) {
 }
 
 void ReelFrame::setPhoto(const bridge::PhotoDto& photo, int position) {
-  const bool changed = photo.id != photo_.id || photo.thumbnailPath != photo_.thumbnailPath || photo.path != photo_.path;
+  const bool changed =
+      photo.id != photo_.id || photo.thumbnailPath != photo_.thumbnailPath || photo.path != photo_.path;
   photo_ = photo;
   position_ = position;
   photoChanged_ = photoChanged_ || changed;

@@ -71,7 +71,7 @@ class ReelFrame final : public QWidget {
   // The thumbnail scaled to cover the frame at the screen's pixels, made again only when the
   // picture or the frame's size changes: a reveal repaints its frames on every tick.
   QPixmap covered_;
-  qint64 coveredFrom_ = 0;  // the cache key of the image it was made from
+  qint64 coveredFrom_ = 0;               // the cache key of the image it was made from
   std::optional<ReelFrameLook> former_;  // the look a running blend starts from
   bool photoChanged_ = false;            // the next state is another photo's: no blend
   QVariantAnimation* blend_;

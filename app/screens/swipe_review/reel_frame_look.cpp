@@ -29,7 +29,8 @@ ReelFrameLook reelFrameLook(const ReelFrameState& state) {
   }
   look.borderWidth = state.inPanel && state.isCurrent ? 3 : 2;
   look.raise = state.isCurrent ? 2 : 0;
-  if (look.shownDecision == PhotoAction::delete_) look.deleteLayerAlpha = static_cast<int>(std::lround(kDeleteLayerAlpha * t));
+  if (look.shownDecision == PhotoAction::delete_)
+    look.deleteLayerAlpha = static_cast<int>(std::lround(kDeleteLayerAlpha * t));
   if (look.shownDecision) look.badgeScale = t;
   look.showsViewing = state.inPanel && state.isCurrent;
   look.opacity = state.inPanel && !state.isCurrent ? kPanelDimmed : 1.0;

@@ -36,11 +36,11 @@ struct ReelFrameLook {
   QColor frameColour;
   QColor borderColour;
   int borderWidth = 2;
-  int raise = 0;           // the current frame stands 2 higher
-  int deleteLayerAlpha = 0;  // of the frame colour over the picture, for a delete
-  qreal badgeScale = 0;    // of the mark's round badge; 0 without one
+  int raise = 0;              // the current frame stands 2 higher
+  int deleteLayerAlpha = 0;   // of the frame colour over the picture, for a delete
+  qreal badgeScale = 0;       // of the mark's round badge; 0 without one
   bool showsViewing = false;  // the "Viewing" pill of the panel's current frame
-  qreal opacity = 1;       // the panel's other frames are dimmed
+  qreal opacity = 1;          // the panel's other frames are dimmed
 };
 
 ReelFrameLook reelFrameLook(const ReelFrameState& state);

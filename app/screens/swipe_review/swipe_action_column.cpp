@@ -5,8 +5,8 @@
 #include <QVBoxLayout>
 
 #include "packages/ui_kit/icon_button.h"
-#include "widgets/swipe_card/keycap.h"
 #include "packages/ui_kit/kit_button.h"
+#include "widgets/swipe_card/keycap.h"
 
 namespace tovrin::app {
 

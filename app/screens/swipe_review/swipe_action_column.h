@@ -45,7 +45,6 @@ class SwipeActionColumn final : public QWidget {
   void pressed();
   void disabledTapped();
 
-
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;

@@ -6,9 +6,9 @@
 #include "screens/swipe_review/keep_only_this_button.h"
 #include "screens/swipe_review/swipe_action_column.h"
 #include "screens/swipe_review/swipe_layout_rules.h"
-#include "utils/current_localizations.h"
 #include "theme/type_scale.h"
 #include "utils/catalogue_text.h"
+#include "utils/current_localizations.h"
 #include "widgets/review_grid/card_colors.h"
 
 namespace tovrin::app {

@@ -7,10 +7,10 @@
 #include "packages/ui_kit/chip.h"
 #include "packages/ui_kit/kit_button.h"
 #include "packages/ui_kit/text_label.h"
-#include "utils/current_localizations.h"
 #include "theme/icon_font.h"
 #include "theme/theme.h"
 #include "utils/catalogue_text.h"
+#include "utils/current_localizations.h"
 
 namespace tovrin::app {
 
@@ -46,8 +46,8 @@ SwipeDoneView::SwipeDoneView(const QString& tabName, std::optional<QString> next
 
   auto* icon = new QLabel;
   icon->setAlignment(Qt::AlignCenter);
-  icon->setPixmap(iconPixmap(u"check_circle_outline", kIconSize, Theme::instance().color(ColorRole::primary),
-                             devicePixelRatioF()));
+  icon->setPixmap(
+      iconPixmap(u"check_circle_outline", kIconSize, Theme::instance().color(ColorRole::primary), devicePixelRatioF()));
   title_ = centredLabel(QStringLiteral("swipe.doneTitle"), TextStyle::headlineSmall, ColorRole::onSurface);
   subtitle_ = centredLabel(QStringLiteral("swipe.doneSubtitle"), TextStyle::bodyMedium, ColorRole::onSurfaceVariant);
   keptChip_ = new Chip(QString());

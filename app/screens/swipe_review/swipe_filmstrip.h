@@ -66,7 +66,7 @@ class SwipeFilmstrip final : public QWidget {
   int current_ = 0;
   int positionBase_ = 0;
   int offset_ = 0;
-  bool painted_ = false;  // shown once: from now on a new current frame scrolls into place
+  bool painted_ = false;          // shown once: from now on a new current frame scrolls into place
   std::vector<ReelFrame*> pool_;  // frame widgets reused for whatever is in view
   QVariantAnimation* scroll_;
 };

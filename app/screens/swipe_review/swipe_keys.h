@@ -8,14 +8,14 @@
 namespace tovrin::app {
 
 enum class SwipeKeyCommand {
-  notHandled,      // left to the widgets around
-  close,           // Escape
-  undo,            // Control/Meta+Z while there is something to undo
-  previousGroup,   // Up on a grouped photo
-  nextGroup,       // Down on a grouped photo
-  openDetails,     // I
-  keep,            // Right or K
-  markDelete,      // Left or D
+  notHandled,     // left to the widgets around
+  close,          // Escape
+  undo,           // Control/Meta+Z while there is something to undo
+  previousGroup,  // Up on a grouped photo
+  nextGroup,      // Down on a grouped photo
+  openDetails,    // I
+  keep,           // Right or K
+  markDelete,     // Left or D
 };
 
 struct SwipeKeyContext {

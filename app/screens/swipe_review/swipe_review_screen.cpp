@@ -14,15 +14,15 @@
 #include "screens/swipe_review/swipe_layout_rules.h"
 #include "screens/swipe_review/swipe_stage.h"
 #include "screens/swipe_review/swipe_top_bar.h"
-#include "utils/current_localizations.h"
 #include "services/deletion/kept_others.h"
 #include "services/photos/photo_byte_cache.h"
-#include "utils/detached_task.h"
 #include "shell/mounted_guard.h"
 #include "shell/navigator.h"
 #include "shell/snackbar_queue.h"
 #include "theme/motion_preference.h"
 #include "utils/catalogue_text.h"
+#include "utils/current_localizations.h"
+#include "utils/detached_task.h"
 #include "widgets/review_grid/image_loader.h"
 #include "widgets/review_grid/photo_details_sheet.h"
 #include "widgets/review_grid/photo_image_sources.h"
@@ -61,7 +61,10 @@ SwipeReviewScreen::SwipeReviewScreen(AppServices& services, SwipeReviewRequest r
 
 SwipeReviewScreen::SwipeReviewScreen(AppServices& services, SwipeReviewRequest request, ImageLoader& loader,
                                      QWidget* parent)
-    : QWidget(parent), services_(services), loader_(loader), request_(std::move(request)),
+    : QWidget(parent),
+      services_(services),
+      loader_(loader),
+      request_(std::move(request)),
       reel_(request_.groups, request_.flatPhotos) {
   setObjectName(QStringLiteral("swipe.screen"));
   setFocusPolicy(Qt::StrongFocus);
@@ -219,9 +222,8 @@ void SwipeReviewScreen::rebuildReviewing() {
   decisionRow_->setEntry(mark == PhotoAction::keep, grouped);
   decisionRow_->setKeepOnlyThisEnabled(!film_.reveal && !keepingOnly_);
   if (stage_->card()) stage_->card()->setDecision(mark);
-  stage_->setProgress(catalogueText(
-      grouped ? texts()->swipeReviewProgress(shown.indexInGroup + 1, shown.groupSize)
-              : texts()->swipeReviewProgress(index_ + 1, reel_.size())));
+  stage_->setProgress(catalogueText(grouped ? texts()->swipeReviewProgress(shown.indexInGroup + 1, shown.groupSize)
+                                            : texts()->swipeReviewProgress(index_ + 1, reel_.size())));
 
   body_->layout()->setContentsMargins(0, 0, side ? kSidePanelMargin : 0, side ? kSidePanelMargin : 0);
   groupPanel_->setVisible(side);
@@ -251,8 +253,8 @@ void SwipeReviewScreen::rebuildReviewing() {
     groupPanel_->setGroup(photosOf(reel_, slice), slice.begin, shown.indexInGroup, shown.groupOrdinal,
                           reel_.groupCount(), ordinalAt(previous), ordinalAt(next));
   } else {
-    groupBar_->setGroup(photosOf(reel_, slice), slice.begin, shown.indexInGroup, shown.groupOrdinal,
-                        reel_.groupCount(), previous.has_value(), next.has_value());
+    groupBar_->setGroup(photosOf(reel_, slice), slice.begin, shown.indexInGroup, shown.groupOrdinal, reel_.groupCount(),
+                        previous.has_value(), next.has_value());
   }
 }
 
@@ -391,8 +393,8 @@ QCoro::Task<> SwipeReviewScreen::decide(bridge::PhotoDto photo, PhotoAction acti
   if (!mounted) co_return;
   undoSnapshot_ = std::move(snapshot);
   const auto t = texts();
-  showUndoSnack(catalogueText(action == PhotoAction::keep ? t->reviewScreenKeepCount(1)
-                                                          : t->reviewScreenPendingDeleteCount(1)));
+  showUndoSnack(
+      catalogueText(action == PhotoAction::keep ? t->reviewScreenKeepCount(1) : t->reviewScreenPendingDeleteCount(1)));
   advanceAfterDecision();
 }
 

@@ -28,10 +28,10 @@
 // page has left changes nothing. UI thread only.
 #pragma once
 
+#include <qcoro/qcorotask.h>
 #include <QPointer>
 #include <QWidget>
 #include <optional>
-#include <qcoro/qcorotask.h>
 
 #include "screens/review/review_screen_slots.h"
 #include "screens/swipe_review/reel_film.h"
@@ -59,8 +59,7 @@ class SwipeReviewScreen final : public QWidget {
  public:
   // Frames decode through `loader` (the process's by default).
   SwipeReviewScreen(AppServices& services, SwipeReviewRequest request, QWidget* parent = nullptr);
-  SwipeReviewScreen(AppServices& services, SwipeReviewRequest request, ImageLoader& loader,
-                    QWidget* parent = nullptr);
+  SwipeReviewScreen(AppServices& services, SwipeReviewRequest request, ImageLoader& loader, QWidget* parent = nullptr);
   ~SwipeReviewScreen() override;
 
   // ---- What tests and the layout read ----

@@ -4,10 +4,10 @@
 #include <QVBoxLayout>
 
 #include "packages/ui_kit/icon_button.h"
-#include "widgets/swipe_card/keycap.h"
-#include "utils/current_localizations.h"
 #include "utils/catalogue_text.h"
+#include "utils/current_localizations.h"
 #include "widgets/elided_text.h"
+#include "widgets/swipe_card/keycap.h"
 
 namespace tovrin::app {
 

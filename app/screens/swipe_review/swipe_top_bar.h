@@ -35,7 +35,7 @@ class SwipeTopBar final : public QWidget {
   bool isBursts_;
   std::optional<std::pair<int, int>> group_;
   IconButton* close_;
-  ElidedText* tabLine_;    // the tab's name above a group's title
+  ElidedText* tabLine_;  // the tab's name above a group's title
   ElidedText* title_;
 };
 

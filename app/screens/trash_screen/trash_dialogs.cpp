@@ -3,10 +3,10 @@
 #include <QStringList>
 
 #include "packages/ui_kit/kit_button.h"
-#include "utils/current_localizations.h"
 #include "shell/alert_dialog.h"
 #include "shell/dialogs.h"
 #include "utils/catalogue_text.h"
+#include "utils/current_localizations.h"
 
 namespace tovrin::app {
 
@@ -16,8 +16,8 @@ const QString kProductName = QStringLiteral("Tovrin");
 
 // Opens the texts as a dialog with Cancel first (it takes the focus) and, when there is one,
 // the confirm action; answers whether the confirm action was pressed.
-QCoro::Task<bool> ask(QWidget* opener, DialogTexts texts, QString cancelName, QString confirmName, ButtonKind confirmKind,
-                      ButtonTone confirmTone) {
+QCoro::Task<bool> ask(QWidget* opener, DialogTexts texts, QString cancelName, QString confirmName,
+                      ButtonKind confirmKind, ButtonTone confirmTone) {
   const auto catalogue = currentLocalizations().catalogue();
   std::vector<DialogAction> actions{{catalogueText(catalogue->commonCancel()), false, ButtonKind::text, cancelName}};
   if (!texts.confirmLabel.isEmpty()) actions.push_back({texts.confirmLabel, true, confirmKind, confirmName});
@@ -37,7 +37,8 @@ DialogTexts restoreElsewhereTexts(const AppLocalizations& texts, const RestoreEl
   const std::string drive = question.drive.toStdString();
   DialogTexts dialog;
   dialog.objectName = missing ? QStringLiteral("trash.driveMissing") : QStringLiteral("trash.driveDifferent");
-  dialog.title = catalogueText(missing ? texts.trashRestoreDriveMissingTitle() : texts.trashRestoreDriveDifferentTitle());
+  dialog.title =
+      catalogueText(missing ? texts.trashRestoreDriveMissingTitle() : texts.trashRestoreDriveDifferentTitle());
   if (question.inSystemTrash) {
     dialog.body = catalogueText(texts.trashRestoreDriveMissingBodySystem(drive));
   } else {
@@ -54,21 +55,22 @@ DialogTexts emptyTrashTexts(const AppLocalizations& texts, qsizetype appTrashCou
   if (anyInSystemTrash) body << catalogueText(texts.trashScreenEmptyTrashSystemNote());
   return {QStringLiteral("trash.emptyDialog"), catalogueText(texts.trashScreenEmptyTrashDialogTitle()),
           body.join(QLatin1Char(' ')),
-          catalogueText(appTrashCount == 0 ? texts.trashScreenClearListButton() : texts.trashScreenPermanentlyDeleteButton())};
+          catalogueText(appTrashCount == 0 ? texts.trashScreenClearListButton()
+                                           : texts.trashScreenPermanentlyDeleteButton())};
 }
 
 QCoro::Task<bool> askRestoreElsewhere(QWidget* opener, RestoreElsewhereQuestion question) {
   const DialogTexts texts = restoreElsewhereTexts(*currentLocalizations().catalogue(), question);
-  QCoro::Task<bool> asking = ask(opener, texts, QStringLiteral("trash.drive.cancel"), QStringLiteral("trash.restoreToFolder"),
-                                 ButtonKind::text, ButtonTone::primary());
+  QCoro::Task<bool> asking = ask(opener, texts, QStringLiteral("trash.drive.cancel"),
+                                 QStringLiteral("trash.restoreToFolder"), ButtonKind::text, ButtonTone::primary());
   const bool answer = co_await asking;
   co_return answer;
 }
 
 QCoro::Task<bool> askEmptyTrash(QWidget* opener, qsizetype appTrashCount, bool anyInSystemTrash) {
   const DialogTexts texts = emptyTrashTexts(*currentLocalizations().catalogue(), appTrashCount, anyInSystemTrash);
-  QCoro::Task<bool> asking = ask(opener, texts, QStringLiteral("trash.emptyDialog.cancel"), QStringLiteral("trash.confirmEmpty"),
-                                 ButtonKind::filled, ButtonTone::error());
+  QCoro::Task<bool> asking = ask(opener, texts, QStringLiteral("trash.emptyDialog.cancel"),
+                                 QStringLiteral("trash.confirmEmpty"), ButtonKind::filled, ButtonTone::error());
   const bool answer = co_await asking;
   co_return answer;
 }

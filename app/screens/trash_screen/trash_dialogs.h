@@ -3,9 +3,9 @@
 // pure functions, so tests read them without a dialog. UI thread only.
 #pragma once
 
+#include <qcoro/qcorotask.h>
 #include <QString>
 #include <QWidget>
-#include <qcoro/qcorotask.h>
 
 #include "l10n/app_localizations.h"
 #include "services/trash/drive_check.h"
@@ -15,7 +15,7 @@ namespace tovrin::app {
 struct RestoreElsewhereQuestion {
   DriveCheck check = DriveCheck::missing;  // missing or different
   QString drive;                           // the drive's name as the user knows it
-  bool inSystemTrash = false;  // the photo is in a system Trash: only informs, no folder offered
+  bool inSystemTrash = false;              // the photo is in a system Trash: only informs, no folder offered
 };
 
 struct DialogTexts {

@@ -8,11 +8,11 @@
 // Owns its thumbnails; the name resolver must outlive the model. UI thread only.
 #pragma once
 
+#include <qcoro/qcorotask.h>
 #include <QAbstractListModel>
 #include <QHash>
 #include <QSet>
 #include <functional>
-#include <qcoro/qcorotask.h>
 #include <vector>
 
 #include "bridge/records.h"

@@ -5,10 +5,10 @@
 
 #include "packages/ui_kit/dot_badge.h"
 #include "packages/ui_kit/icon_button.h"
-#include "utils/current_localizations.h"
-#include "utils/detached_task.h"
 #include "shell/navigator.h"
 #include "utils/catalogue_text.h"
+#include "utils/current_localizations.h"
+#include "utils/detached_task.h"
 #include "widgets/coach_mark/coach_mark_anchor.h"
 
 namespace tovrin::app {
@@ -21,7 +21,8 @@ TrashIconButton::TrashIconButton(AppServices& services, TrashScreenParts screenP
     : QWidget(parent), services_(services), screenParts_(std::move(screenParts)) {
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
-  button_ = new IconButton(QStringLiteral("delete_outline"), catalogueText(currentLocalizations().catalogue()->commonTrash()));
+  button_ = new IconButton(QStringLiteral("delete_outline"),
+                           catalogueText(currentLocalizations().catalogue()->commonTrash()));
   button_->setObjectName(QStringLiteral("nav.trash"));
   layout->addWidget(button_);
   dot_ = new DotBadge(button_);

@@ -9,12 +9,12 @@
 // services outlive it. UI thread only.
 #pragma once
 
-#include <QWidget>
 #include <qcoro/qcorotask.h>
+#include <QWidget>
 
 #include "screens/trash_screen/trash_screen.h"
-#include "services/trash/trash_maintenance.h"
 #include "services/app_services.h"
+#include "services/trash/trash_maintenance.h"
 
 namespace tovrin::app {
 

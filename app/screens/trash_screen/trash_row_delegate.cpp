@@ -65,12 +65,13 @@ void TrashRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
   painter->setFont(titleFont);
   painter->setPen(theme.color(ColorRole::onSurface));
   const QString title = QFontMetrics(titleFont).elidedText(index.data(TrashEntryModel::titleRole).toString(),
-                                                             Qt::ElideRight, parts.title.width());
+                                                           Qt::ElideRight, parts.title.width());
   painter->drawText(parts.title, Qt::AlignLeft | Qt::AlignVCenter, title);
 
   painter->setFont(textFont(TextStyle::bodyMedium));
   painter->setPen(theme.color(ColorRole::onSurfaceVariant));
-  painter->drawText(parts.subtitle, Qt::AlignLeft | Qt::AlignVCenter, index.data(TrashEntryModel::subtitleRole).toString());
+  painter->drawText(parts.subtitle, Qt::AlignLeft | Qt::AlignVCenter,
+                    index.data(TrashEntryModel::subtitleRole).toString());
 
   const bool hovered = (option.state & QStyle::State_MouseOver) && option.widget != nullptr &&
                        parts.restore.contains(option.widget->mapFromGlobal(QCursor::pos()));
@@ -123,7 +124,8 @@ bool TrashRowDelegate::editorEvent(QEvent* event, QAbstractItemModel*, const QSt
                                    const QModelIndex& index) {
   if (event->type() != QEvent::MouseButtonRelease) return false;
   const auto* mouse = static_cast<QMouseEvent*>(event);
-  if (mouse->button() != Qt::LeftButton || !layout(option.rect).restore.contains(mouse->position().toPoint())) return false;
+  if (mouse->button() != Qt::LeftButton || !layout(option.rect).restore.contains(mouse->position().toPoint()))
+    return false;
   emit restoreClicked(index.row());
   return true;
 }

@@ -15,7 +15,7 @@ struct TrashRowLayout {
   QRect thumbnail;
   QRect title;
   QRect subtitle;
-  QRect restore;   // the control's clickable box
+  QRect restore;         // the control's clickable box
   bool compact = false;  // the control is the icon alone
 };
 

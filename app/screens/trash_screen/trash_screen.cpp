@@ -12,13 +12,13 @@
 #include "screens/trash_screen/trash_dialogs.h"
 #include "screens/trash_screen/trash_row_delegate.h"
 #include "screens/trash_screen/trash_row_text.h"
-#include "utils/current_localizations.h"
 #include "shell/back_button.h"
-#include "utils/detached_task.h"
 #include "shell/mounted_guard.h"
 #include "shell/snackbar_queue.h"
 #include "utils/catalogue_text.h"
+#include "utils/current_localizations.h"
 #include "utils/current_stack_trace.h"
+#include "utils/detached_task.h"
 #include "utils/format_bytes.h"
 #include "utils/worker_task.h"
 
@@ -136,7 +136,8 @@ QWidget* TrashScreen::makeContent() {
   column->addWidget(list_, 1);
 
   emptyMessage_ = namedLabel(QStringLiteral("trash.emptyMessage"), TextStyle::bodyLarge, ColorRole::onSurfaceVariant);
-  loadFailedMessage_ = namedLabel(QStringLiteral("trash.loadFailed"), TextStyle::bodyLarge, ColorRole::onSurfaceVariant);
+  loadFailedMessage_ =
+      namedLabel(QStringLiteral("trash.loadFailed"), TextStyle::bodyLarge, ColorRole::onSurfaceVariant);
   for (TextLabel* message : {emptyMessage_, loadFailedMessage_}) {
     message->setAlignment(Qt::AlignCenter);
     message->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
@@ -168,7 +169,7 @@ void TrashScreen::showState() {
   openSystemTrash_->setText(catalogueText(t->trashScreenOpenSystemTrash()));
   openSystemTrash_->setVisible(anySystem && services_.trash().canOpenSystemTrash());
   summary_->setText(catalogueText(t->trashScreenItemCountSummary(static_cast<int64_t>(counts_.listed),
-                                                                  formatBytes(counts_.totalBytes).toStdString())));
+                                                                 formatBytes(counts_.totalBytes).toStdString())));
   summary_->setVisible(hasEntries);
   list_->setVisible(hasEntries);
   emptyMessage_->setText(catalogueText(t->trashScreenEmptyMessage()));
@@ -238,7 +239,7 @@ QCoro::Task<> TrashScreen::guarded(std::function<QCoro::Task<>()> action) {
     co_await acting;
   } catch (const std::exception& error) {
     log.error(QStringLiteral("trash_action"), error, {}, QStringLiteral("error"),
-               QString::fromStdString(currentStackTrace()));
+              QString::fromStdString(currentStackTrace()));
     if (mounted) showActionFailed();
   }
   if (!mounted) co_return;

@@ -17,14 +17,14 @@
 // screen has left changes nothing on screen. UI thread only.
 #pragma once
 
+#include <qcoro/qcorotask.h>
 #include <QWidget>
 #include <functional>
-#include <qcoro/qcorotask.h>
 
 #include "screens/trash_screen/trash_entry_model.h"
 #include "screens/trash_screen/trash_listing.h"
-#include "services/diagnostics/diagnostics_log.h"
 #include "services/app_services.h"
+#include "services/diagnostics/diagnostics_log.h"
 
 class QListView;
 class QStackedWidget;
@@ -49,7 +49,8 @@ class TrashScreen final : public QWidget {
   static constexpr int kContentWidth = 720;
   static constexpr int kListBottomMargin = 88;  // the last row stays clear of the floating button
 
-  // Starts the first listing from the event loop, once the screen stands on its navigator. Logs to `log` (the process's by default).
+  // Starts the first listing from the event loop, once the screen stands on its navigator. Logs to `log` (the process's
+  // by default).
   TrashScreen(AppServices& services, TrashScreenParts parts = {}, QWidget* parent = nullptr,
               DiagnosticsLog& log = DiagnosticsLog::instance());
 

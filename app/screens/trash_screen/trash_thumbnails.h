@@ -7,6 +7,7 @@
 // that cannot be decoded is remembered as a null image. UI thread only.
 #pragma once
 
+#include <qcoro/qcorotask.h>
 #include <QCache>
 #include <QImage>
 #include <QObject>
@@ -15,7 +16,6 @@
 #include <QThreadPool>
 #include <deque>
 #include <optional>
-#include <qcoro/qcorotask.h>
 
 namespace tovrin::app {
 

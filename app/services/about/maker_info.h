@@ -12,8 +12,8 @@ struct MakerInfo {
   static QString website();
   // The website's address without its scheme, as a link's label ("quorvelworks.com/tovrin").
   static QString websiteLabel();
-  static QString privacyPage();  // website() + "/privacy"
-  static QString termsPage();    // website() + "/terms"
+  static QString privacyPage();   // website() + "/privacy"
+  static QString termsPage();     // website() + "/terms"
   static QString downloadPage();  // website() + "/download"
   // The address support answers at.
   static QString supportEmail();

@@ -3,10 +3,10 @@
 // not loaded) to its awaiter. UI thread only.
 #pragma once
 
+#include <qcoro/qcorotask.h>
 #include <cstdint>
 #include <memory>
 #include <optional>
-#include <qcoro/qcorotask.h>
 #include <string>
 #include <vector>
 

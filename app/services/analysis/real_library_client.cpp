@@ -9,7 +9,9 @@ class RealScanEvents final : public ScanEvents {
  public:
   explicit RealScanEvents(std::unique_ptr<ScanEventStream> stream) : stream_(std::move(stream)) {}
 
-  void listen(EventHandler onEvent, EndHandler onEnd) override { stream_->listen(std::move(onEvent), std::move(onEnd)); }
+  void listen(EventHandler onEvent, EndHandler onEnd) override {
+    stream_->listen(std::move(onEvent), std::move(onEnd));
+  }
   void cancel() override { stream_->cancel(); }
   bool isClosed() const override { return stream_->isClosed(); }
 

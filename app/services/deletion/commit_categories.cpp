@@ -1,7 +1,7 @@
 #include "services/deletion/commit_categories.h"
 
-#include "utils/current_localizations.h"
 #include "utils/catalogue_text.h"
+#include "utils/current_localizations.h"
 
 namespace tovrin::app {
 
@@ -16,7 +16,8 @@ CommitCategories::CommitCategories(const bridge::ScanSummaryDto& summary, bool b
   // of the rules: exact groups, other groups (summary order), screenshots, low quality.
   for (const bridge::GroupDto& group : summary.groups) {
     if (group.kind != kExactKind) continue;
-    for (const bridge::PhotoDto& photo : group.photos) places_.insert(photo.id, {CommitCategory::none, usage::UsageTab::exact});
+    for (const bridge::PhotoDto& photo : group.photos)
+      places_.insert(photo.id, {CommitCategory::none, usage::UsageTab::exact});
   }
   for (const bridge::GroupDto& group : summary.groups) {
     if (group.kind == kExactKind) continue;
@@ -26,7 +27,8 @@ CommitCategories::CommitCategories(const bridge::ScanSummaryDto& summary, bool b
     }
   }
   for (const bridge::PhotoDto& photo : summary.screenshots) {
-    if (!places_.contains(photo.id)) places_.insert(photo.id, {CommitCategory::screenshots, usage::UsageTab::screenshots});
+    if (!places_.contains(photo.id))
+      places_.insert(photo.id, {CommitCategory::screenshots, usage::UsageTab::screenshots});
   }
   for (const bridge::PhotoDto& photo : summary.unusable) {
     if (!places_.contains(photo.id)) places_.insert(photo.id, {CommitCategory::lowQuality, usage::UsageTab::quality});

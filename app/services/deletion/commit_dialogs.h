@@ -4,9 +4,9 @@
 // (widget_commit_dialogs.h) shows the real ones over a screen. UI thread only.
 #pragma once
 
+#include <qcoro/qcorotask.h>
 #include <QList>
 #include <optional>
-#include <qcoro/qcorotask.h>
 
 #include "services/deletion/committed_delete.h"
 #include "services/deletion/off_drive_space.h"

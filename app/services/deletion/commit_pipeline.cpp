@@ -4,9 +4,9 @@
 #include <stdexcept>
 
 #include "services/deletion/off_drive_candidates.h"
+#include "services/deletion/undo_committed_deletes.h"
 #include "services/diagnostics/diagnostics_log.h"
 #include "services/trash/trash_index_lock.h"
-#include "services/deletion/undo_committed_deletes.h"
 #include "utils/error_text.h"
 #include "utils/fault_point.h"
 
@@ -30,10 +30,13 @@ void logError(const QString& name, const std::exception_ptr& error, const LogFie
   }
 }
 
-void warnAbout(const QString& name, const std::exception_ptr& error) { logError(name, error, {}, QStringLiteral("warn")); }
+void warnAbout(const QString& name, const std::exception_ptr& error) {
+  logError(name, error, {}, QStringLiteral("warn"));
+}
 
 qint64 countOf(const QList<CommittedDelete>& entries, DeleteKind kind) {
-  return std::count_if(entries.cbegin(), entries.cend(), [kind](const CommittedDelete& entry) { return entry.kind == kind; });
+  return std::count_if(entries.cbegin(), entries.cend(),
+                       [kind](const CommittedDelete& entry) { return entry.kind == kind; });
 }
 
 QString pathOf(const bridge::PhotoDto& photo) { return QString::fromStdString(photo.path); }
@@ -109,7 +112,8 @@ QCoro::Task<CommitResult> CommitPipeline::commit(std::vector<bridge::PhotoDto> p
   QElapsedTimer stopwatch;
   stopwatch.start();
   const qint64 targets = static_cast<qint64>(photos.size());
-  log().event(QStringLiteral("commit_start"), {{QStringLiteral("targets"), targets}, {QStringLiteral("platform"), kPlatform}});
+  log().event(QStringLiteral("commit_start"),
+              {{QStringLiteral("targets"), targets}, {QStringLiteral("platform"), kPlatform}});
   services_.diagnostics().setPhase(SessionPhase::committing, QStringLiteral("commit_start"));
   CommitServices& commitServices = services_.commit();
   if (!photos.empty()) {
@@ -123,8 +127,8 @@ QCoro::Task<CommitResult> CommitPipeline::commit(std::vector<bridge::PhotoDto> p
   const OffDriveCommitPlan plan = co_await planning;
   const qint64 offDriveBytes = plan.space.neededBytes();
   if (consent && plan.consent && !asked) {
-    log().event(QStringLiteral("commit_skip_copy"), {{QStringLiteral("offDrive"), plan.space.photos.size()},
-                                                     {QStringLiteral("bytes"), offDriveBytes}});
+    log().event(QStringLiteral("commit_skip_copy"),
+                {{QStringLiteral("offDrive"), plan.space.photos.size()}, {QStringLiteral("bytes"), offDriveBytes}});
   }
   if (plan.cancelled) {
     log().event(QStringLiteral("commit_held_no_room"),
@@ -177,10 +181,11 @@ QCoro::Task<CommitResult> CommitPipeline::commit(std::vector<bridge::PhotoDto> p
   QCoro::Task<> bookkeeping = afterLibraryCommit(loop.entries);
   co_await bookkeeping;
   countCommit(loop.entries);
-  log().event(QStringLiteral("commit_complete"), {{QStringLiteral("targets"), targets},
-                                                  {QStringLiteral("committed"), loop.entries.size()},
-                                                  {QStringLiteral("permanent"), countOf(loop.entries, DeleteKind::permanent)},
-                                                  {QStringLiteral("elapsedMs"), stopwatch.elapsed()}});
+  log().event(QStringLiteral("commit_complete"),
+              {{QStringLiteral("targets"), targets},
+               {QStringLiteral("committed"), loop.entries.size()},
+               {QStringLiteral("permanent"), countOf(loop.entries, DeleteKind::permanent)},
+               {QStringLiteral("elapsedMs"), stopwatch.elapsed()}});
   CommitResult result;
   result.committed = loop.entries.size();
   *result.entries = loop.entries;
@@ -188,7 +193,8 @@ QCoro::Task<CommitResult> CommitPipeline::commit(std::vector<bridge::PhotoDto> p
 }
 
 QCoro::Task<OffDriveCommitPlan> CommitPipeline::planOffDrive(const std::vector<bridge::PhotoDto>& work,
-                                                             std::optional<PermanentDeleteConsent> consent, bool& asked) {
+                                                             std::optional<PermanentDeleteConsent> consent,
+                                                             bool& asked) {
   CommitServices& commitServices = services_.commit();
   QCoro::Task<QList<bridge::PhotoDto>> choosing = offDriveCandidates(commitServices, work);
   QList<bridge::PhotoDto> candidates = co_await choosing;
@@ -198,11 +204,13 @@ QCoro::Task<OffDriveCommitPlan> CommitPipeline::planOffDrive(const std::vector<b
       [review, dialogs, &asked](OffDriveSpacePlan space) -> QCoro::Task<std::optional<PermanentDeleteConsent>> {
     asked = true;
     if (!review || !review->isShown()) co_return std::nullopt;
-    QCoro::Task<std::optional<PermanentDeleteConsent>> asking = dialogs->confirmPermanentDeleteOffDrive(std::move(space));
+    QCoro::Task<std::optional<PermanentDeleteConsent>> asking =
+        dialogs->confirmPermanentDeleteOffDrive(std::move(space));
     const std::optional<PermanentDeleteConsent> answer = co_await asking;
     co_return answer;
   };
-  QCoro::Task<OffDriveCommitPlan> preparing = commitServices.prepareOffDrive(candidates, std::move(confirm), std::move(consent));
+  QCoro::Task<OffDriveCommitPlan> preparing =
+      commitServices.prepareOffDrive(candidates, std::move(confirm), std::move(consent));
   OffDriveCommitPlan plan = co_await preparing;
   co_return plan;
 }
@@ -226,7 +234,8 @@ QCoro::Task<QSet<qint64>> CommitPipeline::deleteFromPhotoLibrary(const std::vect
   for (const bridge::PhotoDto& photo : work) {
     if (commitServices.originOf(pathOf(photo)) != PhotoOrigin::applePhotos) continue;
     libraryPhotos.insert(photo.id);
-    if (const std::optional<QString> assetId = commitServices.libraryAssetIdOf(pathOf(photo))) assetIds.append(*assetId);
+    if (const std::optional<QString> assetId = commitServices.libraryAssetIdOf(pathOf(photo)))
+      assetIds.append(*assetId);
   }
   if (assetIds.isEmpty()) co_return QSet<qint64>();
   QCoro::Task<bool> deleting = commitServices.deleteLibraryAssets(assetIds);
@@ -249,15 +258,17 @@ QCoro::Task<> CommitPipeline::commitOne(const bridge::PhotoDto& photo, const Off
     co_return;
   }
   const DeleteKind kind = kindOfOrigin(commitServices.originOf(pathOf(photo)));
-  QCoro::Task<TrashedPhoto> moving = trashIndexLock().run([&commitServices, photo, kind](const TrashIndexLock::Holder&) -> QCoro::Task<TrashedPhoto> {
-    QCoro::Task<TrashedPhoto> trashing = commitServices.deletePhotoAndTrash(photo);
-    const TrashedPhoto trashed = co_await trashing;
-    if (kind == DeleteKind::androidLibrary) heldLibraryCopyIds().insert(trashed.entryId);
-    co_return trashed;
-  });
+  QCoro::Task<TrashedPhoto> moving =
+      trashIndexLock().run([&commitServices, photo, kind](const TrashIndexLock::Holder&) -> QCoro::Task<TrashedPhoto> {
+        QCoro::Task<TrashedPhoto> trashing = commitServices.deletePhotoAndTrash(photo);
+        const TrashedPhoto trashed = co_await trashing;
+        if (kind == DeleteKind::androidLibrary) heldLibraryCopyIds().insert(trashed.entryId);
+        co_return trashed;
+      });
   const TrashedPhoto trashed = co_await moving;
   fault::reach("commit.photo_moved");
-  loop.entries.append(CommittedDelete{trashed.entryId, photo, trashed.systemTrash ? DeleteKind::systemTrash : kind, false, false});
+  loop.entries.append(
+      CommittedDelete{trashed.entryId, photo, trashed.systemTrash ? DeleteKind::systemTrash : kind, false, false});
   if (mountPoint) {
     const TrashDriveRecord record{trashed.entryId, *mountPoint, plan.identities.value(*mountPoint, std::nullopt)};
     // Saved at once: a photo off its drive must never sit in the trash without the record

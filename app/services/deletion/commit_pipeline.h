@@ -16,24 +16,23 @@
 // outlive every screen) by reference. UI thread only.
 #pragma once
 
+#include <qcoro/qcorotask.h>
 #include <QDateTime>
 #include <QList>
 #include <QPointer>
 #include <memory>
 #include <optional>
-#include <qcoro/qcorotask.h>
 #include <vector>
 
 #include "bridge/records.h"
+#include "services/app_services.h"
 #include "services/deletion/commit_categories.h"
 #include "services/deletion/commit_dialogs.h"
 #include "services/deletion/commit_review.h"
 #include "services/deletion/committed_delete.h"
 #include "services/deletion/photo_deletion.h"
-#include "services/app_services.h"
 
 namespace tovrin::app {
-
 
 // The entries of one commit, shared by its snackbar's undo and finalize, which change their
 // flags, and the commit screen's visit, which reads them.

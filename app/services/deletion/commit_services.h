@@ -5,18 +5,18 @@
 // the LibraryClient's. UI thread only.
 #pragma once
 
+#include <qcoro/qcorotask.h>
 #include <QList>
 #include <QString>
 #include <QStringList>
 #include <optional>
-#include <qcoro/qcorotask.h>
 
 #include "bridge/records.h"
 #include "services/deletion/committed_delete.h"
 #include "services/deletion/off_drive_commit.h"
 #include "services/deletion/off_drive_space.h"
-#include "services/photos/original_file_name.h"
 #include "services/deletion/photo_deletion.h"
+#include "services/photos/original_file_name.h"
 #include "services/photos/photo_origin.h"
 #include "services/trash/trash_drive_store.h"
 

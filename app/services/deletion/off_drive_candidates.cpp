@@ -4,7 +4,8 @@
 
 namespace tovrin::app {
 
-QCoro::Task<QList<bridge::PhotoDto>> offDriveCandidates(CommitServices& services, std::vector<bridge::PhotoDto> photos) {
+QCoro::Task<QList<bridge::PhotoDto>> offDriveCandidates(CommitServices& services,
+                                                        std::vector<bridge::PhotoDto> photos) {
   QList<bridge::PhotoDto> candidates;
   UiTimeSlice slice;
   for (bridge::PhotoDto& photo : photos) {

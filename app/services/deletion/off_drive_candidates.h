@@ -7,8 +7,8 @@
 // only; `services` must outlive the task.
 #pragma once
 
-#include <QList>
 #include <qcoro/qcorotask.h>
+#include <QList>
 #include <vector>
 
 #include "bridge/records.h"

@@ -3,12 +3,12 @@
 // delete them permanently with the user's consent, or stop.
 #pragma once
 
+#include <qcoro/qcorotask.h>
 #include <QHash>
 #include <QList>
 #include <QString>
 #include <functional>
 #include <optional>
-#include <qcoro/qcorotask.h>
 
 #include "bridge/records.h"
 #include "platform/environment.h"

@@ -7,8 +7,8 @@
 #include <QStringList>
 
 #include "services/system/df_command.h"
-#include "services/trash/drive_check.h"
 #include "services/system/free_disk_space.h"
+#include "services/trash/drive_check.h"
 #include "utils/worker_task.h"
 
 namespace tovrin::app {
@@ -111,7 +111,8 @@ QCoro::Task<std::optional<QString>> probeVolumeRoot(QString path, platform::Proc
   co_return parseDfMountPoint(*output);
 }
 
-QCoro::Task<OffDriveSpacePlan> planOffDriveSpace(QList<bridge::PhotoDto> photos, const platform::Environment& environment,
+QCoro::Task<OffDriveSpacePlan> planOffDriveSpace(QList<bridge::PhotoDto> photos,
+                                                 const platform::Environment& environment,
                                                  platform::ProcessRunner& runner) {
   const std::optional<QString> location = trashLocationForPlatform(environment);
   if (!location || photos.isEmpty()) co_return OffDriveSpacePlan{};

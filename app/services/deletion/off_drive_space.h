@@ -9,11 +9,11 @@
 // the plan measures.
 #pragma once
 
+#include <qcoro/qcorotask.h>
 #include <QHash>
 #include <QList>
 #include <QString>
 #include <optional>
-#include <qcoro/qcorotask.h>
 
 #include "bridge/records.h"
 #include "platform/environment.h"
@@ -66,8 +66,8 @@ std::optional<QString> parseDfMountPoint(const QString& output);
 // whose folder cannot be probed counts as on the trash's volume. The trash location is
 // probed at its nearest existing folder, as the trash will be made there. Never throws. UI
 // thread; `environment` and `runner` must outlive the task.
-QCoro::Task<OffDriveSpacePlan> planOffDriveSpace(QList<bridge::PhotoDto> photos,
-                                                 const platform::Environment& environment = platform::Environment::system(),
-                                                 platform::ProcessRunner& runner = platform::ProcessRunner::system());
+QCoro::Task<OffDriveSpacePlan> planOffDriveSpace(
+    QList<bridge::PhotoDto> photos, const platform::Environment& environment = platform::Environment::system(),
+    platform::ProcessRunner& runner = platform::ProcessRunner::system());
 
 }  // namespace tovrin::app

@@ -66,7 +66,8 @@ QCoro::Task<TrashedPhoto> deletePhotoAndTrash(bridge::PhotoDto photo, Diagnostic
   QCoro::Task<bridge::TrashedPhotoDto> moving = trashPhoto(photo.path, preferSystemTrash);
   const bridge::TrashedPhotoDto trashed = co_await moving;
   if (trashed.systemTrashError) {
-    log.warn(QStringLiteral("system_trash_refused"), {{QStringLiteral("reason"), QString::fromStdString(*trashed.systemTrashError)}});
+    log.warn(QStringLiteral("system_trash_refused"),
+             {{QStringLiteral("reason"), QString::fromStdString(*trashed.systemTrashError)}});
   }
   co_return TrashedPhoto{QString::fromStdString(trashed.entryId), trashed.inSystemTrash};
 }
@@ -84,7 +85,8 @@ QCoro::Task<> permanentlyDeletePhoto(bridge::PhotoDto photo, PermanentDeleteCons
 }
 
 PartialCommitException::PartialCommitException(QList<CommittedDelete> committed, std::exception_ptr error)
-    : std::runtime_error("Commit failed after " + std::to_string(committed.size()) + " photos: " + errorText(error).toStdString()),
+    : std::runtime_error("Commit failed after " + std::to_string(committed.size()) +
+                         " photos: " + errorText(error).toStdString()),
       committed_(std::move(committed)),
       error_(std::move(error)) {}
 

@@ -7,10 +7,10 @@
 // be initialised.
 #pragma once
 
+#include <qcoro/qcorotask.h>
 #include <QString>
 #include <QStringList>
 #include <exception>
-#include <qcoro/qcorotask.h>
 #include <stdexcept>
 
 #include "bridge/records.h"

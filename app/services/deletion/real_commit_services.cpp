@@ -1,8 +1,8 @@
-#include "services/photos/apple_photo_library.h"
-#include "services/diagnostics/storage_headroom.h"
-#include "utils/detached_task.h"
 #include "services/deletion/commit_services.h"
+#include "services/diagnostics/storage_headroom.h"
+#include "services/photos/apple_photo_library.h"
 #include "services/real_services.h"
+#include "utils/detached_task.h"
 
 namespace tovrin::app {
 namespace {
@@ -35,7 +35,9 @@ class RealCommitServices final : public CommitServices {
     return prepareOffDriveCommit(std::move(photos), std::move(confirm), std::move(givenConsent));
   }
 
-  QCoro::Task<bool> ensureLibraryCopy(bridge::PhotoDto photo) override { return app::ensureLibraryCopy(std::move(photo)); }
+  QCoro::Task<bool> ensureLibraryCopy(bridge::PhotoDto photo) override {
+    return app::ensureLibraryCopy(std::move(photo));
+  }
 
   QCoro::Task<bool> deleteLibraryAssets(QStringList assetIds) override {
     return ApplePhotoLibrary::deleteAssets(std::move(assetIds));

@@ -49,7 +49,8 @@ QCoro::Task<> restoreAndroidCopies(const AndroidUndo& undo, const UndoSteps& ste
     }
     if (failure) {
       entry.finalized = true;
-      writeConsoleLine(QStringLiteral("undo: copy of ") + entry.entryId + QStringLiteral(" not restored: ") + errorText(failure));
+      writeConsoleLine(QStringLiteral("undo: copy of ") + entry.entryId + QStringLiteral(" not restored: ") +
+                       errorText(failure));
     }
   }
 }
@@ -96,7 +97,8 @@ QCoro::Task<> undoCommittedDeletes(QList<CommittedDelete>& entries, UndoSteps st
       failure = std::current_exception();
     }
     if (failure) {
-      writeConsoleLine(QStringLiteral("undo: ") + entry.entryId + QStringLiteral(" not restored: ") + errorText(failure));
+      writeConsoleLine(QStringLiteral("undo: ") + entry.entryId + QStringLiteral(" not restored: ") +
+                       errorText(failure));
     }
   }
 }

@@ -3,14 +3,14 @@
 // photos deleted permanently are never undone.
 #pragma once
 
+#include <qcoro/qcorotask.h>
 #include <QList>
 #include <QString>
 #include <functional>
 #include <optional>
-#include <qcoro/qcorotask.h>
 
-#include "services/trash/android_library_trash_store.h"
 #include "services/deletion/committed_delete.h"
+#include "services/trash/android_library_trash_store.h"
 
 namespace tovrin::app {
 

@@ -7,9 +7,9 @@
 #include <QThread>
 #include <stdexcept>
 
-#include "services/system/app_support_root.h"
 #include "services/about/build_info.h"
 #include "services/diagnostics/diagnostics_report.h"
+#include "services/system/app_support_root.h"
 #include "utils/code_points.h"
 #include "utils/os_version.h"
 

@@ -8,8 +8,8 @@
 // 2 MiB at most (the log's rotation bounds it).
 #pragma once
 
-#include <QString>
 #include <qcoro/qcorotask.h>
+#include <QString>
 
 #include "platform/clock.h"
 #include "services/diagnostics/diagnostics_log.h"

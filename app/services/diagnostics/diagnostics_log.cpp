@@ -8,11 +8,11 @@
 #include <QThread>
 #include <stdexcept>
 
-#include "services/system/app_support_root.h"
 #include "services/about/build_info.h"
 #include "services/diagnostics/error_fields.h"
 #include "services/diagnostics/log_line.h"
 #include "services/settings/preferences.h"
+#include "services/system/app_support_root.h"
 #include "utils/os_version.h"
 #include "utils/random_hex_id.h"
 #include "utils/utc_timestamp.h"
@@ -75,7 +75,8 @@ void DiagnosticsLog::record(const QString& level, const QString& name, const Log
     accept(line);
   } else {
     // The state below belongs to the log's thread; the line waits there for its turn.
-    QMetaObject::invokeMethod(&home_, [this, line] { accept(line); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        &home_, [this, line] { accept(line); }, Qt::QueuedConnection);
   }
 }
 

@@ -19,6 +19,7 @@
 // and handed to the log's thread, which writes it when its event loop comes round.
 #pragma once
 
+#include <qcoro/qcorotask.h>
 #include <QByteArray>
 #include <QList>
 #include <QObject>
@@ -26,7 +27,6 @@
 #include <QStringList>
 #include <exception>
 #include <optional>
-#include <qcoro/qcorotask.h>
 
 #include "services/diagnostics/log_fields.h"
 #include "services/diagnostics/rotating_log_file.h"

@@ -35,7 +35,8 @@ void addHeader(QString& report, const DiagnosticsReportFacts& facts) {
   addLine(report, QString(29, QLatin1Char('=')));
   const QString generated = utcTimestamp(UtcTime(std::chrono::milliseconds(facts.generatedAt.toMSecsSinceEpoch())));
   addFact(report, QStringLiteral("Generated"), generated + QStringLiteral(" (UTC)"));
-  addFact(report, QStringLiteral("App version"), facts.appVersion + QStringLiteral(" (") + facts.buildNumber + QLatin1Char(')'));
+  addFact(report, QStringLiteral("App version"),
+          facts.appVersion + QStringLiteral(" (") + facts.buildNumber + QLatin1Char(')'));
   addFact(report, QStringLiteral("Commit"), facts.commit);
   addFact(report, QStringLiteral("Platform"), QStringLiteral("linux ") + facts.osVersion);
   addFact(report, QStringLiteral("Locale"), facts.localeName);
@@ -93,7 +94,8 @@ LogFileText readLogFileText(const QString& path) {
     return text;
   }
   // A byte-order mark stays: the report shows the file as it stands.
-  QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+  QStringDecoder decoder(QStringDecoder::Utf8,
+                         QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
   QString decoded = decoder.decode(bytes);
   if (decoder.hasError()) {
     text.failure = QStringLiteral("not valid UTF-8");

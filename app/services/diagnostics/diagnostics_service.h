@@ -3,10 +3,10 @@
 // an unclean previous run. UI thread only.
 #pragma once
 
+#include <qcoro/qcorotask.h>
 #include <QString>
 #include <exception>
 #include <optional>
-#include <qcoro/qcorotask.h>
 
 #include "services/diagnostics/log_fields.h"
 #include "services/diagnostics/session_phase.h"

@@ -1,8 +1,8 @@
 #include "services/diagnostics/error_fields.h"
 
+#include <cxxabi.h>
 #include <QStringList>
 #include <cstdlib>
-#include <cxxabi.h>
 #include <memory>
 #include <typeinfo>
 

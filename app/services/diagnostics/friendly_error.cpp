@@ -3,8 +3,8 @@
 #include <array>
 
 #include "services/usage/usage.h"
-#include "utils/current_localizations.h"
 #include "utils/catalogue_text.h"
+#include "utils/current_localizations.h"
 
 namespace tovrin::app {
 

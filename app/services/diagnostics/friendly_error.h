@@ -13,6 +13,7 @@ namespace tovrin::app {
 // lower-cased text of `error` speaks of a timeout, a connection, the network, a socket or a
 // host, else `commonErrorGeneric`. `where` names the action that failed, such as
 // "diagnostics_save". Never throws. UI thread.
-QString friendlyError(const QString& where, const std::exception& error, DiagnosticsLog& log = DiagnosticsLog::instance());
+QString friendlyError(const QString& where, const std::exception& error,
+                      DiagnosticsLog& log = DiagnosticsLog::instance());
 
 }  // namespace tovrin::app

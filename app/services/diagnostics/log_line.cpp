@@ -192,8 +192,7 @@ LogFields cleanLogFields(const LogFields& fields) {
   return cleaned;
 }
 
-QByteArray formatLogLine(const std::function<QString()>& timestamp, const LogLineHead& head,
-                         const LogFields& fields) {
+QByteArray formatLogLine(const std::function<QString()>& timestamp, const LogLineHead& head, const LogFields& fields) {
   try {
     if (std::optional<QByteArray> line = encodeLine(timestamp(), head, fields)) return *line;
   } catch (const std::exception&) {

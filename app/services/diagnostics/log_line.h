@@ -43,7 +43,6 @@ struct LogLineHead {
 // express (NaN, an infinity) gives the line {"ts", "lvl", "sid", "ev", "f":
 // {"_encodeFailed": true}} instead, with `timestamp()` called again. Never throws; empty only
 // when even that line cannot be built (out of memory).
-QByteArray formatLogLine(const std::function<QString()>& timestamp, const LogLineHead& head,
-                         const LogFields& fields);
+QByteArray formatLogLine(const std::function<QString()>& timestamp, const LogLineHead& head, const LogFields& fields);
 
 }  // namespace tovrin::app

@@ -30,8 +30,6 @@ class RealDiagnosticsService final : public DiagnosticsService {
 
 }  // namespace
 
-std::unique_ptr<DiagnosticsService> makeRealDiagnosticsService() {
-  return std::make_unique<RealDiagnosticsService>();
-}
+std::unique_ptr<DiagnosticsService> makeRealDiagnosticsService() { return std::make_unique<RealDiagnosticsService>(); }
 
 }  // namespace tovrin::app

@@ -1,7 +1,7 @@
 #include "services/diagnostics/rotating_log_file.h"
 
-#include <QFile>
 #include <unistd.h>
+#include <QFile>
 
 #include "utils/code_points.h"
 

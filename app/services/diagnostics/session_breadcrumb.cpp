@@ -11,8 +11,8 @@
 #include <string>
 #include <utility>
 
-#include "services/system/app_support_root.h"
 #include "services/diagnostics/diagnostics_log.h"
+#include "services/system/app_support_root.h"
 #include "utils/os_version.h"
 
 namespace tovrin::app {
@@ -67,7 +67,8 @@ std::optional<Json> readJson(const QString& path) {
 }
 
 LogFields unreadableRecord() {
-  return {{QStringLiteral("phase"), QStringLiteral("unknown")}, {QStringLiteral("note"), QStringLiteral("breadcrumb unreadable")}};
+  return {{QStringLiteral("phase"), QStringLiteral("unknown")},
+          {QStringLiteral("note"), QStringLiteral("breadcrumb unreadable")}};
 }
 
 }  // namespace
@@ -107,8 +108,8 @@ void SessionBreadcrumb::readLeftOver(const QString& path) {
     previous_ = std::move(record);
   }
   LogFields fields;
-  for (const QString& key : {QStringLiteral("phase"), QStringLiteral("startedAt"), QStringLiteral("version"),
-                            QStringLiteral("lastEvent")}) {
+  for (const QString& key :
+       {QStringLiteral("phase"), QStringLiteral("startedAt"), QStringLiteral("version"), QStringLiteral("lastEvent")}) {
     fields.append({key, previous_ ? fieldValue(*previous_, key) : QVariant()});
   }
   log_.warn(QStringLiteral("previous_session_unclean"), fields);

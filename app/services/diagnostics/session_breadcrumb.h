@@ -11,9 +11,9 @@
 // silent for the rest of the process. Not thread-safe: used on the UI thread.
 #pragma once
 
+#include <qcoro/qcorotask.h>
 #include <QString>
 #include <optional>
-#include <qcoro/qcorotask.h>
 
 #include "services/diagnostics/log_fields.h"
 #include "services/diagnostics/session_phase.h"

@@ -2,8 +2,8 @@
 
 #include <optional>
 
-#include "services/system/free_disk_space.h"
 #include "services/diagnostics/resident_memory.h"
+#include "services/system/free_disk_space.h"
 #include "utils/mebibytes.h"
 
 namespace tovrin::app {

@@ -3,8 +3,8 @@
 // read against them.
 #pragma once
 
-#include <QString>
 #include <qcoro/qcorotask.h>
+#include <QString>
 
 #include "platform/process_runner.h"
 #include "services/diagnostics/diagnostics_log.h"
@@ -17,8 +17,8 @@ namespace tovrin::app {
 struct StorageHeadroomProbes {
   DiagnosticsLog* log = &DiagnosticsLog::instance();
   platform::ProcessRunner* runner = &platform::ProcessRunner::system();  // runs df
-  SystemProfile* profile = &SystemProfile::instance();                     // the power map
-  QString processStatus = QStringLiteral("/proc/self/status");            // VmRSS, VmHWM
+  SystemProfile* profile = &SystemProfile::instance();                   // the power map
+  QString processStatus = QStringLiteral("/proc/self/status");           // VmRSS, VmHWM
 };
 
 // Logs "system_storage" with "phase", "freeMb" (the free space of `path`'s volume in whole

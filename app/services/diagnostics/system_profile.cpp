@@ -63,7 +63,8 @@ QCoro::Task<ProfileFields> SystemProfile::power() {
   if (const std::optional<BatteryReading> battery = readBattery(sysfs_)) {
     fields.append({QStringLiteral("batteryPercent"), battery->percent});
     fields.append({QStringLiteral("batteryState"), battery->state});
-    if (const std::optional<bool> saver = readPowerSaver(sysfs_)) fields.append({QStringLiteral("batterySaver"), *saver});
+    if (const std::optional<bool> saver = readPowerSaver(sysfs_))
+      fields.append({QStringLiteral("batterySaver"), *saver});
   }
   if (thermal) fields.append({QStringLiteral("thermalState"), *thermal});
   co_return fields;

@@ -2,8 +2,8 @@
 // its power state, read at each call.
 #pragma once
 
-#include <optional>
 #include <qcoro/qcorotask.h>
+#include <optional>
 
 #include "platform/method_channel_registry.h"
 #include "platform/sysfs.h"

@@ -1,9 +1,9 @@
 #include "services/notifications/dbus_notification_server.h"
 
+#include <qcoro/qcorodbuspendingcall.h>
 #include <QDBusError>
 #include <QDBusMessage>
 #include <QDBusPendingCall>
-#include <qcoro/qcorodbuspendingcall.h>
 
 namespace tovrin::app {
 
@@ -21,8 +21,8 @@ bool isAbsence(const QDBusError& error) {
 }
 
 NotificationServerError callError(const QString& method, const QDBusError& error) {
-  return NotificationServerError((method + QStringLiteral(": ") + error.name() + QStringLiteral(": ") +
-                                  error.message()).toStdString());
+  return NotificationServerError(
+      (method + QStringLiteral(": ") + error.name() + QStringLiteral(": ") + error.message()).toStdString());
 }
 
 }  // namespace
@@ -38,8 +38,8 @@ bool DBusNotificationServer::connectToService() {
 
 QCoro::Task<NotificationServer::Presence> DBusNotificationServer::presence() {
   if (!bus_) throw NotificationServerError("not connected to the session bus");
-  const QDBusMessage call = QDBusMessage::createMethodCall(kService, kPath, kInterface,
-                                                           QStringLiteral("GetServerInformation"));
+  const QDBusMessage call =
+      QDBusMessage::createMethodCall(kService, kPath, kInterface, QStringLiteral("GetServerInformation"));
   QDBusPendingCall pending = bus_->asyncCall(call);
   const QDBusMessage reply = co_await pending;
   if (reply.type() != QDBusMessage::ErrorMessage) co_return Presence::present;
@@ -63,6 +63,8 @@ QCoro::Task<quint32> DBusNotificationServer::show(Notice notice) {
   co_return arguments.first().toUInt();
 }
 
-void DBusNotificationServer::onActionInvoked(quint32 id, const QString& actionKey) { emit actionInvoked(id, actionKey); }
+void DBusNotificationServer::onActionInvoked(quint32 id, const QString& actionKey) {
+  emit actionInvoked(id, actionKey);
+}
 
 }  // namespace tovrin::app

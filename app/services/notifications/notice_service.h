@@ -2,8 +2,8 @@
 // logged. UI thread only.
 #pragma once
 
-#include <optional>
 #include <qcoro/qcorotask.h>
+#include <optional>
 
 #include "services/settings/settings_enumerations.h"
 

@@ -3,11 +3,11 @@
 // org.freedesktop.Notifications on the session bus (dbus_notification_server.h).
 #pragma once
 
+#include <qcoro/qcorotask.h>
 #include <QObject>
 #include <QString>
 #include <QStringList>
 #include <QVariantMap>
-#include <qcoro/qcorotask.h>
 #include <stdexcept>
 
 namespace tovrin::app {

@@ -5,15 +5,15 @@
 #include <chrono>
 
 #include "platform/clock.h"
-#include "services/settings/app_settings.h"
-#include "utils/current_localizations.h"
-#include "services/notifications/dbus_notification_server.h"
 #include "services/diagnostics/diagnostics_log.h"
-#include "services/settings/preferences.h"
+#include "services/notifications/dbus_notification_server.h"
 #include "services/notifications/tidy_reminder_store.h"
 #include "services/notifications/tidy_reminder_time.h"
+#include "services/settings/app_settings.h"
+#include "services/settings/preferences.h"
 #include "services/system/root_navigation.h"
 #include "utils/catalogue_text.h"
+#include "utils/current_localizations.h"
 
 namespace tovrin::app {
 
@@ -58,7 +58,11 @@ Notifications& Notifications::instance() {
 
 Notifications::Notifications(std::unique_ptr<NotificationServer> server, const platform::Clock& clock,
                              DiagnosticsLog& log, ActivityProbe applicationActive, QObject* parent)
-    : QObject(parent), server_(server.release()), clock_(clock), log_(log), applicationActive_(std::move(applicationActive)) {
+    : QObject(parent),
+      server_(server.release()),
+      clock_(clock),
+      log_(log),
+      applicationActive_(std::move(applicationActive)) {
   server_->setParent(this);
   connect(server_, &NotificationServer::actionInvoked, this, &Notifications::onActionInvoked);
   reminderTimer_.setParent(this);
@@ -114,8 +118,11 @@ QCoro::Task<> Notifications::scanFinished(qint64 photoCount, std::shared_ptr<con
   if (!self || !granted || !started()) co_return;
   const QString event = QStringLiteral("scan_finished_notice");
   try {
-    Notice notice{scanNoticeId_, catalogueText(catalogue->notificationScanFinishedTitle()),
-                  catalogueText(catalogue->notificationScanFinishedBody(photoCount)), {}, {}};
+    Notice notice{scanNoticeId_,
+                  catalogueText(catalogue->notificationScanFinishedTitle()),
+                  catalogueText(catalogue->notificationScanFinishedBody(photoCount)),
+                  {},
+                  {}};
     QCoro::Task<quint32> showing = server_->show(std::move(notice));
     const quint32 id = co_await showing;
     if (!self) co_return;
@@ -191,8 +198,10 @@ QCoro::Task<> Notifications::showDueReminder() {
 
 QCoro::Task<> Notifications::showTidyNotice() {
   const auto catalogue = currentLocalizations().catalogue();
-  Notice notice{tidyNoticeId_, catalogueText(catalogue->notificationTidyTitle()),
-                catalogueText(catalogue->notificationTidyBody()), {kDefaultAction, QString()},
+  Notice notice{tidyNoticeId_,
+                catalogueText(catalogue->notificationTidyTitle()),
+                catalogueText(catalogue->notificationTidyBody()),
+                {kDefaultAction, QString()},
                 {{QStringLiteral("suppress-sound"), true}}};
   QPointer<Notifications> self(this);
   QCoro::Task<quint32> showing = server_->show(std::move(notice));

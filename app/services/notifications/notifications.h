@@ -15,6 +15,7 @@
 // UI thread only.
 #pragma once
 
+#include <qcoro/qcorotask.h>
 #include <QDateTime>
 #include <QObject>
 #include <QPointer>
@@ -22,7 +23,6 @@
 #include <functional>
 #include <memory>
 #include <optional>
-#include <qcoro/qcorotask.h>
 
 #include "l10n/app_localizations.h"
 #include "services/notifications/notification_server.h"
@@ -83,7 +83,7 @@ class Notifications final : public QObject {
  private:
   bool started();
   QCoro::Task<std::optional<NotificationServer::Presence>> queryPresence(const QString& failureEvent,
-                                                                          const QString& level);
+                                                                         const QString& level);
   QCoro::Task<> showTidyNotice();
   void armTimer(const std::optional<QDateTime>& due);
   void onActionInvoked(quint32 id, const QString& actionKey);
@@ -92,9 +92,9 @@ class Notifications final : public QObject {
   const platform::Clock& clock_;
   DiagnosticsLog& log_;
   ActivityProbe applicationActive_;
-  std::optional<bool> started_;   // the memoised start: connected to the bus
+  std::optional<bool> started_;  // the memoised start: connected to the bus
   std::optional<QDateTime> lastRearm_;
-  quint32 scanNoticeId_ = 0;      // the service's ids of the last notice of each kind
+  quint32 scanNoticeId_ = 0;  // the service's ids of the last notice of each kind
   quint32 tidyNoticeId_ = 0;
   QTimer reminderTimer_;
 };

@@ -1,6 +1,6 @@
-#include "utils/current_localizations.h"
 #include "services/notifications/notifications.h"
 #include "services/real_services.h"
+#include "utils/current_localizations.h"
 
 namespace tovrin::app {
 namespace {
@@ -12,7 +12,9 @@ class RealNoticeService final : public NoticeService {
   }
 
   QCoro::Task<bool> requestPermission() override { return Notifications::instance().requestPermission(); }
-  QCoro::Task<std::optional<bool>> permissionGranted() override { return Notifications::instance().permissionGranted(); }
+  QCoro::Task<std::optional<bool>> permissionGranted() override {
+    return Notifications::instance().permissionGranted();
+  }
 
   QCoro::Task<> scheduleTidyReminder(TidyReminderCadence cadence) override {
     return Notifications::instance().scheduleTidyReminder(cadence);

@@ -9,9 +9,9 @@
 // caller (for `load`, start-up), and a failed `load` leaves the controller unloaded.
 #pragma once
 
+#include <qcoro/qcorotask.h>
 #include <QString>
 #include <QStringList>
-#include <qcoro/qcorotask.h>
 
 #include "services/onboarding/coach_mark_id.h"
 

@@ -21,9 +21,9 @@ enum class CoachMarkId {
 
 // Every mark, in tour order.
 inline constexpr std::array<CoachMarkId, 9> kCoachMarksInTourOrder{
-    CoachMarkId::openPhotoFullscreen, CoachMarkId::swipeToDecide,        CoachMarkId::deleteAfterKeep,
-    CoachMarkId::acceptSuggestedKeeper, CoachMarkId::keepOnlyThis,       CoachMarkId::acceptAllSuggestions,
-    CoachMarkId::sensitivitySlider,   CoachMarkId::trashBadge,           CoachMarkId::photoDetails,
+    CoachMarkId::openPhotoFullscreen,   CoachMarkId::swipeToDecide, CoachMarkId::deleteAfterKeep,
+    CoachMarkId::acceptSuggestedKeeper, CoachMarkId::keepOnlyThis,  CoachMarkId::acceptAllSuggestions,
+    CoachMarkId::sensitivitySlider,     CoachMarkId::trashBadge,    CoachMarkId::photoDetails,
 };
 
 // The member name the preferences store: "openPhotoFullscreen", "trashBadge", ...

@@ -28,8 +28,7 @@ QCoro::Task<> WelcomeAnimation::load() {
 QCoro::Task<> WelcomeAnimation::markFirstScanDone() {
   if (firstScanDone_) co_return;
   firstScanDone_ = true;
-  QCoro::Task<> writing =
-      Preferences::batch([](PreferencesStore& store) { store.setValue(kFirstScanDoneKey, true); });
+  QCoro::Task<> writing = Preferences::batch([](PreferencesStore& store) { store.setValue(kFirstScanDoneKey, true); });
   co_await writing;
 }
 

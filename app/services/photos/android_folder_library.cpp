@@ -57,14 +57,15 @@ QString AndroidFolderLibraryApi::cacheFileFor(const QString& folder, const Folde
 }
 
 QCoro::Task<QList<FolderPhoto>> AndroidFolderLibraryApi::queryPhotos(QString treeUri, QStringList mimeTypes,
-                                                                      bool includeSubfolders) {
+                                                                     bool includeSubfolders) {
   QList<FolderPhoto> photos;
   if (mimeTypes.isEmpty()) co_return photos;
-  QCoro::Task<QVariant> querying = call(names::kQueryFolderPhotos, QVariantMap{
-                                                                       {QStringLiteral("treeUri"), treeUri},
-                                                                       {QStringLiteral("mimeTypes"), mimeTypes},
-                                                                       {QStringLiteral("includeSubfolders"), includeSubfolders},
-                                                                   });
+  QCoro::Task<QVariant> querying =
+      call(names::kQueryFolderPhotos, QVariantMap{
+                                          {QStringLiteral("treeUri"), treeUri},
+                                          {QStringLiteral("mimeTypes"), mimeTypes},
+                                          {QStringLiteral("includeSubfolders"), includeSubfolders},
+                                      });
   const QVariant reply = co_await querying;
   for (const QVariant& item : listOrEmpty(reply, QStringLiteral("queryFolderPhotos"))) {
     photos.append(FolderPhoto::fromMap(mapElement(item, QStringLiteral("queryFolderPhotos item"))));
@@ -88,8 +89,9 @@ QCoro::Task<QString> AndroidFolderLibraryApi::prepareFolderCache(QString treeUri
     keptNames.insert(QFileInfo(path).fileName());
     QCoro::Task<bool> checking = cacheFileMissingOrResized(path, photos[i].size);
     if (co_await checking) {
-      QCoro::Task<QVariant> copying = call(names::kCopyFolderPhotoToFile,
-                                           QVariantMap{{QStringLiteral("key"), photos[i].key}, {QStringLiteral("destPath"), path}});
+      QCoro::Task<QVariant> copying =
+          call(names::kCopyFolderPhotoToFile,
+               QVariantMap{{QStringLiteral("key"), photos[i].key}, {QStringLiteral("destPath"), path}});
       co_await copying;
     }
     if (onProgress) onProgress(i + 1, total);

@@ -9,12 +9,12 @@
 // Threads and errors as in android_media_store.h.
 #pragma once
 
+#include <qcoro/qcorotask.h>
 #include <QList>
 #include <QString>
 #include <QStringList>
 #include <functional>
 #include <optional>
-#include <qcoro/qcorotask.h>
 
 #include "services/settings/app_settings.h"
 

@@ -45,25 +45,19 @@ MediaStorePhoto MediaStorePhoto::fromMap(const QVariantMap& map) {
   return photo;
 }
 
-ListedPhoto MediaStorePhoto::toListed() const {
-  return ListedPhoto::of(created, true, size);
-}
+ListedPhoto MediaStorePhoto::toListed() const { return ListedPhoto::of(created, true, size); }
 
 QString AndroidMediaStore::androidCacheRoot() {
   return appSupportFolderOrDefault() + QStringLiteral("/mediastore_cache");
 }
 
-QString AndroidMediaStore::cacheFolderPath() {
-  return androidCacheRoot() + QStringLiteral("/media");
-}
+QString AndroidMediaStore::cacheFolderPath() { return androidCacheRoot() + QStringLiteral("/media"); }
 
-QCoro::Task<QString> AndroidMediaStore::cacheDirectory() {
-  return makeCacheFolder(cacheFolderPath());
-}
+QCoro::Task<QString> AndroidMediaStore::cacheDirectory() { return makeCacheFolder(cacheFolderPath()); }
 
 QString AndroidMediaStore::extensionForMimeType(const QString& mimeType) {
   static const QHash<QString, QString> table{
-      {QStringLiteral("image/jpeg"), QStringLiteral("jpg")}, {QStringLiteral("image/png"), QStringLiteral("png")},
+      {QStringLiteral("image/jpeg"), QStringLiteral("jpg")},  {QStringLiteral("image/png"), QStringLiteral("png")},
       {QStringLiteral("image/heic"), QStringLiteral("heic")}, {QStringLiteral("image/heif"), QStringLiteral("heif")},
       {QStringLiteral("image/tiff"), QStringLiteral("tiff")}, {QStringLiteral("image/webp"), QStringLiteral("webp")},
       {QStringLiteral("image/bmp"), QStringLiteral("bmp")},
@@ -115,8 +109,8 @@ QCoro::Task<QString> AndroidMediaStore::prepareLibraryCache(MediaStoreExport req
   for (qsizetype i = 0; i < chosen.size(); ++i) {
     QCoro::Task<bool> checking = cacheFileMissingOrResized(paths[i], chosen[i].size);
     if (co_await checking) {
-      QCoro::Task<QVariant> copying = call(
-          names::kCopyToFile, QVariantMap{{QStringLiteral("id"), chosen[i].id}, {QStringLiteral("destPath"), paths[i]}});
+      QCoro::Task<QVariant> copying = call(names::kCopyToFile, QVariantMap{{QStringLiteral("id"), chosen[i].id},
+                                                                           {QStringLiteral("destPath"), paths[i]}});
       co_await copying;  // the answer tells nothing the next export would not see
     }
     if (request.onProgress) request.onProgress(i + 1, total);
@@ -152,7 +146,7 @@ QCoro::Task<bool> AndroidMediaStore::requestUntrash(QList<qint64> ids) {
   if (ids.isEmpty()) co_return true;
   QCoro::Task<QVariant> asking = call(names::kRequestUntrash, QVariantMap{{QStringLiteral("ids"), idList(ids)}});
   const QVariant reply = co_await asking;
-  co_return reply.typeId() == QMetaType::Bool && reply.toBool();
+  co_return reply.typeId() == QMetaType::Bool&& reply.toBool();
 }
 
 QCoro::Task<QHash<qint64, MediaStoreTrashState>> AndroidMediaStore::queryTrashState(QList<qint64> ids) {

@@ -13,6 +13,7 @@
 // files (CacheFileError) reach the caller.
 #pragma once
 
+#include <qcoro/qcorotask.h>
 #include <QHash>
 #include <QList>
 #include <QSet>
@@ -20,19 +21,18 @@
 #include <QStringList>
 #include <functional>
 #include <optional>
-#include <qcoro/qcorotask.h>
 
-#include "services/settings/app_settings.h"
 #include "services/photos/macos_photo.h"
+#include "services/settings/app_settings.h"
 
 namespace tovrin::app {
 
 struct MediaStorePhoto {
   qint64 id = 0;
-  QString mimeType;                // "application/octet-stream" when the host gave none
+  QString mimeType;  // "application/octet-stream" when the host gave none
   qint64 size = 0;
   qint64 dateModified = 0;
-  std::optional<qint64> created;   // Unix seconds
+  std::optional<qint64> created;  // Unix seconds
 
   // Reads one item of "queryPhotos": "dateTaken" (milliseconds) when above 0, else
   // "dateAdded" (seconds) when at least 1, else no creation date. A missing "id", "size" or

@@ -46,8 +46,8 @@ struct BatchOutcome {
 QCoro::Task<BatchOutcome> copyBatch(QVariantList items, bool allowNetwork) {
   BatchOutcome outcome;
   if (items.isEmpty()) co_return outcome;
-  QCoro::Task<QVariant> copying = call(names::kCopyBatch, QVariantMap{{QStringLiteral("items"), items},
-                                                                       {QStringLiteral("allowNetwork"), allowNetwork}});
+  QCoro::Task<QVariant> copying = call(
+      names::kCopyBatch, QVariantMap{{QStringLiteral("items"), items}, {QStringLiteral("allowNetwork"), allowNetwork}});
   const QVariant reply = co_await copying;
   if (isNullValue(reply)) co_return outcome;
   const QVariantMap map = mapElement(reply, QStringLiteral("copyBatch"));
@@ -93,9 +93,7 @@ QCoro::Task<PhotoAccessStatus> ApplePhotoLibrary::authorizationStatus() {
   return statusOf(names::kAuthorizationStatus);
 }
 
-QCoro::Task<PhotoAccessStatus> ApplePhotoLibrary::requestAccess() {
-  return statusOf(names::kRequestAccess);
-}
+QCoro::Task<PhotoAccessStatus> ApplePhotoLibrary::requestAccess() { return statusOf(names::kRequestAccess); }
 
 QCoro::Task<QList<MacosPhoto>> ApplePhotoLibrary::queryPhotos() {
   QCoro::Task<QVariant> querying = call(names::kQueryPhotos);
@@ -177,7 +175,8 @@ QCoro::Task<QHash<QString, QString>> ApplePhotoLibrary::originalFilenames(QStrin
   if (isNullValue(reply)) co_return found;
   const QVariantMap answered = mapElement(reply, QStringLiteral("originalFilenames"));
   for (auto entry = answered.cbegin(); entry != answered.cend(); ++entry) {
-    if (entry->typeId() == QMetaType::QString && !entry->toString().isEmpty()) found.insert(entry.key(), entry->toString());
+    if (entry->typeId() == QMetaType::QString && !entry->toString().isEmpty())
+      found.insert(entry.key(), entry->toString());
   }
   co_return found;
 }
@@ -186,16 +185,12 @@ QCoro::Task<bool> ApplePhotoLibrary::deleteAssets(QStringList assetIds) {
   if (assetIds.isEmpty()) co_return true;
   QCoro::Task<QVariant> deleting = call(names::kDeleteAssets, QVariantMap{{QStringLiteral("ids"), assetIds}});
   const QVariant reply = co_await deleting;
-  co_return reply.typeId() == QMetaType::Bool && reply.toBool();
+  co_return reply.typeId() == QMetaType::Bool&& reply.toBool();
 }
 
-QString ApplePhotoLibrary::cacheFolderPath() {
-  return appSupportFolderOrDefault() + u'/' + kCacheFolder;
-}
+QString ApplePhotoLibrary::cacheFolderPath() { return appSupportFolderOrDefault() + u'/' + kCacheFolder; }
 
-QCoro::Task<QString> ApplePhotoLibrary::cacheDirectory() {
-  return makeCacheFolder(cacheFolderPath());
-}
+QCoro::Task<QString> ApplePhotoLibrary::cacheDirectory() { return makeCacheFolder(cacheFolderPath()); }
 
 bool ApplePhotoLibrary::allows(const AppSettings& settings, const MacosPhoto& asset) {
   const QString extension = extensionFor(asset);
@@ -216,13 +211,9 @@ QString ApplePhotoLibrary::extensionFor(const MacosPhoto& asset) {
   return extension.isEmpty() ? QStringLiteral("jpg") : extension;
 }
 
-QString ApplePhotoLibrary::encodeIdentifier(QString id) {
-  return id.replace(u'/', u'_');
-}
+QString ApplePhotoLibrary::encodeIdentifier(QString id) { return id.replace(u'/', u'_'); }
 
-QString ApplePhotoLibrary::decodeIdentifier(QString encoded) {
-  return encoded.replace(u'_', u'/');
-}
+QString ApplePhotoLibrary::decodeIdentifier(QString encoded) { return encoded.replace(u'_', u'/'); }
 
 QString ApplePhotoLibrary::cacheFileName(const MacosPhoto& asset) {
   return encodeIdentifier(asset.id) + u'.' + extensionFor(asset);

@@ -11,16 +11,16 @@
 // reply's shape (ReplyFormatError) and of the cache files (CacheFileError) reach the caller.
 #pragma once
 
+#include <qcoro/qcorotask.h>
 #include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
 #include <functional>
 #include <optional>
-#include <qcoro/qcorotask.h>
 
-#include "services/settings/app_settings.h"
 #include "services/photos/macos_photo.h"
+#include "services/settings/app_settings.h"
 
 namespace tovrin::app {
 
@@ -29,8 +29,8 @@ enum class PhotoAccessStatus { authorized, limited, denied, restricted, notDeter
 // The request of one export (`ApplePhotoLibrary::prepareLibraryCache`). Every callback may
 // be empty.
 struct LibraryExport {
-  AppSettings settings;        // the format test
-  bool allowNetwork = false;   // whether the host may download originals
+  AppSettings settings;       // the format test
+  bool allowNetwork = false;  // whether the host may download originals
   // Keeps an asset in the export (the scan's date scope); empty: every asset.
   std::function<bool(const MacosPhoto&)> include;
   // Asked before each batch; true stops the export there.

@@ -6,9 +6,7 @@ namespace tovrin::app {
 
 namespace {
 
-QString normalized(const QString& path) {
-  return path.toLower().replace(u'\\', u'/');
-}
+QString normalized(const QString& path) { return path.toLower().replace(u'\\', u'/'); }
 
 }  // namespace
 

@@ -5,8 +5,8 @@
 
 #include "platform/channel_names.h"
 #include "platform/platform_exception.h"
-#include "services/system/distribution_channel.h"
 #include "services/settings/preferences.h"
+#include "services/system/distribution_channel.h"
 #include "utils/channel_call.h"
 #include "utils/reply_values.h"
 
@@ -66,9 +66,7 @@ FolderAccess& FolderAccess::instance() {
 FolderAccess::FolderAccess(const platform::Environment& environment, DiagnosticsLog& log)
     : environment_(environment), log_(log) {}
 
-bool FolderAccess::active() const {
-  return macOsChannelFor(environment_) == DistributionChannel::macAppStore;
-}
+bool FolderAccess::active() const { return macOsChannelFor(environment_) == DistributionChannel::macAppStore; }
 
 QCoro::Task<> FolderAccess::remember(QString path) {
   if (!active()) co_return;
@@ -161,8 +159,8 @@ QCoro::Task<FolderBookmarks> FolderAccess::load() {
 }
 
 QCoro::Task<> FolderAccess::save(FolderBookmarks bookmarks) {
-  QCoro::Task<> writing = Preferences::batch(
-      [text = encode(bookmarks)](PreferencesStore& store) { store.setValue(kBookmarksKey, text); });
+  QCoro::Task<> writing =
+      Preferences::batch([text = encode(bookmarks)](PreferencesStore& store) { store.setValue(kBookmarksKey, text); });
   co_await writing;
 }
 

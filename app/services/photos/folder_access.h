@@ -15,11 +15,11 @@
 // other than the host's own (PlatformException) reach the caller.
 #pragma once
 
+#include <qcoro/qcorotask.h>
 #include <QList>
 #include <QString>
 #include <QStringList>
 #include <utility>
-#include <qcoro/qcorotask.h>
 
 #include "platform/environment.h"
 #include "services/diagnostics/diagnostics_log.h"

@@ -11,7 +11,8 @@ ScopeCount LibraryListing::countFor(const ScanDates& dates) const {
   const std::optional<ScanDates::Span> span = dates.span(now_);
   ScopeCount count;
   for (const ListedPhoto& photo : photos_) {
-    if (span && !(photo.created && photo.created->isValid() && span->holds(photo.created->toMSecsSinceEpoch()))) continue;
+    if (span && !(photo.created && photo.created->isValid() && span->holds(photo.created->toMSecsSinceEpoch())))
+      continue;
     ++count.count;
     count.totalBytes += photo.size;
     if (photo.local) {
@@ -27,9 +28,7 @@ qsizetype LibraryListing::cloudCount() const {
   return std::count_if(photos_.cbegin(), photos_.cend(), [](const ListedPhoto& photo) { return !photo.local; });
 }
 
-bool LibraryListing::shouldPause() const {
-  return hasCloud() || photos_.size() >= kPauseThreshold;
-}
+bool LibraryListing::shouldPause() const { return hasCloud() || photos_.size() >= kPauseThreshold; }
 
 QList<int> LibraryListing::years() const {
   QSet<int> distinct;

@@ -24,8 +24,6 @@ ListedPhoto ListedPhoto::of(std::optional<qint64> createdSeconds, bool local, qi
   return listed;
 }
 
-ListedPhoto MacosPhoto::toListed() const {
-  return ListedPhoto::of(created, local, size);
-}
+ListedPhoto MacosPhoto::toListed() const { return ListedPhoto::of(created, local, size); }
 
 }  // namespace tovrin::app

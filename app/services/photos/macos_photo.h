@@ -23,11 +23,11 @@ struct ListedPhoto {
 
 struct MacosPhoto {
   QString id;
-  QString filename;                // "" when the host gave none
-  QString uti;                     // "" when the host gave none
-  qint64 size = 0;                 // bytes; 0 when the host gave none
-  std::optional<qint64> created;   // Unix seconds
-  bool local = true;               // the full-size file is on this machine
+  QString filename;               // "" when the host gave none
+  QString uti;                    // "" when the host gave none
+  qint64 size = 0;                // bytes; 0 when the host gave none
+  std::optional<qint64> created;  // Unix seconds
+  bool local = true;              // the full-size file is on this machine
 
   // Reads one item of the host's listing. A missing "id", or any key of the wrong type
   // ("modified" included, which is not kept), throws ReplyFormatError (utils/reply_values.h).

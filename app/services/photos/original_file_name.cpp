@@ -1,11 +1,11 @@
 #include "services/photos/original_file_name.h"
 
+#include <qcoro/qcorofuture.h>
 #include <QDir>
 #include <QFileInfo>
 #include <QPromise>
 #include <exception>
 #include <memory>
-#include <qcoro/qcorofuture.h>
 
 #include "services/photos/android_folder_library.h"
 #include "services/photos/android_media_store.h"

@@ -7,11 +7,11 @@
 // otherwise). UI thread only.
 #pragma once
 
+#include <qcoro/qcorotask.h>
 #include <QFuture>
 #include <QHash>
 #include <QString>
 #include <optional>
-#include <qcoro/qcorotask.h>
 
 #include "platform/environment.h"
 #include "services/photos/photo_origin.h"

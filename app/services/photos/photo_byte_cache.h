@@ -11,13 +11,13 @@
 // answers null is not stored either, so the next request asks again.
 #pragma once
 
+#include <qcoro/qcorotask.h>
 #include <QByteArray>
 #include <QHash>
 #include <QString>
 #include <functional>
 #include <list>
 #include <optional>
-#include <qcoro/qcorotask.h>
 
 namespace tovrin::app {
 

@@ -29,14 +29,13 @@ QFileInfoList regularFilesIn(const QString& folder) {
 }
 
 void removeFile(const QFileInfo& file) {
-  if (!QFile::remove(file.absoluteFilePath())) fail(QStringLiteral("cannot delete cache file"), file.absoluteFilePath());
+  if (!QFile::remove(file.absoluteFilePath()))
+    fail(QStringLiteral("cannot delete cache file"), file.absoluteFilePath());
 }
 
 }  // namespace
 
-QString appSupportFolderOrDefault() {
-  return AppSupportRoot::path().value_or(AppSupportRoot::platformFolder());
-}
+QString appSupportFolderOrDefault() { return AppSupportRoot::path().value_or(AppSupportRoot::platformFolder()); }
 
 bool liesDirectlyInSupportFolder(const QString& path, const QString& relativeFolder) {
   const std::optional<QString> root = AppSupportRoot::path();
@@ -105,7 +104,8 @@ QCoro::Task<EvictionResult> evictToSizeCap(QString folder) {
 QCoro::Task<> touchCacheFile(QString path) {
   QCoro::Task<> touching = onWorker([path] {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly) || !file.setFileTime(QDateTime::currentDateTime(), QFileDevice::FileModificationTime)) {
+    if (!file.open(QIODevice::ReadOnly) ||
+        !file.setFileTime(QDateTime::currentDateTime(), QFileDevice::FileModificationTime)) {
       fail(QStringLiteral("cannot touch cache file"), path);
     }
   });

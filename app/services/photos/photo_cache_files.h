@@ -7,9 +7,9 @@
 // throw CacheFileError.
 #pragma once
 
+#include <qcoro/qcorotask.h>
 #include <QSet>
 #include <QString>
-#include <qcoro/qcorotask.h>
 #include <stdexcept>
 
 namespace tovrin::app {

@@ -1,14 +1,14 @@
 #include "services/photos/photo_details.h"
 
+#include <libheif/heif.h>
+#include <qcoro/qcorofuture.h>
 #include <QBuffer>
 #include <QFile>
 #include <QImageReader>
 #include <QtConcurrent/QtConcurrentRun>
 #include <exiv2/exiv2.hpp>
-#include <libheif/heif.h>
 #include <mutex>
 #include <numeric>
-#include <qcoro/qcorofuture.h>
 
 #include "utils/background_pool.h"
 
@@ -34,8 +34,8 @@ Exiv2::ExifData readExif(const QByteArray& bytes) {
 // libexiv2 0.27 hands the image out as std::auto_ptr.
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wdeprecated-declarations"
-    const Exiv2::Image::AutoPtr image =
-        Exiv2::ImageFactory::open(reinterpret_cast<const Exiv2::byte*>(bytes.constData()), static_cast<long>(bytes.size()));
+    const Exiv2::Image::AutoPtr image = Exiv2::ImageFactory::open(
+        reinterpret_cast<const Exiv2::byte*>(bytes.constData()), static_cast<long>(bytes.size()));
 #pragma GCC diagnostic pop
     image->readMetadata();
     return image->exifData();
@@ -80,7 +80,8 @@ enum class RationalForm { decimal, fraction };
 
 // The tag's printable text: a rational (first value) as a decimal or a fraction, anything else
 // as libexiv2 writes its values. nullopt when absent or empty.
-std::optional<QString> tagText(const Exiv2::ExifData& exif, const char* key, RationalForm form = RationalForm::decimal) {
+std::optional<QString> tagText(const Exiv2::ExifData& exif, const char* key,
+                               RationalForm form = RationalForm::decimal) {
   const Exiv2::Exifdatum* tag = findTag(exif, key);
   if (tag == nullptr || tag->count() == 0) return std::nullopt;
   const Exiv2::Value& value = tag->value();
@@ -136,8 +137,8 @@ std::optional<PixelSize> heifSize(const QByteArray& bytes) {
 }
 
 bool looksLikeHeif(const QByteArray& bytes) {
-  const heif_filetype_result type =
-      heif_check_filetype(reinterpret_cast<const uint8_t*>(bytes.constData()), static_cast<int>(std::min<qsizetype>(bytes.size(), 64)));
+  const heif_filetype_result type = heif_check_filetype(reinterpret_cast<const uint8_t*>(bytes.constData()),
+                                                        static_cast<int>(std::min<qsizetype>(bytes.size(), 64)));
   return type == heif_filetype_yes_supported || type == heif_filetype_maybe;
 }
 

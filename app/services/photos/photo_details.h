@@ -1,9 +1,9 @@
 // What the photo details sheet shows about one file: its pixel size and a few EXIF values.
 #pragma once
 
+#include <qcoro/qcorotask.h>
 #include <QString>
 #include <optional>
-#include <qcoro/qcorotask.h>
 
 namespace tovrin::app {
 

@@ -2,16 +2,16 @@
 // listing and export cache), the bytes of one photo and its details. UI thread only.
 #pragma once
 
+#include <qcoro/qcorotask.h>
 #include <QByteArray>
 #include <QList>
 #include <QString>
 #include <optional>
-#include <qcoro/qcorotask.h>
 
-#include "services/settings/app_settings.h"
 #include "services/photos/apple_photo_library.h"
 #include "services/photos/macos_photo.h"
 #include "services/photos/photo_details.h"
+#include "services/settings/app_settings.h"
 
 namespace tovrin::app {
 

@@ -81,7 +81,9 @@ bool ScanDates::includes(const std::optional<QDateTime>& captured, const QDateTi
 
 std::optional<ScanDates::Span> ScanDates::span(const QDateTime& now) const {
   const auto yearSpan = [](int year) {
-    const auto startOf = [](int y) { return QDateTime(QDate(y, 1, 1), QTime(0, 0), Qt::LocalTime).toMSecsSinceEpoch(); };
+    const auto startOf = [](int y) {
+      return QDateTime(QDate(y, 1, 1), QTime(0, 0), Qt::LocalTime).toMSecsSinceEpoch();
+    };
     return Span{startOf(year), startOf(year + 1)};
   };
   switch (preset_) {

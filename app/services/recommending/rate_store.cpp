@@ -17,7 +17,8 @@ QList<QUrl> rateStoreUris(RateStore store) {
     case RateStore::appStore:
       return {QUrl(QStringLiteral("https://") + kAppleReviewPage)};
     case RateStore::macAppStore:
-      return {QUrl(QStringLiteral("macappstore://") + kAppleReviewPage), QUrl(QStringLiteral("https://") + kAppleReviewPage)};
+      return {QUrl(QStringLiteral("macappstore://") + kAppleReviewPage),
+              QUrl(QStringLiteral("https://") + kAppleReviewPage)};
     case RateStore::googlePlay:
       return {QUrl(QStringLiteral("market://details?id=") + kPlayPackage),
               QUrl(QStringLiteral("https://play.google.com/store/apps/details?id=") + kPlayPackage)};

@@ -1,9 +1,9 @@
-#include "services/updates/app_update.h"
-#include "utils/current_localizations.h"
+#include "services/real_services.h"
+#include "services/recommending/share_and_rate.h"
 #include "services/system/distribution_channel.h"
 #include "services/system/link_opener.h"
-#include "services/recommending/share_and_rate.h"
-#include "services/real_services.h"
+#include "services/updates/app_update.h"
+#include "utils/current_localizations.h"
 
 namespace tovrin::app {
 namespace {
@@ -14,8 +14,9 @@ class RealRecommending final : public Recommending {
   std::optional<RateStore> rateStore() const override { return currentRateStore(); }
 
   QCoro::Task<> rateApp(RateStore store, std::function<void(const QString&)> showMessage) override {
-    return app::rateApp(currentLocalizations().catalogue(), store,
-                        [](QUrl url) { return openLinkOnDesktop(std::move(url)); }, std::move(showMessage));
+    return app::rateApp(
+        currentLocalizations().catalogue(), store, [](QUrl url) { return openLinkOnDesktop(std::move(url)); },
+        std::move(showMessage));
   }
 
   bool checksForUpdates() const override { return app::checksForUpdates(resolveDistributionChannel()); }

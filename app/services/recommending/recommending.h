@@ -2,14 +2,14 @@
 // page to rate it, and the process's update checker. UI thread only.
 #pragma once
 
+#include <qcoro/qcorotask.h>
 #include <QString>
 #include <QWidget>
 #include <functional>
 #include <optional>
-#include <qcoro/qcorotask.h>
 
-#include "services/updates/update_checker.h"
 #include "services/recommending/rate_store.h"
+#include "services/updates/update_checker.h"
 
 namespace tovrin::app {
 

@@ -1,9 +1,9 @@
 #include "services/recommending/share_and_rate.h"
 
-#include "utils/current_localizations.h"
 #include "services/about/maker_info.h"
-#include "utils/catalogue_text.h"
 #include "services/system/share_dialog.h"
+#include "utils/catalogue_text.h"
+#include "utils/current_localizations.h"
 
 namespace tovrin::app {
 
@@ -38,7 +38,8 @@ QCoro::Task<> shareApp(QWidget* control) {
   const QString subject = catalogueText(texts->shareAppSubject(name));
   bool anchored = false;
   const QRect origin = ShareDialog::originOf(control, &anchored);
-  auto* dialog = new ShareDialog(message, subject, std::nullopt, origin, anchored, control ? control->window() : nullptr);
+  auto* dialog =
+      new ShareDialog(message, subject, std::nullopt, origin, anchored, control ? control->window() : nullptr);
   auto closing = ShareDialog::openUntilClosed(dialog);
   co_await closing;
 }

@@ -2,11 +2,11 @@
 // opening its page in a store to rate it.
 #pragma once
 
+#include <qcoro/qcorotask.h>
 #include <QString>
 #include <QWidget>
 #include <functional>
 #include <memory>
-#include <qcoro/qcorotask.h>
 
 #include "l10n/app_localizations.h"
 #include "services/recommending/rate_store.h"

@@ -7,10 +7,10 @@
 // counts, trash days and sensitivities are stored and returned unchanged.
 #pragma once
 
+#include <qcoro/qcorotask.h>
 #include <QString>
 #include <QStringList>
 #include <optional>
-#include <qcoro/qcorotask.h>
 
 #include "bridge/records.h"
 #include "services/settings/settings_enumerations.h"
@@ -33,8 +33,8 @@ struct ScanOptionsRequest {
 // One field per setting, with the default a missing preference key gives. The preference
 // key of each field is its name in snake case ("recent_libraries", ...).
 struct AppSettings {
-  QStringList recentLibraries;  // folder paths, newest first, at most 8 after withRecentLibrary
-  QStringList lastScanRoots;    // folder paths of the last folder scan
+  QStringList recentLibraries;        // folder paths, newest first, at most 8 after withRecentLibrary
+  QStringList lastScanRoots;          // folder paths of the last folder scan
   double blurSensitivity = 0.5;       // 0 to 1
   double duplicateSensitivity = 0.5;  // 0 to 1
   bool includeSubfolders = true;

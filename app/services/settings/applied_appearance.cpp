@@ -1,7 +1,7 @@
 #include "services/settings/applied_appearance.h"
 
-#include "utils/app_locale.h"
 #include "theme/app_theme_mode.h"
+#include "utils/app_locale.h"
 #include "utils/locale_from_bcp47.h"
 
 namespace tovrin::app {

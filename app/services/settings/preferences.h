@@ -8,8 +8,8 @@
 //   const bool done = co_await reading;
 #pragma once
 
-#include <QThreadPool>
 #include <qcoro/qcorotask.h>
+#include <QThreadPool>
 #include <type_traits>
 
 #include "services/settings/preferences_store.h"

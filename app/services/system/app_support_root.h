@@ -6,9 +6,9 @@
 // false. The folder itself is created by whoever first writes into it.
 #pragma once
 
+#include <qcoro/qcorotask.h>
 #include <QString>
 #include <optional>
-#include <qcoro/qcorotask.h>
 
 namespace tovrin::app {
 

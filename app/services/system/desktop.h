@@ -3,12 +3,12 @@
 // never block the event loop. UI thread only.
 #pragma once
 
+#include <qcoro/qcorotask.h>
 #include <QRect>
 #include <QString>
 #include <QUrl>
 #include <QWidget>
 #include <optional>
-#include <qcoro/qcorotask.h>
 
 #include "services/system/url_opener.h"
 

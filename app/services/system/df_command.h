@@ -1,10 +1,10 @@
 // Running `df` with the POSIX output format, for the free-space and mount-point probes.
 #pragma once
 
+#include <qcoro/qcorotask.h>
 #include <QString>
 #include <QStringList>
 #include <optional>
-#include <qcoro/qcorotask.h>
 
 #include "platform/process_runner.h"
 

@@ -4,7 +4,7 @@ namespace tovrin::app {
 
 DistributionChannel macOsChannelFor(const platform::Environment& environment) {
   return environment.contains(QStringLiteral("APP_SANDBOX_CONTAINER_ID")) ? DistributionChannel::macAppStore
-                                                                            : DistributionChannel::directDmg;
+                                                                          : DistributionChannel::directDmg;
 }
 
 DistributionChannel resolveDistributionChannel() { return macOsChannelFor(platform::Environment::system()); }

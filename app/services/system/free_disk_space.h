@@ -1,10 +1,10 @@
 // The free space of the volume holding a path, as the POSIX output of `df` reports it.
 #pragma once
 
+#include <qcoro/qcorotask.h>
 #include <QString>
 #include <QStringList>
 #include <optional>
-#include <qcoro/qcorotask.h>
 
 #include "platform/process_runner.h"
 
@@ -17,14 +17,14 @@ class FreeDiskSpace {
   // started, does not end within 3 s (it is then killed), ends other than with status 0, or
   // prints nothing `parseDfOutput` understands. A path beginning with "-" is passed as
   // "./<path>", so df never takes it for an option. UI thread; `runner` must outlive the task.
-  static QCoro::Task<std::optional<qint64>> forPath(QString path,
-                                                    platform::ProcessRunner& runner = platform::ProcessRunner::system());
+  static QCoro::Task<std::optional<qint64>> forPath(
+      QString path, platform::ProcessRunner& runner = platform::ProcessRunner::system());
 
   // The smallest free space of the volumes holding `paths`: `forPath` of each path in turn,
   // each awaited before the next; paths that give nullopt are skipped. nullopt when no path
   // gave a value (an empty list included). Never fails. UI thread; `runner` must outlive it.
-  static QCoro::Task<std::optional<qint64>> forPaths(QStringList paths,
-                                                     platform::ProcessRunner& runner = platform::ProcessRunner::system());
+  static QCoro::Task<std::optional<qint64>> forPaths(
+      QStringList paths, platform::ProcessRunner& runner = platform::ProcessRunner::system());
 
   // The available bytes of the first data line of `df -Pk` output: the header line, then
   // lines of source, size, used, available (1024-byte blocks), capacity and mount point.

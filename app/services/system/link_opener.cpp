@@ -11,10 +11,9 @@ enum class HandlerLookup { found, none, unavailable };
 // What `xdg-mime` says of the desktop's default handler of `scheme`.
 QCoro::Task<HandlerLookup> lookUpSchemeHandler(QString scheme, platform::ProcessRunner& runner,
                                                std::chrono::milliseconds limit) {
-  auto querying = runner.run(QStringLiteral("xdg-mime"),
-                             {QStringLiteral("query"), QStringLiteral("default"),
-                              QStringLiteral("x-scheme-handler/") + scheme},
-                             limit);
+  auto querying = runner.run(
+      QStringLiteral("xdg-mime"),
+      {QStringLiteral("query"), QStringLiteral("default"), QStringLiteral("x-scheme-handler/") + scheme}, limit);
   const platform::ProcessResult result = co_await querying;
   if (result.outcome == platform::ProcessResult::Outcome::failedToStart) co_return HandlerLookup::unavailable;
   // A desktop whose lookup fails or hangs would not open the link either.
@@ -40,9 +39,9 @@ QCoro::Task<bool> composeMailOnDesktop(QString subject, QString body, QString at
   auto looking = lookUpSchemeHandler(QStringLiteral("mailto"), runner, lookupLimit);
   const HandlerLookup handler = co_await looking;
   if (handler == HandlerLookup::none) co_return false;
-  co_return runner.startDetached(QStringLiteral("xdg-email"),
-                                 {QStringLiteral("--subject"), subject, QStringLiteral("--body"), body,
-                                  QStringLiteral("--attach"), attachment});
+  co_return runner.startDetached(
+      QStringLiteral("xdg-email"),
+      {QStringLiteral("--subject"), subject, QStringLiteral("--body"), body, QStringLiteral("--attach"), attachment});
 }
 
 }  // namespace tovrin::app

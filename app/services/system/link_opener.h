@@ -11,9 +11,9 @@
 // thread; `runner` must outlive the task.
 #pragma once
 
+#include <qcoro/qcorotask.h>
 #include <QUrl>
 #include <chrono>
-#include <qcoro/qcorotask.h>
 
 #include "platform/process_runner.h"
 

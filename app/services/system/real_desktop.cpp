@@ -1,13 +1,13 @@
+#include <qcoro/qcorosignal.h>
 #include <QClipboard>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QPointer>
-#include <qcoro/qcorosignal.h>
 
-#include "services/system/link_opener.h"
 #include "services/real_services.h"
+#include "services/system/link_opener.h"
 #include "services/system/share_dialog.h"
 
 namespace tovrin::app {

@@ -1,7 +1,7 @@
-#include "services/system/free_disk_space.h"
 #include "services/diagnostics/storage_headroom.h"
-#include "utils/detached_task.h"
 #include "services/real_services.h"
+#include "services/system/free_disk_space.h"
+#include "utils/detached_task.h"
 
 namespace tovrin::app {
 namespace {

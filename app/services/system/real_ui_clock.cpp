@@ -1,5 +1,5 @@
-#include <QTimer>
 #include <qcoro/qcorotimer.h>
+#include <QTimer>
 
 #include "platform/clock.h"
 #include "services/real_services.h"

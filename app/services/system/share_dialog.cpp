@@ -1,24 +1,24 @@
 #include "services/system/share_dialog.h"
 
+#include <qcoro/qcorosignal.h>
 #include <QClipboard>
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QFileInfo>
 #include <QGuiApplication>
-#include <QPointer>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QUrlQuery>
 #include <QVBoxLayout>
 #include <chrono>
-#include <qcoro/qcorosignal.h>
 
 #include "platform/process_runner.h"
-#include "utils/current_localizations.h"
 #include "services/system/link_opener.h"
-#include "utils/detached_task.h"
 #include "utils/catalogue_text.h"
+#include "utils/current_localizations.h"
+#include "utils/detached_task.h"
 
 namespace tovrin::app {
 

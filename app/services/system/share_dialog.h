@@ -5,11 +5,11 @@
 // started; when none can be, it stays open and says so.
 #pragma once
 
+#include <qcoro/qcorotask.h>
 #include <QDialog>
 #include <QRect>
 #include <QString>
 #include <optional>
-#include <qcoro/qcorotask.h>
 
 class QLabel;
 class QPushButton;

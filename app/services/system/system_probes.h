@@ -2,10 +2,10 @@
 // line written to the diagnostics log at the phases of a clean-up.
 #pragma once
 
+#include <qcoro/qcorotask.h>
 #include <QString>
 #include <QStringList>
 #include <optional>
-#include <qcoro/qcorotask.h>
 
 namespace tovrin::app {
 

@@ -1,9 +1,9 @@
 // The machine's thermal state, as the host reports it on the "tovrin_app/thermal" channel.
 #pragma once
 
+#include <qcoro/qcorotask.h>
 #include <QString>
 #include <optional>
-#include <qcoro/qcorotask.h>
 
 #include "platform/method_channel_registry.h"
 

@@ -3,11 +3,11 @@
 // move time by hand (the harness's fake clock) instead of waiting. UI thread only.
 #pragma once
 
+#include <qcoro/qcorotask.h>
 #include <QDateTime>
 #include <chrono>
 #include <functional>
 #include <memory>
-#include <qcoro/qcorotask.h>
 
 namespace tovrin::app {
 

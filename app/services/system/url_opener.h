@@ -3,9 +3,9 @@
 // own.
 #pragma once
 
+#include <qcoro/qcorotask.h>
 #include <QUrl>
 #include <functional>
-#include <qcoro/qcorotask.h>
 
 namespace tovrin::app {
 

@@ -48,7 +48,7 @@ std::optional<QString> optionalText(const Json& entry, const char* key) {
 
 AndroidTrashRecord recordOf(const Json& entry) {
   if (!entry.is_object()) throw RecordsFileError("an entry is no object");
-  return {requiredInteger(entry, "mediaStoreId"), requiredInteger(entry, "photoId"),
+  return {requiredInteger(entry, "mediaStoreId"),  requiredInteger(entry, "photoId"),
           requiredText(entry, "fileName"),         optionalText(entry, "folder"),
           requiredInteger(entry, "trashedAtUnix"), optionalInteger(entry, "expiresAtUnix"),
           optionalText(entry, "thumbnailPath"),    optionalText(entry, "volume"),

@@ -9,11 +9,11 @@
 // temporary file and a rename, and a file that cannot be read is moved aside first.
 #pragma once
 
+#include <qcoro/qcorotask.h>
 #include <QList>
 #include <QSet>
 #include <QString>
 #include <optional>
-#include <qcoro/qcorotask.h>
 
 #include "services/trash/trash_index_lock.h"
 #include "utils/records_file.h"
@@ -21,9 +21,9 @@
 namespace tovrin::app {
 
 struct AndroidTrashRecord {
-  qint64 mediaStoreId = 0;  // the photo's id in the media store
-  qint64 photoId = 0;       // its id in the index
-  QString fileName;         // the name to show
+  qint64 mediaStoreId = 0;        // the photo's id in the media store
+  qint64 photoId = 0;             // its id in the index
+  QString fileName;               // the name to show
   std::optional<QString> folder;  // the relative folder to show
   qint64 trashedAtUnix = 0;
   std::optional<qint64> expiresAtUnix;  // when the library's trash removes it

@@ -2,9 +2,9 @@
 // mount point (`identifyDrive`) and the check of a drive record against it (`checkDrive`).
 #pragma once
 
+#include <qcoro/qcorotask.h>
 #include <QString>
 #include <optional>
-#include <qcoro/qcorotask.h>
 
 #include "platform/process_runner.h"
 #include "services/trash/trash_drive_store.h"

@@ -1,6 +1,6 @@
+#include "services/real_services.h"
 #include "services/trash/bridge_trash_library.h"
 #include "services/trash/system_trash_opener.h"
-#include "services/real_services.h"
 
 namespace tovrin::app {
 namespace {

@@ -1,14 +1,14 @@
 #include "services/trash/restore_to_folder.h"
 
+#include <fcntl.h>
+#include <unistd.h>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <cerrno>
 #include <cstring>
-#include <fcntl.h>
 #include <memory>
 #include <vector>
-#include <unistd.h>
 
 #include "utils/worker_task.h"
 
@@ -23,7 +23,8 @@ constexpr qint64 kChunkBytes = 1024 * 1024;
 }
 
 void openForReading(QFile& file) {
-  if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) fail(QStringLiteral("cannot open"), file.fileName(), file.errorString());
+  if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+    fail(QStringLiteral("cannot open"), file.fileName(), file.errorString());
 }
 
 QByteArray readChunk(QFile& file) {
@@ -68,7 +69,8 @@ struct Target {
 // Creates `path` only when nothing, not even a dangling link, is there; no file when
 // something is.
 std::unique_ptr<QFile> createExclusively(const QString& path) {
-  const int descriptor = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+  const int descriptor =
+      ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
   if (descriptor < 0) {
     if (errno == EEXIST) return nullptr;
     fail(QStringLiteral("cannot create"), path, QString::fromLocal8Bit(std::strerror(errno)));
@@ -147,7 +149,8 @@ bool sameBytes(const QString& a, const QString& b) {
 }
 
 QCoro::Task<QString> copyVerifiedToFolder(QString source, QString folder, QString name, CopyComparison compare) {
-  QCoro::Task<QString> copying = onWorker([source, folder, name, compare] { return copyVerified(source, folder, name, compare); });
+  QCoro::Task<QString> copying =
+      onWorker([source, folder, name, compare] { return copyVerified(source, folder, name, compare); });
   const QString path = co_await copying;
   co_return path;
 }

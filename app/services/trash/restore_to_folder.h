@@ -3,9 +3,9 @@
 // caller may remove the trash entry.
 #pragma once
 
+#include <qcoro/qcorotask.h>
 #include <QString>
 #include <functional>
-#include <qcoro/qcorotask.h>
 #include <stdexcept>
 #include <string>
 

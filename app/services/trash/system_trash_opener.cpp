@@ -30,7 +30,8 @@ bool canOpenSystemTrash(const platform::Environment& environment) {
 }
 
 void openSystemTrash(const platform::Environment& environment) {
-  const std::optional<SystemTrashOpenCommand> command = systemTrashOpenCommand(macOsChannelFor(environment), environment);
+  const std::optional<SystemTrashOpenCommand> command =
+      systemTrashOpenCommand(macOsChannelFor(environment), environment);
   if (!command) return;
   platform::ProcessRunner::system().startDetached(command->executable, command->args);  // failure ignored
 }

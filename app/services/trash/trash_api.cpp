@@ -26,7 +26,8 @@ void writeConsoleLine(const char* prefix, const std::exception& error) {
 
 }  // namespace
 
-TrashApi::TrashApi(TrashLibrary& library, TrashDriveStore& drives, TrashIndexLock& lock, platform::ProcessRunner& runner)
+TrashApi::TrashApi(TrashLibrary& library, TrashDriveStore& drives, TrashIndexLock& lock,
+                   platform::ProcessRunner& runner)
     : library_(library), drives_(drives), lock_(lock), runner_(runner) {}
 
 QCoro::Task<std::vector<bridge::TrashEntryDto>> TrashApi::list(const Holder* held) {
@@ -91,7 +92,8 @@ QCoro::Task<RestoreDriveCheck> TrashApi::checkRestoreDrive(bridge::TrashEntryDto
     const QString id = QString::fromStdString(entry.id);
     QCoro::Task<QList<TrashDriveRecord>> loading = onWorker([&drives = drives_] { return drives.load(); });
     const QList<TrashDriveRecord> records = co_await loading;
-    const auto record = std::find_if(records.begin(), records.end(), [&](const TrashDriveRecord& r) { return r.entryId == id; });
+    const auto record =
+        std::find_if(records.begin(), records.end(), [&](const TrashDriveRecord& r) { return r.entryId == id; });
     if (record == records.end()) co_return RestoreDriveCheck{};
     QCoro::Task<DriveCheck> checking = checkDrive(*record, runner_);
     const DriveCheck check = co_await checking;

@@ -7,10 +7,10 @@
 // store, whose lock is taken while the trash lock is held (never the reverse). UI thread.
 #pragma once
 
+#include <qcoro/qcorotask.h>
 #include <QSet>
 #include <QString>
 #include <QStringList>
-#include <qcoro/qcorotask.h>
 #include <stdexcept>
 #include <vector>
 

@@ -29,7 +29,8 @@ TrashDriveRecord recordOf(const Json& entry) {
   if (!entryId.is_string()) throw RecordsFileError("an entry has no text \"entryId\"");
   if (!root.is_string()) throw RecordsFileError("an entry has no text \"root\"");
   if (!identity.is_string() && !identity.is_null()) throw RecordsFileError("an entry's \"identity\" is no text");
-  return {textOf(entryId), textOf(root), identity.is_string() ? std::optional<QString>(textOf(identity)) : std::nullopt};
+  return {textOf(entryId), textOf(root),
+          identity.is_string() ? std::optional<QString>(textOf(identity)) : std::nullopt};
 }
 
 // Puts `record` under its entry id: in place when the id has a record, else at the end.

@@ -10,11 +10,11 @@
 // records, and is moved aside ("<file>.damaged") before the next save replaces it.
 #pragma once
 
+#include <qcoro/qcorotask.h>
 #include <QList>
 #include <QString>
 #include <QStringList>
 #include <optional>
-#include <qcoro/qcorotask.h>
 
 #include "services/trash/trash_index_lock.h"
 #include "utils/records_file.h"

@@ -14,7 +14,8 @@ void TrashIndexLock::release() {
   // between; the next caller resumes on a later turn of the event loop.
   const std::coroutine_handle<> next = waiting_.front();
   waiting_.pop_front();
-  QMetaObject::invokeMethod(QCoreApplication::instance(), [next] { next.resume(); }, Qt::QueuedConnection);
+  QMetaObject::invokeMethod(
+      QCoreApplication::instance(), [next] { next.resume(); }, Qt::QueuedConnection);
 }
 
 TrashIndexLock& trashIndexLock() {

@@ -15,9 +15,9 @@
 // UI thread only (the turn is handed over through the event loop).
 #pragma once
 
+#include <qcoro/qcorotask.h>
 #include <coroutine>
 #include <deque>
-#include <qcoro/qcorotask.h>
 #include <type_traits>
 #include <utility>
 
@@ -46,8 +46,7 @@ class TrashIndexLock {
   // With `held` a holder of this lock the action runs at once with that holder. `action` is
   // kept alive until its task has completed.
   template <typename Action>
-  auto run(Action action, const Holder* held = nullptr)
-      -> std::invoke_result_t<Action&, const Holder&> {
+  auto run(Action action, const Holder* held = nullptr) -> std::invoke_result_t<Action&, const Holder&> {
     return runAction(std::move(action), held);
   }
 

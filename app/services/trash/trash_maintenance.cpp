@@ -43,8 +43,10 @@ QCoro::Task<qint64> removeInterruptedMoves(TrashApi& trash, std::vector<bridge::
   QCoro::Task<InterruptedMoves> finding = onWorker([entries = std::move(entries)]() mutable {
     InterruptedMoves found;
     for (bridge::TrashEntryDto& entry : entries) {
-      if (isListedInTrash(entry) && isInterruptedTrashMove(entry)) found.ids.append(QString::fromStdString(entry.id));
-      else found.others.push_back(std::move(entry));
+      if (isListedInTrash(entry) && isInterruptedTrashMove(entry))
+        found.ids.append(QString::fromStdString(entry.id));
+      else
+        found.others.push_back(std::move(entry));
     }
     return found;
   });
@@ -80,7 +82,8 @@ qint64 trashExpiryCutoff(const QDateTime& now, qint64 days) {
   return wholeSecondsBelow(now.toMSecsSinceEpoch() - days * kSecondsPerDay * 1000);
 }
 
-QCoro::Task<qint64> sweepLibraryCopies(TrashApi& trash, std::vector<bridge::TrashEntryDto> entries, const Holder* held) {
+QCoro::Task<qint64> sweepLibraryCopies(TrashApi& trash, std::vector<bridge::TrashEntryDto> entries,
+                                       const Holder* held) {
   QCoro::Task<qint64> sweeping = trash.lock().run(
       [&trash, entries = std::move(entries)](const Holder& holder) -> QCoro::Task<qint64> {
         const QSet<QString>& held = heldLibraryCopyIds();
@@ -101,24 +104,24 @@ QCoro::Task<qint64> sweepLibraryCopies(TrashApi& trash, std::vector<bridge::Tras
 }
 
 QCoro::Task<qint64> runTrashMaintenance(TrashApi& trash, AppSettings settings, const platform::Clock& clock) {
-  QCoro::Task<qint64> maintaining = trash.lock().run([&trash, days = settings.autoEmptyTrashDays,
-                                                      &clock](const Holder& holder) -> QCoro::Task<qint64> {
-    QCoro::Task<std::vector<bridge::TrashEntryDto>> listing = trash.list(&holder);
-    std::vector<bridge::TrashEntryDto> entries = co_await listing;
-    QCoro::Task<qint64> sweeping = sweepLibraryCopies(trash, entries, &holder);
-    const qint64 swept = co_await sweeping;
-    QCoro::Task<qint64> clearing = removeInterruptedMoves(trash, entries, holder);
-    const qint64 interrupted = co_await clearing;
-    const qint64 cleared = swept + interrupted;
-    if (days < 1) co_return cleared;
-    QStringList ids = expiredIds(entries, trashExpiryCutoff(clock.now(), days),
-                                 permanentlyDeleteAndroidFolderCacheOriginals());
-    if (ids.isEmpty()) co_return cleared;
-    const qint64 removed = ids.size() + cleared;
-    QCoro::Task<> removing = trash.remove(std::move(ids), &holder);
-    co_await removing;
-    co_return removed;
-  });
+  QCoro::Task<qint64> maintaining = trash.lock().run(
+      [&trash, days = settings.autoEmptyTrashDays, &clock](const Holder& holder) -> QCoro::Task<qint64> {
+        QCoro::Task<std::vector<bridge::TrashEntryDto>> listing = trash.list(&holder);
+        std::vector<bridge::TrashEntryDto> entries = co_await listing;
+        QCoro::Task<qint64> sweeping = sweepLibraryCopies(trash, entries, &holder);
+        const qint64 swept = co_await sweeping;
+        QCoro::Task<qint64> clearing = removeInterruptedMoves(trash, entries, holder);
+        const qint64 interrupted = co_await clearing;
+        const qint64 cleared = swept + interrupted;
+        if (days < 1) co_return cleared;
+        QStringList ids =
+            expiredIds(entries, trashExpiryCutoff(clock.now(), days), permanentlyDeleteAndroidFolderCacheOriginals());
+        if (ids.isEmpty()) co_return cleared;
+        const qint64 removed = ids.size() + cleared;
+        QCoro::Task<> removing = trash.remove(std::move(ids), &holder);
+        co_await removing;
+        co_return removed;
+      });
   const qint64 removed = co_await maintaining;
   co_return removed;
 }

@@ -7,10 +7,10 @@
 // photo that a commit moved into the trash while the library deleted the photo.
 #pragma once
 
+#include <qcoro/qcorotask.h>
 #include <QDateTime>
 #include <QSet>
 #include <QString>
-#include <qcoro/qcorotask.h>
 #include <vector>
 
 #include "bridge/records.h"

@@ -3,9 +3,9 @@
 // interleave with a commit or the maintenance. UI thread only.
 #pragma once
 
+#include <qcoro/qcorotask.h>
 #include <QString>
 #include <QStringList>
-#include <qcoro/qcorotask.h>
 #include <vector>
 
 #include "bridge/records.h"

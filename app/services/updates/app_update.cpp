@@ -1,7 +1,7 @@
 #include "services/updates/app_update.h"
 
-#include "utils/current_localizations.h"
 #include "utils/catalogue_text.h"
+#include "utils/current_localizations.h"
 
 namespace tovrin::app {
 

@@ -1,9 +1,9 @@
 // The process's update checker and the update dialog's texts from the current catalogue.
 #pragma once
 
+#include "services/system/distribution_channel.h"
 #include "services/updates/update_checker.h"
 #include "services/updates/update_dialog_strings.h"
-#include "services/system/distribution_channel.h"
 
 namespace tovrin::app {
 

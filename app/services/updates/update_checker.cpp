@@ -1,17 +1,17 @@
 #include "services/updates/update_checker.h"
 
+#include <qcoro/qcoronetworkreply.h>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QPointer>
 #include <QTimer>
 #include <QUrlQuery>
-#include <qcoro/qcoronetworkreply.h>
 #include <stdexcept>
 
 #include "packages/ui_kit/manifest_body.h"
+#include "services/about/build_info.h"
 #include "services/updates/release_version.h"
 #include "services/updates/update_endpoint.h"
-#include "services/about/build_info.h"
 
 namespace tovrin::app {
 namespace {

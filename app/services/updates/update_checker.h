@@ -10,12 +10,12 @@
 // finishes last sets the final status.
 #pragma once
 
+#include <qcoro/qcorotask.h>
 #include <QNetworkAccessManager>
 #include <QObject>
 #include <QString>
 #include <chrono>
 #include <optional>
-#include <qcoro/qcorotask.h>
 
 #include "services/updates/update_check_status.h"
 #include "services/updates/update_manifest.h"

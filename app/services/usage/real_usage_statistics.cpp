@@ -1,6 +1,6 @@
+#include "services/real_services.h"
 #include "services/usage/usage.h"
 #include "services/usage/usage_scan_record.h"
-#include "services/real_services.h"
 
 namespace tovrin::app {
 namespace {

@@ -4,8 +4,8 @@
 
 #include <vector>
 
-#include "services/usage/usage_enums.h"
 #include "services/settings/app_settings.h"
+#include "services/usage/usage_enums.h"
 
 namespace tovrin::app {
 

@@ -9,16 +9,30 @@ namespace {
 
 constexpr std::array<std::string_view, 6> kTabNames{"exact", "similar", "bursts", "screenshots", "quality", "other"};
 
-constexpr std::array<std::string_view, kUsageSettingCount> kSettingNames{
-    "blurSensitivity", "duplicateSensitivity", "includeSubfolders",     "compareAcrossFolders",
-    "enableJpeg",      "enablePng",            "enableHeic",            "enableTiff",
-    "enableWebp",      "enableBmp",            "enableRaw",             "splitBurstsTab",
-    "hideEverythingElseTab", "showPreviouslyKeptPhotos", "keepCountSmall", "keepCountMedium",
-    "keepCountLarge",  "autoEmptyTrashDays",   "appearanceMode",        "rawJpgPreference",
-    "language"};
+constexpr std::array<std::string_view, kUsageSettingCount> kSettingNames{"blurSensitivity",
+                                                                         "duplicateSensitivity",
+                                                                         "includeSubfolders",
+                                                                         "compareAcrossFolders",
+                                                                         "enableJpeg",
+                                                                         "enablePng",
+                                                                         "enableHeic",
+                                                                         "enableTiff",
+                                                                         "enableWebp",
+                                                                         "enableBmp",
+                                                                         "enableRaw",
+                                                                         "splitBurstsTab",
+                                                                         "hideEverythingElseTab",
+                                                                         "showPreviouslyKeptPhotos",
+                                                                         "keepCountSmall",
+                                                                         "keepCountMedium",
+                                                                         "keepCountLarge",
+                                                                         "autoEmptyTrashDays",
+                                                                         "appearanceMode",
+                                                                         "rawJpgPreference",
+                                                                         "language"};
 
-constexpr std::array<std::string_view, kUsageLocaleCount> kLocaleTags{
-    "en", "de", "es", "fr", "it", "ja", "ko", "pt", "pt-BR", "ru", "zh", "zh-Hans"};
+constexpr std::array<std::string_view, kUsageLocaleCount> kLocaleTags{"en", "de", "es",    "fr", "it", "ja",
+                                                                      "ko", "pt", "pt-BR", "ru", "zh", "zh-Hans"};
 
 constexpr std::array<std::string_view, 3> kMemoryTierLabels{"<=8", "8-16", "16+"};
 

@@ -1,11 +1,11 @@
 #include "services/usage/usage_http.h"
 
+#include <qcoro/qcorosignal.h>
 #include <QHostAddress>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QTimer>
 #include <memory>
-#include <qcoro/qcorosignal.h>
 
 namespace tovrin::app::usage {
 

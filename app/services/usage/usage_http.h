@@ -6,13 +6,13 @@
 // (QNetworkRequest::setTransferTimeout would only catch silence). UI thread only.
 #pragma once
 
+#include <qcoro/qcorotask.h>
 #include <QByteArray>
 #include <QNetworkAccessManager>
 #include <QString>
 #include <QUrl>
 #include <chrono>
 #include <optional>
-#include <qcoro/qcorotask.h>
 
 namespace tovrin::app::usage {
 

@@ -56,9 +56,7 @@ constexpr std::array<std::pair<int64_t, std::string_view>, 5> kByteBounds{{
 
 std::string_view photoRange(int64_t photos) { return labelBelow(photos, kPhotoBounds, "100k+"); }
 
-std::string_view durationRange(int64_t milliseconds) {
-  return labelBelow(milliseconds / 1000, kSecondBounds, "1h+");
-}
+std::string_view durationRange(int64_t milliseconds) { return labelBelow(milliseconds / 1000, kSecondBounds, "1h+"); }
 
 std::string_view sizeRange(int64_t bytes) { return labelBelow(bytes, kByteBounds, "20GB+"); }
 

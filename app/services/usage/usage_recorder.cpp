@@ -14,8 +14,8 @@ namespace {
 constexpr int kMaxActiveDays = 14;
 constexpr size_t kBatchSize = 7;
 constexpr int kPruneAgeDays = 30;
-constexpr int64_t kSpacingMs = 21'600'000;          // 6 hours between the two kinds of posts
-constexpr int64_t kClockWentBackMs = -86'400'000;   // a clock set back over a day spaces too
+constexpr int64_t kSpacingMs = 21'600'000;         // 6 hours between the two kinds of posts
+constexpr int64_t kClockWentBackMs = -86'400'000;  // a clock set back over a day spaces too
 
 const QString kSwitchPath = QStringLiteral("/usage.json");
 const QString kDaysPath = QStringLiteral("/v1/usage");

@@ -13,10 +13,10 @@
 // being awaited stop at their next step once it is gone.
 #pragma once
 
+#include <qcoro/qcorotask.h>
 #include <QObject>
 #include <QTimer>
 #include <optional>
-#include <qcoro/qcorotask.h>
 #include <string>
 #include <vector>
 

@@ -75,7 +75,8 @@ std::optional<Json> buildDayRecord(const UsageRecorderState& state, const std::s
 Json buildEnvRecord(const ScanEnvironment& environment, const std::string& week, const std::string& version) {
   Json formats = Json::object();
   const int64_t total = environment.tally.total();
-  for (const FileKind kind : kFileKinds) formats[fileKindName(kind)] = formatShare(environment.tally.count(kind), total);
+  for (const FileKind kind : kFileKinds)
+    formats[fileKindName(kind)] = formatShare(environment.tally.count(kind), total);
   return Json{
       {"schema", 1},
       {"week", week},

@@ -5,8 +5,8 @@
 #include <optional>
 #include <utility>
 
-#include "services/usage/usage.h"
 #include "services/diagnostics/system_profile.h"
+#include "services/usage/usage.h"
 
 namespace tovrin::app {
 
@@ -15,9 +15,9 @@ namespace {
 using usage::FileKind;
 
 constexpr std::array<std::pair<const char*, FileKind>, 21> kExtensions{{
-    {"heic", FileKind::heic}, {"heif", FileKind::heic}, {"jpg", FileKind::jpeg}, {"jpeg", FileKind::jpeg},
-    {"png", FileKind::png},   {"nef", FileKind::raw},   {"cr2", FileKind::raw},  {"arw", FileKind::raw},
-    {"dng", FileKind::raw},   {"rw2", FileKind::raw},   {"orf", FileKind::raw},  {"pef", FileKind::raw},
+    {"heic", FileKind::heic}, {"heif", FileKind::heic}, {"jpg", FileKind::jpeg},  {"jpeg", FileKind::jpeg},
+    {"png", FileKind::png},   {"nef", FileKind::raw},   {"cr2", FileKind::raw},   {"arw", FileKind::raw},
+    {"dng", FileKind::raw},   {"rw2", FileKind::raw},   {"orf", FileKind::raw},   {"pef", FileKind::raw},
     {"raf", FileKind::raw},   {"cr3", FileKind::raw},   {"mov", FileKind::video}, {"mp4", FileKind::video},
     {"m4v", FileKind::video}, {"avi", FileKind::video}, {"mkv", FileKind::video}, {"3gp", FileKind::video},
     {"", FileKind::other},

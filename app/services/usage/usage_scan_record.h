@@ -2,10 +2,10 @@
 // reclaimable values, the time from launch to the first scan, and the environment record.
 #pragma once
 
+#include <qcoro/qcorotask.h>
 #include <QDateTime>
 #include <QString>
 #include <chrono>
-#include <qcoro/qcorotask.h>
 
 #include "bridge/records.h"
 #include "services/usage/usage_enums.h"

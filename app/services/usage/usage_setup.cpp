@@ -7,12 +7,12 @@
 #include <array>
 #include <memory>
 
-#include "services/usage/usage.h"
 #include "platform/channel_names.h"
 #include "platform/method_channel.h"
-#include "utils/app_locale.h"
 #include "services/about/build_info.h"
 #include "services/system/distribution_channel.h"
+#include "services/usage/usage.h"
+#include "utils/app_locale.h"
 
 #ifndef TOVRIN_USAGE_ENDPOINT
 #define TOVRIN_USAGE_ENDPOINT "https://usage.quorvelworks.com"
@@ -27,40 +27,39 @@ constexpr std::array<const char*, 46> kEuropeanRegions{
     "LT", "LU", "MT", "NL", "PL", "PT", "RO", "SK", "SI", "ES", "SE", "IS", "LI", "NO", "GB", "UK",
     "CH", "AX", "GF", "GP", "MQ", "RE", "YT", "MF", "IC", "EA", "GI", "IM", "JE", "GG"};
 
-constexpr std::array<const char*, 33> kEuropeanZones{
-    "GMT",
-    "BST",
-    "IST",
-    "WET",
-    "WEST",
-    "CET",
-    "CEST",
-    "MET",
-    "MEST",
-    "EET",
-    "EEST",
-    "GMT Standard Time",
-    "GMT Summer Time",
-    "GMT Daylight Time",
-    "W. Europe Standard Time",
-    "W. Europe Daylight Time",
-    "W. Europe Summer Time",
-    "Romance Standard Time",
-    "Romance Daylight Time",
-    "Romance Summer Time",
-    "Central Europe Standard Time",
-    "Central Europe Daylight Time",
-    "Central Europe Summer Time",
-    "Central European Standard Time",
-    "Central European Daylight Time",
-    "Central European Summer Time",
-    "GTB Standard Time",
-    "GTB Daylight Time",
-    "GTB Summer Time",
-    "FLE Standard Time",
-    "FLE Daylight Time",
-    "FLE Summer Time",
-    "Greenwich Standard Time"};
+constexpr std::array<const char*, 33> kEuropeanZones{"GMT",
+                                                     "BST",
+                                                     "IST",
+                                                     "WET",
+                                                     "WEST",
+                                                     "CET",
+                                                     "CEST",
+                                                     "MET",
+                                                     "MEST",
+                                                     "EET",
+                                                     "EEST",
+                                                     "GMT Standard Time",
+                                                     "GMT Summer Time",
+                                                     "GMT Daylight Time",
+                                                     "W. Europe Standard Time",
+                                                     "W. Europe Daylight Time",
+                                                     "W. Europe Summer Time",
+                                                     "Romance Standard Time",
+                                                     "Romance Daylight Time",
+                                                     "Romance Summer Time",
+                                                     "Central Europe Standard Time",
+                                                     "Central Europe Daylight Time",
+                                                     "Central Europe Summer Time",
+                                                     "Central European Standard Time",
+                                                     "Central European Daylight Time",
+                                                     "Central European Summer Time",
+                                                     "GTB Standard Time",
+                                                     "GTB Daylight Time",
+                                                     "GTB Summer Time",
+                                                     "FLE Standard Time",
+                                                     "FLE Daylight Time",
+                                                     "FLE Summer Time",
+                                                     "Greenwich Standard Time"};
 
 constexpr qint64 kLatestEuropeanOffsetSeconds = 3 * 3600;
 
@@ -140,15 +139,14 @@ QString usageEndpoint(const platform::Environment& environment) {
   return environment.value(QStringLiteral("TOVRIN_USAGE_ENDPOINT")).value_or(QStringLiteral(TOVRIN_USAGE_ENDPOINT));
 }
 
-QCoro::Task<bool> usageGatePasses(const platform::Environment& environment,
-                                  platform::MethodChannelRegistry& channels) {
+QCoro::Task<bool> usageGatePasses(const platform::Environment& environment, platform::MethodChannelRegistry& channels) {
   if (macOsChannelFor(environment) != DistributionChannel::macAppStore) co_return true;
   try {
     const platform::MethodChannel receipt(QString::fromLatin1(platform::channels::app_store_receipt::kName), channels);
     QCoro::Task<QVariant> asking =
         receipt.invokeMethod(QString::fromLatin1(platform::channels::app_store_receipt::kEnvironment));
     const QVariant answer = co_await asking;
-    co_return answer.typeId() == QMetaType::QString && answer.toString() == QLatin1String("production");
+    co_return answer.typeId() == QMetaType::QString&& answer.toString() == QLatin1String("production");
   } catch (const std::exception&) {
     co_return false;
   }

@@ -3,11 +3,11 @@
 // zone, which locale tag the days carry, and the configuration `Usage::start` is given.
 #pragma once
 
+#include <qcoro/qcorotask.h>
 #include <QLocale>
 #include <QString>
 #include <QStringList>
 #include <optional>
-#include <qcoro/qcorotask.h>
 
 #include "l10n/locale.h"
 #include "platform/environment.h"
@@ -24,8 +24,7 @@ QCoro::Task<> startUsageCounts(bool previousRunUnclean);
 // Whether statistics may be kept: in the store build (APP_SANDBOX_CONTAINER_ID set) only
 // when the receipt channel's "environment" answers "production"; any other answer or an
 // error closes it. Other builds: open. Never throws.
-QCoro::Task<bool> usageGatePasses(const platform::Environment& environment,
-                                  platform::MethodChannelRegistry& channels);
+QCoro::Task<bool> usageGatePasses(const platform::Environment& environment, platform::MethodChannelRegistry& channels);
 
 // Counting starts off here: without any two-letter region code, with a European one, or
 // (offset 0 to +3 hours) in a European time zone named by `zoneName`.

@@ -24,7 +24,7 @@ int64_t wholeNumber(const Json& value) {
   if (value.is_number_unsigned()) {
     const auto number = value.get<uint64_t>();
     return number > uint64_t(std::numeric_limits<int64_t>::max()) ? std::numeric_limits<int64_t>::max()
-                                                                   : int64_t(number);
+                                                                  : int64_t(number);
   }
   if (!value.is_number_float()) throw UnreadableState("not a number");
   const double truncated = std::trunc(value.get<double>());

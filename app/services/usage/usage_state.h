@@ -29,9 +29,9 @@ struct UsageRecorderState {
   std::optional<bool> enabled;    // the user's choice; set to the default by the first load
   std::optional<bool> defaultOn;  // the default in force when the first load set "enabled"
   bool noticeShown = false;
-  std::optional<std::string> installWeek;  // ISO week of the first day with recording
-  std::optional<int64_t> sampleRoll;       // 0..99, made at load when absent
-  std::vector<std::string> activeDays;     // ascending, at most 14
+  std::optional<std::string> installWeek;     // ISO week of the first day with recording
+  std::optional<int64_t> sampleRoll;          // 0..99, made at load when absent
+  std::vector<std::string> activeDays;        // ascending, at most 14
   std::map<std::string, UsageDayState> days;  // day text -> its state, ascending
   bool dailySwitch = false;
   bool envSwitch = false;

@@ -2,8 +2,8 @@
 // The application's store is the preference "usage_counts_v1"; tests keep it in memory.
 #pragma once
 
-#include <optional>
 #include <qcoro/qcorotask.h>
+#include <optional>
 #include <string>
 
 namespace tovrin::app::usage {

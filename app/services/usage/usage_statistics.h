@@ -2,9 +2,9 @@
 // counting is off or was never started. UI thread only.
 #pragma once
 
+#include <qcoro/qcorotask.h>
 #include <chrono>
 #include <cstdint>
-#include <qcoro/qcorotask.h>
 
 #include "bridge/records.h"
 #include "services/usage/usage_bucket.h"

@@ -3,12 +3,12 @@
 #include <QTimer>
 #include <algorithm>
 
+#include "services/diagnostics/diagnostics_log.h"
 #include "services/onboarding/coach_mark_controller.h"
 #include "services/onboarding/coach_mark_copy.h"
-#include "utils/current_localizations.h"
-#include "services/diagnostics/diagnostics_log.h"
-#include "utils/detached_task.h"
 #include "shell/navigator.h"
+#include "utils/current_localizations.h"
+#include "utils/detached_task.h"
 #include "widgets/coach_mark/coach_mark_anchor.h"
 #include "widgets/coach_mark/coach_mark_overlay.h"
 
@@ -95,7 +95,7 @@ void CoachMarkManager::show(CoachMarkId id, CoachMarkAnchor* anchor) {
   // "showing" without an overlay, or no other tip could ever show.
   connect(overlay_, &QObject::destroyed, this, [this, made = ++overlaysMade_] {
     if (!showing_ || (!overlay_.isNull() && overlaysMade_ != made)) return;  // a later tip's overlay
-    overlay_ = nullptr;  // dying: nothing may be done to it
+    overlay_ = nullptr;                                                      // dying: nothing may be done to it
     dismissOverlay();
   });
   emit tipShown(id);

@@ -14,10 +14,10 @@
 // One process-wide instance, made on first use and never destroyed. UI thread only.
 #pragma once
 
+#include <qcoro/qcorotask.h>
 #include <QObject>
 #include <QPointer>
 #include <optional>
-#include <qcoro/qcorotask.h>
 #include <vector>
 
 #include "services/onboarding/coach_mark_id.h"

@@ -47,8 +47,8 @@ CoachMarkOverlay::CoachMarkOverlay(CoachMarkAnchor* anchor, const CoachMarkCopy&
     QTimer::singleShot(0, this, &CoachMarkOverlay::dismissRequested);
     return;
   }
-  hole_ = QRectF(*box).adjusted(-kCoachMarkHoleMargin, -kCoachMarkHoleMargin, kCoachMarkHoleMargin,
-                                kCoachMarkHoleMargin);
+  hole_ =
+      QRectF(*box).adjusted(-kCoachMarkHoleMargin, -kCoachMarkHoleMargin, kCoachMarkHoleMargin, kCoachMarkHoleMargin);
   watchTarget();
   layOutCallout();
   show();
@@ -86,8 +86,8 @@ void CoachMarkOverlay::measure() {
   if (released_ || !anchor_) return;
   const std::optional<QRect> box = anchor_->boxIn(parentWidget());
   if (!box) return;  // stays where it was
-  const QRectF hole = QRectF(*box).adjusted(-kCoachMarkHoleMargin, -kCoachMarkHoleMargin, kCoachMarkHoleMargin,
-                                            kCoachMarkHoleMargin);
+  const QRectF hole =
+      QRectF(*box).adjusted(-kCoachMarkHoleMargin, -kCoachMarkHoleMargin, kCoachMarkHoleMargin, kCoachMarkHoleMargin);
   if (hole == hole_) return;
   hole_ = hole;
   layOutCallout();

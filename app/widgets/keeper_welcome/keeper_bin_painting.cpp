@@ -89,7 +89,8 @@ void paintSweep(QPainter& painter, double t) {
   painter.translate(x + 7, 50);
   painter.rotate(18);
   painter.translate(-(x + 7), -50);
-  painter.fillRect(QRectF(QPointF(x, -30), QPointF(x + 14, 130)), QColor::fromRgbF(1, 1, 1, 0.26 * std::sin(std::numbers::pi * a)));
+  painter.fillRect(QRectF(QPointF(x, -30), QPointF(x + 14, 130)),
+                   QColor::fromRgbF(1, 1, 1, 0.26 * std::sin(std::numbers::pi * a)));
   painter.restore();
 }
 

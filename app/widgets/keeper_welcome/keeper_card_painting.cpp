@@ -29,7 +29,8 @@ struct Triangle {
   std::array<QPointF, 3> to;
 };
 
-const Triangle kBigPeak{{{{0.14, 0.86}, {0.399, 0.535}, {0.63, 0.86}}}, {{{0.14, 0.86}, {0.4136, 0.5128}, {0.615, 0.86}}}};
+const Triangle kBigPeak{{{{0.14, 0.86}, {0.399, 0.535}, {0.63, 0.86}}},
+                        {{{0.14, 0.86}, {0.4136, 0.5128}, {0.615, 0.86}}}};
 const Triangle kSmallPeak{{{{0.428, 0.86}, {0.644, 0.636}, {0.86, 0.86}}},
                           {{{0.4424, 0.86}, {0.644, 0.608}, {0.86, 0.86}}}};
 
@@ -60,7 +61,8 @@ void fillPolygon(QPainter& painter, const QPolygonF& polygon, QRgb colour) {
 
 // The sun's centre and radius (a radius of 0 or less: no sun).
 std::pair<QPointF, double> sun(const KeeperCard& card, const QRectF& rect) {
-  return {{rect.left() + (card.sunJitter + 0.658 + card.sunDx) * rect.width(), rect.top() + (card.sunDy + 0.468) * rect.height()},
+  return {{rect.left() + (card.sunJitter + 0.658 + card.sunDx) * rect.width(),
+           rect.top() + (card.sunDy + 0.468) * rect.height()},
           0.072 * rect.width() * card.sun};
 }
 
@@ -112,7 +114,8 @@ void paintPicture(QPainter& painter, const KeeperCard& card, const QRectF& rect)
 
 // Whether any of the picture could show outside `clip`: a veil or a blur always reaches
 // past it, the shapes only when tilted, shifted or jittered far enough.
-bool pictureReachesPast(const QPainterPath& clip, const KeeperCard& card, const QRectF& rect, const QTransform& picture) {
+bool pictureReachesPast(const QPainterPath& clip, const KeeperCard& card, const QRectF& rect,
+                        const QTransform& picture) {
   if (card.dim > 0 || card.blur > 0) return true;
   QRectF shapes = bigMountain(card, rect).boundingRect() | smallMountain(card, rect).boundingRect();
   const auto [sunCentre, sunRadius] = sun(card, rect);

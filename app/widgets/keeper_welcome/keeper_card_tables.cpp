@@ -4,15 +4,24 @@ namespace tovrin::app::keeper_scene {
 
 std::optional<CardFlaw> cardFlaw(int index) {
   switch (index) {
-    case 0: return CardFlaw{.tilt = 7};
-    case 1: return CardFlaw{.sunDx = 0.3, .sunDy = -0.2};
-    case 2: return CardFlaw{.blur = 0.95};
-    case 3: return CardFlaw{.dim = 0.42};
-    case 5: return CardFlaw{.blur = 0.45, .dim = 0.15};
-    case 6: return CardFlaw{.tilt = -6, .dim = 0.12};
-    case 7: return CardFlaw{.blur = 0.95};
-    case 8: return CardFlaw{.shift = 0.16};
-    default: return std::nullopt;
+    case 0:
+      return CardFlaw{.tilt = 7};
+    case 1:
+      return CardFlaw{.sunDx = 0.3, .sunDy = -0.2};
+    case 2:
+      return CardFlaw{.blur = 0.95};
+    case 3:
+      return CardFlaw{.dim = 0.42};
+    case 5:
+      return CardFlaw{.blur = 0.45, .dim = 0.15};
+    case 6:
+      return CardFlaw{.tilt = -6, .dim = 0.12};
+    case 7:
+      return CardFlaw{.blur = 0.95};
+    case 8:
+      return CardFlaw{.shift = 0.16};
+    default:
+      return std::nullopt;
   }
 }
 

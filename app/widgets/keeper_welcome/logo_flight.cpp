@@ -39,9 +39,7 @@ LogoFlight::LogoFlight(QWidget* window, const QRectF& from, const QRectF& to)
   motion_.start();
 }
 
-QRectF LogoFlight::iconRect() const {
-  return between(from_, to_, motion_.currentValue().toDouble());
-}
+QRectF LogoFlight::iconRect() const { return between(from_, to_, motion_.currentValue().toDouble()); }
 
 bool LogoFlight::eventFilter(QObject* watched, QEvent* event) {
   if (watched == parentWidget() && event->type() == QEvent::Resize) setGeometry(parentWidget()->rect());

@@ -24,8 +24,8 @@ using PaintContents = std::function<void(QPainter& painter)>;
 // the area kept; contents outside it are lost, so a blurred layer needs room for the blur.
 //
 // On raster targets (images, widgets) the layer is an image covering `bounds` at device
-// resolution, so keep `bounds` to what can show. Other targets (vector output such as SVG) get the contents painted directly,
-// clipped by a clip path and at the opacity, without a blur.
+// resolution, so keep `bounds` to what can show. Other targets (vector output such as SVG) get the contents painted
+// directly, clipped by a clip path and at the opacity, without a blur.
 void paintInLayer(QPainter& target, const QRectF& bounds, const LayerEffects& effects, const PaintContents& contents);
 
 }  // namespace tovrin::app::keeper_scene

@@ -5,8 +5,8 @@
 #include <QPainterPath>
 #include <algorithm>
 
-#include "theme/motion_preference.h"
 #include "theme/brand_assets.h"
+#include "theme/motion_preference.h"
 #include "widgets/keeper_welcome/keeper_scene_painter.h"
 #include "widgets/keeper_welcome/logo_flight.h"
 #include "widgets/keeper_welcome/paint_layer.h"
@@ -81,9 +81,7 @@ ScanWelcome::~ScanWelcome() {
 
 LogoFlight* ScanWelcome::flight() const { return flight_; }
 
-double ScanWelcome::sceneTimeMs() const {
-  return double(clock_.currentTime()) / kClockMs * KeeperScenePainter::kEndMs;
-}
+double ScanWelcome::sceneTimeMs() const { return double(clock_.currentTime()) / kClockMs * KeeperScenePainter::kEndMs; }
 
 // Moves and resizes of the anchor and everything above it (scrolling moves the column it sits
 // in) move the scene along; a resize of the window or the body measures again.

@@ -37,10 +37,10 @@ class ScanWelcome : public QAbstractButton {
 
   struct Setup {
     ScanWelcomeController* controller = nullptr;
-    ScanHeaderLogo* logo = nullptr;      // the flight's target
-    ScanWelcomeAnchor* anchor = nullptr; // the scene stands above it
-    QWidget* body = nullptr;             // the box room is measured from
-    QString label;                       // accessible name
+    ScanHeaderLogo* logo = nullptr;       // the flight's target
+    ScanWelcomeAnchor* anchor = nullptr;  // the scene stands above it
+    QWidget* body = nullptr;              // the box room is measured from
+    QString label;                        // accessible name
     int largest = 150;
     int smallest = 72;
   };

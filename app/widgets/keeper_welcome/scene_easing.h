@@ -10,9 +10,7 @@
 namespace tovrin::app::keeper_scene {
 
 // How far scene time `t` has run through the span [start, start + length], clamped to 0..1.
-inline double progress(double t, double start, double length) {
-  return std::clamp((t - start) / length, 0.0, 1.0);
-}
+inline double progress(double t, double start, double length) { return std::clamp((t - start) / length, 0.0, 1.0); }
 
 // Cubic ease-out: fast start, gentle stop.
 inline double eOut(double x) { return 1 - std::pow(1 - x, 3); }

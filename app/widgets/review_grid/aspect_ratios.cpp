@@ -1,6 +1,5 @@
 #include "widgets/review_grid/aspect_ratios.h"
 
-
 namespace tovrin::app {
 
 AspectRatios& AspectRatios::instance() {

@@ -28,7 +28,8 @@ icu::SimpleDateFormat* formatFor(const std::string& name, bool withTime) {
   if (slot) return slot.get();
   const icu::Locale locale(name.c_str());
   UErrorCode status = U_ZERO_ERROR;
-  std::unique_ptr<icu::DateTimePatternGenerator> generator(icu::DateTimePatternGenerator::createInstance(locale, status));
+  std::unique_ptr<icu::DateTimePatternGenerator> generator(
+      icu::DateTimePatternGenerator::createInstance(locale, status));
   if (U_FAILURE(status)) return nullptr;
   icu::UnicodeString pattern = bestPattern(*generator, "yMMMd");
   if (withTime) pattern += icu::UnicodeString(" ") + bestPattern(*generator, "Hm");

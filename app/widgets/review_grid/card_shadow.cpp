@@ -1,8 +1,8 @@
 #include "widgets/review_grid/card_shadow.h"
 
 #include <QHash>
-#include <QPainter>
 #include <QPaintDevice>
+#include <QPainter>
 #include <QPixmap>
 #include <cmath>
 

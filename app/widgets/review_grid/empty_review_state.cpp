@@ -9,8 +9,7 @@
 
 namespace tovrin::app {
 
-EmptyReviewState::EmptyReviewState(const QString& message, QWidget* parent)
-    : QWidget(parent), message_(new QLabel) {
+EmptyReviewState::EmptyReviewState(const QString& message, QWidget* parent) : QWidget(parent), message_(new QLabel) {
   setObjectName(QStringLiteral("review.emptyState"));
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(24, 24, 24, 24);

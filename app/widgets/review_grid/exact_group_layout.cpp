@@ -26,11 +26,16 @@ PhotoCardPart ExactRowParts::partAt(const QRectF& row, const QPointF& point) con
 
 QRectF ExactRowParts::rect(PhotoCardPart part) const {
   switch (part) {
-    case PhotoCardPart::keep: return keep;
-    case PhotoCardPart::delete_: return delete_;
-    case PhotoCardPart::keepOnly: return keepOnly;
-    case PhotoCardPart::open: return thumbnail;
-    default: return {};
+    case PhotoCardPart::keep:
+      return keep;
+    case PhotoCardPart::delete_:
+      return delete_;
+    case PhotoCardPart::keepOnly:
+      return keepOnly;
+    case PhotoCardPart::open:
+      return thumbnail;
+    default:
+      return {};
   }
 }
 

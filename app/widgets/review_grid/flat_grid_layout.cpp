@@ -6,7 +6,10 @@
 namespace tovrin::app {
 
 FlatGridLayout::FlatGridLayout(int count, double left, double top, double width, std::optional<int> bodyHeight)
-    : count_(std::max(0, count)), left_(left), top_(top), columns_(columnsFor(width)),
+    : count_(std::max(0, count)),
+      left_(left),
+      top_(top),
+      columns_(columnsFor(width)),
       tileHeight_(tileHeightFor(bodyHeight)) {
   rows_ = (count_ + columns_ - 1) / columns_;
   tileWidth_ = std::max(0.0, (width - kGap * (columns_ - 1)) / columns_);
@@ -21,9 +24,7 @@ double FlatGridLayout::tileHeightFor(std::optional<int> bodyHeight) {
   return std::clamp(double(*bodyHeight) - 16.0, kMinTileHeight, kMaxTileHeight);
 }
 
-double FlatGridLayout::bottom() const {
-  return rows_ == 0 ? top_ : top_ + rows_ * tileHeight_ + (rows_ - 1) * kGap;
-}
+double FlatGridLayout::bottom() const { return rows_ == 0 ? top_ : top_ + rows_ * tileHeight_ + (rows_ - 1) * kGap; }
 
 QRectF FlatGridLayout::tile(int index) const {
   const int row = index / columns_;

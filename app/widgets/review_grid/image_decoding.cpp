@@ -1,12 +1,12 @@
 #include "widgets/review_grid/image_decoding.h"
 
+#include <libheif/heif.h>
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QFile>
 #include <QImageReader>
 #include <QThread>
 #include <atomic>
-#include <libheif/heif.h>
 #include <memory>
 #include <mutex>
 
@@ -49,7 +49,8 @@ QImage decodeHeif(const QByteArray& bytes, int width) {
   heif_image_handle* handle = nullptr;
   if (heif_context_get_primary_image_handle(context.get(), &handle).code != heif_error_Ok) return {};
   heif_image* decoded = nullptr;
-  const heif_error error = heif_decode_image(handle, &decoded, heif_colorspace_RGB, heif_chroma_interleaved_RGBA, nullptr);
+  const heif_error error =
+      heif_decode_image(handle, &decoded, heif_colorspace_RGB, heif_chroma_interleaved_RGBA, nullptr);
   heif_image_handle_release(handle);
   if (error.code != heif_error_Ok) return {};
   const int w = heif_image_get_width(decoded, heif_channel_interleaved);

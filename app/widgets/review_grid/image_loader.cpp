@@ -58,7 +58,8 @@ void ImageLoader::startNext() {
     running_.insert(key);
     pool_.start([this, key] {
       const QImage image = decodeImageFile(key.path, key.width);
-      QMetaObject::invokeMethod(this, [this, key, image] { finish(key, image); }, Qt::QueuedConnection);
+      QMetaObject::invokeMethod(
+          this, [this, key, image] { finish(key, image); }, Qt::QueuedConnection);
     });
   }
 }

@@ -3,8 +3,8 @@
 #include <QFontMetricsF>
 #include <algorithm>
 
-#include "utils/current_localizations.h"
 #include "utils/catalogue_text.h"
+#include "utils/current_localizations.h"
 #include "utils/file_format_label.h"
 #include "widgets/review_grid/format_badge.h"
 
@@ -19,16 +19,26 @@ PhotoCardOptions PhotoCardOptions::groupGrid() {
 
 QString photoCardPartName(PhotoCardPart part) {
   switch (part) {
-    case PhotoCardPart::none: return {};
-    case PhotoCardPart::checkbox: return QStringLiteral("photoCard.checkbox");
-    case PhotoCardPart::keeperBadge: return QStringLiteral("photoCard.suggestedKeeper");
-    case PhotoCardPart::qualityBadge: return QStringLiteral("photoCard.lowQuality");
-    case PhotoCardPart::formatBadge: return QStringLiteral("photoCard.format");
-    case PhotoCardPart::screenshotBadge: return QStringLiteral("photoCard.screenshot");
-    case PhotoCardPart::open: return QStringLiteral("photoCard.open");
-    case PhotoCardPart::keep: return QStringLiteral("photoCard.keep");
-    case PhotoCardPart::delete_: return QStringLiteral("photoCard.delete");
-    case PhotoCardPart::keepOnly: return QStringLiteral("photoCard.keepOnly");
+    case PhotoCardPart::none:
+      return {};
+    case PhotoCardPart::checkbox:
+      return QStringLiteral("photoCard.checkbox");
+    case PhotoCardPart::keeperBadge:
+      return QStringLiteral("photoCard.suggestedKeeper");
+    case PhotoCardPart::qualityBadge:
+      return QStringLiteral("photoCard.lowQuality");
+    case PhotoCardPart::formatBadge:
+      return QStringLiteral("photoCard.format");
+    case PhotoCardPart::screenshotBadge:
+      return QStringLiteral("photoCard.screenshot");
+    case PhotoCardPart::open:
+      return QStringLiteral("photoCard.open");
+    case PhotoCardPart::keep:
+      return QStringLiteral("photoCard.keep");
+    case PhotoCardPart::delete_:
+      return QStringLiteral("photoCard.delete");
+    case PhotoCardPart::keepOnly:
+      return QStringLiteral("photoCard.keepOnly");
   }
   return {};
 }
@@ -37,17 +47,22 @@ QString photoCardTooltip(PhotoCardPart part, const PhotoCardState& state) {
   const auto texts = currentLocalizations().catalogue();
   const bool kept = state.decision == PhotoAction::keep;
   switch (part) {
-    case PhotoCardPart::keeperBadge: return catalogueText(texts->photoCardSuggestedKeeper());
-    case PhotoCardPart::qualityBadge: return catalogueText(texts->commonLowQuality());
-    case PhotoCardPart::screenshotBadge: return catalogueText(texts->photoCardScreenshot());
+    case PhotoCardPart::keeperBadge:
+      return catalogueText(texts->photoCardSuggestedKeeper());
+    case PhotoCardPart::qualityBadge:
+      return catalogueText(texts->commonLowQuality());
+    case PhotoCardPart::screenshotBadge:
+      return catalogueText(texts->photoCardScreenshot());
     case PhotoCardPart::keep:
       return catalogueText(kept ? texts->photoCardUndoKeep() : texts->photoCardKeep());
     case PhotoCardPart::delete_:
       if (kept) return catalogueText(texts->photoCardDeleteTooltipMarkedKeep());
       if (state.decision == PhotoAction::delete_) return catalogueText(texts->photoCardDeleteTooltipPendingUnlocked());
       return catalogueText(texts->photoCardDeleteTooltipMark());
-    case PhotoCardPart::keepOnly: return catalogueText(texts->photoCardKeepOnlyThisTooltip());
-    default: return {};
+    case PhotoCardPart::keepOnly:
+      return catalogueText(texts->photoCardKeepOnlyThisTooltip());
+    default:
+      return {};
   }
 }
 
@@ -55,8 +70,8 @@ bool photoCardPartEnabled(PhotoCardPart part, const PhotoCardState& state) {
   return part != PhotoCardPart::delete_ || state.decision != PhotoAction::keep;
 }
 
-PhotoCardGeometry::PhotoCardGeometry(const QRectF& card, const bridge::PhotoDto& photo,
-                                     const PhotoCardOptions& options, const PhotoCardState& state)
+PhotoCardGeometry::PhotoCardGeometry(const QRectF& card, const bridge::PhotoDto& photo, const PhotoCardOptions& options,
+                                     const PhotoCardState& state)
     : card_(card) {
   const qreal imageHeight = options.imageHeight ? std::min<qreal>(*options.imageHeight, card.height())
                                                 : std::max<qreal>(0, card.height() - kButtonRowHeight);
@@ -85,7 +100,8 @@ void PhotoCardGeometry::placeBadges(const bridge::PhotoDto& photo, const PhotoCa
   if (formatLabel_) {
     const qreal width = formatBadgeWidth(*formatLabel_, true);
     const qreal height = formatBadgeHeight(true);
-    place(PhotoCardPart::formatBadge, QRectF(right - width, bottom - kBadgeSize + (kBadgeSize - height) / 2, width, height));
+    place(PhotoCardPart::formatBadge,
+          QRectF(right - width, bottom - kBadgeSize + (kBadgeSize - height) / 2, width, height));
     right -= width + 4;
   }
   if (photo.isUnusable && !options.hideQualityBadge) {

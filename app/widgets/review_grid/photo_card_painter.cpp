@@ -32,7 +32,8 @@ void paintBadge(QPainter& painter, const QRectF& rect, const QColor& colour, QSt
   painter.setBrush(colour);
   painter.drawEllipse(rect);
   const QPixmap glyph = cardIcon(icon, kBadgeIconSize, Qt::white);
-  painter.drawPixmap(QPointF(rect.center().x() - kBadgeIconSize / 2.0, rect.center().y() - kBadgeIconSize / 2.0), glyph);
+  painter.drawPixmap(QPointF(rect.center().x() - kBadgeIconSize / 2.0, rect.center().y() - kBadgeIconSize / 2.0),
+                     glyph);
 }
 
 void paintCheckboxChip(QPainter& painter, const QRectF& rect, bool ticked) {
@@ -78,7 +79,8 @@ void paintPhotoActionButtons(QPainter& painter, const QRectF& keep, const QRectF
   paintButton(painter, keep, kept ? u"check_circle" : u"check_circle_outline", card_colors::keepGreen(),
               hovered == PhotoCardPart::keep);
   paintButton(painter, delete_, deleted ? u"delete" : u"delete_outline",
-              kept ? card_colors::disabledGrey() : card_colors::redAccent(), hovered == PhotoCardPart::delete_ && !kept);
+              kept ? card_colors::disabledGrey() : card_colors::redAccent(),
+              hovered == PhotoCardPart::delete_ && !kept);
   paintButton(painter, keepOnly, u"done_all", card_colors::blueGrey(), hovered == PhotoCardPart::keepOnly);
 }
 

@@ -2,8 +2,8 @@
 
 #include <QDateTime>
 
-#include "utils/current_localizations.h"
 #include "utils/catalogue_text.h"
+#include "utils/current_localizations.h"
 #include "utils/file_format_label.h"
 #include "utils/format_bytes.h"
 
@@ -60,17 +60,21 @@ std::vector<DetailRow> photoExifRows(const PhotoDetails& details) {
   if (details.exposureTime) {
     rows.push_back({catalogueText(texts->photoViewerShutterSpeed()), *details.exposureTime + QStringLiteral("s")});
   }
-  if (details.fNumber) rows.push_back({catalogueText(texts->photoViewerAperture()), QStringLiteral("f/") + *details.fNumber});
+  if (details.fNumber)
+    rows.push_back({catalogueText(texts->photoViewerAperture()), QStringLiteral("f/") + *details.fNumber});
   if (details.focalLength) {
     rows.push_back({catalogueText(texts->photoViewerFocalLength()), *details.focalLength + QStringLiteral("mm")});
   }
-  if (details.dateTimeOriginal) rows.push_back({catalogueText(texts->photoViewerExifDateTaken()), *details.dateTimeOriginal});
+  if (details.dateTimeOriginal)
+    rows.push_back({catalogueText(texts->photoViewerExifDateTaken()), *details.dateTimeOriginal});
   return rows;
 }
 
 QString formatDetailsTimestamp(std::optional<std::int64_t> unixSeconds, const QString& fallback) {
   if (!unixSeconds) return fallback;
-  return QDateTime::fromSecsSinceEpoch(*unixSeconds, Qt::UTC).toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm"));
+  return QDateTime::fromSecsSinceEpoch(*unixSeconds, Qt::UTC)
+      .toLocalTime()
+      .toString(QStringLiteral("yyyy-MM-dd HH:mm"));
 }
 
 }  // namespace tovrin::app

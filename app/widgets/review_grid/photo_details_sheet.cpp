@@ -7,13 +7,13 @@
 #include <QVBoxLayout>
 
 #include "packages/ui_kit/spinner.h"
-#include "utils/current_localizations.h"
-#include "shell/dialogs.h"
-#include "utils/detached_task.h"
 #include "services/photos/photo_sources.h"
+#include "shell/dialogs.h"
 #include "theme/theme.h"
 #include "theme/type_scale.h"
 #include "utils/catalogue_text.h"
+#include "utils/current_localizations.h"
+#include "utils/detached_task.h"
 #include "widgets/review_grid/photo_details_content.h"
 
 namespace tovrin::app {
@@ -37,8 +37,8 @@ void insertRows(QTextCursor& cursor, const std::vector<DetailRow>& rows) {
   table.setBorder(0);
   table.setCellPadding(0);
   table.setCellSpacing(0);
-  table.setColumnWidthConstraints({QTextLength(QTextLength::FixedLength, kLabelWidth),
-                                   QTextLength(QTextLength::PercentageLength, 100)});
+  table.setColumnWidthConstraints(
+      {QTextLength(QTextLength::FixedLength, kLabelWidth), QTextLength(QTextLength::PercentageLength, 100)});
   QTextTable* inserted = cursor.insertTable(int(rows.size()), 2, table);
   for (int row = 0; row < int(rows.size()); ++row) {
     for (int column = 0; column < 2; ++column) {
@@ -62,8 +62,11 @@ void insertRows(QTextCursor& cursor, const std::vector<DetailRow>& rows) {
 
 PhotoDetailsSheet::PhotoDetailsSheet(const bridge::PhotoDto& photo, PhotoSources& sources, NameLookup lookup,
                                      QWidget* parent)
-    : QWidget(parent), photo_(photo), origin_(photoOriginOf(QString::fromStdString(photo.path))),
-      text_(new QTextEdit), spinner_(new Spinner) {
+    : QWidget(parent),
+      photo_(photo),
+      origin_(photoOriginOf(QString::fromStdString(photo.path))),
+      text_(new QTextEdit),
+      spinner_(new Spinner) {
   auto* column = new QVBoxLayout(this);
   text_->setObjectName(QStringLiteral("photoDetails.sheet"));
   text_->setReadOnly(true);
@@ -113,7 +116,8 @@ void PhotoDetailsSheet::rebuild() {
   QTextBlockFormat title;
   title.setBottomMargin(12);
   cursor.setBlockFormat(title);
-  cursor.insertText(catalogueText(texts->commonPhotoDetails()), charFormat(TextStyle::titleLarge, ColorRole::onSurface));
+  cursor.insertText(catalogueText(texts->commonPhotoDetails()),
+                    charFormat(TextStyle::titleLarge, ColorRole::onSurface));
   cursor.insertBlock(QTextBlockFormat());
   insertRows(cursor, photoSummaryRows(photo_, origin_, name_));
 

@@ -9,11 +9,11 @@
 // The swipe review opens it from the bottom with openPhotoDetailsSheet. UI thread only.
 #pragma once
 
+#include <qcoro/qcorotask.h>
 #include <QPointer>
 #include <QWidget>
 #include <functional>
 #include <optional>
-#include <qcoro/qcorotask.h>
 
 #include "bridge/records.h"
 #include "services/photos/original_file_name.h"

@@ -1,12 +1,12 @@
 #include "widgets/review_grid/photo_image_sources.h"
 
+#include <qcoro/qcorofuture.h>
 #include <QFileInfo>
 #include <QHash>
 #include <QObject>
 #include <QPointer>
 #include <QtConcurrent>
 #include <array>
-#include <qcoro/qcorofuture.h>
 
 #include "utils/background_pool.h"
 #include "widgets/review_grid/image_loader.h"

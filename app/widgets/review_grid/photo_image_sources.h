@@ -7,8 +7,8 @@
 // UI thread only.
 #pragma once
 
-#include <QStringView>
 #include <qcoro/qcorotask.h>
+#include <QStringView>
 
 #include "bridge/records.h"
 #include "widgets/review_grid/image_cache.h"

@@ -1,17 +1,17 @@
 #include "widgets/review_grid/raw_aware_photo_image.h"
 
+#include <qcoro/qcorofuture.h>
 #include <QFileInfo>
 #include <QPainter>
 #include <QtConcurrent>
-#include <qcoro/qcorofuture.h>
 
 #include "packages/ui_kit/spinner.h"
+#include "services/analysis/library_client.h"
 #include "services/photos/photo_byte_cache.h"
 #include "services/photos/photo_cache_files.h"
-#include "utils/detached_task.h"
-#include "services/analysis/library_client.h"
 #include "services/photos/photo_sources.h"
 #include "utils/background_pool.h"
+#include "utils/detached_task.h"
 #include "widgets/review_grid/image_decoding.h"
 #include "widgets/review_grid/image_loader.h"
 #include "widgets/review_grid/photo_image_sources.h"
@@ -29,7 +29,8 @@ QCoro::Task<std::optional<QByteArray>> rawPreview(LibraryClient* library, std::s
   auto extracting = library->extractRawPreviewBytes(path);
   const std::vector<uint8_t> bytes = co_await extracting;
   if (bytes.empty()) co_return std::nullopt;
-  const std::optional<QByteArray> preview(QByteArray(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size())));
+  const std::optional<QByteArray> preview(
+      QByteArray(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size())));
   co_return preview;
 }
 
@@ -50,8 +51,13 @@ RawAwarePhotoImage::RawAwarePhotoImage(bridge::PhotoDto photo, LibraryClient& li
 
 RawAwarePhotoImage::RawAwarePhotoImage(bridge::PhotoDto photo, LibraryClient& library, PhotoSources& sources,
                                        ImageLoader& loader, QWidget* parent)
-    : QWidget(parent), photo_(std::move(photo)), library_(library), sources_(sources), loader_(loader),
-      spinner_(new Spinner(this)), notice_(new UnavailableNotice(this)) {
+    : QWidget(parent),
+      photo_(std::move(photo)),
+      library_(library),
+      sources_(sources),
+      loader_(loader),
+      spinner_(new Spinner(this)),
+      notice_(new UnavailableNotice(this)) {
   setObjectName(QStringLiteral("photoViewer.image"));
   spinner_->setColour(QColor(255, 255, 255, 138));  // white at 54 %
   spinner_->hide();
@@ -180,10 +186,13 @@ RawAwarePhotoImage::Showing RawAwarePhotoImage::showing() const {
 
 QImage RawAwarePhotoImage::shownImage() const {
   switch (showing()) {
-    case Showing::image: return image_;
+    case Showing::image:
+      return image_;
     case Showing::placeholder:
-    case Showing::thumbnail: return loader_.cache().find(*thumbnailKey()).value_or(QImage());
-    default: return {};
+    case Showing::thumbnail:
+      return loader_.cache().find(*thumbnailKey()).value_or(QImage());
+    default:
+      return {};
   }
 }
 
@@ -198,7 +207,8 @@ void RawAwarePhotoImage::refresh() {
 void RawAwarePhotoImage::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
   const QSize spinner = spinner_->sizeHint();
-  spinner_->setGeometry(QRect(QPoint(0, 0), spinner).translated(rect().center() - QPoint(spinner.width() / 2, spinner.height() / 2)));
+  spinner_->setGeometry(
+      QRect(QPoint(0, 0), spinner).translated(rect().center() - QPoint(spinner.width() / 2, spinner.height() / 2)));
   notice_->setGeometry(rect());
 }
 

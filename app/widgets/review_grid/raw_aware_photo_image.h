@@ -14,10 +14,10 @@
 // UI thread only; the services must outlive the view.
 #pragma once
 
+#include <qcoro/qcorotask.h>
 #include <QImage>
 #include <QPointer>
 #include <QWidget>
-#include <qcoro/qcorotask.h>
 
 #include "bridge/records.h"
 #include "widgets/review_grid/image_cache.h"
@@ -37,8 +37,7 @@ class RawAwarePhotoImage final : public QWidget {
   // What the view shows now.
   enum class Showing { nothing, spinner, placeholder, image, thumbnail, unavailable };
 
-  RawAwarePhotoImage(bridge::PhotoDto photo, LibraryClient& library, PhotoSources& sources,
-                     QWidget* parent = nullptr);
+  RawAwarePhotoImage(bridge::PhotoDto photo, LibraryClient& library, PhotoSources& sources, QWidget* parent = nullptr);
   // With a loader of the test's own.
   RawAwarePhotoImage(bridge::PhotoDto photo, LibraryClient& library, PhotoSources& sources, ImageLoader& loader,
                      QWidget* parent = nullptr);

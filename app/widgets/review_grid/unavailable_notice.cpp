@@ -3,9 +3,9 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
-#include "utils/current_localizations.h"
 #include "theme/type_scale.h"
 #include "utils/catalogue_text.h"
+#include "utils/current_localizations.h"
 #include "widgets/review_grid/card_icons.h"
 
 namespace tovrin::app {

@@ -5,9 +5,9 @@
 #include <QScrollBar>
 #include <QVBoxLayout>
 
-#include "utils/current_localizations.h"
 #include "shell/dialogs.h"
 #include "utils/catalogue_text.h"
+#include "utils/current_localizations.h"
 #include "utils/format_bytes.h"
 #include "widgets/page_title_bar.h"
 #include "widgets/scan_scope_widgets/scope_parts.h"
@@ -112,8 +112,8 @@ QWidget* PickYearScreen::buildBottomBar() {
       count.cloudBytes >= 1
           ? catalogueText(t.scopeSelectedDetail(photos.toStdString(), formatBytes(count.cloudBytes).toStdString()))
           : photos;
-  auto* scan =
-      new TwoLineButton(ButtonKind::filled, catalogueText(t.scopeScanYear(QString::number(*year_).toStdString())), detail);
+  auto* scan = new TwoLineButton(ButtonKind::filled,
+                                 catalogueText(t.scopeScanYear(QString::number(*year_).toStdString())), detail);
   scan->setObjectName(QStringLiteral("scope.scanYear"));
   scan->setEnabled(count.count > 0);
   connect(scan, &QAbstractButton::clicked, this, [this, year = *year_] { answerEntry(this, year); });

@@ -9,12 +9,12 @@
 
 #include "packages/ui_kit/button_colors.h"
 #include "packages/ui_kit/text_label.h"
-#include "utils/current_localizations.h"
-#include "utils/detached_task.h"
 #include "shell/navigator.h"
 #include "theme/icon_font.h"
 #include "theme/theme.h"
 #include "utils/catalogue_text.h"
+#include "utils/current_localizations.h"
+#include "utils/detached_task.h"
 #include "widgets/scan_scope_widgets/scan_dates_picker.h"
 #include "widgets/scan_scope_widgets/scan_dates_texts.h"
 
@@ -64,10 +64,11 @@ ScanDatesControl::ScanDatesControl(ScanDates dates, std::function<void(ScanDates
   value->setObjectName(QStringLiteral("home.datesValue"));
   texts->addWidget(value);
   layout->addLayout(texts, 1);
-  layout->addWidget(new TextLabel(catalogueText(catalogue->scanDatesChange()), TextStyle::labelLarge, ColorRole::primary));
+  layout->addWidget(
+      new TextLabel(catalogueText(catalogue->scanDatesChange()), TextStyle::labelLarge, ColorRole::primary));
   auto* chevron = new QLabel;
-  chevron->setPixmap(iconPixmap(QStringLiteral("chevron_right"), kChevronSize, Theme::instance().color(ColorRole::primary),
-                                devicePixelRatioF()));
+  chevron->setPixmap(iconPixmap(QStringLiteral("chevron_right"), kChevronSize,
+                                Theme::instance().color(ColorRole::primary), devicePixelRatioF()));
   chevron->setFixedSize(kChevronSize, kChevronSize);
   layout->addWidget(chevron);
   for (QWidget* child : findChildren<QWidget*>()) child->setAttribute(Qt::WA_TransparentForMouseEvents);

@@ -3,11 +3,11 @@
 #include <QVBoxLayout>
 
 #include "packages/ui_kit/text_label.h"
-#include "utils/current_localizations.h"
 #include "shell/dialogs.h"
 #include "shell/mounted_guard.h"
 #include "shell/navigator.h"
 #include "utils/catalogue_text.h"
+#include "utils/current_localizations.h"
 #include "widgets/scan_scope_widgets/pick_year_screen.h"
 #include "widgets/scan_scope_widgets/scan_dates_texts.h"
 #include "widgets/scan_scope_widgets/scope_parts.h"
@@ -39,9 +39,9 @@ QWidget* datesChoices(const ScanDates& current) {
     QObject::connect(row, &QAbstractButton::clicked, row, [row, pick] { answerEntry(row, pick); });
     layout->addWidget(row);
   };
-  for (const auto& [name, preset] : {std::pair{"dates.last30Days", ScanDatePreset::last30Days},
-                                     std::pair{"dates.thisYear", ScanDatePreset::thisYear},
-                                     std::pair{"dates.lastYear", ScanDatePreset::lastYear}}) {
+  for (const auto& [name, preset] :
+       {std::pair{"dates.last30Days", ScanDatePreset::last30Days},
+        std::pair{"dates.thisYear", ScanDatePreset::thisYear}, std::pair{"dates.lastYear", ScanDatePreset::lastYear}}) {
     const ScanDates dates = ScanDates::preset(preset);
     option(name, scanDatesLabel(t, dates), current == dates, false, {dates});
   }

@@ -7,9 +7,9 @@
 // "dates.pickYear", "dates.everything". UI thread.
 #pragma once
 
+#include <qcoro/qcorotask.h>
 #include <QWidget>
 #include <optional>
-#include <qcoro/qcorotask.h>
 
 #include "services/photos/scan_dates.h"
 

@@ -9,12 +9,12 @@
 
 #include "packages/ui_kit/progress_bar.h"
 #include "packages/ui_kit/text_label.h"
-#include "utils/current_localizations.h"
-#include "utils/detached_task.h"
 #include "shell/dialogs.h"
 #include "shell/mounted_guard.h"
 #include "shell/navigator.h"
 #include "utils/catalogue_text.h"
+#include "utils/current_localizations.h"
+#include "utils/detached_task.h"
 #include "utils/format_bytes.h"
 #include "utils/format_count.h"
 #include "widgets/page_title_bar.h"
@@ -118,9 +118,9 @@ QWidget* ScanScopeScreen::buildContent() {
     layout->addWidget(bar);
     layout->addSpacing(6);
     auto* line = new QHBoxLayout;
-    auto* onDevice = new TextLabel(
-        catalogueText(t.scopeOnDevice(device, formatCount(listing_.onDeviceCount()).toStdString())), TextStyle::bodySmall,
-        ColorRole::onSurfaceVariant);
+    auto* onDevice =
+        new TextLabel(catalogueText(t.scopeOnDevice(device, formatCount(listing_.onDeviceCount()).toStdString())),
+                      TextStyle::bodySmall, ColorRole::onSurfaceVariant);
     onDevice->setObjectName(QStringLiteral("scope.onDeviceLine"));
     auto* inCloud = new TextLabel(catalogueText(t.scopeInCloud(formatCount(cloud).toStdString(),
                                                                formatBytes(listing_.cloudBytes()).toStdString())),
@@ -143,8 +143,8 @@ QWidget* ScanScopeScreen::buildContent() {
   layout->addWidget(onDevice);
 
   layout->addSpacing(16);
-  TextLabel* heading = new TextLabel(catalogueText(hasCloud ? t.scopeIncludeCloud() : t.scopeChooseDates()),
-                                     TextStyle::titleSmall);
+  TextLabel* heading =
+      new TextLabel(catalogueText(hasCloud ? t.scopeIncludeCloud() : t.scopeChooseDates()), TextStyle::titleSmall);
   heading->setObjectName(QStringLiteral("scope.heading"));
   layout->addWidget(heading);
 
@@ -161,9 +161,9 @@ QWidget* ScanScopeScreen::buildContent() {
     } else {
       const ScopeCount rowCount = counts_.of(each.dates);
       const std::optional<QString> download =
-          rowCount.cloudBytes >= 1 ? std::optional<QString>(catalogueText(
-                                         t.scopeToDownload(formatBytes(rowCount.cloudBytes).toStdString())))
-                                   : std::nullopt;
+          rowCount.cloudBytes >= 1
+              ? std::optional<QString>(catalogueText(t.scopeToDownload(formatBytes(rowCount.cloudBytes).toStdString())))
+              : std::nullopt;
       row = new ScopeChoiceRow(scanDatesLabel(t, each.dates), selected_ == each.dates,
                                scopeMeta(photoCount(rowCount.count), download), false);
       connect(row, &QAbstractButton::clicked, this, [this, dates = each.dates] { select(dates); });
@@ -183,15 +183,14 @@ QWidget* ScanScopeScreen::buildContent() {
     auto* scan = new TwoLineButton(ButtonKind::tonal, catalogueText(t.scopeScanSelected()), detail);
     scan->setObjectName(QStringLiteral("scope.scanSelected"));
     scan->setEnabled(selectedCount.count > 0);
-    connect(scan, &QAbstractButton::clicked, this,
-            [this, hasCloud, dates = *selected_] { choose(dates, hasCloud); });
+    connect(scan, &QAbstractButton::clicked, this, [this, hasCloud, dates = *selected_] { choose(dates, hasCloud); });
     layout->addWidget(scan);
   }
 
   if (hasCloud) {
     layout->addSpacing(12);
-    TextLabel* note = new TextLabel(catalogueText(t.scopeCloudNote(device)), TextStyle::bodySmall,
-                                    ColorRole::onSurfaceVariant);
+    TextLabel* note =
+        new TextLabel(catalogueText(t.scopeCloudNote(device)), TextStyle::bodySmall, ColorRole::onSurfaceVariant);
     note->setObjectName(QStringLiteral("scope.cloudNote"));
     note->setWordWrap(true);
     layout->addWidget(note);

@@ -12,9 +12,9 @@
 // and "scope.scanSelected". UI thread; owned by the navigator once pushed.
 #pragma once
 
+#include <qcoro/qcorotask.h>
 #include <QWidget>
 #include <optional>
-#include <qcoro/qcorotask.h>
 
 #include "services/photos/library_listing.h"
 #include "widgets/scan_scope_widgets/scan_scope_choice.h"

@@ -21,8 +21,7 @@ void add(ScopeCount& count, const ListedPhoto& photo) {
 // the earliest and the latest begin: one conversion to local time per year, none per photo.
 class LocalYears {
  public:
-  LocalYears(qint64 earliestMs, qint64 latestMs)
-      : first_(QDateTime::fromMSecsSinceEpoch(earliestMs).date().year()) {
+  LocalYears(qint64 earliestMs, qint64 latestMs) : first_(QDateTime::fromMSecsSinceEpoch(earliestMs).date().year()) {
     const int last = QDateTime::fromMSecsSinceEpoch(latestMs).date().year();
     for (int year = first_ + 1; year <= last; ++year) {
       starts_.push_back(QDateTime(QDate(year, 1, 1), QTime(0, 0), Qt::LocalTime).toMSecsSinceEpoch());

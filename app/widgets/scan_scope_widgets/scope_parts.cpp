@@ -25,7 +25,8 @@ constexpr int kDetailPixelSize = 12;
 // A glyph of the icon font in a colour role, as a plain label that keeps no state.
 QLabel* glyph(const char* name, int size, ColorRole role) {
   auto* label = new QLabel;
-  label->setPixmap(iconPixmap(QString::fromLatin1(name), size, Theme::instance().color(role), label->devicePixelRatioF()));
+  label->setPixmap(
+      iconPixmap(QString::fromLatin1(name), size, Theme::instance().color(role), label->devicePixelRatioF()));
   label->setFixedSize(size, size);
   return label;
 }
@@ -81,7 +82,8 @@ void ScopeChoiceRow::paintEvent(QPaintEvent*) {
   }
 }
 
-TwoLineButton::TwoLineButton(ButtonKind kind, const QString& title, const std::optional<QString>& detail, QWidget* parent)
+TwoLineButton::TwoLineButton(ButtonKind kind, const QString& title, const std::optional<QString>& detail,
+                             QWidget* parent)
     : QAbstractButton(parent), kind_(kind), detail_(detail) {
   setText(title);
   setFont(textFont(TextStyle::labelLarge));

@@ -2,11 +2,11 @@
 
 #include <QPainter>
 
-#include "utils/current_localizations.h"
 #include "theme/app_fonts.h"
 #include "theme/icon_font.h"
 #include "theme/type_scale.h"
 #include "utils/catalogue_text.h"
+#include "utils/current_localizations.h"
 #include "widgets/swipe_card/keycap.h"
 #include "widgets/swipe_card/pill.h"
 

@@ -9,10 +9,10 @@
 #include <cmath>
 
 #include "platform/haptic_feedback.h"
-#include "utils/current_localizations.h"
 #include "theme/breakpoints.h"
 #include "theme/theme.h"
 #include "utils/catalogue_text.h"
+#include "utils/current_localizations.h"
 #include "utils/file_format_label.h"
 #include "widgets/review_grid/image_loader.h"
 #include "widgets/review_grid/raw_aware_photo_image.h"
@@ -156,7 +156,9 @@ class SwipeCard::Private {
 
 SwipeCard::Private::Private(SwipeCard* card, bridge::PhotoDto shown, std::optional<PhotoAction> decided,
                             LibraryClient& library, PhotoSources& sources, ImageLoader& loader)
-    : q(card), photo(std::move(shown)), decision(decided),
+    : q(card),
+      photo(std::move(shown)),
+      decision(decided),
       image(new RawAwarePhotoImage(photo, library, sources, loader, card)),
       zoomHint(new ProgressBadge({}, card)),
       detailsChip(new DetailsChip(fileFormatLabel(QString::fromStdString(photo.path)), card)) {
@@ -207,9 +209,15 @@ void SwipeCard::Private::endGesture(QPointF focal, qint64 timestampMs) {
     return;
   }
   switch (swipeRelease(offset.x(), tracker.velocity())) {
-    case SwipeRelease::keep: act(PhotoAction::keep); break;
-    case SwipeRelease::delete_: act(PhotoAction::delete_); break;
-    case SwipeRelease::springBack: animateTo({}, kSpringBackMs); break;
+    case SwipeRelease::keep:
+      act(PhotoAction::keep);
+      break;
+    case SwipeRelease::delete_:
+      act(PhotoAction::delete_);
+      break;
+    case SwipeRelease::springBack:
+      animateTo({}, kSpringBackMs);
+      break;
   }
 }
 
@@ -248,7 +256,8 @@ void SwipeCard::Private::act(PhotoAction action) {
   const QPointF target(direction * kFlyOffWidths * windowSize().width(), offset.y());
   animateTo(target, kFlyOffMs, [card = q, action] {
     // Through the event loop: the page may delete the card when it hears of the decision.
-    QMetaObject::invokeMethod(card, [card, action] { emit card->decided(action); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        card, [card, action] { emit card->decided(action); }, Qt::QueuedConnection);
   });
 }
 
@@ -311,7 +320,8 @@ void SwipeCard::Private::touch(QTouchEvent& event) {
 void SwipeCard::Private::nativeGesture(QNativeGestureEvent& event) {
   const qint64 timestampMs = qint64(event.timestamp());
   switch (event.gestureType()) {
-    case Qt::BeginNativeGesture: break;
+    case Qt::BeginNativeGesture:
+      break;
     case Qt::ZoomNativeGesture:
       if (!gestureActive || !zooming) {
         // A pinch starts a zooming gesture, or turns a running drag into one.
@@ -326,7 +336,9 @@ void SwipeCard::Private::nativeGesture(QNativeGestureEvent& event) {
     case Qt::EndNativeGesture:
       if (gestureActive && zooming) endGesture(event.position(), timestampMs);
       break;
-    default: event.ignore(); return;
+    default:
+      event.ignore();
+      return;
   }
   event.accept();
 }
@@ -363,8 +375,8 @@ void SwipeCard::Private::placeOverlays() {
 void SwipeCard::Private::snapshotOverlays() {
   movingOverlays.clear();
   const QPoint origin = q->cardRect().topLeft();
-  for (QWidget* overlay : {static_cast<QWidget*>(keeperBadge), static_cast<QWidget*>(zoomHint),
-                           static_cast<QWidget*>(detailsChip)}) {
+  for (QWidget* overlay :
+       {static_cast<QWidget*>(keeperBadge), static_cast<QWidget*>(zoomHint), static_cast<QWidget*>(detailsChip)}) {
     if (!overlay || overlay->isHidden()) continue;
     // Without the window's background behind it, so its rounded corners stay see-through.
     QPixmap picture(overlay->size() * overlay->devicePixelRatioF());
@@ -458,9 +470,7 @@ void SwipeCard::takeOverPaintBuffer(SwipeCard& former) {
 void SwipeCard::act(PhotoAction action) { d_->act(action); }
 
 QPointF SwipeCard::offset() const { return d_->offset; }
-qreal SwipeCard::rotation() const {
-  return std::clamp(d_->offset.x() / kRotationDivisor, -kMaxRotation, kMaxRotation);
-}
+qreal SwipeCard::rotation() const { return std::clamp(d_->offset.x() / kRotationDivisor, -kMaxRotation, kMaxRotation); }
 qreal SwipeCard::zoom() const { return d_->zoom.scale; }
 QPointF SwipeCard::pan() const { return d_->zoom.pan; }
 bool SwipeCard::isAnimating() const { return d_->motion.isRunning(); }
@@ -477,7 +487,8 @@ bool SwipeCard::event(QEvent* event) {
     case QEvent::NativeGesture:
       d_->nativeGesture(*static_cast<QNativeGestureEvent*>(event));
       return event->isAccepted();
-    default: return QWidget::event(event);
+    default:
+      return QWidget::event(event);
   }
 }
 
@@ -511,9 +522,8 @@ void SwipeCard::wheelEvent(QWheelEvent* event) {
     return;
   }
   event->accept();
-  const qreal pixelsUp = event->pixelDelta().isNull()
-                             ? event->angleDelta().y() / 120.0 * kWheelNotchPixels
-                             : qreal(event->pixelDelta().y());
+  const qreal pixelsUp = event->pixelDelta().isNull() ? event->angleDelta().y() / 120.0 * kWheelNotchPixels
+                                                      : qreal(event->pixelDelta().y());
   if (pixelsUp == 0) return;
   d_->zoomTo(event->position(), d_->zoom.scale * wheelZoomFactor(pixelsUp));
 }

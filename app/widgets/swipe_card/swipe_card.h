@@ -48,11 +48,11 @@ class SwipeCard final : public QWidget {
   static constexpr int kFlyOffMs = 440;
   static constexpr int kCornerRadius = 20;
 
-  SwipeCard(bridge::PhotoDto photo, std::optional<PhotoAction> decision, LibraryClient& library,
-            PhotoSources& sources, QWidget* parent = nullptr);
+  SwipeCard(bridge::PhotoDto photo, std::optional<PhotoAction> decision, LibraryClient& library, PhotoSources& sources,
+            QWidget* parent = nullptr);
   // With an image loader of the caller's own (tests, benchmarks).
-  SwipeCard(bridge::PhotoDto photo, std::optional<PhotoAction> decision, LibraryClient& library,
-            PhotoSources& sources, ImageLoader& loader, QWidget* parent = nullptr);
+  SwipeCard(bridge::PhotoDto photo, std::optional<PhotoAction> decision, LibraryClient& library, PhotoSources& sources,
+            ImageLoader& loader, QWidget* parent = nullptr);
   ~SwipeCard() override;
 
   const bridge::PhotoDto& photo() const;
@@ -78,12 +78,12 @@ class SwipeCard final : public QWidget {
   void act(PhotoAction action);
 
   // What the card shows now (for the page's layout and for tests).
-  QPointF offset() const;      // the card's displacement from its place
-  qreal rotation() const;      // radians, clamp(offset.x / 300, -0.35, 0.35)
-  qreal zoom() const;          // 1 at rest, up to 4
-  QPointF pan() const;         // the zoomed photo's displacement inside the card
+  QPointF offset() const;  // the card's displacement from its place
+  qreal rotation() const;  // radians, clamp(offset.x / 300, -0.35, 0.35)
+  qreal zoom() const;      // 1 at rest, up to 4
+  QPointF pan() const;     // the zoomed photo's displacement inside the card
   bool isZoomed() const { return zoom() > 1; }
-  bool isAnimating() const;    // a spring-back or fly-off runs
+  bool isAnimating() const;  // a spring-back or fly-off runs
 
  signals:
   // The fly-off of `action` ended: the page records the decision and moves on. Delivered

@@ -18,8 +18,8 @@ QPainterPath cardShape(const QRectF& box) {
 
 }  // namespace
 
-void renderCardLayer(QImage& layer, QSize size, qreal devicePixelRatio, const QColor& background,
-                     const QImage& photo, const CardZoom& zoom) {
+void renderCardLayer(QImage& layer, QSize size, qreal devicePixelRatio, const QColor& background, const QImage& photo,
+                     const CardZoom& zoom) {
   const QSizeF bordered = QSizeF(size) + QSizeF(2 * kCardLayerBorder, 2 * kCardLayerBorder);
   const QSize pixels = (bordered * devicePixelRatio).toSize();
   if (layer.size() != pixels || layer.format() != QImage::Format_ARGB32_Premultiplied) {

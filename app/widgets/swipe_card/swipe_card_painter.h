@@ -30,8 +30,8 @@ inline constexpr qreal kCardLayerBorder = 1;
 // other is replaced. At pixel ratio 2 a card's layer is some 12 MB, and touching that much
 // fresh memory for the first time costs the UI thread more than the drawing: a layer is
 // reused wherever it can be, also from one card to the next.
-void renderCardLayer(QImage& layer, QSize size, qreal devicePixelRatio, const QColor& background,
-                     const QImage& photo, const CardZoom& zoom);
+void renderCardLayer(QImage& layer, QSize size, qreal devicePixelRatio, const QColor& background, const QImage& photo,
+                     const CardZoom& zoom);
 
 // One overlay control as a picture, at its place relative to the card's top-left corner.
 struct CardOverlayPicture {
@@ -41,12 +41,12 @@ struct CardOverlayPicture {
 
 // Everything one frame of the card shows.
 struct SwipeCardFrame {
-  QRectF card;          // at rest, in the widget
-  QPointF offset;       // displacement from rest
-  qreal rotation = 0;   // radians, about the card's centre
+  QRectF card;         // at rest, in the widget
+  QPointF offset;      // displacement from rest
+  qreal rotation = 0;  // radians, about the card's centre
   const QImage* layer = nullptr;
   const std::vector<CardOverlayPicture>* overlays = nullptr;
-  QColor keepTint;      // alpha already scaled by the drag; transparent for none
+  QColor keepTint;  // alpha already scaled by the drag; transparent for none
   QColor deleteTint;
 };
 

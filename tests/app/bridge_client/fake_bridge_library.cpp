@@ -2,8 +2,8 @@
 // (fake_bridge.cmake): it exports the C entries, records how the client used
 // them (every request it was dispatched, every buffer and reply freed) and
 // every frame it got back, lets a test post frames as the library's threads
-// would, and answers the synchronous call with a frame the test chooses. The FAKE_* definitions make the variants: another
-// content hash, or an entry left out.
+// would, and answers the synchronous call with a frame the test chooses. The FAKE_* definitions make the variants:
+// another content hash, or an entry left out.
 #include <algorithm>
 #include <atomic>
 #include <cstdlib>
@@ -80,9 +80,7 @@ void on_shutdown() {
 
 extern "C" {
 
-TOVRIN_EXPORT int32_t kernel_content_hash(void) {
-  return tovrin::bridge::kContentHash + FAKE_CONTENT_HASH_OFFSET;
-}
+TOVRIN_EXPORT int32_t kernel_content_hash(void) { return tovrin::bridge::kContentHash + FAKE_CONTENT_HASH_OFFSET; }
 
 #ifndef FAKE_WITHOUT_POST
 TOVRIN_EXPORT void kernel_store_post_message(KernelPostFn post) { stored_post.store(post); }
@@ -112,14 +110,12 @@ TOVRIN_EXPORT void kernel_bytes_free(uint8_t* ptr, int32_t) {
   std::free(ptr);
 }
 
-TOVRIN_EXPORT void kernel_dispatch_primary(int32_t func, int64_t port, uint8_t* buf,
-                                           int32_t capacity, int32_t used) {
+TOVRIN_EXPORT void kernel_dispatch_primary(int32_t func, int64_t port, uint8_t* buf, int32_t capacity, int32_t used) {
   record_request(func, port, buf, capacity, used);
 }
 
 #ifndef FAKE_WITHOUT_DISPATCH_SYNC
-TOVRIN_EXPORT KernelFrame kernel_dispatch_sync(int32_t func, uint8_t* buf, int32_t capacity,
-                                               int32_t used) {
+TOVRIN_EXPORT KernelFrame kernel_dispatch_sync(int32_t func, uint8_t* buf, int32_t capacity, int32_t used) {
   record_request(func, 0, buf, capacity, used);
   std::lock_guard lock(request_mutex);
   auto* frame = static_cast<uint8_t*>(std::malloc(sync_reply.size()));
@@ -175,8 +171,8 @@ TOVRIN_EXPORT int fake_bridge_post_frame(int64_t port, const uint8_t* bytes, int
 // The last request dispatched: its function number, port (0 for the
 // synchronous call) and capacity, and up to `room` of its used bytes copied to
 // `bytes`. Answers the used length, -1 before any request.
-TOVRIN_EXPORT int32_t fake_bridge_last_request(int32_t* function, int64_t* port, int32_t* capacity,
-                                               uint8_t* bytes, int32_t room) {
+TOVRIN_EXPORT int32_t fake_bridge_last_request(int32_t* function, int64_t* port, int32_t* capacity, uint8_t* bytes,
+                                               int32_t room) {
   std::lock_guard lock(request_mutex);
   if (requests == 0) return -1;
   *function = last_request.function;
@@ -206,15 +202,14 @@ TOVRIN_EXPORT int fake_bridge_releases_of(int32_t id) {
 // "shutdown_callbacks_run", "refused_posts", "host_api_table_was_null",
 // "requests", "request_buffers_freed", "sync_replies_freed"; -1 for another name.
 TOVRIN_EXPORT int fake_bridge_count(const char* name) {
-  const std::map<std::string_view, int> counts{
-      {"host_api_calls", host_api_calls.load()},
-      {"host_api_table_was_null", host_api_table_was_null.load() ? 1 : 0},
-      {"shutdown_callbacks_created", shutdown_callbacks_created.load()},
-      {"shutdown_callbacks_run", shutdown_callbacks_run.load()},
-      {"refused_posts", refused_posts.load()},
-      {"requests", requests_made()},
-      {"request_buffers_freed", request_buffers_freed.load()},
-      {"sync_replies_freed", sync_replies_freed.load()}};
+  const std::map<std::string_view, int> counts{{"host_api_calls", host_api_calls.load()},
+                                               {"host_api_table_was_null", host_api_table_was_null.load() ? 1 : 0},
+                                               {"shutdown_callbacks_created", shutdown_callbacks_created.load()},
+                                               {"shutdown_callbacks_run", shutdown_callbacks_run.load()},
+                                               {"refused_posts", refused_posts.load()},
+                                               {"requests", requests_made()},
+                                               {"request_buffers_freed", request_buffers_freed.load()},
+                                               {"sync_replies_freed", sync_replies_freed.load()}};
   const auto found = counts.find(name);
   return found == counts.end() ? -1 : found->second;
 }

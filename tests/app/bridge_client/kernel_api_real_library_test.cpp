@@ -173,8 +173,8 @@ TEST_F(KernelApiRealLibraryTest, CancellingAfterTheFirstAnalyzingEventStopsTheSc
   // The scan is over once its refused close frame came.
   const bool closeRefused = runUntil([&] {
     std::lock_guard lock(refusedMutex);
-    return std::find(refusedPosts.begin(), refusedPosts.end(),
-                     std::pair<int64_t, uint8_t>{eventsPort, 2}) != refusedPosts.end();
+    return std::find(refusedPosts.begin(), refusedPosts.end(), std::pair<int64_t, uint8_t>{eventsPort, 2}) !=
+           refusedPosts.end();
   });
   wire.storePostMessage(&ReplyPorts::postMessage);
   unsetenv("TOVRIN_MAX_DECODE_THREADS");
@@ -187,16 +187,14 @@ TEST_F(KernelApiRealLibraryTest, CancellingAfterTheFirstAnalyzingEventStopsTheSc
   // Nothing of the scan reached the index: no stored photo to regroup.
   std::vector<int64_t> ids;
   for (int64_t id = 1; id <= 100; ++id) ids.push_back(id);
-  const bridge::RegroupResultDto stored =
-      testing::awaitTask(reclusterPhotos(ids, roots(), scanOptions()));
+  const bridge::RegroupResultDto stored = testing::awaitTask(reclusterPhotos(ids, roots(), scanOptions()));
   EXPECT_TRUE(stored.groups.empty() && stored.ungrouped.empty() && stored.screenshots.empty() &&
               stored.unusable.empty());
 }
 
 TEST_F(KernelApiRealLibraryTest, TrashAndDecisionCallsGiveTheLibrarysResults) {
   EXPECT_TRUE(testing::awaitTask(listTrash()).empty());
-  EXPECT_EQ(testing::awaitTask(restoreFromTrash("no-such-entry")),
-            bridge::TrashRestoreOutcome::restored);
+  EXPECT_EQ(testing::awaitTask(restoreFromTrash("no-such-entry")), bridge::TrashRestoreOutcome::restored);
   try {
     testing::awaitTask(trashPhoto((photos() / "missing.jpg").string(), false));
     FAIL() << "trashed a missing file";
@@ -221,8 +219,7 @@ TEST_F(KernelApiRealLibraryTest, AnIndexThatCannotBeOpenedIsAPanicWithTheLibrary
     testing::awaitTask(countKeptPhotos());
     FAIL() << "counted without an index";
   } catch (const KernelLibPanicException& error) {
-    EXPECT_NE(error.message().find("failed to open index database"), std::string::npos)
-        << error.message();
+    EXPECT_NE(error.message().find("failed to open index database"), std::string::npos) << error.message();
   }
 }
 

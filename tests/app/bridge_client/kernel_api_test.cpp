@@ -18,8 +18,8 @@
 #include "bridge_client/reply_ports.h"
 #include "bridge_client/request_buffer.h"
 #include "support/await_task.h"
-#include "support/kernel_call_outcome.h"
 #include "support/fake_bridge.h"
+#include "support/kernel_call_outcome.h"
 #include "support/wire_bytes.h"
 
 namespace tovrin::app {
@@ -95,18 +95,19 @@ TEST_F(KernelApiTest, RequestsAreTheLibrarysEncodingInBuffersGrownAsExpected) {
        Bytes{7, 0, 0, 0, 0, 0, 0, 0, 0}, 16},
       {"setDecision keep", [](KernelLibApi& api) { api.kernelApiSetDecision(-2, "keep"); }, 12,
        wireBytes(int64_t{-2}, std::optional<std::string>("keep")), 0},
-      {"removeTrashEntries empty", [](KernelLibApi& api) { api.kernelApiRemoveTrashEntries({}); },
-       8, Bytes{0, 0, 0, 0}, 8},
+      {"removeTrashEntries empty", [](KernelLibApi& api) { api.kernelApiRemoveTrashEntries({}); }, 8, Bytes{0, 0, 0, 0},
+       8},
       {"trashPhoto", [](KernelLibApi& api) { api.kernelApiTrashPhoto("/photos/a.jpg", true); }, 14,
        wireBytes(std::string("/photos/a.jpg"), true), 0},
       {"ill-formed UTF-8, repaired alike",
        [](KernelLibApi& api) { api.kernelApiTrashPhoto("/photos/a\xff\xc3.jpg", false); }, 14,
        wireBytes(std::string("/photos/a\xff\xc3.jpg"), false), 0},
       {"reclusterPhotos",
-       [&](KernelLibApi& api) { api.kernelApiReclusterPhotos({3, 1, 2}, roots, someOptions()); }, 7,
-       wireBytes(std::vector<int64_t>{3, 1, 2}, roots, someOptions()), 0},
-      {"1,000-byte path",
-       [&](KernelLibApi& api) { api.kernelApiExtractRawPreviewBytes(longPath); }, 3,
+       [&](KernelLibApi& api) {
+         api.kernelApiReclusterPhotos({3, 1, 2}, roots, someOptions());
+       },
+       7, wireBytes(std::vector<int64_t>{3, 1, 2}, roots, someOptions()), 0},
+      {"1,000-byte path", [&](KernelLibApi& api) { api.kernelApiExtractRawPreviewBytes(longPath); }, 3,
        wireBytes(longPath), 1004},
       {"no arguments", [](KernelLibApi& api) { api.kernelApiListTrash(); }, 5, Bytes{}, 8},
   };
@@ -131,9 +132,7 @@ TEST_F(KernelApiTest, RequestsAreTheLibrarysEncodingInBuffersGrownAsExpected) {
 TEST_F(KernelApiTest, EachReplyFrameEndsTheCallAsItsActionSays) {
   const Start countKept = [](KernelLibApi& api) { return described(api.kernelApiCountKeptPhotos()); };
   const Start trash = [](KernelLibApi& api) { return described(api.kernelApiTrashPhoto("/a", false)); };
-  const Start restore = [](KernelLibApi& api) {
-    return described(api.kernelApiRestoreFromTrash("id"));
-  };
+  const Start restore = [](KernelLibApi& api) { return described(api.kernelApiRestoreFromTrash("id")); };
   const Start decide = [](KernelLibApi& api) { return described(api.kernelApiSetDecision(1, "keep")); };
   struct Case {
     const char* name;
@@ -190,8 +189,7 @@ TEST_F(KernelApiTest, RepliesArrivingOutOfOrderCompleteOnlyTheirOwnCalls) {
 
   EXPECT_EQ(testing::awaitTask(std::move(third)), 30);
   EXPECT_EQ(testing::awaitTask(std::move(second)), 20);
-  EXPECT_EQ(outcomeOf([&] { return std::to_string(testing::awaitTask(std::move(first))); }),
-            "panic: first failed");
+  EXPECT_EQ(outcomeOf([&] { return std::to_string(testing::awaitTask(std::move(first))); }), "panic: first failed");
 }
 
 TEST_F(KernelApiTest, SystemTrashAvailableDecodesItsReplyAndFreesItOnce) {
@@ -234,8 +232,7 @@ TEST_F(KernelApiWithoutDispatchSyncTest, AMissingEntryIsAnAbortedSyncCallAndTheB
     api().kernelApiSystemTrashAvailable("/media/x");
     FAIL() << "no error";
   } catch (const KernelLibPanicException& error) {
-    EXPECT_TRUE(error.message().starts_with(
-        "EXECUTE_SYNC_ABORT Failed to lookup symbol 'kernel_dispatch_sync'"))
+    EXPECT_TRUE(error.message().starts_with("EXECUTE_SYNC_ABORT Failed to lookup symbol 'kernel_dispatch_sync'"))
         << error.message();
     // The stack follows the text.
     EXPECT_NE(error.message().find('\n'), std::string::npos);
@@ -258,8 +255,7 @@ TEST(RequestBufferGrowthTest, GrowsToTwiceItsCapacityOrTheNeededLengthWithin32Bi
       {static_cast<int32_t>(kMax) - 1, kMax, static_cast<int32_t>(kMax)},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(RequestBuffer::grownCapacity(c.capacity, c.needed), c.expected)
-        << c.capacity << " " << c.needed;
+    EXPECT_EQ(RequestBuffer::grownCapacity(c.capacity, c.needed), c.expected) << c.capacity << " " << c.needed;
   }
   EXPECT_THROW(RequestBuffer::grownCapacity(8, kMax + 1), KernelLibRequestTooLongError);
 }

@@ -8,8 +8,8 @@
 #include <filesystem>
 #include <vector>
 
-#include "bridge/records.h"
 #include "bridge/function_numbers.h"
+#include "bridge/records.h"
 #include "bridge_client/kernel_errors.h"
 #include "bridge_client/kernel_lib.h"
 #include "bridge_client/reply_frame_reader.h"
@@ -44,8 +44,8 @@ TEST(KernelLibRealLibraryTest, InitialisesOnceThroughTheBundleRuleAndRepliesArri
   for (int i = 0; i < 4; ++i) calls.insert(calls.end(), {{kListTrash, {}}, {kCountKeptPhotos, {}}});
   size_t answered = 0;
   for (size_t i = 0; i < calls.size(); ++i) {
-    const int64_t port = ReplyPorts::instance().open(
-        ReplyPorts::PortKind::call, [&calls, &answered, i](PostedFrame frame) {
+    const int64_t port =
+        ReplyPorts::instance().open(ReplyPorts::PortKind::call, [&calls, &answered, i](PostedFrame frame) {
           calls[i].reply.assign(frame.bytes().begin(), frame.bytes().end());
           ++answered;
         });

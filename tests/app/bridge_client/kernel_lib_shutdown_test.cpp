@@ -23,8 +23,7 @@ TEST(KernelLibShutdownTest, AboutToQuitRunsTheShutdownCallbackAndLaterPostsAreDr
   lib.init(ExternalLibrary::open(testing::fakeBridgePath(FakeBridgeVariant::complete)));
   const FakeBridge fake(FakeBridgeVariant::complete);
   int delivered = 0;
-  const int64_t port = ReplyPorts::instance().open(ReplyPorts::PortKind::stream,
-                                                   [&](PostedFrame) { ++delivered; });
+  const int64_t port = ReplyPorts::instance().open(ReplyPorts::PortKind::stream, [&](PostedFrame) { ++delivered; });
   ASSERT_EQ(fake.post(port, 0, 1), 1);
   testing::processPostedEvents();
   ASSERT_EQ(delivered, 1);

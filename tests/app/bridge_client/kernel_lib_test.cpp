@@ -18,16 +18,12 @@ namespace tovrin::app {
 namespace {
 
 using testing::FakeBridge;
-using testing::FakeBridgeVariant;
 using testing::fakeBridgePath;
+using testing::FakeBridgeVariant;
 
-ExternalLibrary openFake(FakeBridgeVariant variant) {
-  return ExternalLibrary::open(fakeBridgePath(variant));
-}
+ExternalLibrary openFake(FakeBridgeVariant variant) { return ExternalLibrary::open(fakeBridgePath(variant)); }
 
-bool contains(const std::string& text, const std::string& part) {
-  return text.find(part) != std::string::npos;
-}
+bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
 TEST(KernelLibTest, DifferentContentHashIsAStateErrorNamingBoth) {
   KernelLib lib;
@@ -54,8 +50,7 @@ TEST(KernelLibTest, MissingPostEntryIsAnArgumentErrorWithTheDescription) {
     const std::string text = error.what();
     EXPECT_TRUE(contains(text, "kernel_store_post_message")) << text;
     EXPECT_TRUE(contains(text, "most likely not loaded correctly")) << text;
-    EXPECT_TRUE(contains(text, "by open(" + fakeBridgePath(FakeBridgeVariant::withoutPost) + ")"))
-        << text;
+    EXPECT_TRUE(contains(text, "by open(" + fakeBridgePath(FakeBridgeVariant::withoutPost) + ")")) << text;
   }
   EXPECT_FALSE(lib.isInitialised());
 }
@@ -95,8 +90,7 @@ TEST(KernelLibTest, InitHandsOverPostFunctionHostTableAndShutdownCallbackOnce) {
   const FakeBridge fake(FakeBridgeVariant::complete);
   const FakeBridge second(FakeBridgeVariant::withoutDispatchSync);
   const int hostApiCalls = fake.count("host_api_calls");
-  const int callbacks =
-      fake.count("shutdown_callbacks_created") + second.count("shutdown_callbacks_created");
+  const int callbacks = fake.count("shutdown_callbacks_created") + second.count("shutdown_callbacks_created");
   KernelLib lib;
   lib.init(openFake(FakeBridgeVariant::complete));
   EXPECT_EQ(fake.count("host_api_calls"), hostApiCalls + 1);
@@ -133,8 +127,7 @@ TEST(KernelLibTest, SecondInitIsAStateErrorAndTheFirstKeepsWorking) {
 
   // Frames still reach the user interface.
   int delivered = 0;
-  const int64_t port =
-      ReplyPorts::instance().open(ReplyPorts::PortKind::call, [&](PostedFrame) { ++delivered; });
+  const int64_t port = ReplyPorts::instance().open(ReplyPorts::PortKind::call, [&](PostedFrame) { ++delivered; });
   EXPECT_EQ(fake.post(port, 0, 42), 1);
   testing::processPostedEvents();
   EXPECT_EQ(delivered, 1);

@@ -79,8 +79,7 @@ TEST(LibraryLoaderTest, WhereTheLibraryIsFound) {
   const std::vector<Case> cases = {
       {"a bundle file", [](const Places& p) { placeLibrary(p.bundled); }, bundle,
        [](const Places& p) { return Outcome{.description = "by open(" + p.bundled.string() + ")"}; }},
-      {"no bundle file", [](const Places&) {}, bundle,
-       [](const Places&) { return Outcome{.nothingInBundle = true}; }},
+      {"no bundle file", [](const Places&) {}, bundle, [](const Places&) { return Outcome{.nothingInBundle = true}; }},
       {"a bundle file that cannot be opened",
        [](const Places& p) {
          testing::write_file(p.bundled, "not a library");
@@ -88,36 +87,28 @@ TEST(LibraryLoaderTest, WhereTheLibraryIsFound) {
        },
        bundle,
        [&](const Places& p) {
-         return Outcome{.error = failed + p.bundled.string() + ") (after trying " +
-                                 p.bundled.string() + " but has error "};
+         return Outcome{.error =
+                            failed + p.bundled.string() + ") (after trying " + p.bundled.string() + " but has error "};
        }},
       {"the development folder", [](const Places& p) { placeLibrary(p.development); }, loader,
-       [](const Places& p) {
-         return Outcome{.description = "by open(" + p.development.string() + ")"};
-       }},
-      {"the variable's folder", [](const Places& p) { placeLibrary(p.variableFile); },
-       loaderWithVariable,
-       [](const Places& p) {
-         return Outcome{.description = "by open(" + p.variableFile.string() + ")"};
-       }},
-      {"only the variable's folder is tried", [](const Places& p) { placeLibrary(p.development); },
-       loaderWithVariable,
+       [](const Places& p) { return Outcome{.description = "by open(" + p.development.string() + ")"}; }},
+      {"the variable's folder", [](const Places& p) { placeLibrary(p.variableFile); }, loaderWithVariable,
+       [](const Places& p) { return Outcome{.description = "by open(" + p.variableFile.string() + ")"}; }},
+      {"only the variable's folder is tried", [](const Places& p) { placeLibrary(p.development); }, loaderWithVariable,
        [&](const Places& p) {
          return Outcome{.error = failed + search + ") (after trying " + p.variableFile.string() +
-                                 " but it does not exist) (after trying " + search +
-                                 " but has error "};
+                                 " but it does not exist) (after trying " + search + " but has error "};
        }},
       {"a development file that cannot be opened",
        [](const Places& p) { testing::write_file(p.development, "not a library"); }, loader,
        [&](const Places& p) {
-         return Outcome{.error = failed + p.development.string() + ") (after trying " +
-                                 p.development.string() + " but has error "};
+         return Outcome{.error = failed + p.development.string() + ") (after trying " + p.development.string() +
+                                 " but has error "};
        }},
       {"nothing found", [](const Places&) {}, loader,
        [&](const Places& p) {
          return Outcome{.error = failed + search + ") (after trying " + p.development.string() +
-                                 " but it does not exist) (after trying " + search +
-                                 " but has error "};
+                                 " but it does not exist) (after trying " + search + " but has error "};
        }},
   };
   for (const Case& c : cases) {

@@ -190,9 +190,8 @@ TEST(ReplyDecodingTest, ALongFrameGivesWhatTheSameShortFrameGives) {
       const int releasedBefore = releasedFrames.load();
       PendingReply reply;
       post(reply.port(), frame);
-      const std::string awaited = outcomeOf([&] {
-        return "value " + testing::awaitTask(awaitedReply<std::string>(std::move(reply), c.declared));
-      });
+      const std::string awaited = outcomeOf(
+          [&] { return "value " + testing::awaitTask(awaitedReply<std::string>(std::move(reply), c.declared)); });
       EXPECT_EQ(awaited, direct);
       EXPECT_EQ(releasedFrames.load(), releasedBefore + 1);
     }

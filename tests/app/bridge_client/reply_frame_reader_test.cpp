@@ -41,10 +41,14 @@ TEST(ReplyFrameReaderTest, PayloadsBreakingTheWireFormatAreFormatErrors) {
   const std::vector<Case> cases = {
       {"text longer than the frame", &decodeAs<std::string>, {9, 0, 0, 0, 'a'}, "unexpected end"},
       {"invalid UTF-8", &decodeAs<std::string>, {1, 0, 0, 0, 0xFF}, "invalid UTF-8"},
-      {"outcome index 3", &decodeAs<bridge::TrashRestoreOutcome>, {3, 0, 0, 0},
+      {"outcome index 3",
+       &decodeAs<bridge::TrashRestoreOutcome>,
+       {3, 0, 0, 0},
        "Invalid variant for TrashRestoreOutcome: 3"},
-      {"list count past the bytes", &decodeAs<std::vector<bridge::TrashEntryDto>>,
-       {0xFF, 0xFF, 0xFF, 0x7F, 0}, "unexpected end"},
+      {"list count past the bytes",
+       &decodeAs<std::vector<bridge::TrashEntryDto>>,
+       {0xFF, 0xFF, 0xFF, 0x7F, 0},
+       "unexpected end"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -12,10 +12,10 @@
 #include "bridge_client/kernel_errors.h"
 #include "bridge_client/kernel_lib.h"
 #include "bridge_client/reply_ports.h"
-#include "utils/uncaught_async_error.h"
 #include "support/await_task.h"
 #include "support/fake_bridge.h"
 #include "support/wire_bytes.h"
+#include "utils/uncaught_async_error.h"
 
 namespace tovrin::app {
 namespace {
@@ -65,9 +65,7 @@ struct Heard {
 
 class ScanEventStreamTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    lib_.init(ExternalLibrary::open(testing::fakeBridgePath(FakeBridgeVariant::complete)));
-  }
+  void SetUp() override { lib_.init(ExternalLibrary::open(testing::fakeBridgePath(FakeBridgeVariant::complete))); }
 
   std::unique_ptr<ScanEventStream> scan() {
     return lib_.state().api->kernelApiScanLibrary({{"/photos", false}}, bridge::ScanOptionsDto{});
@@ -82,8 +80,7 @@ TEST_F(ScanEventStreamTest, TheRequestNamesTheEventPortAsDecimalText) {
   const FakeBridge::Request request = fake_.lastRequest();
   EXPECT_EQ(request.function, 11);
   EXPECT_EQ(request.bytes, testing::wireBytes(std::vector<bridge::ScanRootDto>{{"/photos", false}},
-                                              bridge::ScanOptionsDto{},
-                                              std::to_string(stream->port())));
+                                              bridge::ScanOptionsDto{}, std::to_string(stream->port())));
   EXPECT_NE(request.port, stream->port());
 }
 
@@ -98,15 +95,17 @@ TEST_F(ScanEventStreamTest, FramesEndTheStreamAsTheirActionSays) {
     std::vector<std::string> heard;
   };
   const Case cases[] = {
-      {"done, then the end", {eventFrame(scanning), eventFrame(analyzing), eventFrame(done), replyFrame(2)},
+      {"done, then the end",
+       {eventFrame(scanning), eventFrame(analyzing), eventFrame(done), replyFrame(2)},
        {"scanning 0/0", "analyzing 2/10", "done 10", "end ok"}},
       {"closed without a done event", {eventFrame(scanning), replyFrame(2)}, {"scanning 0/0", "end ok"}},
-      {"an error frame", {eventFrame(scanning), replyFrame(1, std::string("no access"))},
+      {"an error frame",
+       {eventFrame(scanning), replyFrame(1, std::string("no access"))},
        {"scanning 0/0", "end exception no access"}},
-      {"a failure frame", {replyFrame(3, std::string("failed to open index database: x"))},
+      {"a failure frame",
+       {replyFrame(3, std::string("failed to open index database: x"))},
        {"end panic failed to open index database: x"}},
-      {"an unknown event tag", {replyFrame(0, int32_t{2}), eventFrame(scanning)},
-       {"end unimplemented ''"}},
+      {"an unknown event tag", {replyFrame(0, int32_t{2}), eventFrame(scanning)}, {"end unimplemented ''"}},
       {"an unknown action", {replyFrame(5)}, {"end other Unsupported message (action=5)"}},
   };
   for (const Case& c : cases) {
@@ -155,15 +154,15 @@ TEST_F(ScanEventStreamTest, TheListenerMayCancelFromInsideItsCallback) {
         ++events;
         raw->cancel();
       },
-              [&](std::exception_ptr) { ADD_FAILURE() << "an end after cancel"; });
+      [&](std::exception_ptr) { ADD_FAILURE() << "an end after cancel"; });
   EXPECT_EQ(events, 1);
   EXPECT_THROW(raw->listen({}, {}), KernelLibStateError);
 }
 
 TEST_F(ScanEventStreamTest, AFailureReplyOfTheCallGoesToTheUncaughtErrorHook) {
   std::vector<std::string> uncaught;
-  const UncaughtAsyncErrorHandler before = setUncaughtAsyncErrorHandler(
-      [&](std::exception_ptr error) { uncaught.push_back(Heard::describe(error)); });
+  const UncaughtAsyncErrorHandler before =
+      setUncaughtAsyncErrorHandler([&](std::exception_ptr error) { uncaught.push_back(Heard::describe(error)); });
   const auto stream = scan();
   const int64_t replyPort = fake_.lastRequest().port;
   Heard heard;

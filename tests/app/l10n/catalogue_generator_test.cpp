@@ -26,7 +26,7 @@ namespace fs = std::filesystem;
 using nlohmann::json;
 
 struct ProgramRun {
-  int status = -1;  // the exit status; -1 when the program could not be started or was killed
+  int status = -1;     // the exit status; -1 when the program could not be started or was killed
   std::string output;  // stdout and stderr together
 };
 
@@ -186,11 +186,10 @@ TEST(CatalogueGenerator, WritesEveryTextAsAnExactLiteral) {
                                      "int main() {\n  const auto text = tovrin::l10n::english::title();\n"
                                      "  std::fwrite(text.data(), 1, text.size(), stdout);\n}\n";
   const std::string include = "-I" + (dir / "out").string(), appInclude = "-I" + std::string(TOVRIN_L10N_DIR) + "/..";
-  const ProgramRun compiled =
-      runProgram({TOVRIN_CXX, "-std=c++20", "-Wall", "-Wextra", "-Werror", include, appInclude,
-                  (dir / "main.cpp").string(), (dir / "out" / "l10n" / "english_messages.cpp").string(), "-o",
-                  (dir / "title").string()},
-                 dir / "compiler.log");
+  const ProgramRun compiled = runProgram(
+      {TOVRIN_CXX, "-std=c++20", "-Wall", "-Wextra", "-Werror", include, appInclude, (dir / "main.cpp").string(),
+       (dir / "out" / "l10n" / "english_messages.cpp").string(), "-o", (dir / "title").string()},
+      dir / "compiler.log");
   ASSERT_EQ(compiled.status, 0) << compiled.output;
   const ProgramRun shown = runProgram({(dir / "title").string()}, dir / "title.txt");
   if (shown.status == -1) GTEST_SKIP() << "the temporary folder does not let programs run; the literals compiled";

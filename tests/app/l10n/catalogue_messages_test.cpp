@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
 #include <unicode/locid.h>
 #include <unicode/plurrule.h>
 #include <unicode/strenum.h>
 #include <unicode/unistr.h>
+#include <nlohmann/json.hpp>
 
 #include "l10n/lookup.h"
 #include "l10n/message_table.h"
@@ -167,7 +167,8 @@ TEST_F(CatalogueWalk, UntranslatedKeysFollowEnglishAndVariantsFollowTheirBase) {
     const auto catalogue = lookupAppLocalizations(locale);
     const json file = readJson("locales/" + catalogue->localeName + ".json");
     for (const std::string key : file.value("untranslated", json::array())) {
-      sameTexts(*catalogue, *english, *std::find_if(messages.begin(), messages.end(), [&](auto& m) { return m.key == key; }));
+      sameTexts(*catalogue, *english,
+                *std::find_if(messages.begin(), messages.end(), [&](auto& m) { return m.key == key; }));
     }
   }
   for (const auto& [variant, body] : schema["variants"].items()) {

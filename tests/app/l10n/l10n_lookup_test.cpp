@@ -52,8 +52,8 @@ TEST(LocaleResolution, SystemLocalesOfChineseAndPortugueseRegionsGetTheirEntry) 
     const char* entry;
   };
   const Case cases[] = {
-      {"zh_CN.UTF-8", "zh_Hans"}, {"zh_SG", "zh_Hans"}, {"zh_TW.UTF-8", "zh"}, {"zh_HK", "zh"},
-      {"zh", "zh"},               {"pt_BR.UTF-8", "pt_BR"}, {"pt_PT.UTF-8", "pt"},
+      {"zh_CN.UTF-8", "zh_Hans"}, {"zh_SG", "zh_Hans"},  {"zh_TW.UTF-8", "zh"}, {"zh_HK", "zh"}, {"zh", "zh"},
+      {"pt_BR.UTF-8", "pt_BR"},   {"pt_PT.UTF-8", "pt"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(l10n::localeName(resolveLocale(std::nullopt, locales({c.system}))), c.entry) << c.system;
@@ -75,8 +75,8 @@ TEST(LocaleResolution, AChosenLanguageTheCatalogueLacksFallsBackToTheSystem) {
 TEST(LocaleResolution, SupportedLocalesKeepTheirOrder) {
   std::vector<std::string> names;
   for (const Locale& locale : supportedLocales()) names.push_back(l10n::localeName(locale));
-  EXPECT_EQ(names, (std::vector<std::string>{"de", "en", "es", "fr", "it", "ja", "ko", "pt", "pt_BR", "ru", "zh",
-                                             "zh_Hans"}));
+  EXPECT_EQ(names,
+            (std::vector<std::string>{"de", "en", "es", "fr", "it", "ja", "ko", "pt", "pt_BR", "ru", "zh", "zh_Hans"}));
 }
 
 TEST(LookupAppLocalizations, PicksTheEntryByScriptCountryAndLanguage) {
@@ -85,12 +85,24 @@ TEST(LookupAppLocalizations, PicksTheEntryByScriptCountryAndLanguage) {
     const char* localeName;
   };
   const Case cases[] = {
-      {{"de", "", "AT"}, "de"},      {{"en", "", ""}, "en"},         {{"es", "", "MX"}, "es"},
-      {{"fr", "", ""}, "fr"},        {{"it", "", ""}, "it"},         {{"ja", "", ""}, "ja"},
-      {{"ko", "", "KR"}, "ko"},      {{"pt", "", "PT"}, "pt"},       {{"pt", "", "BR"}, "pt_BR"},
-      {{"ru", "", ""}, "ru"},        {{"zh", "", ""}, "zh"},         {{"zh", "Hans", ""}, "zh_Hans"},
-      {{"zh", "Hans", "CN"}, "zh_Hans"}, {{"zh", "Hant", ""}, "zh"}, {{"zh", "", "TW"}, "zh"},
-      {{"zh", "", "CN"}, "zh_Hans"}, {{"PT", "", "br"}, "pt_BR"},    {{"pt", "Latn", "BR"}, "pt_BR"},
+      {{"de", "", "AT"}, "de"},
+      {{"en", "", ""}, "en"},
+      {{"es", "", "MX"}, "es"},
+      {{"fr", "", ""}, "fr"},
+      {{"it", "", ""}, "it"},
+      {{"ja", "", ""}, "ja"},
+      {{"ko", "", "KR"}, "ko"},
+      {{"pt", "", "PT"}, "pt"},
+      {{"pt", "", "BR"}, "pt_BR"},
+      {{"ru", "", ""}, "ru"},
+      {{"zh", "", ""}, "zh"},
+      {{"zh", "Hans", ""}, "zh_Hans"},
+      {{"zh", "Hans", "CN"}, "zh_Hans"},
+      {{"zh", "Hant", ""}, "zh"},
+      {{"zh", "", "TW"}, "zh"},
+      {{"zh", "", "CN"}, "zh_Hans"},
+      {{"PT", "", "br"}, "pt_BR"},
+      {{"pt", "Latn", "BR"}, "pt_BR"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(lookupAppLocalizations(c.locale)->localeName, c.localeName) << l10n::localeName(c.locale);

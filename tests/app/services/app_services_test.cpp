@@ -6,12 +6,12 @@
 #include <stdexcept>
 #include <vector>
 
-#include "utils/uncaught_async_error.h"
-#include "utils/detached_task.h"
 #include "shell/real_app_services.h"
 #include "support/await_task.h"
 #include "support/fakes/fake_app_services.h"
 #include "support/fakes/hand_driven_scan.h"
+#include "utils/detached_task.h"
+#include "utils/uncaught_async_error.h"
 
 namespace tovrin::app {
 namespace {
@@ -103,8 +103,9 @@ TEST(AppServicesTest, AHandDrivenScanKeepsEarlyEventsAndRecordsTheCancelOfADropp
 
   std::vector<int64_t> seen;
   bool ended = false;
-  stream->listen([&](const bridge::ScanEventDto& event) { seen.push_back(std::get<bridge::ScanProgressDto>(event).current); },
-                 [&](std::exception_ptr) { ended = true; });
+  stream->listen(
+      [&](const bridge::ScanEventDto& event) { seen.push_back(std::get<bridge::ScanProgressDto>(event).current); },
+      [&](std::exception_ptr) { ended = true; });
   scan->progress(QStringLiteral("analyzing"), 2, 4);
   EXPECT_EQ(seen, (std::vector<int64_t>{1, 2}));
   EXPECT_FALSE(scan->cancelled());

@@ -193,8 +193,16 @@ TEST(DialogsTest, AConfirmationIsYesOnlyForItsConfirmButton) {
     std::function<void(Window&)> answer;
     bool expected;
   } cases[] = {
-      {"confirm", [](Window& w) { QTest::mouseClick(w.navigator->findChild<QWidget*>("trash.emptyDialog.confirm"), Qt::LeftButton); }, true},
-      {"cancel", [](Window& w) { QTest::mouseClick(w.navigator->findChild<QWidget*>("trash.emptyDialog.cancel"), Qt::LeftButton); }, false},
+      {"confirm",
+       [](Window& w) {
+         QTest::mouseClick(w.navigator->findChild<QWidget*>("trash.emptyDialog.confirm"), Qt::LeftButton);
+       },
+       true},
+      {"cancel",
+       [](Window& w) {
+         QTest::mouseClick(w.navigator->findChild<QWidget*>("trash.emptyDialog.cancel"), Qt::LeftButton);
+       },
+       false},
       {"Escape", [](Window&) { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape); }, false},
   };
   for (const auto& c : cases) {

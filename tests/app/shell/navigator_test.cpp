@@ -13,8 +13,8 @@
 
 #include "shell/back_button.h"
 #include "shell/mounted_guard.h"
-#include "shell/navigator_routes.h"
 #include "shell/navigator.h"
+#include "shell/navigator_routes.h"
 #include "support/await_task.h"
 #include "support/gate.h"
 
@@ -44,15 +44,19 @@ TEST(NavigatorTest, EveryWayOfLeavingAPageAnswersItsOpener) {
       {"pop with a value", [](auto& navigator, QWidget*) { navigator->pop(7); }, 7},
       {"pop without a value", [](auto& navigator, QWidget*) { navigator->pop(); }, std::nullopt},
       {"back arrow",
-       [](auto&, QWidget* page) { QTest::mouseClick(page->findChild<QWidget*>(QStringLiteral("nav.back")), Qt::LeftButton); },
+       [](auto&, QWidget* page) {
+         QTest::mouseClick(page->findChild<QWidget*>(QStringLiteral("nav.back")), Qt::LeftButton);
+       },
        std::nullopt},
       {"replace", [](auto& navigator, QWidget*) { auto ignored = navigator->template replace<int>(new QWidget); },
        std::nullopt},
       {"page destroyed", [](auto&, QWidget* page) { delete page; }, std::nullopt},
       {"navigator destroyed", [](auto& navigator, QWidget*) { navigator.reset(); }, std::nullopt},
-      {"a button of the page closes it with a value", [](auto& navigator, QWidget* page) {
+      {"a button of the page closes it with a value",
+       [](auto& navigator, QWidget* page) {
          navigator->close(page->findChild<QWidget*>(QStringLiteral("nav.back")), 3);
-       }, 3},
+       },
+       3},
   };
   for (const LeavingCase& c : cases) {
     SCOPED_TRACE(c.name);

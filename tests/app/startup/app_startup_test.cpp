@@ -17,13 +17,11 @@
 #include "l10n/lookup.h"
 #include "platform/channel_names.h"
 #include "platform/method_channel_registry.h"
+#include "services/photos/folder_access.h"
+#include "services/settings/preferences.h"
 #include "services/system/app_support_root.h"
 #include "services/updates/app_update.h"
-#include "utils/current_localizations.h"
-#include "services/photos/folder_access.h"
 #include "shell/navigator_key.h"
-#include "services/settings/preferences.h"
-#include "widgets/placeholder_page.h"
 #include "startup/root_view.h"
 #include "startup/startup_error_view.h"
 #include "support/await_task.h"
@@ -31,6 +29,8 @@
 #include "support/fake_bridge.h"
 #include "support/log_home.h"
 #include "support/loopback_http_server.h"
+#include "utils/current_localizations.h"
+#include "widgets/placeholder_page.h"
 
 namespace tovrin::app {
 namespace {
@@ -170,10 +170,11 @@ class AppStartupTest : public testing::LogHomeTest {
   // that no one serves.
   void launch(const QString& name, std::vector<EnvironmentChange> changes = {}) {
     const QString nowhere = testing::LoopbackHttpServer::refusingUrl().toString();
-    changes.insert(changes.begin(), {{QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen")},
-                                     {QStringLiteral("TOVRIN_UPDATE_ENDPOINT"), nowhere},
-                                     {QStringLiteral("TOVRIN_USAGE_ENDPOINT"), nowhere},
-                                     {QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), QStringLiteral("unix:path=/nonexistent")}});
+    changes.insert(changes.begin(),
+                   {{QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen")},
+                    {QStringLiteral("TOVRIN_UPDATE_ENDPOINT"), nowhere},
+                    {QStringLiteral("TOVRIN_USAGE_ENDPOINT"), nowhere},
+                    {QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), QStringLiteral("unix:path=/nonexistent")}});
     const ChildTestRun run = testing::runTestsInChild(QStringLiteral("Launch.") + name, changes);
     ASSERT_EQ(run.exitCode, 0) << run.output.toStdString();
   }
@@ -235,7 +236,8 @@ TEST_F(AppStartupTest, AFirstLaunchWithTheBuiltLibraryCompletesInOrder) {
 }
 
 TEST_F(AppStartupTest, WithoutALibraryStartUpStopsAndTheNextLaunchFindsItUnclean) {
-  ASSERT_NO_FATAL_FAILURE(launch(QStringLiteral("WithoutALibrary"), {{QStringLiteral("TOVRIN_BRIDGE_DIR"), QString()}}));
+  ASSERT_NO_FATAL_FAILURE(
+      launch(QStringLiteral("WithoutALibrary"), {{QStringLiteral("TOVRIN_BRIDGE_DIR"), QString()}}));
   ASSERT_NO_FATAL_FAILURE(launch(QStringLiteral("WithALibraryOfAnotherBuild")));
   const QList<QList<Json>> logged = sessions();
   ASSERT_EQ(logged.size(), 2);
@@ -279,12 +281,12 @@ TEST_F(AppStartupTest, TheStoredLanguageWinsAndWithoutOneTheSystemsDecides) {
   } cases[] = {{QStringLiteral("zh-Hans"), QStringLiteral("zh_Hans")}, {QString(), QStringLiteral("de")}};
   for (const auto& item : cases) {
     ASSERT_NO_FATAL_FAILURE(launch(QStringLiteral("WithTheStoredLanguage"),
-           {{QStringLiteral("TOVRIN_TEST_LANGUAGE"), item.language},
-            {QStringLiteral("TOVRIN_TEST_EXPECTED_LOCALE"), item.expectedLocale},
-            {QStringLiteral("LANG"), QStringLiteral("de_DE.UTF-8")},
-            {QStringLiteral("LANGUAGE"), std::nullopt},
-            {QStringLiteral("LC_ALL"), std::nullopt},
-            {QStringLiteral("LC_MESSAGES"), std::nullopt}}));
+                                   {{QStringLiteral("TOVRIN_TEST_LANGUAGE"), item.language},
+                                    {QStringLiteral("TOVRIN_TEST_EXPECTED_LOCALE"), item.expectedLocale},
+                                    {QStringLiteral("LANG"), QStringLiteral("de_DE.UTF-8")},
+                                    {QStringLiteral("LANGUAGE"), std::nullopt},
+                                    {QStringLiteral("LC_ALL"), std::nullopt},
+                                    {QStringLiteral("LC_MESSAGES"), std::nullopt}}));
     const QList<QList<Json>> logged = sessions();
     const Json* complete = lineOf(logged.last(), "startup_complete");
     ASSERT_NE(complete, nullptr);

@@ -46,8 +46,12 @@ class DailyTrashPurgeTest : public testing::LogHomeTest {
 
   bridge::TrashEntryDto trashedDaysAgo(const std::string& id, qint64 days) const {
     const qint64 at = QDateTime::currentSecsSinceEpoch() - days * 86'400;
-    return {id, "/home/anna/Pictures/" + id + ".jpg", folder_.filePath(QString::fromStdString(id)).toStdString(), at,
-            std::nullopt, false};
+    return {id,
+            "/home/anna/Pictures/" + id + ".jpg",
+            folder_.filePath(QString::fromStdString(id)).toStdString(),
+            at,
+            std::nullopt,
+            false};
   }
   // The purge lines of the log, waiting until `count` of them are there.
   QList<Json> purgeLines(qsizetype count) const {

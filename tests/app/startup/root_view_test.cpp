@@ -18,11 +18,11 @@
 #include "l10n/locale.h"
 #include "platform/simulated_photo_library.h"
 #include "screens/scan_screen/scan_screen.h"
-#include "utils/app_locale.h"
-#include "widgets/placeholder_page.h"
 #include "support/await_task.h"
 #include "support/fakes/fake_app_services.h"
 #include "support/ui_wait.h"
+#include "utils/app_locale.h"
+#include "widgets/placeholder_page.h"
 
 namespace tovrin::app {
 namespace {
@@ -93,8 +93,10 @@ TEST(RootViewTest, TheTrashButtonsScreenOpensThePhotoLibrarysRecentlyDeleted) {
   const QByteArray previous = qgetenv(variable.constData());
   qputenv(variable.constData(), QFile::encodeName(library.path()));
   const auto restoreVariable = qScopeGuard([&] {
-    if (previous.isNull()) qunsetenv(variable.constData());
-    else qputenv(variable.constData(), previous);
+    if (previous.isNull())
+      qunsetenv(variable.constData());
+    else
+      qputenv(variable.constData(), previous);
   });
   auto services = std::make_unique<testing::FakeAppServices>();
   const testing::FakeDesktop& desktop = services->desktopFake;

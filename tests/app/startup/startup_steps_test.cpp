@@ -4,19 +4,19 @@
 // nobody awaits.
 #include <gtest/gtest.h>
 
+#include <qcoro/qcorotimer.h>
 #include <QLoggingCategory>
 #include <QTest>
-#include <qcoro/qcorotimer.h>
 #include <stdexcept>
 #include <vector>
 
 #include "services/diagnostics/diagnostics_log.h"
-#include "utils/uncaught_async_error.h"
-#include "utils/detached_task.h"
 #include "startup/error_hooks.h"
 #include "startup/timed_step.h"
 #include "support/await_task.h"
 #include "support/log_home.h"
+#include "utils/detached_task.h"
+#include "utils/uncaught_async_error.h"
 
 namespace tovrin::app {
 namespace {
@@ -50,8 +50,9 @@ TEST_F(StartupStepsTest, ATimedStepLogsWholeMillisecondsAndOk) {
     qint64 loggedMs;
   } cases[] = {{0, 0}, {999'999, 0}, {1'900'000, 1}, {2'000'000, 2}, {86'400'123'456'789, 86'400'123}};
   for (const auto& item : cases) {
-    awaitTask(timedStep(QStringLiteral("app_support_root"), []() -> QCoro::Task<> { co_return; }, log_,
-                        readings({5'000, 5'000 + item.elapsedNanos})));
+    awaitTask(timedStep(
+        QStringLiteral("app_support_root"), []() -> QCoro::Task<> { co_return; }, log_,
+        readings({5'000, 5'000 + item.elapsedNanos})));
   }
   const QList<Json> lines = linesAfterHeader();
   ASSERT_EQ(lines.size(), std::size(cases));
@@ -110,7 +111,8 @@ TEST_F(StartupStepsTest, AnErrorOfDetachedWorkIsLoggedAsUncaughtOnce) {
     throw std::runtime_error("nobody awaited this");
   }());
   detach([]() -> QCoro::Task<> { co_return; }());
-  ASSERT_TRUE(QTest::qWaitFor([&] { return eventsIn(currentLog()).contains(QStringLiteral("uncaught_async_error")); }, 60'000));
+  ASSERT_TRUE(
+      QTest::qWaitFor([&] { return eventsIn(currentLog()).contains(QStringLiteral("uncaught_async_error")); }, 60'000));
   testing::processPostedEvents();
   const QList<Json> lines = linesAfterHeader();
   ASSERT_EQ(lines.size(), 1);

@@ -50,7 +50,7 @@ TEST(BrandAssetsTest, IconFillsItsSquareAtEveryPixelRatio) {
     const QImage image = icon.toImage();
     EXPECT_EQ(image.size(), QSize(64, 64) * ratio);
     EXPECT_EQ(image.pixelColor(image.width() / 2, image.height() / 8).alpha(), 255);  // drawn edge to edge
-    EXPECT_EQ(image.pixelColor(0, 0).alpha(), 0);  // round corners
+    EXPECT_EQ(image.pixelColor(0, 0).alpha(), 0);                                     // round corners
   }
   EXPECT_TRUE(renderBrandAsset(BrandAsset::appIcon, QSize()).isNull());
 }

@@ -13,8 +13,8 @@
 #include <QTest>
 #include <QWidget>
 
-#include "theme/app_theme_mode.h"
 #include "support/await_task.h"
+#include "theme/app_theme_mode.h"
 #include "theme/desktop_settings_portal.h"
 #include "theme/motion_preference.h"
 #include "theme/theme.h"
@@ -66,7 +66,8 @@ const QString kAnimations = QStringLiteral("enable-animations");
 class DesktopSettingsPortalTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!QDBusConnection::sessionBus().isConnected()) GTEST_SKIP() << "no session bus (run through with_session_bus.sh)";
+    if (!QDBusConnection::sessionBus().isConnected())
+      GTEST_SKIP() << "no session bus (run through with_session_bus.sh)";
     // The portal lives on a connection of its own, as a separate process would.
     portalBus_ = std::make_unique<QDBusConnection>(
         QDBusConnection::connectToBus(QDBusConnection::SessionBus, QStringLiteral("fakePortal")));
@@ -122,7 +123,8 @@ TEST_F(DesktopSettingsPortalTest, ReadsBothSettingsAndFollowsTheirChanges) {
     portal_->change(step.group, step.key, step.value);
     EXPECT_TRUE(waitFor([&] {
       return appearance.colorScheme() == step.scheme && appearance.animationsEnabled() == step.animations;
-    })) << qPrintable(step.key) << " " << qPrintable(step.value.toString());
+    })) << qPrintable(step.key)
+        << " " << qPrintable(step.value.toString());
   }
 }
 
@@ -173,8 +175,8 @@ TEST_F(DesktopSettingsPortalTest, DesktopTurningDarkRethemesAnOpenWindow) {
 }
 
 TEST(DesktopSettingsPortalNoBusTest, WithoutABusNothingChanges) {
-  const QDBusConnection none = QDBusConnection::connectToBus(QStringLiteral("unix:path=/nonexistent/bus"),
-                                                             QStringLiteral("noBus"));
+  const QDBusConnection none =
+      QDBusConnection::connectToBus(QStringLiteral("unix:path=/nonexistent/bus"), QStringLiteral("noBus"));
   DesktopAppearance appearance;
   appearance.setAnimationsEnabled(false);
   DesktopSettingsPortal reader(appearance, none);

@@ -9,11 +9,11 @@
 #include <QWidget>
 #include <cmath>
 
-#include "theme/fade_overlay.h"
-#include "theme/app_theme_mode.h"
 #include "support/await_task.h"
+#include "theme/app_theme_mode.h"
 #include "theme/color_scheme.h"
 #include "theme/desktop_appearance.h"
+#include "theme/fade_overlay.h"
 #include "theme/motion_preference.h"
 #include "theme/theme.h"
 

@@ -6,10 +6,10 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
-#include "utils/app_locale.h"
 #include "services/system/app_support_root.h"
-#include "theme/app_theme_mode.h"
 #include "support/await_task.h"
+#include "theme/app_theme_mode.h"
+#include "utils/app_locale.h"
 
 namespace tovrin::app {
 namespace {
@@ -21,7 +21,10 @@ TEST(AppThemeModeTest, StartsAtSystemAndSignalsOnlyChanges) {
   const struct {
     ThemeMode set;
     int signalsAfter;
-  } steps[] = {{ThemeMode::system, 0}, {ThemeMode::dark, 1}, {ThemeMode::dark, 1}, {ThemeMode::light, 2},
+  } steps[] = {{ThemeMode::system, 0},
+               {ThemeMode::dark, 1},
+               {ThemeMode::dark, 1},
+               {ThemeMode::light, 2},
                {ThemeMode::system, 3}};
   for (const auto& step : steps) {
     mode.setValue(step.set);

@@ -6,9 +6,9 @@
 #include <QSignalSpy>
 #include <cstdio>
 
+#include "support/child_test_run.h"
 #include "utils/app_locale.h"
 #include "utils/current_localizations.h"
-#include "support/child_test_run.h"
 
 namespace tovrin::app {
 namespace {
@@ -39,7 +39,8 @@ TEST(CurrentLocalizationsTest, ResolvesTheChosenLanguageElseTheSystemLanguages) 
     std::string expectedEntry;
   };
   const Case cases[] = {
-      {"chosen zh-Hans over a French system", QStringLiteral("zh-Hans"), unset, QStringLiteral("fr_FR.UTF-8"), "zh_Hans"},
+      {"chosen zh-Hans over a French system", QStringLiteral("zh-Hans"), unset, QStringLiteral("fr_FR.UTF-8"),
+       "zh_Hans"},
       {"chosen pt-BR", QStringLiteral("pt-BR"), unset, QStringLiteral("de_DE.UTF-8"), "pt_BR"},
       {"none with a French system", unset, unset, QStringLiteral("fr_FR.UTF-8"), "fr"},
       {"none with a Dutch system gives German", unset, unset, QStringLiteral("nl_NL"), "de"},

@@ -14,11 +14,8 @@ TEST(LocaleFromBcp47Test, SplitsLanguageScriptAndCountry) {
     const char* tag;
     l10n::Locale expected;
   } cases[] = {
-      {"zh-Hans", {"zh", "Hans", ""}},
-      {"pt-BR", {"pt", "", "BR"}},
-      {"en", {"en", "", ""}},
-      {"zh-Hant-TW", {"zh", "Hant", "TW"}},
-      {"de-AT-CH", {"de", "", "CH"}},  // a later country replaces an earlier one
+      {"zh-Hans", {"zh", "Hans", ""}},      {"pt-BR", {"pt", "", "BR"}},    {"en", {"en", "", ""}},
+      {"zh-Hant-TW", {"zh", "Hant", "TW"}}, {"de-AT-CH", {"de", "", "CH"}},  // a later country replaces an earlier one
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.tag);

@@ -15,7 +15,8 @@ TEST(UiTimeSliceTest, TheNextSliceStartsAfterTheWaitingEventsRan) {
   UiTimeSlice slice(std::chrono::milliseconds(0));
   EXPECT_TRUE(slice.over());
   bool waitingRan = false;
-  QMetaObject::invokeMethod(qApp, [&] { waitingRan = true; }, Qt::QueuedConnection);
+  QMetaObject::invokeMethod(
+      qApp, [&] { waitingRan = true; }, Qt::QueuedConnection);
   testing::awaitTask(slice.nextSlice());
   EXPECT_TRUE(waitingRan) << "the loop gave the event loop its turn";
 

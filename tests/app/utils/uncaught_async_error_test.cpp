@@ -32,8 +32,7 @@ TEST_F(UncaughtAsyncErrorTest, AHandlerGetsTheErrorsAndWithoutOneTheyAreLogged) 
   EXPECT_EQ(handled, std::vector<std::string>{"first"});
 
   setUncaughtAsyncErrorHandler({});
-  reportUncaughtAsyncError(
-      std::make_exception_ptr(KernelLibPanicException("failed to persist scan results")));
+  reportUncaughtAsyncError(std::make_exception_ptr(KernelLibPanicException("failed to persist scan results")));
   testing::awaitTask(DiagnosticsLog::instance().init());
   const QList<testing::Json> lines = jsonLines(currentLog());
   ASSERT_EQ(lines.size(), 2);  // the header, then the held line

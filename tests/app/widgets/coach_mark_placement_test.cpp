@@ -23,7 +23,9 @@ TEST(CoachMarkPlacementTest, CalloutStandsBelowAboveOrInsideTheHighlight) {
       {"inside a control taller than the free space", {800, 600}, {40, 100, 400, 480}, {40, 300, Edge::bottom, 568}},
       {"inside, but 12 above the window's bottom", {800, 600}, {40, 100, 400, 520}, {40, 300, Edge::bottom, 588}},
       {"left edge clamped to 12 at the left", {800, 600}, {-30, 50, 60, 40}, {12, 300, Edge::top, 102}},
-      {"left edge clamped so the callout ends 12 from the right", {800, 600}, {700, 50, 60, 40},
+      {"left edge clamped so the callout ends 12 from the right",
+       {800, 600},
+       {700, 50, 60, 40},
        {488, 300, Edge::top, 102}},
       {"a 200-px-wide window", {200, 600}, {60, 50, 60, 40}, {12, 176, Edge::top, 102}},
   };

@@ -14,16 +14,16 @@
 #include <functional>
 #include <memory>
 
-#include "packages/ui_kit/kit_button.h"
 #include "l10n/locale.h"
-#include "utils/app_locale.h"
-#include "services/onboarding/coach_mark_controller.h"
+#include "packages/ui_kit/kit_button.h"
 #include "services/diagnostics/diagnostics_log.h"
+#include "services/onboarding/coach_mark_controller.h"
 #include "services/settings/preferences_store.h"
 #include "shell/dialogs.h"
 #include "shell/navigator.h"
 #include "support/await_task.h"
 #include "support/log_home.h"
+#include "utils/app_locale.h"
 #include "widgets/coach_mark/coach_mark_anchor.h"
 #include "widgets/coach_mark/coach_mark_callout.h"
 #include "widgets/coach_mark/coach_mark_manager.h"
@@ -134,10 +134,11 @@ TEST_F(CoachMarkTourTest, TheEarliestUnseenMarkOfTheTourShowsFirstWhateverTheOrd
       {"in tour order", {Id::swipeToDecide, Id::keepOnlyThis, Id::trashBadge}, {}, Id::swipeToDecide},
       {"reversed", {Id::trashBadge, Id::keepOnlyThis, Id::swipeToDecide}, {}, Id::swipeToDecide},
       {"mixed", {Id::sensitivitySlider, Id::deleteAfterKeep, Id::acceptAllSuggestions}, {}, Id::deleteAfterKeep},
-      {"the seen ones skipped", {Id::trashBadge, Id::keepOnlyThis, Id::swipeToDecide},
-       {"swipeToDecide", "keepOnlyThis"}, Id::trashBadge},
-      {"marks without a control never block later ones", {Id::photoDetails, Id::trashBadge},
-       {}, Id::trashBadge},
+      {"the seen ones skipped",
+       {Id::trashBadge, Id::keepOnlyThis, Id::swipeToDecide},
+       {"swipeToDecide", "keepOnlyThis"},
+       Id::trashBadge},
+      {"marks without a control never block later ones", {Id::photoDetails, Id::trashBadge}, {}, Id::trashBadge},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

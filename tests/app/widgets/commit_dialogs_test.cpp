@@ -11,11 +11,11 @@
 
 #include "l10n/locale.h"
 #include "packages/ui_kit/kit_button.h"
-#include "utils/app_locale.h"
 #include "services/settings/preferences.h"
 #include "shell/navigator.h"
 #include "support/await_task.h"
 #include "support/fakes/fake_settings_service.h"
+#include "utils/app_locale.h"
 #include "widgets/permanent_delete_dialogs.h"
 #include "widgets/space_freed_dialog.h"
 
@@ -119,8 +119,8 @@ TEST_F(CommitDialogsTest, EveryWayOutOfAnyStepGivesNoConsent) {
     int confirmedSteps;  // steps confirmed before the way out
     Out out;
   } cases[] = {
-      {"Escape at no room", 0, Out::escape},     {"Cancel at no room", 0, Out::cancel},
-      {"Escape at step 1", 1, Out::escape},      {"Cancel at step 1", 1, Out::cancel},
+      {"Escape at no room", 0, Out::escape},        {"Cancel at no room", 0, Out::cancel},
+      {"Escape at step 1", 1, Out::escape},         {"Cancel at step 1", 1, Out::cancel},
       {"Escape at the final step", 2, Out::escape}, {"Cancel at the final step", 2, Out::cancel},
   };
   const QStringList dialogs{"offDrive.noRoom", "offDrive.step1", "offDrive.step2"};
@@ -149,7 +149,8 @@ TEST_F(CommitDialogsTest, SkipCopyChainAndTheEmptyPlan) {
     key(Qt::Key_Enter);
     click("offDrive.skipCopy.continue");
     ASSERT_NE(dialog("offDrive.step2"), nullptr);
-    EXPECT_EQ(navigator().topEntry()->findChild<QCheckBox*>()->text(), "I understand this photo will be gone for good.");
+    EXPECT_EQ(navigator().topEntry()->findChild<QCheckBox*>()->text(),
+              "I understand this photo will be gone for good.");
     QTest::mouseClick(navigator().topEntry()->findChild<QCheckBox*>(), Qt::LeftButton);
     click("offDrive.step2.delete");
     EXPECT_EQ(awaitTask(std::move(asking)), (PermanentDeleteConsent{4}));
@@ -181,7 +182,9 @@ TEST_F(CommitDialogsTest, ALeftScreenEndsTheChain) {
 class SpaceFreedTest : public CommitDialogsTest {
  protected:
   // The preference lives in the process's store: every case starts without it.
-  SpaceFreedTest() { awaitTask(Preferences::batch([](PreferencesStore& store) { store.remove(kSpaceFreedSeenKey); })); }
+  SpaceFreedTest() {
+    awaitTask(Preferences::batch([](PreferencesStore& store) { store.remove(kSpaceFreedSeenKey); }));
+  }
 
   // Shows the explanations of `kinds`, answering each dialog with OK; the bodies shown.
   QStringList explain(QList<DeleteKind> kinds, bool& shown) {
@@ -200,7 +203,8 @@ class SpaceFreedTest : public CommitDialogsTest {
     return bodies;
   }
   QStringList seen() {
-    return awaitTask(Preferences::batch([](PreferencesStore& store) { return store.value(kSpaceFreedSeenKey).toStringList(); }));
+    return awaitTask(
+        Preferences::batch([](PreferencesStore& store) { return store.value(kSpaceFreedSeenKey).toStringList(); }));
   }
 
   testing::FakeSettingsService settings;
@@ -215,8 +219,9 @@ TEST_F(SpaceFreedTest, EachVariantIsExplainedOnceAndPermanentNeedsNone) {
   const QStringList first = explain({DeleteKind::tovrinTrash, DeleteKind::systemTrash, DeleteKind::tovrinTrash}, shown);
   EXPECT_TRUE(shown);
   ASSERT_EQ(first.size(), 2);
-  EXPECT_EQ(first.at(0), "Deleted photos stay in Tovrin’s Trash for 30 days, then they’re removed and the space is freed. "
-                         "To free it sooner, open Trash and empty it.");
+  EXPECT_EQ(first.at(0),
+            "Deleted photos stay in Tovrin’s Trash for 30 days, then they’re removed and the space is freed. "
+            "To free it sooner, open Trash and empty it.");
   EXPECT_TRUE(first.at(1).startsWith("Photos deleted from a folder go to the Trash"));
   EXPECT_EQ(seen(), (QStringList{"desktopFolder", "systemTrash"}));
 
@@ -234,7 +239,8 @@ TEST_F(SpaceFreedTest, WithoutAutomaticEmptyingTheTextNamesNoDays) {
   bool shown = false;
   const QStringList bodies = explain({DeleteKind::tovrinTrash}, shown);
   ASSERT_EQ(bodies.size(), 1);
-  EXPECT_TRUE(bodies.first().startsWith("Deleted photos stay in Tovrin’s Trash until you empty it.")) << bodies.first().toStdString();
+  EXPECT_TRUE(bodies.first().startsWith("Deleted photos stay in Tovrin’s Trash until you empty it."))
+      << bodies.first().toStdString();
 }
 
 }  // namespace

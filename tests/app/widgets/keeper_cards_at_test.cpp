@@ -16,7 +16,8 @@ using namespace keeper_scene;
 
 KeeperCard cardWithIndex(double t, int index) {
   const auto cards = keeperCardsAt(t);
-  const auto found = std::find_if(cards.begin(), cards.end(), [index](const KeeperCard& c) { return c.index == index; });
+  const auto found =
+      std::find_if(cards.begin(), cards.end(), [index](const KeeperCard& c) { return c.index == index; });
   EXPECT_NE(found, cards.end()) << "card " << index;
   return *found;
 }

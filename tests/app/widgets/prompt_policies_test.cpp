@@ -19,10 +19,14 @@ TEST(PromptPoliciesTest, SizesThatCount) {
     bool big;
     bool fair;
   } cases[] = {
-      {400 * kMiB, 49, false, true},      {0, 50, true, true},
-      {500 * kMiB - 1, 49, false, true},  {500 * kMiB, 0, true, true},
-      {50 * kMiB - 1, 9, false, false},   {50 * kMiB, 0, false, true},
-      {0, 10, false, true},               {0, 9, false, false},
+      {400 * kMiB, 49, false, true},
+      {0, 50, true, true},
+      {500 * kMiB - 1, 49, false, true},
+      {500 * kMiB, 0, true, true},
+      {50 * kMiB - 1, 9, false, false},
+      {50 * kMiB, 0, false, true},
+      {0, 10, false, true},
+      {0, 9, false, false},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(SharePromptPolicy::isBigCleanup(c.bytes, c.count), c.big) << c.bytes << " " << c.count;

@@ -9,13 +9,13 @@
 #include <QLabel>
 
 #include "packages/ui_kit/snackbar.h"
-#include "utils/app_locale.h"
 #include "services/settings/preferences.h"
 #include "services/settings/preferences_store.h"
 #include "shell/snackbar_queue.h"
 #include "support/fakes/fake_app_services.h"
 #include "support/log_home.h"
 #include "support/page_driver.h"
+#include "utils/app_locale.h"
 #include "widgets/diagnostics_report_prompt.h"
 #include "widgets/share_prompt.h"
 #include "widgets/tidy_reminder_offer.h"
@@ -231,15 +231,16 @@ TEST_F(PromptsTest, AnAcceptedOfferAfterAFailedCommitSendsTheReportOrSaysWhyNot)
     ASSERT_NE(dialog, nullptr);
     QStringList texts;
     for (QLabel* label : dialog->findChildren<QLabel*>()) texts.append(label->text());
-    EXPECT_TRUE(texts.join(QLatin1Char('\n')).contains(QStringLiteral("Something went wrong. Please try again.\n\nSome photos")));
+    EXPECT_TRUE(texts.join(QLatin1Char('\n'))
+                    .contains(QStringLiteral("Something went wrong. Please try again.\n\nSome photos")));
     page_->click("diagnosticsPrompt.send");
     ASSERT_TRUE(offering->done);
     EXPECT_EQ(fakes_.desktopFake.shared.size(), stagingFails ? 0 : 1);
-    EXPECT_EQ(fakes_.diagnosticsFake.failures.last(),
-              stagingFails ? QStringLiteral("diagnostics_prompt_commitFailed: disk full")
-                           : QStringLiteral("commit: failed to set decision"));
-    EXPECT_EQ(message(), stagingFails ? QStringLiteral("Something went wrong. Please try again.")
-                                      : QStringLiteral("<none>"));
+    EXPECT_EQ(fakes_.diagnosticsFake.failures.last(), stagingFails
+                                                          ? QStringLiteral("diagnostics_prompt_commitFailed: disk full")
+                                                          : QStringLiteral("commit: failed to set decision"));
+    EXPECT_EQ(message(),
+              stagingFails ? QStringLiteral("Something went wrong. Please try again.") : QStringLiteral("<none>"));
     SnackbarQueue::of(&page_->navigator()).clearAll();
   }
 }

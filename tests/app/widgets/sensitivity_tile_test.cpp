@@ -5,10 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QAbstractButton>
 #include <QSignalSpy>
 #include <QSlider>
 #include <QStyle>
@@ -72,16 +72,21 @@ TEST_F(SensitivityTileTest, WhatEachValueShows) {
     bool custom;
     bool warning;
   } cases[] = {
-      {0.5, "grouping.balanced", false, false}, {0.52, "grouping.balanced", false, false},
-      {0.65, "", true, false},                  {0.1, "", true, true},
-      {0.19, "grouping.low", false, true},      {0.2, "grouping.low", false, false},
-      {0.8, "grouping.high", false, false},     {0.85, "", true, true},
+      {0.5, "grouping.balanced", false, false},
+      {0.52, "grouping.balanced", false, false},
+      {0.65, "", true, false},
+      {0.1, "", true, true},
+      {0.19, "grouping.low", false, true},
+      {0.2, "grouping.low", false, false},
+      {0.8, "grouping.high", false, false},
+      {0.85, "", true, true},
   };
   auto tile = show(0.5);
   for (const auto& c : cases) {
     tile->setValue(c.value);
     for (const char* chip : {"grouping.low", "grouping.balanced", "grouping.high"}) {
-      EXPECT_EQ(part<QAbstractButton>(*tile, QString::fromLatin1(chip))->isChecked(), QLatin1String(chip) == QLatin1String(c.selectedChip))
+      EXPECT_EQ(part<QAbstractButton>(*tile, QString::fromLatin1(chip))->isChecked(),
+                QLatin1String(chip) == QLatin1String(c.selectedChip))
           << c.value << " " << chip;
     }
     EXPECT_EQ(part<QLabel>(*tile, QStringLiteral("customLabel"))->isVisible(), c.custom) << c.value;
@@ -89,7 +94,8 @@ TEST_F(SensitivityTileTest, WhatEachValueShows) {
     EXPECT_EQ(part<QLabel>(*tile, QStringLiteral("valueLabel"))->parentWidget()->isVisible(), c.custom)
         << c.value << ": without a caption, the row shows only for a custom value";
   }
-  EXPECT_EQ(part<QAbstractButton>(*tile, QStringLiteral("grouping.balanced"))->text(), QStringLiteral("Balanced (default)"));
+  EXPECT_EQ(part<QAbstractButton>(*tile, QStringLiteral("grouping.balanced"))->text(),
+            QStringLiteral("Balanced (default)"));
   EXPECT_EQ(part<QLabel>(*tile, QStringLiteral("rangeWarningText"))->text(),
             QStringLiteral("Outside the recommended range (Strict-Loose): results may be less reliable."));
   tile->setValue(0.5);

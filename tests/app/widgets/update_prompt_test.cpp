@@ -1,14 +1,14 @@
 // The update dialog and the download address, driven offscreen with QTest.
 #include <gtest/gtest.h>
 
+#include <qcoro/qcorotimer.h>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
-#include <qcoro/qcorotimer.h>
 
-#include "widgets/update_prompt.h"
 #include "app/packages/ui_kit/shown_view.h"
 #include "support/await_task.h"
+#include "widgets/update_prompt.h"
 
 namespace tovrin::app {
 namespace {
@@ -54,7 +54,8 @@ TEST(UpdatePromptTest, DialogShowsTextsAndClosesByEscapeOrClickOutside) {
     UpdatePromptDialog* dialog = screen.dialog();
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(dialog->geometry(), screen.window->rect());  // a barrier over the whole window
-    EXPECT_EQ(dialog->findChild<QLabel*>(QStringLiteral("updateDialogTitle"))->text(), QStringLiteral("Update available"));
+    EXPECT_EQ(dialog->findChild<QLabel*>(QStringLiteral("updateDialogTitle"))->text(),
+              QStringLiteral("Update available"));
     EXPECT_EQ(dialog->findChild<QLabel*>(QStringLiteral("updateDialogMessage"))->text(),
               QStringLiteral("Tovrin 9.0.0 is ready."));
     auto* later = dialog->findChild<QPushButton*>(QStringLiteral("updateDialogLater"));
@@ -118,8 +119,9 @@ TEST(UpdatePromptTest, UpdateNowOpensOnlyHttpsAddressesAndTellsWhenNothingTookTh
   };
   for (const auto& c : cases) {
     ShownView screen;
-    auto showing = showUpdatePromptDialog(screen.view, QStringLiteral("Tovrin"), releaseOf(QStringLiteral("9.0.0"), c.url),
-                                          testStrings(), screen.recordingOpener(c.answer));
+    auto showing =
+        showUpdatePromptDialog(screen.view, QStringLiteral("Tovrin"), releaseOf(QStringLiteral("9.0.0"), c.url),
+                               testStrings(), screen.recordingOpener(c.answer));
     QTest::mouseClick(screen.dialog()->findChild<QPushButton*>(QStringLiteral("updateDialogUpdateNow")),
                       Qt::LeftButton);
     if (c.throws) {

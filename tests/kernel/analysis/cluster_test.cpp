@@ -60,40 +60,64 @@ TEST(BuildHybridEmbeddingClusters, EdgeCases) {
       {"three at 0.95 without capture times", star(3, 0.95), 0.90f, true, {{0, 1, 2}}},
       {"the same below a strong threshold of 0.97", star(3, 0.95), 0.97f, true, {}},
       {"between the thresholds, 900 s apart",
-       {{planar_embedding(0), 1000}, {planar_embedding(30), 1900}}, 0.90f, true, {{0, 1}}},
+       {{planar_embedding(0), 1000}, {planar_embedding(30), 1900}},
+       0.90f,
+       true,
+       {{0, 1}}},
       {"between the thresholds, 901 s apart",
-       {{planar_embedding(0), 1000}, {planar_embedding(30), 1901}}, 0.90f, true, {}},
+       {{planar_embedding(0), 1000}, {planar_embedding(30), 1901}},
+       0.90f,
+       true,
+       {}},
       {"between the thresholds, one capture time missing",
-       {{planar_embedding(0), 1000}, {planar_embedding(30), std::nullopt}}, 0.90f, true, {}},
-      {"strong pair a year apart", {{star_embedding(0, 0.95), 0}, {star_embedding(1, 0.95), YEAR}}, 0.90f,
-       true, {{0, 1}}},
+       {{planar_embedding(0), 1000}, {planar_embedding(30), std::nullopt}},
+       0.90f,
+       true,
+       {}},
+      {"strong pair a year apart",
+       {{star_embedding(0, 0.95), 0}, {star_embedding(1, 0.95), YEAR}},
+       0.90f,
+       true,
+       {{0, 1}}},
       {"chain A-B-C without A-C: only the stronger pair",
-       {{planar_embedding(0), 0}, {planar_embedding(25), 0}, {planar_embedding(55), 0}}, 0.90f, true,
+       {{planar_embedding(0), 0}, {planar_embedding(25), 0}, {planar_embedding(55), 0}},
+       0.90f,
+       true,
        {{0, 1}}},
       {"chain A-B-C, the stronger pair second",
-       {{planar_embedding(0), 0}, {planar_embedding(30), 0}, {planar_embedding(55), 0}}, 0.90f, true,
+       {{planar_embedding(0), 0}, {planar_embedding(30), 0}, {planar_embedding(55), 0}},
+       0.90f,
+       true,
        {{1, 2}}},
-      {"twelve equal pairs with a cap of 10", star(12, 0.95), 0.90f, true,
-       {{0, 1, 2, 3, 4, 5, 6, 7, 8, 9}, {10, 11}}},
+      {"twelve equal pairs with a cap of 10", star(12, 0.95), 0.90f, true, {{0, 1, 2, 3, 4, 5, 6, 7, 8, 9}, {10, 11}}},
       {"two roots, no cross-root grouping",
-       {{star_embedding(0, 0.95), std::nullopt, 0}, {star_embedding(1, 0.95), std::nullopt, 1}}, 0.90f, false,
+       {{star_embedding(0, 0.95), std::nullopt, 0}, {star_embedding(1, 0.95), std::nullopt, 1}},
+       0.90f,
+       false,
        {}},
       {"two roots, cross-root grouping",
-       {{star_embedding(0, 0.95), std::nullopt, 0}, {star_embedding(1, 0.95), std::nullopt, 1}}, 0.90f, true,
+       {{star_embedding(0, 0.95), std::nullopt, 0}, {star_embedding(1, 0.95), std::nullopt, 1}},
+       0.90f,
+       true,
        {{0, 1}}},
       {"items without an embedding are never members",
-       {{std::nullopt}, {star_embedding(0, 0.95)}, {std::nullopt}, {star_embedding(1, 0.95)}}, 0.90f, true,
+       {{std::nullopt}, {star_embedding(0, 0.95)}, {std::nullopt}, {star_embedding(1, 0.95)}},
+       0.90f,
+       true,
        {{1, 3}}},
       {"only one item with an embedding", {{star_embedding(0, 0.95)}, {std::nullopt}}, 0.90f, true, {}},
       {"no items", {}, 0.90f, true, {}},
-      {"different embedding lengths are still compared", {{star_embedding(0, 0.95)}, {padded}}, 0.90f, true,
-       {{0, 1}}},
+      {"different embedding lengths are still compared", {{star_embedding(0, 0.95)}, {padded}}, 0.90f, true, {{0, 1}}},
       {"equal similarities: the lower first position merges first",
        // 0-1 and 0-2 are equally similar, 1-2 is no pair: 0 takes 1 first.
-       {{planar_embedding(0), 0}, {planar_embedding(-30), 0}, {planar_embedding(30), 0}}, 0.90f, true,
+       {{planar_embedding(0), 0}, {planar_embedding(-30), 0}, {planar_embedding(30), 0}},
+       0.90f,
+       true,
        {{0, 1}}},
       {"equal similarities: then the lower second position",
-       {{planar_embedding(-30), 0}, {planar_embedding(0), 0}, {planar_embedding(30), 0}}, 0.90f, true,
+       {{planar_embedding(-30), 0}, {planar_embedding(0), 0}, {planar_embedding(30), 0}},
+       0.90f,
+       true,
        {{0, 1}}},
   };
   for (const ClusterCase& c : cases) {
@@ -107,8 +131,8 @@ TEST(BuildHybridEmbeddingClusters, EdgeCases) {
 TEST(BuildHybridEmbeddingClusters, MembersComeInMergeOrder) {
   // 2-3 is the strongest pair; then 0-3 brings {2, 3} to 0's cluster, then
   // 1-2 brings that cluster to 1's.
-  std::vector<ItemSpec> specs = {{planar_embedding(10), 0}, {planar_embedding(-12), 0},
-                                 {planar_embedding(0), 0}, {planar_embedding(1), 0}};
+  std::vector<ItemSpec> specs = {
+      {planar_embedding(10), 0}, {planar_embedding(-12), 0}, {planar_embedding(0), 0}, {planar_embedding(1), 0}};
   PipelineConfig config;
   config.similarity_threshold = 0.5f;
   const std::vector<EmbeddingClusterItem> items = make_items(specs);
@@ -117,8 +141,8 @@ TEST(BuildHybridEmbeddingClusters, MembersComeInMergeOrder) {
 
 TEST(BuildHybridEmbeddingClusters, CompleteLinkageChecksTimeOfEveryCrossPair) {
   // 0-1 and 1-2 are within 900 s, 0-2 is not; all below the strong threshold.
-  std::vector<ItemSpec> specs = {{star_embedding(0, 0.85), 0}, {star_embedding(1, 0.85), 800},
-                                 {star_embedding(2, 0.85), 1600}};
+  std::vector<ItemSpec> specs = {
+      {star_embedding(0, 0.85), 0}, {star_embedding(1, 0.85), 800}, {star_embedding(2, 0.85), 1600}};
   PipelineConfig config;
   const std::vector<EmbeddingClusterItem> items = make_items(specs);
   EXPECT_EQ(canonical(build_hybrid_embedding_clusters(items, config, true)), std::vector<Cluster>({{0, 1}}));

@@ -26,8 +26,8 @@ namespace tovrin::testing {
 using Rgb = std::array<uint8_t, 3>;
 
 // Block colours of the pattern: far apart, so lossy coding keeps them apart.
-inline constexpr std::array<Rgb, 6> kPatternColours = {{
-    {230, 20, 20}, {20, 200, 20}, {20, 20, 230}, {240, 240, 30}, {20, 220, 220}, {10, 10, 10}}};
+inline constexpr std::array<Rgb, 6> kPatternColours = {
+    {{230, 20, 20}, {20, 200, 20}, {20, 20, 230}, {240, 240, 30}, {20, 220, 220}, {10, 10, 10}}};
 inline constexpr uint32_t kBlock = 16;
 
 // A 3 x 2 grid of 16-pixel blocks in distinct colours (48 x 32): no turn or
@@ -72,8 +72,7 @@ inline bool same_blocks(const std::vector<Rgb>& a, const std::vector<Rgb>& b, in
 }
 
 // `bytes` written to `name` in `dir`; returns the file's path.
-inline std::filesystem::path saved(const TempDir& dir, const std::string& name,
-                                   const std::vector<uint8_t>& bytes) {
+inline std::filesystem::path saved(const TempDir& dir, const std::string& name, const std::vector<uint8_t>& bytes) {
   write_bytes(dir / name, bytes);
   return dir / name;
 }
@@ -82,21 +81,23 @@ inline std::filesystem::path saved(const TempDir& dir, const std::string& name,
 // more than the simplified writing interface offers (16-bit samples, interlacing).
 inline png_structp png_writer_into(std::vector<uint8_t>& out) {
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-  png_set_write_fn(png, &out, [](png_structp p, png_bytep data, png_size_t n) {
-    auto* bytes = static_cast<std::vector<uint8_t>*>(png_get_io_ptr(p));
-    bytes->insert(bytes->end(), data, data + n);
-  }, nullptr);
+  png_set_write_fn(
+      png, &out,
+      [](png_structp p, png_bytep data, png_size_t n) {
+        auto* bytes = static_cast<std::vector<uint8_t>*>(png_get_io_ptr(p));
+        bytes->insert(bytes->end(), data, data + n);
+      },
+      nullptr);
   return png;
 }
 
 // A 16-bit grey PNG (big-endian samples, as PNG stores them) of `values`.
-inline std::vector<uint8_t> encode_png_grey16(uint32_t width, uint32_t height,
-                                              const std::vector<uint16_t>& values) {
+inline std::vector<uint8_t> encode_png_grey16(uint32_t width, uint32_t height, const std::vector<uint16_t>& values) {
   std::vector<uint8_t> out;
   png_structp png = png_writer_into(out);
   png_infop info = png_create_info_struct(png);
-  png_set_IHDR(png, info, width, height, 16, PNG_COLOR_TYPE_GRAY, PNG_INTERLACE_NONE,
-               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  png_set_IHDR(png, info, width, height, 16, PNG_COLOR_TYPE_GRAY, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+               PNG_FILTER_TYPE_DEFAULT);
   png_write_info(png, info);
   std::vector<uint8_t> row(width * 2);
   for (uint32_t y = 0; y < height; ++y) {
@@ -115,9 +116,10 @@ inline std::vector<uint8_t> encode_png_grey16(uint32_t width, uint32_t height,
 inline std::vector<uint8_t> encode_webp(const Image& image) {
   uint8_t* data = nullptr;
   const int stride = int(image.row_bytes());
-  const size_t size = image.layout == PixelLayout::Rgba8
-      ? WebPEncodeLosslessRGBA(image.pixels.data(), int(image.width), int(image.height), stride, &data)
-      : WebPEncodeLosslessRGB(image.pixels.data(), int(image.width), int(image.height), stride, &data);
+  const size_t size =
+      image.layout == PixelLayout::Rgba8
+          ? WebPEncodeLosslessRGBA(image.pixels.data(), int(image.width), int(image.height), stride, &data)
+          : WebPEncodeLosslessRGB(image.pixels.data(), int(image.width), int(image.height), stride, &data);
   std::vector<uint8_t> out(data, data + size);
   WebPFree(data);
   return out;
@@ -125,8 +127,8 @@ inline std::vector<uint8_t> encode_webp(const Image& image) {
 
 // An animated WebP whose frames are the still, lossless WebP files `frames`
 // (all of the same size): VP8X with the animation flag, ANIM, one ANMF each.
-inline std::vector<uint8_t> animated_webp(const std::vector<std::vector<uint8_t>>& frames,
-                                          uint32_t width, uint32_t height) {
+inline std::vector<uint8_t> animated_webp(const std::vector<std::vector<uint8_t>>& frames, uint32_t width,
+                                          uint32_t height) {
   auto put = [](std::vector<uint8_t>& out, uint32_t v, int n) {
     for (int i = 0; i < n; ++i) out.push_back(uint8_t(v >> (8 * i)));
   };
@@ -166,15 +168,31 @@ inline std::vector<uint8_t> encode_bmp(const Image& image) {
   const uint32_t row = (image.width * 3 + 3) & ~3u;
   const uint32_t data_size = row * image.height;
   std::vector<uint8_t> out;
-  auto put = [&](uint32_t v, int n) { for (int i = 0; i < n; ++i) out.push_back(uint8_t(v >> (8 * i))); };
-  out.push_back('B'); out.push_back('M');
-  put(54 + data_size, 4); put(0, 4); put(54, 4);
-  put(40, 4); put(image.width, 4); put(image.height, 4); put(1, 2); put(24, 2);
-  put(0, 4); put(data_size, 4); put(2835, 4); put(2835, 4); put(0, 4); put(0, 4);
+  auto put = [&](uint32_t v, int n) {
+    for (int i = 0; i < n; ++i) out.push_back(uint8_t(v >> (8 * i)));
+  };
+  out.push_back('B');
+  out.push_back('M');
+  put(54 + data_size, 4);
+  put(0, 4);
+  put(54, 4);
+  put(40, 4);
+  put(image.width, 4);
+  put(image.height, 4);
+  put(1, 2);
+  put(24, 2);
+  put(0, 4);
+  put(data_size, 4);
+  put(2835, 4);
+  put(2835, 4);
+  put(0, 4);
+  put(0, 4);
   for (uint32_t y = image.height; y-- > 0;) {
     for (uint32_t x = 0; x < image.width; ++x) {
       const uint8_t* p = &image.pixels[(size_t(y) * image.width + x) * 3];
-      out.push_back(p[2]); out.push_back(p[1]); out.push_back(p[0]);
+      out.push_back(p[2]);
+      out.push_back(p[1]);
+      out.push_back(p[0]);
     }
     for (uint32_t pad = image.width * 3; pad < row; ++pad) out.push_back(0);
   }
@@ -235,8 +253,8 @@ inline void write_tiff_as(const std::filesystem::path& path, const Image& image,
         std::fill(tile.begin(), tile.end(), 0);
         for (uint32_t y = ty; y < std::min(image.height, ty + storage.tile_side); ++y) {
           for (uint32_t x = tx; x < std::min(image.width, tx + storage.tile_side); ++x) {
-            std::memcpy(&tile[((y - ty) * side + (x - tx)) * pixel], &image.pixels[(size_t(y) * image.width + x) * pixel],
-                        pixel);
+            std::memcpy(&tile[((y - ty) * side + (x - tx)) * pixel],
+                        &image.pixels[(size_t(y) * image.width + x) * pixel], pixel);
           }
         }
         TIFFWriteTile(tiff, tile.data(), tx, ty, 0, 0);
@@ -270,9 +288,7 @@ inline std::vector<uint8_t> encode_png_interlaced(const Image& image) {
   return out;
 }
 
-inline bool heic_encoder_available() {
-  return heif_have_encoder_for_format(heif_compression_HEVC) != 0;
-}
+inline bool heic_encoder_available() { return heif_have_encoder_for_format(heif_compression_HEVC) != 0; }
 
 // An HEVC-coded HEIF file of an Rgb8 image, with irot/imir boxes for
 // `orientation` (1 = none) and an optional Exif item.
@@ -283,8 +299,7 @@ inline std::vector<uint8_t> encode_heic(const Image& image, int orientation = 1,
   heif_context_get_encoder_for_format(ctx, heif_compression_HEVC, &encoder);
   heif_encoder_set_lossy_quality(encoder, 90);
   heif_image* img = nullptr;
-  heif_image_create(int(image.width), int(image.height), heif_colorspace_RGB,
-                    heif_chroma_interleaved_RGB, &img);
+  heif_image_create(int(image.width), int(image.height), heif_colorspace_RGB, heif_chroma_interleaved_RGB, &img);
   heif_image_add_plane(img, heif_channel_interleaved, int(image.width), int(image.height), 8);
   int stride = 0;
   uint8_t* plane = heif_image_get_plane(img, heif_channel_interleaved, &stride);

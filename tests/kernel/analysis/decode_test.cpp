@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include <cstdio>
 #include <jpeglib.h>
+#include <cstdio>
 
 #include <atomic>
 #include <cstring>
@@ -66,21 +66,24 @@ TEST(DecodeLibraryRoad, DecodesEveryFormatAsStored) {
     EXPECT_EQ(decoded->image.width, 48u);
     EXPECT_EQ(decoded->image.height, 32u);
     EXPECT_FALSE(decoded->metadata.has_value());
-    EXPECT_TRUE(testing::same_blocks(testing::block_colours(decoded->image),
-                                     testing::block_colours(pattern), c.tolerance));
+    EXPECT_TRUE(
+        testing::same_blocks(testing::block_colours(decoded->image), testing::block_colours(pattern), c.tolerance));
   }
 }
 
 TEST(DecodeLibraryRoad, KeepsAlphaAndGreyLayouts) {
   TempDir dir;
-  auto rgba = decode::decode_image(testing::saved(dir, "a.png", testing::encode_png(testing::pattern_image(PixelLayout::Rgba8))));
+  auto rgba = decode::decode_image(
+      testing::saved(dir, "a.png", testing::encode_png(testing::pattern_image(PixelLayout::Rgba8))));
   ASSERT_TRUE(rgba.ok());
   EXPECT_EQ(rgba->image.layout, PixelLayout::Rgba8);
   EXPECT_EQ(rgba->image.pixels[3], 128);
-  auto grey = decode::decode_image(testing::saved(dir, "g.png", testing::encode_png(testing::pattern_image(PixelLayout::GreyAlpha8))));
+  auto grey = decode::decode_image(
+      testing::saved(dir, "g.png", testing::encode_png(testing::pattern_image(PixelLayout::GreyAlpha8))));
   ASSERT_TRUE(grey.ok());
   EXPECT_EQ(grey->image.layout, PixelLayout::GreyAlpha8);
-  auto webp = decode::decode_image(testing::saved(dir, "a.webp", testing::encode_webp(testing::pattern_image(PixelLayout::Rgba8))));
+  auto webp = decode::decode_image(
+      testing::saved(dir, "a.webp", testing::encode_webp(testing::pattern_image(PixelLayout::Rgba8))));
   ASSERT_TRUE(webp.ok());
   EXPECT_EQ(webp->image.layout, PixelLayout::Rgba8);
 }
@@ -99,10 +102,13 @@ TEST(DecodeLibraryRoad, AnimatedWebpGivesItsFirstFrame) {
 TEST(DecodeLibraryRoad, ManyThreadsAtOnce) {
   TempDir dir;
   const Image pattern = testing::pattern_image();
-  std::vector<std::filesystem::path> paths = {
-      testing::saved(dir, "a.jpg", jpeg_with_orientation(6)), testing::saved(dir, "a.png", testing::encode_png(pattern)),
-      testing::saved(dir, "a.webp", testing::encode_webp(pattern)), testing::saved(dir, "a.bmp", testing::encode_bmp(pattern)),
-      testing::saved(dir, "a.cr2", jpeg_with_orientation(3)), dir / "a.tif", dir / "broken.tif"};
+  std::vector<std::filesystem::path> paths = {testing::saved(dir, "a.jpg", jpeg_with_orientation(6)),
+                                              testing::saved(dir, "a.png", testing::encode_png(pattern)),
+                                              testing::saved(dir, "a.webp", testing::encode_webp(pattern)),
+                                              testing::saved(dir, "a.bmp", testing::encode_bmp(pattern)),
+                                              testing::saved(dir, "a.cr2", jpeg_with_orientation(3)),
+                                              dir / "a.tif",
+                                              dir / "broken.tif"};
   testing::write_tiff(dir / "a.tif", pattern);
   testing::write_file(dir / "broken.tif", "II*\0garbage");
   if (testing::heic_encoder_available()) paths.push_back(testing::saved(dir, "a.heic", testing::encode_heic(pattern)));
@@ -191,8 +197,7 @@ TEST(DecodeLibraryRoad, TiffRowsStayInStoredOrderAndExifOrientationApplies) {
     EXPECT_EQ(decoded->image.layout, PixelLayout::Rgba8);
     const Image expected = decode::apply_orientation(pattern, orientation);
     EXPECT_EQ(decoded->image.width, expected.width);
-    EXPECT_TRUE(testing::same_blocks(testing::block_colours(decoded->image),
-                                     testing::block_colours(expected), 0));
+    EXPECT_TRUE(testing::same_blocks(testing::block_colours(decoded->image), testing::block_colours(expected), 0));
   }
 }
 
@@ -207,8 +212,7 @@ TEST(DecodeLibraryRoad, AppliesEveryJpegOrientation) {
     const Image expected = decode::apply_orientation(pattern, orientation);
     EXPECT_EQ(decoded->image.width, expected.width);
     EXPECT_EQ(decoded->image.height, expected.height);
-    EXPECT_TRUE(testing::same_blocks(testing::block_colours(decoded->image),
-                                     testing::block_colours(expected), 12));
+    EXPECT_TRUE(testing::same_blocks(testing::block_colours(decoded->image), testing::block_colours(expected), 12));
   }
 }
 
@@ -221,15 +225,14 @@ TEST(DecodeHeicRoad, AppliesEveryOrientationOnce) {
     // The Exif item repeats the orientation, as cameras write it: it must not
     // be applied on top of the file's own rotation.
     const auto exif = testing::ExifBuilder().orientation(uint16_t(orientation)).build();
-    auto decoded = decode::decode_image(testing::saved(
-        dir, "h" + std::to_string(orientation) + ".heic", testing::encode_heic(pattern, orientation, exif)));
+    auto decoded = decode::decode_image(testing::saved(dir, "h" + std::to_string(orientation) + ".heic",
+                                                       testing::encode_heic(pattern, orientation, exif)));
     ASSERT_TRUE(decoded.ok()) << decoded.error().display();
     EXPECT_EQ(decoded->image.layout, PixelLayout::Rgba8);
     const Image expected = decode::apply_orientation(pattern, uint16_t(orientation));
     EXPECT_EQ(decoded->image.width, expected.width);
     EXPECT_EQ(decoded->image.height, expected.height);
-    EXPECT_TRUE(testing::same_blocks(testing::block_colours(decoded->image),
-                                     testing::block_colours(expected), 24));
+    EXPECT_TRUE(testing::same_blocks(testing::block_colours(decoded->image), testing::block_colours(expected), 24));
     for (size_t i = 3; i < decoded->image.pixels.size(); i += 4) ASSERT_EQ(decoded->image.pixels[i], 255);
     // The metadata keeps the size the file declares for the stored image
     // (libheif's own encoder declares the turned size for quarter turns, so
@@ -267,8 +270,7 @@ TEST(DecodeErrors, FifosAndFoldersAreRefusedWithoutWaiting) {
     auto decoded = decode::decode_image(dir / name);
     ASSERT_FALSE(decoded.ok());
     if (decode::is_heic_extension(dir / name) && !heif::has_hevc_decoder()) continue;
-    EXPECT_NE(decoded.error().message.find("not a regular file"), std::string::npos)
-        << decoded.error().message;
+    EXPECT_NE(decoded.error().message.find("not a regular file"), std::string::npos) << decoded.error().message;
     EXPECT_EQ(exif::extract_metadata(dir / name, 1, 1), exif::default_metadata(name, 1, 1));
   }
   std::filesystem::create_directory(dir / "folder.png");
@@ -279,7 +281,8 @@ TEST(DecodeErrors, FifosAndFoldersAreRefusedWithoutWaiting) {
 
 TEST(DecodeErrors, ExtensionChoosesTheDecoder) {
   TempDir dir;
-  auto png_named_jpg = decode::decode_image(testing::saved(dir, "p.jpg", testing::encode_png(testing::pattern_image())));
+  auto png_named_jpg =
+      decode::decode_image(testing::saved(dir, "p.jpg", testing::encode_png(testing::pattern_image())));
   ASSERT_FALSE(png_named_jpg.ok());
   EXPECT_EQ(png_named_jpg.error().kind, DecodeError::Kind::Other);
   EXPECT_NE(png_named_jpg.error().message.find("JPEG"), std::string::npos) << png_named_jpg.error().message;
@@ -289,9 +292,10 @@ TEST(DecodeErrors, ExtensionChoosesTheDecoder) {
 TEST(DecodeErrors, TruncatedAndCorruptFilesOfEveryFormat) {
   TempDir dir;
   const Image pattern = testing::pattern_image();
-  std::vector<std::pair<std::string, std::vector<uint8_t>>> files = {
-      {"jpg", testing::encode_jpeg(pattern)}, {"png", testing::encode_png(pattern)},
-      {"webp", testing::encode_webp(pattern)}, {"bmp", testing::encode_bmp(pattern)}};
+  std::vector<std::pair<std::string, std::vector<uint8_t>>> files = {{"jpg", testing::encode_jpeg(pattern)},
+                                                                     {"png", testing::encode_png(pattern)},
+                                                                     {"webp", testing::encode_webp(pattern)},
+                                                                     {"bmp", testing::encode_bmp(pattern)}};
   testing::write_tiff(dir / "whole.tif", pattern);
   {
     std::ifstream in(dir / "whole.tif", std::ios::binary);
@@ -341,7 +345,8 @@ std::vector<uint8_t> tiff_bytes(const Image& image, const testing::TiffStorage& 
 
 // `bytes` with those from a third of the way on for `count` bytes replaced by noise.
 std::vector<uint8_t> damaged(std::vector<uint8_t> bytes, size_t count) {
-  for (size_t i = bytes.size() / 3; i < bytes.size() / 3 + count && i < bytes.size(); ++i) bytes[i] = uint8_t(i * 37 + 11);
+  for (size_t i = bytes.size() / 3; i < bytes.size() / 3 + count && i < bytes.size(); ++i)
+    bytes[i] = uint8_t(i * 37 + 11);
   return bytes;
 }
 
@@ -423,7 +428,10 @@ TEST(DecodeErrors, ImagesOverTheMemoryLimitAreRefused) {
   // Patch the frame header to 65000 x 65000 pixels.
   for (size_t i = 2; i + 8 < jpeg.size(); ++i) {
     if (jpeg[i] == 0xFF && jpeg[i + 1] == 0xC0) {
-      jpeg[i + 5] = 0xFD; jpeg[i + 6] = 0xE8; jpeg[i + 7] = 0xFD; jpeg[i + 8] = 0xE8;
+      jpeg[i + 5] = 0xFD;
+      jpeg[i + 6] = 0xE8;
+      jpeg[i + 7] = 0xFD;
+      jpeg[i + 8] = 0xE8;
       break;
     }
   }
@@ -439,7 +447,12 @@ TEST(DecodeErrors, HeicOverTheMemoryLimitIsRefusedBeforeDecoding) {
   // Every declared image size ("ispe" boxes) set to 20000 x 20000 pixels.
   for (size_t i = 0; i + 16 <= heic.size(); ++i) {
     if (std::memcmp(&heic[i], "ispe", 4) == 0) {
-      for (size_t k : {i + 8, i + 12}) { heic[k] = 0; heic[k + 1] = 0; heic[k + 2] = 0x4E; heic[k + 3] = 0x20; }
+      for (size_t k : {i + 8, i + 12}) {
+        heic[k] = 0;
+        heic[k + 1] = 0;
+        heic[k + 2] = 0x4E;
+        heic[k + 3] = 0x20;
+      }
     }
   }
   auto decoded = decode::decode_image(testing::saved(dir, "huge.heic", heic));
@@ -468,10 +481,8 @@ TEST(ReencodeJpeg, ClampsQualityAndDropsAlpha) {
   }
   // Quality 1 scales every standard table value to 5000 % (clamped to the
   // baseline's 255); quality 100 scales them to 0 % (clamped to 1).
-  EXPECT_EQ(first_quant_table(decode::decode_and_reencode_jpeg(path, 0).value()),
-            std::vector<uint8_t>(64, 255));
-  EXPECT_EQ(first_quant_table(decode::decode_and_reencode_jpeg(path, 255).value()),
-            std::vector<uint8_t>(64, 1));
+  EXPECT_EQ(first_quant_table(decode::decode_and_reencode_jpeg(path, 0).value()), std::vector<uint8_t>(64, 255));
+  EXPECT_EQ(first_quant_table(decode::decode_and_reencode_jpeg(path, 255).value()), std::vector<uint8_t>(64, 1));
   auto back = codecs::decode_jpeg(decode::decode_and_reencode_jpeg(path, 95).value());
   ASSERT_TRUE(back.ok());
   EXPECT_EQ(back->layout, PixelLayout::Rgb8);

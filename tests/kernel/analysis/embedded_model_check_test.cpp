@@ -66,14 +66,13 @@ TEST(EmbeddedModelCheck, AcceptsTheNetworkOfTheSourceTree) {
 TEST(EmbeddedModelCheck, TheBuildRefusesAFileWithOneByteChanged) {
   TempDir dir;
   const std::filesystem::path copy = changed_copy(dir);
-  const CmakeRun run = cmake("-S '" TOVRIN_SOURCE_DIR "' -B '" + (dir / "build").string() +
-                        "' -DTOVRIN_MODEL_PATH='" + copy.string() + "'");
+  const CmakeRun run = cmake("-S '" TOVRIN_SOURCE_DIR "' -B '" + (dir / "build").string() + "' -DTOVRIN_MODEL_PATH='" +
+                             copy.string() + "'");
   EXPECT_NE(run.status, 0);
-  for (const std::string& line : {std::string("The embedding network is not the expected file:"),
-                                   "  file           " + copy.string(),
-                                   "  its sha256     " + sha256_of(copy),
-                                   "  expected       " + sha256_of(kModel) + " (TOVRIN_MODEL_SHA256)",
-                                   std::string("  set TOVRIN_MODEL_SHA256 to its sha256.")}) {
+  for (const std::string& line :
+       {std::string("The embedding network is not the expected file:"), "  file           " + copy.string(),
+        "  its sha256     " + sha256_of(copy), "  expected       " + sha256_of(kModel) + " (TOVRIN_MODEL_SHA256)",
+        std::string("  set TOVRIN_MODEL_SHA256 to its sha256.")}) {
     EXPECT_NE(run.output.find(line), std::string::npos) << line << "\n" << run.output;
   }
 }
@@ -91,7 +90,7 @@ TEST(EmbeddedModelCheck, RefusesAMissingFile) {
   const CmakeRun run = check_script(dir / "absent.onnx");
   EXPECT_NE(run.status, 0);
   for (const std::string& line : {std::string("The embedding network does not exist (TOVRIN_MODEL_PATH):"),
-                                   "  " + (dir / "absent.onnx").string()}) {
+                                  "  " + (dir / "absent.onnx").string()}) {
     EXPECT_NE(run.output.find(line), std::string::npos) << line << "\n" << run.output;
   }
 }

@@ -37,11 +37,11 @@ TEST(EmbeddingInput, IsNormalisedRgbPlanesWithABlackCentre) {
   const float white_levels[3] = {(1.0f - 0.485f) / 0.229f, (1.0f - 0.456f) / 0.224f, (1.0f - 0.406f) / 0.225f};
   const float black_levels[3] = {-2.1179039f, -2.0357141f, -1.8044444f};
   for (int c = 0; c < 3; ++c) {
-    EXPECT_FLOAT_EQ(tensor[c * kPlane + 0], white_levels[c]);                 // top left
-    EXPECT_FLOAT_EQ(tensor[c * kPlane + 55 * 224 + 100], white_levels[c]);    // just above the centre
-    EXPECT_FLOAT_EQ(tensor[c * kPlane + 56 * 224 + 56], black_levels[c]);     // centre, first corner
-    EXPECT_FLOAT_EQ(tensor[c * kPlane + 167 * 224 + 167], black_levels[c]);   // centre, last corner
-    EXPECT_FLOAT_EQ(tensor[c * kPlane + 167 * 224 + 168], white_levels[c]);   // right of it
+    EXPECT_FLOAT_EQ(tensor[c * kPlane + 0], white_levels[c]);                // top left
+    EXPECT_FLOAT_EQ(tensor[c * kPlane + 55 * 224 + 100], white_levels[c]);   // just above the centre
+    EXPECT_FLOAT_EQ(tensor[c * kPlane + 56 * 224 + 56], black_levels[c]);    // centre, first corner
+    EXPECT_FLOAT_EQ(tensor[c * kPlane + 167 * 224 + 167], black_levels[c]);  // centre, last corner
+    EXPECT_FLOAT_EQ(tensor[c * kPlane + 167 * 224 + 168], white_levels[c]);  // right of it
   }
   // Plane order R, G, B; pixel index y * 224 + x.
   Image red_corner = testing::flat_image(224, 224, PixelLayout::Rgb8, {0, 0, 0});

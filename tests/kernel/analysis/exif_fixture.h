@@ -29,10 +29,12 @@ class ExifBuilder {
     for (uint32_t x : values) put(v, x, 4);
     return add(dir, tag, 4, uint32_t(values.size()), v);
   }
-  ExifBuilder& rationals(exif::Directory dir, uint16_t tag,
-                         const std::vector<std::pair<uint32_t, uint32_t>>& values) {
+  ExifBuilder& rationals(exif::Directory dir, uint16_t tag, const std::vector<std::pair<uint32_t, uint32_t>>& values) {
     std::vector<uint8_t> v;
-    for (auto [n, d] : values) { put(v, n, 4); put(v, d, 4); }
+    for (auto [n, d] : values) {
+      put(v, n, 4);
+      put(v, d, 4);
+    }
     return add(dir, tag, 5, uint32_t(values.size()), v);
   }
   ExifBuilder& orientation(uint16_t value) { return shorts(exif::Directory::Tiff, 0x0112, {value}); }
@@ -86,8 +88,7 @@ class ExifBuilder {
     uint32_t count;
     std::vector<uint8_t> value;
   };
-  ExifBuilder& add(exif::Directory dir, uint16_t tag, uint16_t type, uint32_t count,
-                   std::vector<uint8_t> value) {
+  ExifBuilder& add(exif::Directory dir, uint16_t tag, uint16_t type, uint32_t count, std::vector<uint8_t> value) {
     entries_.push_back({dir, tag, type, count, std::move(value)});
     return *this;
   }
@@ -108,8 +109,7 @@ class ExifBuilder {
 };
 
 // A JPEG stream with `tiff` inserted as an APP1 "Exif" segment after SOI.
-inline std::vector<uint8_t> jpeg_with_exif(const std::vector<uint8_t>& jpeg,
-                                           const std::vector<uint8_t>& tiff) {
+inline std::vector<uint8_t> jpeg_with_exif(const std::vector<uint8_t>& jpeg, const std::vector<uint8_t>& tiff) {
   std::vector<uint8_t> out(jpeg.begin(), jpeg.begin() + 2);
   const size_t length = 2 + 6 + tiff.size();
   out.insert(out.end(), {0xFF, 0xE1, uint8_t(length >> 8), uint8_t(length)});
@@ -128,8 +128,7 @@ inline void put_le32(std::vector<uint8_t>& out, uint32_t v) {
 
 // A PNG file with `tiff` as an eXIf chunk right after IHDR (CRC left zero:
 // the EXIF reader does not check it).
-inline std::vector<uint8_t> png_with_exif(const std::vector<uint8_t>& png,
-                                          const std::vector<uint8_t>& tiff) {
+inline std::vector<uint8_t> png_with_exif(const std::vector<uint8_t>& png, const std::vector<uint8_t>& tiff) {
   const size_t after_ihdr = 8 + 8 + 13 + 4;
   std::vector<uint8_t> out(png.begin(), png.begin() + after_ihdr);
   put_be32(out, uint32_t(tiff.size()));
@@ -142,8 +141,7 @@ inline std::vector<uint8_t> png_with_exif(const std::vector<uint8_t>& png,
 
 // A simple-format WebP file (RIFF, WEBP, one image chunk) extended with an
 // EXIF chunk after the image chunk, RIFF size fixed up.
-inline std::vector<uint8_t> webp_with_exif(const std::vector<uint8_t>& webp,
-                                           const std::vector<uint8_t>& tiff) {
+inline std::vector<uint8_t> webp_with_exif(const std::vector<uint8_t>& webp, const std::vector<uint8_t>& tiff) {
   std::vector<uint8_t> out = webp;
   out.insert(out.end(), {'E', 'X', 'I', 'F'});
   put_le32(out, uint32_t(tiff.size()));

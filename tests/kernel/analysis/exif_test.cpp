@@ -63,11 +63,18 @@ TEST(ExifDatetime, DaysFromCivil) {
 
 TEST(FilenameIndex, LastRunOfAsciiDigits) {
   const std::pair<std::string, std::optional<int64_t>> cases[] = {
-      {"IMG_1234.JPG", 1234}, {"IMG_1234.CR2", 2}, {"DSC_0001.NEF", 1},
-      {"IMG_1234 (2).jpg", 2}, {"photo.heic", std::nullopt},
-      {"12345678901234567890", std::nullopt}, {"9223372036854775807.jpg", INT64_MAX},
+      {"IMG_1234.JPG", 1234},
+      {"IMG_1234.CR2", 2},
+      {"DSC_0001.NEF", 1},
+      {"IMG_1234 (2).jpg", 2},
+      {"photo.heic", std::nullopt},
+      {"12345678901234567890", std::nullopt},
+      {"9223372036854775807.jpg", INT64_MAX},
       {"IMG_\xEF\xBC\x91\xEF\xBC\x92.jpg", std::nullopt},  // full-width digits
-      {"a1\xEF\xBF\xBD" "2b", 2}, {"", std::nullopt},
+      {"a1\xEF\xBF\xBD"
+       "2b",
+       2},
+      {"", std::nullopt},
   };
   for (const auto& [name, expected] : cases) EXPECT_EQ(exif::extract_filename_index(name), expected) << name;
 }
@@ -77,29 +84,32 @@ TEST(PopulateFromExif, CaptureTimeOrder) {
   EXPECT_EQ(populated(ExifBuilder().ascii(Directory::Exif, 0x9003, good)).capture_time, k2023);
   EXPECT_EQ(populated(ExifBuilder().ascii(Directory::Tiff, 0x0132, good)).capture_time, k2023);
   // A bad original date is not replaced by a good DateTime.
-  EXPECT_EQ(populated(ExifBuilder()
-                          .ascii(Directory::Exif, 0x9003, "not a date at all!!\0"s)
-                          .ascii(Directory::Tiff, 0x0132, good))
-                .capture_time,
-            std::nullopt);
-  EXPECT_EQ(populated(ExifBuilder()
-                          .shorts(Directory::Exif, 0x9003, {7})
-                          .ascii(Directory::Tiff, 0x0132, good))
-                .capture_time,
-            std::nullopt);
+  EXPECT_EQ(
+      populated(
+          ExifBuilder().ascii(Directory::Exif, 0x9003, "not a date at all!!\0"s).ascii(Directory::Tiff, 0x0132, good))
+          .capture_time,
+      std::nullopt);
+  EXPECT_EQ(
+      populated(ExifBuilder().shorts(Directory::Exif, 0x9003, {7}).ascii(Directory::Tiff, 0x0132, good)).capture_time,
+      std::nullopt);
   // DateTimeOriginal in the wrong directory does not count.
   EXPECT_EQ(populated(ExifBuilder().ascii(Directory::Tiff, 0x9003, good)).capture_time, std::nullopt);
 }
 
 TEST(PopulateFromExif, MakeAndModelAreTrimmed) {
   const std::pair<std::string, std::optional<std::string>> cases[] = {
-      {"Canon  \0\0"s, "Canon"}, {"  Canon\t\0 \0"s, "Canon"}, {"   \0"s, ""},
-      {"\0Nikon\0"s, ""}, {""s, std::nullopt}, {"Sony"s, "Sony"}, {"Ni\xFFkon\0"s, "Ni\xEF\xBF\xBDkon"},
+      {"Canon  \0\0"s, "Canon"},
+      {"  Canon\t\0 \0"s, "Canon"},
+      {"   \0"s, ""},
+      {"\0Nikon\0"s, ""},
+      {""s, std::nullopt},
+      {"Sony"s, "Sony"},
+      {"Ni\xFFkon\0"s, "Ni\xEF\xBF\xBDkon"},
   };
   for (const auto& [value, expected] : cases) {
     SCOPED_TRACE(value);
-    const PhotoMetadata m = populated(
-        ExifBuilder().ascii(Directory::Tiff, 0x010F, value).ascii(Directory::Tiff, 0x0110, value));
+    const PhotoMetadata m =
+        populated(ExifBuilder().ascii(Directory::Tiff, 0x010F, value).ascii(Directory::Tiff, 0x0110, value));
     EXPECT_EQ(m.make, expected);
     EXPECT_EQ(m.model, expected);
   }
@@ -116,13 +126,18 @@ TEST(PopulateFromExif, CameraFieldsArePresenceOnly) {
 
 TEST(PopulateFromExif, GpsSigns) {
   const std::vector<std::pair<uint32_t, uint32_t>> paris = {{48, 1}, {51, 1}, {2406, 100}};
-  struct Case { std::string ref; double sign; };
-  for (const Case& c : {Case{"N\0"s, 1}, Case{"S\0"s, -1}, Case{"W\0"s, -1}, Case{"s\0"s, 1},
-                        Case{"South\0"s, -1}, Case{""s, 1}}) {
+  struct Case {
+    std::string ref;
+    double sign;
+  };
+  for (const Case& c :
+       {Case{"N\0"s, 1}, Case{"S\0"s, -1}, Case{"W\0"s, -1}, Case{"s\0"s, 1}, Case{"South\0"s, -1}, Case{""s, 1}}) {
     SCOPED_TRACE(c.ref);
     const PhotoMetadata m = populated(ExifBuilder()
-                                          .ascii(Directory::Gps, 1, c.ref).rationals(Directory::Gps, 2, paris)
-                                          .ascii(Directory::Gps, 3, c.ref).rationals(Directory::Gps, 4, paris));
+                                          .ascii(Directory::Gps, 1, c.ref)
+                                          .rationals(Directory::Gps, 2, paris)
+                                          .ascii(Directory::Gps, 3, c.ref)
+                                          .rationals(Directory::Gps, 4, paris));
     ASSERT_TRUE(m.gps_lat && m.gps_lon);
     EXPECT_NEAR(*m.gps_lat, c.sign * 48.8567, 1e-4);
     EXPECT_NEAR(*m.gps_lon, c.sign * 48.8567, 1e-4);
@@ -136,15 +151,18 @@ TEST(PopulateFromExif, GpsSigns) {
 
 TEST(ReadOrientation, SixteenBitValuesInRangeOnly) {
   const std::pair<ExifBuilder, uint16_t> cases[] = {
-      {ExifBuilder().orientation(6), 6}, {ExifBuilder(true).orientation(8), 8},
-      {ExifBuilder().orientation(0), 1}, {ExifBuilder().orientation(9), 1},
-      {ExifBuilder().longs(Directory::Tiff, 0x0112, {6}), 1}, {ExifBuilder(), 1},
+      {ExifBuilder().orientation(6), 6},
+      {ExifBuilder(true).orientation(8), 8},
+      {ExifBuilder().orientation(0), 1},
+      {ExifBuilder().orientation(9), 1},
+      {ExifBuilder().longs(Directory::Tiff, 0x0112, {6}), 1},
+      {ExifBuilder(), 1},
   };
   for (const auto& [builder, expected] : cases) {
     const auto tiff = builder.build();
     EXPECT_EQ(exif::read_orientation_from_bytes(tiff), expected);
-    EXPECT_EQ(exif::read_orientation_from_bytes(testing::jpeg_with_exif(
-                  testing::encode_jpeg(testing::pattern_image()), tiff)),
+    EXPECT_EQ(exif::read_orientation_from_bytes(
+                  testing::jpeg_with_exif(testing::encode_jpeg(testing::pattern_image()), tiff)),
               expected);
   }
   EXPECT_EQ(exif::read_orientation("/nonexistent/file.jpg"), 1);
@@ -186,7 +204,7 @@ TEST(ExtractMetadata, EveryContainer) {
 TEST(ExtractMetadata, TiffWrittenByLibtiff) {
   TempDir dir;
   testing::write_tiff_with_tags(dir / "scan_12.tiff", testing::pattern_image(),
-                      {.orientation = 3, .make = "Scanner Co", .date_time = "2023:05:17 14:03:22"});
+                                {.orientation = 3, .make = "Scanner Co", .date_time = "2023:05:17 14:03:22"});
   const PhotoMetadata m = exif::extract_metadata(dir / "scan_12.tiff", 1, 2);
   EXPECT_EQ(m.capture_time, k2023);
   EXPECT_EQ(m.make, "Scanner Co");
@@ -203,8 +221,10 @@ TEST(ExtractMetadata, HeifFollowsItsOwnRules) {
                         .ascii(Directory::Exif, 0x9003, "bad date text here!\0"s)
                         .ascii(Directory::Tiff, 0x0132, "2023:05:17 14:03:22\0"s)
                         .shorts(Directory::Exif, 0x8827, {100})
-                        .ascii(Directory::Gps, 1, "SX\0"s).rationals(Directory::Gps, 2, dms)
-                        .ascii(Directory::Gps, 3, "W\0"s).rationals(Directory::Gps, 4, dms)
+                        .ascii(Directory::Gps, 1, "SX\0"s)
+                        .rationals(Directory::Gps, 2, dms)
+                        .ascii(Directory::Gps, 3, "W\0"s)
+                        .rationals(Directory::Gps, 4, dms)
                         .build();
   const auto path = testing::saved(dir, "IMG_0042.HEIC", testing::encode_heic(testing::pattern_image(), 1, exif));
   const PhotoMetadata m = exif::extract_metadata(path, 48, 32);
@@ -265,8 +285,10 @@ TEST(EmbeddedTiffBlobs, FirstBlobWinsEachField) {
 TEST(EmbeddedTiffBlobs, FindsHeadersAtEveryPosition) {
   std::vector<uint8_t> buffer = ExifBuilder(true).ascii(Directory::Tiff, 0x0110, "Big\0"s).build();
   buffer.insert(buffer.end(), 41, 0x2A);
-  const auto little = ExifBuilder().ascii(Directory::Exif, 0x9003, "2023:05:17 14:03:22\0"s)
-                          .ascii(Directory::Tiff, 0x0110, "Little\0"s).build();
+  const auto little = ExifBuilder()
+                          .ascii(Directory::Exif, 0x9003, "2023:05:17 14:03:22\0"s)
+                          .ascii(Directory::Tiff, 0x0110, "Little\0"s)
+                          .build();
   buffer.insert(buffer.end(), little.begin(), little.end());
   buffer.insert(buffer.end(), {'M', 'M', 0x00, 0x2A});  // a last header with nothing after it
   const PhotoMetadata m = exif::extract_metadata_from_embedded_tiff_blobs(buffer, 1, 1, "a");
@@ -300,7 +322,9 @@ TEST(ExifReader, SurvivesBrokenStructures) {
   for (int round = 0; round < 3000; ++round) {
     std::vector<uint8_t> bytes = good;
     for (int k = 0; k < 1 + round % 6; ++k) {
-      state ^= state << 13; state ^= state >> 17; state ^= state << 5;
+      state ^= state << 13;
+      state ^= state >> 17;
+      state ^= state << 5;
       bytes[4 + state % (bytes.size() - 4)] = uint8_t(state >> 24);
     }
     if (round % 7 == 0) bytes.resize(state % bytes.size());

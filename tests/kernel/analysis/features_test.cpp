@@ -15,7 +15,10 @@ EmbeddingFeatures random_unit_embedding(uint32_t seed) {
   EmbeddingFeatures e;
   e.values.resize(EMBEDDING_DIM);
   float sum = 0;
-  for (float& v : e.values) { v = normal(rng); sum += v * v; }
+  for (float& v : e.values) {
+    v = normal(rng);
+    sum += v * v;
+  }
   for (float& v : e.values) v /= std::sqrt(sum);
   return e;
 }
@@ -46,14 +49,16 @@ TEST(EmbeddingBlob, IsLittleEndian) {
 
 TEST(EmbeddingBlob, RefusesWrongBlobs) {
   std::vector<uint8_t> good = random_unit_embedding(1).to_bytes();
-  struct Case { const char* name; std::vector<uint8_t> blob; };
+  struct Case {
+    const char* name;
+    std::vector<uint8_t> blob;
+  };
   std::vector<uint8_t> wrong_tag = good;
   wrong_tag[0] = 0xE2;
   std::vector<uint8_t> short_blob(good.begin(), good.end() - 1);
   std::vector<uint8_t> long_blob = good;
   long_blob.push_back(0);
-  const Case cases[] = {
-      {"empty", {}}, {"5120 bytes", short_blob}, {"5122 bytes", long_blob}, {"other tag", wrong_tag}};
+  const Case cases[] = {{"empty", {}}, {"5120 bytes", short_blob}, {"5122 bytes", long_blob}, {"other tag", wrong_tag}};
   for (const Case& c : cases) EXPECT_FALSE(EmbeddingFeatures::from_bytes(c.blob).has_value()) << c.name;
 }
 

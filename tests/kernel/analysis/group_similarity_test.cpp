@@ -21,9 +21,7 @@ PhotoSpec at(std::optional<double> degrees) {
   return spec;
 }
 
-float sim(double degrees) {
-  return embedding::cosine_similarity(planar_embedding(0), planar_embedding(degrees));
-}
+float sim(double degrees) { return embedding::cosine_similarity(planar_embedding(0), planar_embedding(degrees)); }
 
 TEST(AveragePairwiseSimilarity, Cases) {
   const std::vector<AnalyzedPhoto> photos = make_photos({at(0), at(std::nullopt), at(60), at(90), at(30)});

@@ -61,7 +61,8 @@ TEST(PixelHash, DependsOnTheRgbPixelsOnly) {
   changed.pixels[12345] ^= 0x40;
   EXPECT_NE(digest_text(changed), expected);
   // Frozen: stored digests of earlier scans must stay comparable.
-  EXPECT_EQ(digest_text(noise_image(640, 480, PixelLayout::Rgb8, 5)), "6e8b89224d306d9b71da82b536e26dd08fd54f1059daa73007e101813ae92d03");
+  EXPECT_EQ(digest_text(noise_image(640, 480, PixelLayout::Rgb8, 5)),
+            "6e8b89224d306d9b71da82b536e26dd08fd54f1059daa73007e101813ae92d03");
 }
 
 PixelHash hash_of_file(const std::filesystem::path& path) {
@@ -105,8 +106,7 @@ TEST(PixelHash, TurnedJpegHashesLikeItsUprightLosslessCopy) {
   EXPECT_EQ(hash_of_file(dir / "turned.jpg"), hash_of_file(dir / "upright.png"));
   EXPECT_NE(hash_of_file(dir / "turned.jpg"), hash_of_file(dir / "as_stored.jpg"));
   // A re-compressed copy is another file's pixels.
-  testing::write_bytes(dir / "recompressed.jpg",
-                       testing::encode_jpeg(testing::decode_jpeg(jpeg), 60));
+  testing::write_bytes(dir / "recompressed.jpg", testing::encode_jpeg(testing::decode_jpeg(jpeg), 60));
   EXPECT_NE(hash_of_file(dir / "recompressed.jpg"), hash_of_file(dir / "as_stored.jpg"));
 }
 

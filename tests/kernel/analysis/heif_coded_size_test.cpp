@@ -25,8 +25,8 @@ namespace {
 
 using testing::Bytes;
 using testing::HeifParts;
-using testing::SpsFields;
 using testing::sps_unit;
+using testing::SpsFields;
 
 std::optional<PictureSize> largest_in(const Bytes& file) {
   const exif::SpanSource source(file);
@@ -64,15 +64,16 @@ TEST(HevcSps, NothingForOtherUnitsAndCutOffSets) {
 }
 
 TEST(Av1Sequence, ReadsTheLargestMaximumFrameSize) {
-  using testing::Av1Fields;
   using testing::av1_sequence_header;
+  using testing::Av1Fields;
   const auto run = [](std::initializer_list<Bytes> obus) {
     Bytes all;
     for (const Bytes& obu : obus) all.insert(all.end(), obu.begin(), obu.end());
     return av1::max_frame_size(all);
   };
   EXPECT_EQ(run({av1_sequence_header({.width = 640, .height = 480})}), (PictureSize{640, 480}));
-  EXPECT_EQ(run({av1_sequence_header({.width = 65536, .height = 300, .reduced_still_picture = false, .operating_points = 3})}),
+  EXPECT_EQ(run({av1_sequence_header(
+                {.width = 65536, .height = 300, .reduced_still_picture = false, .operating_points = 3})}),
             (PictureSize{65536, 300}));
   EXPECT_EQ(run({testing::av1_padding(300), av1_sequence_header({.width = 64, .height = 64}),
                  av1_sequence_header({.width = 20000, .height = 20000, .size_field = false})}),
@@ -95,17 +96,28 @@ TEST(HeifCodedSize, FindsTheLargestParameterSetInTheConfigurationAndTheCodedData
   const Case cases[] = {
       {"configuration", {.configuration = {small}, .coded = {testing::slice_unit()}}, PictureSize{64, 64}},
       {"largest of the configuration", {.configuration = {small, huge, wide}}, PictureSize{20000, 20000}},
-      {"in the coded data", {.configuration = {small}, .coded = {huge, testing::slice_unit()}}, PictureSize{20000, 20000}},
-      {"after a long unit", {.configuration = {small}, .coded = {testing::slice_unit(5000), huge}}, PictureSize{20000, 20000}},
-      {"in the data of a second item", {.configuration = {small}, .coded = {huge}, .items = 2}, PictureSize{20000, 20000}},
-      {"canvas of a grid", {.configuration = {small}, .derived = "grid", .canvas_width = 20000, .canvas_height = 20000},
+      {"in the coded data",
+       {.configuration = {small}, .coded = {huge, testing::slice_unit()}},
        PictureSize{20000, 20000}},
-      {"canvas of an overlay", {.configuration = {small}, .derived = "iovl", .canvas_width = 30000, .canvas_height = 30000},
+      {"after a long unit",
+       {.configuration = {small}, .coded = {testing::slice_unit(5000), huge}},
+       PictureSize{20000, 20000}},
+      {"in the data of a second item",
+       {.configuration = {small}, .coded = {huge}, .items = 2},
+       PictureSize{20000, 20000}},
+      {"canvas of a grid",
+       {.configuration = {small}, .derived = "grid", .canvas_width = 20000, .canvas_height = 20000},
+       PictureSize{20000, 20000}},
+      {"canvas of an overlay",
+       {.configuration = {small}, .derived = "iovl", .canvas_width = 30000, .canvas_height = 30000},
        PictureSize{30000, 30000}},
-      {"tiles larger than their grid", {.configuration = {small}, .derived = "grid", .canvas_width = 32, .canvas_height = 32},
+      {"tiles larger than their grid",
+       {.configuration = {small}, .derived = "grid", .canvas_width = 32, .canvas_height = 32},
        PictureSize{64, 64}},
       {"AV1 configuration", {.coded_type = "av01", .av1_configuration = av1_huge}, PictureSize{20000, 20000}},
-      {"AV1 coded data", {.coded = {testing::av1_padding(200), av1_huge}, .coded_type = "av01"}, PictureSize{20000, 20000}},
+      {"AV1 coded data",
+       {.coded = {testing::av1_padding(200), av1_huge}, .coded_type = "av01"},
+       PictureSize{20000, 20000}},
       {"none", {.coded = {testing::slice_unit()}}, std::nullopt},
   };
   for (const Case& c : cases) EXPECT_EQ(largest_in(testing::heif_file(c.parts)), c.largest) << c.what;
@@ -125,8 +137,8 @@ TEST(HeifCodedSize, FilesWithoutUsableBoxesHaveNone) {
 // Items whose data overlap would make the walk (and the decoding) repeat
 // without bound; they are refused.
 TEST(HeifCodedSize, ItemsSharingTheirDataAreRefused) {
-  const Bytes file = testing::heif_file(
-      {.configuration = {sps_unit({})}, .coded = {testing::slice_unit(1000)}, .items = 10});
+  const Bytes file =
+      testing::heif_file({.configuration = {sps_unit({})}, .coded = {testing::slice_unit(1000)}, .items = 10});
   const exif::SpanSource source(file);
   auto largest = heif::largest_decoded_picture(source);
   ASSERT_FALSE(largest.ok());
@@ -153,8 +165,11 @@ TEST_F(HeifDecodeLimit, ASmallDeclaredSizeDoesNotHideAHugeCodedOne) {
   const HeifParts files[] = {
       {.configuration = {huge}, .coded = {testing::slice_unit()}},
       {.configuration = {sps_unit({})}, .coded = {huge, testing::slice_unit()}},
-      {.configuration = {sps_unit({})}, .coded = {testing::slice_unit()}, .derived = "grid",
-       .canvas_width = 20000, .canvas_height = 20000},
+      {.configuration = {sps_unit({})},
+       .coded = {testing::slice_unit()},
+       .derived = "grid",
+       .canvas_width = 20000,
+       .canvas_height = 20000},
   };
   for (const HeifParts& parts : files) {
     auto decoded = decode(testing::heif_file(parts));
@@ -164,7 +179,8 @@ TEST_F(HeifDecodeLimit, ASmallDeclaredSizeDoesNotHideAHugeCodedOne) {
 }
 
 TEST_F(HeifDecodeLimit, AFileOfSharedItemsIsRefused) {
-  auto decoded = decode(testing::heif_file({.configuration = {sps_unit({})}, .coded = {testing::slice_unit(1000)}, .items = 10}));
+  auto decoded =
+      decode(testing::heif_file({.configuration = {sps_unit({})}, .coded = {testing::slice_unit(1000)}, .items = 10}));
   ASSERT_FALSE(decoded.ok());
   EXPECT_EQ(decoded.error().message, "HEIF images share their coded data");
 }

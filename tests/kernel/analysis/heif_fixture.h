@@ -53,18 +53,18 @@ struct SpsFields {
 // An SPS NAL unit (header, emulation prevention bytes in place).
 inline Bytes sps_unit(const SpsFields& f) {
   BitWriter w;
-  w.bits(0, 4);                        // video parameter set id
+  w.bits(0, 4);  // video parameter set id
   w.bits(f.max_sub_layers_minus1, 3);
-  w.bits(1, 1);                        // temporal id nesting
+  w.bits(1, 1);  // temporal id nesting
   auto profile = [&] {
-    w.bits(0, 2);                      // profile space
-    w.bits(0, 1);                      // tier
-    w.bits(1, 5);                      // Main
+    w.bits(0, 2);  // profile space
+    w.bits(0, 1);  // tier
+    w.bits(1, 5);  // Main
     w.bits(f.compatibility_flags, 32);
-    w.bits(0, 48);                     // source and constraint flags
+    w.bits(0, 48);  // source and constraint flags
   };
   profile();
-  w.bits(90, 8);                       // level
+  w.bits(90, 8);  // level
   for (uint32_t i = 0; i < f.max_sub_layers_minus1; ++i) w.bits(0b11, 2);
   if (f.max_sub_layers_minus1 > 0) {
     for (uint32_t i = f.max_sub_layers_minus1; i < 8; ++i) w.bits(0, 2);
@@ -73,13 +73,13 @@ inline Bytes sps_unit(const SpsFields& f) {
     profile();
     w.bits(90, 8);
   }
-  w.unsigned_golomb(0);                // sequence parameter set id
+  w.unsigned_golomb(0);  // sequence parameter set id
   w.unsigned_golomb(f.chroma_format);
   if (f.chroma_format == 3) w.bits(0, 1);
   w.unsigned_golomb(f.width);
   w.unsigned_golomb(f.height);
-  w.bits(0, 1);                        // no conformance window
-  Bytes unit = {0x42, 0x01};           // NAL header: type 33
+  w.bits(0, 1);               // no conformance window
+  Bytes unit = {0x42, 0x01};  // NAL header: type 33
   int zeros = 0;
   for (uint8_t byte : w.finish()) {
     if (zeros >= 2 && byte <= 3) {
@@ -117,27 +117,27 @@ inline Bytes av1_sequence_header(const Av1Fields& f) {
   if (f.reduced_still_picture) {
     w.bits(8, 5);  // level
   } else {
-    w.bits(1, 1);                // timing information
+    w.bits(1, 1);  // timing information
     w.bits(1001, 32);
     w.bits(60000, 32);
-    w.bits(1, 1);                // equal picture interval
-    w.bits(0b00101, 5);          // ticks per picture - 1 = 4, as a uvlc
-    w.bits(1, 1);                // decoder model
-    w.bits(9, 5);                // buffer delay length - 1
+    w.bits(1, 1);        // equal picture interval
+    w.bits(0b00101, 5);  // ticks per picture - 1 = 4, as a uvlc
+    w.bits(1, 1);        // decoder model
+    w.bits(9, 5);        // buffer delay length - 1
     w.bits(90000, 32);
     w.bits(31, 5);
     w.bits(31, 5);
-    w.bits(1, 1);                // initial display delays
+    w.bits(1, 1);  // initial display delays
     w.bits(f.operating_points - 1, 5);
     for (int i = 0; i < f.operating_points; ++i) {
       w.bits(0x101, 12);
-      w.bits(9, 5);              // level 9: a tier bit follows
+      w.bits(9, 5);  // level 9: a tier bit follows
       w.bits(0, 1);
-      w.bits(1, 1);              // decoder model for this point
+      w.bits(1, 1);  // decoder model for this point
       w.bits(0, 10);
       w.bits(0, 10);
       w.bits(1, 1);
-      w.bits(1, 1);              // initial display delay for this point
+      w.bits(1, 1);  // initial display delay for this point
       w.bits(3, 4);
     }
   }
@@ -145,7 +145,7 @@ inline Bytes av1_sequence_header(const Av1Fields& f) {
   w.bits(15, 4);  // 16-bit height
   w.bits(f.width - 1, 16);
   w.bits(f.height - 1, 16);
-  w.bits(0, 3);   // frame id numbers, 128 x 128 superblocks, filter intra (cut here)
+  w.bits(0, 3);  // frame id numbers, 128 x 128 superblocks, filter intra (cut here)
   const Bytes payload = w.finish();
   Bytes obu = {uint8_t(1 << 3 | (f.size_field ? 0x02 : 0))};
   if (f.size_field) obu.push_back(uint8_t(payload.size()));  // one LEB128 byte
@@ -161,7 +161,7 @@ inline Bytes av1_padding(size_t size) {
 }
 
 struct HeifParts {
-  uint32_t declared_width = 64;   // "ispe"
+  uint32_t declared_width = 64;  // "ispe"
   uint32_t declared_height = 64;
   std::vector<Bytes> configuration;  // NAL units of the "hvcC" record
   std::vector<Bytes> coded;          // NAL units of the item data
@@ -206,8 +206,10 @@ inline Bytes derived_data(const HeifParts& parts) {
   Bytes data;
   put(data, 0, 1);
   put(data, 1, 1);
-  if (parts.derived == "grid") put(data, 0, 2);  // one row, one column
-  else put(data, 0, 8);                          // fill values
+  if (parts.derived == "grid")
+    put(data, 0, 2);  // one row, one column
+  else
+    put(data, 0, 8);  // fill values
   put(data, parts.canvas_width, 4);
   put(data, parts.canvas_height, 4);
   if (parts.derived == "iovl") put(data, 0, 8 * parts.items);  // offsets
@@ -257,8 +259,8 @@ inline Bytes meta(const HeifParts& parts, uint32_t data_offset, uint32_t data_le
     put(iinf, infe(id, parts.coded_type));
     put(iloc, id, 2);
     if (derived) put(iloc, 0, 2);  // construction method 0: in the file
-    put(iloc, 0, 2);  // data reference
-    put(iloc, 1, 2);  // one extent
+    put(iloc, 0, 2);               // data reference
+    put(iloc, 1, 2);               // one extent
     put(iloc, data_offset, 4);
     put(iloc, data_length, 4);
     put(ipma, id, 2);
@@ -267,19 +269,19 @@ inline Bytes meta(const HeifParts& parts, uint32_t data_offset, uint32_t data_le
     put(ipma, 0x02, 1);  // ispe
     put(dimg, id, 2);
   }
-  put(hvcc, 1, 1);                    // configuration version
-  put(hvcc, 0x01, 1);                 // Main profile
+  put(hvcc, 1, 1);     // configuration version
+  put(hvcc, 0x01, 1);  // Main profile
   put(hvcc, 0x60000000, 4);
   put(hvcc, 0x900000000000, 6);
   put(hvcc, 90, 1);
   put(hvcc, 0xF000, 2);
   put(hvcc, 0xFC, 1);
-  put(hvcc, 0xFD, 1);                 // 4:2:0
+  put(hvcc, 0xFD, 1);  // 4:2:0
   put(hvcc, 0xF8, 1);
   put(hvcc, 0xF8, 1);
   put(hvcc, 0, 2);
-  put(hvcc, 0x0F, 1);                 // 4-byte unit lengths
-  put(hvcc, 1, 1);                    // one array
+  put(hvcc, 0x0F, 1);  // 4-byte unit lengths
+  put(hvcc, 1, 1);     // one array
   put(hvcc, 0x80 | 33, 1);
   put(hvcc, parts.configuration.size(), 2);
   for (const Bytes& unit : parts.configuration) {

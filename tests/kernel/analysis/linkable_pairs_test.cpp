@@ -76,8 +76,8 @@ void expect_same_as_full_search(const Collection& c, const PipelineConfig& confi
     const PairFilter keep = linkable(c.points, config, cross_root);
     const CandidatePairs expected = find_candidate_pairs(c.points, config.similarity_threshold, keep);
     const CandidatePairs found = linkable_candidate_pairs(c.points, config, keep);
-    EXPECT_EQ(found, expected) << what << (cross_root ? ", cross-root" : "") << ": " << found.pair_count()
-                               << " vs " << expected.pair_count();
+    EXPECT_EQ(found, expected) << what << (cross_root ? ", cross-root" : "") << ": " << found.pair_count() << " vs "
+                               << expected.pair_count();
   }
 }
 
@@ -109,10 +109,14 @@ TEST(LinkablePairs, SameAsTheFullSearchAtTheEdgesOfTime) {
   const int64_t highest = std::numeric_limits<int64_t>::max();
   const Collection extremes = families(300, 16, 2, [&](std::mt19937& rng, int64_t) -> std::optional<int64_t> {
     switch (rng() % 4) {
-      case 0: return lowest + int64_t(rng() % 1000);
-      case 1: return highest - int64_t(rng() % 1000);
-      case 2: return int64_t(rng() % 3) * 900;
-      default: return std::nullopt;
+      case 0:
+        return lowest + int64_t(rng() % 1000);
+      case 1:
+        return highest - int64_t(rng() % 1000);
+      case 2:
+        return int64_t(rng() % 3) * 900;
+      default:
+        return std::nullopt;
     }
   });
   expect_same_as_full_search(extremes, config_of(0.5f, 0.9f, 900), "extreme times");

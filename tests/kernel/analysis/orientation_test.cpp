@@ -34,13 +34,11 @@ std::string spelled(const Image& image) {
 
 TEST(ApplyOrientation, EveryCodeOnEveryPixelSize) {
   const std::pair<uint16_t, const char*> table[] = {
-      {1, "abc/def"}, {2, "cba/fed"}, {3, "fed/cba"}, {4, "def/abc"},
-      {5, "ad/be/cf"}, {6, "da/eb/fc"}, {7, "fc/eb/da"}, {8, "cf/be/ad"},
-      {0, "abc/def"}, {9, "abc/def"}, {65535, "abc/def"},
+      {1, "abc/def"},  {2, "cba/fed"},  {3, "fed/cba"}, {4, "def/abc"}, {5, "ad/be/cf"},    {6, "da/eb/fc"},
+      {7, "fc/eb/da"}, {8, "cf/be/ad"}, {0, "abc/def"}, {9, "abc/def"}, {65535, "abc/def"},
   };
-  for (PixelLayout layout : {PixelLayout::Grey8, PixelLayout::GreyAlpha8, PixelLayout::Rgb8,
-                             PixelLayout::Rgba8, PixelLayout::Rgb16, PixelLayout::Rgba16,
-                             PixelLayout::Rgb32F, PixelLayout::Rgba32F}) {
+  for (PixelLayout layout : {PixelLayout::Grey8, PixelLayout::GreyAlpha8, PixelLayout::Rgb8, PixelLayout::Rgba8,
+                             PixelLayout::Rgb16, PixelLayout::Rgba16, PixelLayout::Rgb32F, PixelLayout::Rgba32F}) {
     for (const auto& [code, expected] : table) {
       SCOPED_TRACE(std::to_string(code) + " at " + std::to_string(bytes_per_pixel(layout)) + " bytes");
       const Image turned = decode::apply_orientation(letters(layout), code);
@@ -57,14 +55,34 @@ uint8_t reference_at(const Image& src, uint16_t code, uint32_t x, uint32_t y) {
   const uint32_t w = src.width, h = src.height;
   uint32_t sx = x, sy = y;
   switch (code) {
-    case 2: sx = w - 1 - x; break;
-    case 3: sx = w - 1 - x; sy = h - 1 - y; break;
-    case 4: sy = h - 1 - y; break;
-    case 5: sx = y; sy = x; break;                       // 90°, then mirrored
-    case 6: sx = y; sy = h - 1 - x; break;               // 90°
-    case 7: sx = w - 1 - y; sy = h - 1 - x; break;       // 270°, then mirrored
-    case 8: sx = w - 1 - y; sy = x; break;               // 270°
-    default: break;
+    case 2:
+      sx = w - 1 - x;
+      break;
+    case 3:
+      sx = w - 1 - x;
+      sy = h - 1 - y;
+      break;
+    case 4:
+      sy = h - 1 - y;
+      break;
+    case 5:
+      sx = y;
+      sy = x;
+      break;  // 90°, then mirrored
+    case 6:
+      sx = y;
+      sy = h - 1 - x;
+      break;  // 90°
+    case 7:
+      sx = w - 1 - y;
+      sy = h - 1 - x;
+      break;  // 270°, then mirrored
+    case 8:
+      sx = w - 1 - y;
+      sy = x;
+      break;  // 270°
+    default:
+      break;
   }
   return src.pixels[size_t(sy) * w + sx];
 }

@@ -149,10 +149,17 @@ PointSet concentrated(size_t count, size_t dim, uint32_t seed, bool rotated = fa
       family_spread = spread(rng);
     }
     switch (rng() % 29) {
-      case 0: set.add(std::nullopt); break;
-      case 1: set.add(jittered(hidden, 0.01f, rng)); break;
-      case 2: set.add(std::vector<float>(dim, 0.0f)); break;
-      default: set.add(jittered(centre, family_spread, rng));
+      case 0:
+        set.add(std::nullopt);
+        break;
+      case 1:
+        set.add(jittered(hidden, 0.01f, rng));
+        break;
+      case 2:
+        set.add(std::vector<float>(dim, 0.0f));
+        break;
+      default:
+        set.add(jittered(centre, family_spread, rng));
     }
   }
   std::vector<float> scaled = *set.points[0].embedding;
@@ -278,7 +285,7 @@ TEST(PairSearch, ListsAscendAndLookupsWork) {
       EXPECT_GT(n.position, previous);
       previous = n.position;
       EXPECT_EQ(pairs.similarity(i, n.position), std::optional<float>(n.similarity));
-      EXPECT_EQ(pairs.similarity(i, n.position) ,
+      EXPECT_EQ(pairs.similarity(i, n.position),
                 embedding::cosine_similarity(*set.points[i].embedding, *set.points[n.position].embedding));
     }
   }

@@ -1,7 +1,7 @@
 #include "analysis/photo_analysis.h"
 
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <turbojpeg.h>
@@ -76,9 +76,9 @@ TEST(ThumbnailSize, FitsInside320WithTheAspectKept) {
     uint32_t w, h;
     thumbnail_writer::Size expected;
   };
-  for (const Case& c : {Case{100, 50, {320, 160}}, Case{4000, 3000, {320, 240}}, Case{1, 1000, {1, 320}},
-                        Case{3000, 4000, {240, 320}}, Case{320, 320, {320, 320}}, Case{1000, 3, {320, 1}},
-                        Case{0, 10, {0, 0}}}) {
+  for (const Case& c :
+       {Case{100, 50, {320, 160}}, Case{4000, 3000, {320, 240}}, Case{1, 1000, {1, 320}}, Case{3000, 4000, {240, 320}},
+        Case{320, 320, {320, 320}}, Case{1000, 3, {320, 1}}, Case{0, 10, {0, 0}}}) {
     EXPECT_EQ(thumbnail_writer::fitted_size(c.w, c.h), c.expected) << c.w << "x" << c.h;
   }
   const std::optional<std::vector<uint8_t>> big =

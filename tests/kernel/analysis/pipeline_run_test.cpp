@@ -61,7 +61,8 @@ struct FakeWork {
     ++calls;
     const int now = ++in_flight;
     int seen = most_in_flight.load();
-    while (now > seen && !most_in_flight.compare_exchange_weak(seen, now)) {}
+    while (now > seen && !most_in_flight.compare_exchange_weak(seen, now)) {
+    }
     if (delay.count() > 0) std::this_thread::sleep_for(delay);
     if (on_analyse) on_analyse(path);
     RawAnalysis raw{path, size, mtime, root, analysed_fields(read_text(path), path)};
@@ -231,7 +232,8 @@ TEST_F(PipelineRun, ManyPhotosTakenOverOrAnalysedAgainKeepTheWalksOrder) {
       continue;
     }
     analysed.push_back(name);
-    std::filesystem::last_write_time(record.path, std::filesystem::last_write_time(record.path) + std::chrono::hours(1));
+    std::filesystem::last_write_time(record.path,
+                                     std::filesystem::last_write_time(record.path) + std::chrono::hours(1));
   }
   work_.calls = 0;
   std::optional<PipelineResult> result = scan({photos_.path()});
@@ -252,8 +254,10 @@ TEST_F(PipelineRun, ManyPhotosTakenOverOrAnalysedAgainKeepTheWalksOrder) {
 TEST_F(PipelineRun, AnIndexWithAnUnreadableRowReusesNothing) {
   write_distinct_photos(3);
   store_results(store_, *scan({photos_.path()}));
-  ASSERT_TRUE(exec(store_.connection(), "UPDATE photos SET visual_features = 'text' WHERE id = "
-                                        "(SELECT MAX(id) FROM photos)").ok());
+  ASSERT_TRUE(exec(store_.connection(),
+                   "UPDATE photos SET visual_features = 'text' WHERE id = "
+                   "(SELECT MAX(id) FROM photos)")
+                  .ok());
   work_.calls = 0;
   ASSERT_TRUE(scan({photos_.path()}));
   EXPECT_EQ(work_.calls, 3);
@@ -311,10 +315,13 @@ TEST_F(PipelineRun, PhotosTakenOverKnowWhetherTheirRowHoldsTheirBlob) {
   ASSERT_TRUE(result);
   ASSERT_EQ(result->row_holds_blob.size(), result->photos.size());
   std::map<std::string, bool> holds;
-  for (const AnalyzedPhoto& photo : result->photos) holds[photo.path.filename().string()] = result->row_holds_blob[photo.index];
-  const std::map<std::string, bool> expected = {
-      {"kept.jpg", true}, {"touched.jpg", false}, {"rebuilt_otherwise.jpg", false},
-      {"new_twin.jpg", false}, {"old_twin.jpg", true}};  // the last one an earlier scan's match
+  for (const AnalyzedPhoto& photo : result->photos)
+    holds[photo.path.filename().string()] = result->row_holds_blob[photo.index];
+  const std::map<std::string, bool> expected = {{"kept.jpg", true},
+                                                {"touched.jpg", false},
+                                                {"rebuilt_otherwise.jpg", false},
+                                                {"new_twin.jpg", false},
+                                                {"old_twin.jpg", true}};  // the last one an earlier scan's match
   EXPECT_EQ(holds, expected);
   EXPECT_TRUE(result->index_version.has_value());
 
@@ -527,8 +534,8 @@ TEST_F(PipelineRun, NamesThatAreNoTextAreNeverTakenOverFromTheIndex) {
 TEST_F(PipelineRun, CancellingBeforeTheFirstFileAnalysesNothing) {
   write_distinct_photos(8);
   std::vector<ScanRoot> roots = {{photos_.path(), &store_}};
-  std::optional<PipelineResult> result =
-      run_pipeline_with(roots, PipelineConfig{}, progress_.fn(), [] { return true; }, work_.work());
+  std::optional<PipelineResult> result = run_pipeline_with(
+      roots, PipelineConfig{}, progress_.fn(), [] { return true; }, work_.work());
   EXPECT_FALSE(result);
   EXPECT_EQ(work_.calls, 0);
   EXPECT_EQ(progress_.calls, (std::vector<std::pair<uint64_t, uint64_t>>{{0, 8}}));
@@ -542,8 +549,8 @@ TEST_F(PipelineRun, CancellingWhileTheLastFilesRunGivesNoResult) {
     if (++finished == 8) cancelled = true;  // the last file sets the flag as it finishes
   };
   std::vector<ScanRoot> roots = {{photos_.path(), &store_}};
-  std::optional<PipelineResult> result =
-      run_pipeline_with(roots, PipelineConfig{}, progress_.fn(), [&] { return cancelled.load(); }, work_.work());
+  std::optional<PipelineResult> result = run_pipeline_with(
+      roots, PipelineConfig{}, progress_.fn(), [&] { return cancelled.load(); }, work_.work());
   EXPECT_FALSE(result);
   EXPECT_EQ(work_.calls, 8);
   EXPECT_EQ(progress_.calls.size(), 9u);  // files already running finish and report

@@ -16,12 +16,10 @@ TEST(Quality, WorkingSizeIsCutInFloats) {
     quality::Size expected;
   };
   const Case cases[] = {
-      {512, 300, {512, 300}},   // at most 512: unchanged
-      {513, 300, {512, 299}},   // 300 * 512 / 513 = 299.4
-      {564, 200, {511, 181}},   // 564 * (512 / 564) falls just below 512 in floats
-      {300, 513, {299, 512}},
-      {4032, 3024, {512, 384}},
-      {1, 10000, {1, 512}},     // never below 1
+      {512, 300, {512, 300}},  // at most 512: unchanged
+      {513, 300, {512, 299}},  // 300 * 512 / 513 = 299.4
+      {564, 200, {511, 181}},  // 564 * (512 / 564) falls just below 512 in floats
+      {300, 513, {299, 512}}, {4032, 3024, {512, 384}}, {1, 10000, {1, 512}},  // never below 1
   };
   for (const Case& c : cases) {
     EXPECT_EQ(quality::working_size(c.w, c.h), c.expected) << c.w << "x" << c.h;
@@ -58,8 +56,8 @@ TEST(Quality, ExposureAndFlatnessOfUniformImages) {
     uint8_t grey;
     bool badly_exposed;
   };
-  for (const Case c : {Case{0, true}, Case{9, true}, Case{10, false}, Case{128, false},
-                       Case{245, false}, Case{246, true}, Case{255, true}}) {
+  for (const Case c : {Case{0, true}, Case{9, true}, Case{10, false}, Case{128, false}, Case{245, false},
+                       Case{246, true}, Case{255, true}}) {
     const QualityScore score =
         quality::score_quality_from_image(flat_image(40, 30, PixelLayout::Rgb8, {c.grey, c.grey, c.grey}), 60.0f);
     EXPECT_EQ(score.sharpness, 0.0f);

@@ -31,16 +31,15 @@ Bytes with_segment(const Bytes& jpeg, uint8_t marker, const Bytes& payload) {
   return out;
 }
 
-Bytes thumbnail() {
-  return testing::encode_jpeg(testing::flat_image(16, 16, PixelLayout::Rgb8, {200, 100, 50}), 80);
-}
+Bytes thumbnail() { return testing::encode_jpeg(testing::flat_image(16, 16, PixelLayout::Rgb8, {200, 100, 50}), 80); }
 
 // The pattern as the camera's large preview: its own EXIF says orientation 3,
 // and a second JPEG rides inside one of its segments.
 Bytes large_preview() {
   Bytes jpeg = testing::encode_jpeg(testing::pattern_image());
   jpeg = with_segment(jpeg, 0xE1, thumbnail());
-  return testing::jpeg_with_exif(jpeg, ExifBuilder().orientation(3).ascii(Directory::Tiff, 0x010F, "PreviewMaker\0"s).build());
+  return testing::jpeg_with_exif(
+      jpeg, ExifBuilder().orientation(3).ascii(Directory::Tiff, 0x010F, "PreviewMaker\0"s).build());
 }
 
 // The outer frame header's precision byte set to 9 (the last frame header:
@@ -78,8 +77,10 @@ Bytes declared_frame(uint16_t width, uint16_t height, bool progressive, size_t p
   }
   Bytes out(jpeg.begin(), jpeg.begin() + sos + 2 + ((jpeg[sos + 2] << 8) | jpeg[sos + 3]));
   out[sof + 1] = progressive ? 0xC2 : 0xC0;
-  out[sof + 5] = uint8_t(height >> 8); out[sof + 6] = uint8_t(height);
-  out[sof + 7] = uint8_t(width >> 8); out[sof + 8] = uint8_t(width);
+  out[sof + 5] = uint8_t(height >> 8);
+  out[sof + 6] = uint8_t(height);
+  out[sof + 7] = uint8_t(width >> 8);
+  out[sof + 8] = uint8_t(width);
   out.insert(out.end(), {0xFF, 0xD9});
   return with_segment(out, 0xEF, padding(pad));
 }
@@ -123,9 +124,9 @@ TEST(RawPreviewSearch, StreamBehindTheLargestInAShortRemainderIsNeverTried) {
 }
 
 TEST(RawPreviewSearch, NothingInTinyOrStreamlessBuffers) {
-  for (const Bytes& bytes : {Bytes{}, Bytes{0xFF}, Bytes{0xFF, 0xD8}, Bytes{0xFF, 0xD8, 0xFF},
-                             Bytes{0xFF, 0xD8, 0xFF, 0xD9}, padding(1000),
-                             Bytes{0xFF, 0xD8, 0xFF, 0xDA, 0x00, 0x02, 0x11, 0x22}}) {
+  for (const Bytes& bytes :
+       {Bytes{}, Bytes{0xFF}, Bytes{0xFF, 0xD8}, Bytes{0xFF, 0xD8, 0xFF}, Bytes{0xFF, 0xD8, 0xFF, 0xD9}, padding(1000),
+        Bytes{0xFF, 0xD8, 0xFF, 0xDA, 0x00, 0x02, 0x11, 0x22}}) {
     EXPECT_FALSE(raw::find_preview_bytes(bytes).has_value()) << bytes.size();
   }
 }
@@ -189,8 +190,7 @@ TEST(RawRoad, RawOrientationWinsOverThePreviews) {
     ASSERT_TRUE(decoded.ok()) << decoded.error().display();
     const Image expected = decode::apply_orientation(testing::pattern_image(), 6);
     EXPECT_EQ(decoded->image.width, expected.width);
-    EXPECT_TRUE(testing::same_blocks(testing::block_colours(decoded->image),
-                                     testing::block_colours(expected), 12));
+    EXPECT_TRUE(testing::same_blocks(testing::block_colours(decoded->image), testing::block_colours(expected), 12));
     ASSERT_TRUE(decoded->metadata.has_value());
     EXPECT_EQ(decoded->metadata->make, "CameraMaker");
     EXPECT_EQ(decoded->metadata->capture_time, 1'684'332'202);
@@ -214,8 +214,8 @@ TEST(RawRoad, EmbeddedTiffBlobsAreTheLastResort) {
   TempDir dir;
   const Bytes blob = ExifBuilder(true).ascii(Directory::Tiff, 0x0110, "Blob Model\0"s).build();
   const Bytes plain_preview = testing::encode_jpeg(testing::pattern_image());
-  const Bytes file = concat({Bytes{0, 0, 0, 24, 'f', 't', 'y', 'p', 'c', 'r', 'x', ' '}, padding(12),
-                             blob, padding(9), plain_preview, padding(3)});
+  const Bytes file = concat({Bytes{0, 0, 0, 24, 'f', 't', 'y', 'p', 'c', 'r', 'x', ' '}, padding(12), blob, padding(9),
+                             plain_preview, padding(3)});
   auto decoded = decode::decode_image(testing::saved(dir, "IMG_2.CR3", file));
   ASSERT_TRUE(decoded.ok()) << decoded.error().display();
   EXPECT_EQ(decoded->metadata->model, "Blob Model");

@@ -45,15 +45,26 @@ LineWeights reference_line(uint32_t source, uint32_t target, uint32_t out) {
 
 float read_sample(const Image& image, size_t i) {
   switch (bytes_per_channel(image.layout)) {
-    case 1: return float(image.pixels[i]);
-    case 2: { uint16_t v; std::memcpy(&v, &image.pixels[2 * i], 2); return float(v); }
-    default: { float v; std::memcpy(&v, &image.pixels[4 * i], 4); return v; }
+    case 1:
+      return float(image.pixels[i]);
+    case 2: {
+      uint16_t v;
+      std::memcpy(&v, &image.pixels[2 * i], 2);
+      return float(v);
+    }
+    default: {
+      float v;
+      std::memcpy(&v, &image.pixels[4 * i], 4);
+      return v;
+    }
   }
 }
 
 void write_sample(Image& image, size_t i, float value) {
   switch (bytes_per_channel(image.layout)) {
-    case 1: image.pixels[i] = uint8_t(std::round(std::clamp(value, 0.0f, 255.0f))); break;
+    case 1:
+      image.pixels[i] = uint8_t(std::round(std::clamp(value, 0.0f, 255.0f)));
+      break;
     case 2: {
       const uint16_t v = uint16_t(std::round(std::clamp(value, 0.0f, 65535.0f)));
       std::memcpy(&image.pixels[2 * i], &v, 2);
@@ -115,9 +126,9 @@ TEST(TriangleResize, MatchesThePlainFilterBitForBit) {
     PixelLayout layout;
   };
   const Case cases[] = {
-      {640, 480, 224, 224, PixelLayout::Rgb8},    // shrink, aspect not kept
-      {3000, 41, 256, 256, PixelLayout::Rgba8},   // shrink one way, grow the other
-      {13, 7, 128, 128, PixelLayout::Grey8},      // grow both ways
+      {640, 480, 224, 224, PixelLayout::Rgb8},   // shrink, aspect not kept
+      {3000, 41, 256, 256, PixelLayout::Rgba8},  // shrink one way, grow the other
+      {13, 7, 128, 128, PixelLayout::Grey8},     // grow both ways
       {513, 300, 512, 299, PixelLayout::GreyAlpha8},
       {1, 1, 224, 224, PixelLayout::Rgb8},
       {300, 200, 1, 1, PixelLayout::Rgb8},
@@ -168,8 +179,7 @@ TEST(TriangleResize, GoldenOutputsStayFixed) {
 
 TEST(TriangleResize, KeepsFlatColoursAndHandlesDegenerateSizes) {
   const Image grey = flat_image(300, 200, PixelLayout::Rgb8, {90, 140, 200});
-  EXPECT_TRUE(resize::triangle(grey, 57, 311).pixels ==
-              flat_image(57, 311, PixelLayout::Rgb8, {90, 140, 200}).pixels);
+  EXPECT_TRUE(resize::triangle(grey, 57, 311).pixels == flat_image(57, 311, PixelLayout::Rgb8, {90, 140, 200}).pixels);
 
   const Image same = noise_image(31, 17, PixelLayout::Rgba8);
   EXPECT_TRUE(resize::triangle(same, 31, 17).pixels == same.pixels);
@@ -212,8 +222,7 @@ TEST(BoxThumbnail, KeepsFlatColoursAndInterpolatesWhenGrowing) {
               flat_image(320, 240, PixelLayout::Rgba8, {1, 2, 3, 4}).pixels);
 
   const Image small = noise_image(100, 50, PixelLayout::Rgb8);
-  EXPECT_TRUE(resize::box_thumbnail(small, 320, 160).pixels ==
-              resize::triangle(small, 320, 160).pixels);
+  EXPECT_TRUE(resize::box_thumbnail(small, 320, 160).pixels == resize::triangle(small, 320, 160).pixels);
 
   const Image golden = resize::box_thumbnail(noise_image(1003, 777, PixelLayout::Rgb8, 3), 320, 248);
   EXPECT_EQ(blake3_hex(golden.pixels), "8e806e57aa838f31fa03fc32a65089168fafce54dd782bfe97abf00bd7d8b0d5");

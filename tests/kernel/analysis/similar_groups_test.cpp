@@ -70,11 +70,14 @@ TEST(SuppressRedundantSimilarGroups, Cases) {
   const Case cases[] = {
       {"no exact groups: unchanged", {{{0, 1, 4}, false}}, {}, {{{0, 1, 4}, false}}},
       {"{a,b,c,d} minus exact {a,b} becomes {c,d} with a new burst flag",
-       {{{4, 5, 2, 3}, false}}, {{4, 5}}, {{{2, 3}, true}}},
+       {{{4, 5, 2, 3}, false}},
+       {{4, 5}},
+       {{{2, 3}, true}}},
       {"{a,b,c} minus exact {a,b} disappears", {{{0, 1, 2}, true}}, {{0, 1}}, {}},
       {"burst flag cleared when the rest is no burst", {{{0, 1, 4, 5}, false}}, {{0, 1}}, {{{4, 5}, false}}},
       {"order of groups and members kept",
-       {{{3, 0, 2}, true}, {{5, 1, 4}, false}}, {{0, 5}},
+       {{{3, 0, 2}, true}, {{5, 1, 4}, false}},
+       {{0, 5}},
        {{{3, 2}, true}, {{1, 4}, false}}},
   };
   for (const Case& c : cases) {
@@ -96,7 +99,10 @@ TEST(DecodeThreadCap, ReadsTheEnvironment) {
       {nullptr, std::nullopt},
       {"4", 4},
       {" \t4\n ", 4},
-      {"\u3000" "4" "\u00a0", 4},
+      {"\u3000"
+       "4"
+       "\u00a0",
+       4},
       {"+2", 2},
       {"0", std::nullopt},
       {"-1", std::nullopt},
@@ -108,7 +114,9 @@ TEST(DecodeThreadCap, ReadsTheEnvironment) {
       {"18446744073709551615", 18446744073709551615u},
       {"18446744073709551616", std::nullopt},
       {"99999999999999999999999", std::nullopt},
-      {"\xff" "4", std::nullopt},
+      {"\xff"
+       "4",
+       std::nullopt},
       {"٤", std::nullopt},  // a non-ASCII digit
   };
   for (const Case& c : cases) {

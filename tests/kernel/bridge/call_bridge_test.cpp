@@ -37,9 +37,7 @@ class CallBridgeTest : public BridgeTest {
   }
 };
 
-TEST_F(CallBridgeTest, ContentHashIsTheBuiltOne) {
-  EXPECT_EQ(host().entries().content_hash(), bridge::kContentHash);
-}
+TEST_F(CallBridgeTest, ContentHashIsTheBuiltOne) { EXPECT_EQ(host().entries().content_hash(), bridge::kContentHash); }
 
 // The library exports its C entries and nothing else.
 TEST_F(CallBridgeTest, OnlyTheEntriesAreExported) {
@@ -54,11 +52,18 @@ TEST_F(CallBridgeTest, OnlyTheEntriesAreExported) {
     if (fields >> address >> kind >> name) exported.insert(name);
   }
   if (pclose(listing) != 0 && exported.empty()) GTEST_SKIP() << "nm is not available";
-  const std::set<std::string> entries{
-      "kernel_bytes_free",       "kernel_bytes_new",          "kernel_bytes_resize",
-      "kernel_content_hash",     "kernel_create_shutdown_callback", "kernel_deliver_callback_output",
-      "kernel_dispatch_primary", "kernel_dispatch_sync",      "kernel_free_reply_buffer",
-      "kernel_free_sync_reply",  "kernel_init_host_api",      "kernel_store_post_message"};
+  const std::set<std::string> entries{"kernel_bytes_free",
+                                      "kernel_bytes_new",
+                                      "kernel_bytes_resize",
+                                      "kernel_content_hash",
+                                      "kernel_create_shutdown_callback",
+                                      "kernel_deliver_callback_output",
+                                      "kernel_dispatch_primary",
+                                      "kernel_dispatch_sync",
+                                      "kernel_free_reply_buffer",
+                                      "kernel_free_sync_reply",
+                                      "kernel_init_host_api",
+                                      "kernel_store_post_message"};
   EXPECT_EQ(exported, entries);
 }
 
@@ -83,16 +88,20 @@ TEST_F(CallBridgeTest, DecisionsAreStoredCountedAndReset) {
   const int64_t first = seed_photo("/photos/a.jpg");
   const int64_t second = seed_photo("/photos/b.jpg");
 
-  ReceivedFrame reply = host().call(FunctionNumber::setDecision, encode_arguments(first, std::optional<std::string>("keep")));
+  ReceivedFrame reply =
+      host().call(FunctionNumber::setDecision, encode_arguments(first, std::optional<std::string>("keep")));
   EXPECT_EQ(reply.action, kSuccess);
   EXPECT_TRUE(reply.payload.empty());
   host().call(FunctionNumber::setDecision, encode_arguments(second, std::optional<std::string>("keep")));
   EXPECT_EQ(count_kept(), 2);
 
   // Any text is stored unchanged; an unknown id changes nothing and is no failure.
-  EXPECT_EQ(host().call(FunctionNumber::setDecision, encode_arguments(second, std::optional<std::string>("maybe"))).action,
-            kSuccess);
-  EXPECT_EQ(host().call(FunctionNumber::setDecision, encode_arguments(int64_t{999}, std::optional<std::string>("keep"))).action,
+  EXPECT_EQ(
+      host().call(FunctionNumber::setDecision, encode_arguments(second, std::optional<std::string>("maybe"))).action,
+      kSuccess);
+  EXPECT_EQ(host()
+                .call(FunctionNumber::setDecision, encode_arguments(int64_t{999}, std::optional<std::string>("keep")))
+                .action,
             kSuccess);
   EXPECT_EQ(stored_decision(second), "maybe");
   EXPECT_EQ(count_kept(), 1);
@@ -174,7 +183,8 @@ TEST_F(CallBridgeTest, TheFirstDataRootSetIsTheOneUsed) {
       {
         BridgeHost& bridge = host();
         const std::filesystem::path first = data_home_ / "first";
-        if (bridge.call(FunctionNumber::initAppDataDir, encode_arguments(first.string())).action != kSuccess) std::exit(1);
+        if (bridge.call(FunctionNumber::initAppDataDir, encode_arguments(first.string())).action != kSuccess)
+          std::exit(1);
         bridge.call(FunctionNumber::initAppDataDir, encode_arguments((data_home_ / "second").string()));
         if (bridge.call(FunctionNumber::countKeptPhotos).action != kSuccess) std::exit(2);
         const bool used_first = std::filesystem::exists(first / "Tovrin" / "index.db");
@@ -214,12 +224,17 @@ TEST_F(CallBridgeTest, ContractViolationsEndTheProcess) {
   const Case cases[] = {
       {"function 0", 0, {}, "no API function 0"},
       {"function 15", 15, {}, "no API function 15"},
-      {"the synchronous one", bridge::wire_number(FunctionNumber::systemTrashAvailable), encode_arguments(std::string("/")), "only be called synchronously"},
+      {"the synchronous one", bridge::wire_number(FunctionNumber::systemTrashAvailable),
+       encode_arguments(std::string("/")), "only be called synchronously"},
       {"an extra byte", bridge::wire_number(FunctionNumber::countKeptPhotos), {0}, "the used length is 1"},
       {"a short id", bridge::wire_number(FunctionNumber::setDecision), {1, 2, 3}, "unexpected end"},
-      {"a negative count", bridge::wire_number(FunctionNumber::removeTrashEntries), {0xFF, 0xFF, 0xFF, 0xFF}, "negative count"},
+      {"a negative count",
+       bridge::wire_number(FunctionNumber::removeTrashEntries),
+       {0xFF, 0xFF, 0xFF, 0xFF},
+       "negative count"},
       {"invalid UTF-8", bridge::wire_number(FunctionNumber::initAppDataDir), bad_text, "invalid UTF-8"},
-      {"a preference of 4", bridge::wire_number(FunctionNumber::reclusterPhotos), bad_preference, "Invalid variant for RawJpgPreferenceDto: 4"},
+      {"a preference of 4", bridge::wire_number(FunctionNumber::reclusterPhotos), bad_preference,
+       "Invalid variant for RawJpgPreferenceDto: 4"},
       {"a sink that is no number", bridge::wire_number(FunctionNumber::scanLibrary),
        encode_arguments(std::vector<ScanRootDto>{}, ScanOptionsDto{}, std::string("12x")), "not a decimal port"},
   };
@@ -228,8 +243,10 @@ TEST_F(CallBridgeTest, ContractViolationsEndTheProcess) {
     EXPECT_DEATH(host().dispatch(c.function, host().open_port(), c.arguments), c.message);
   }
   // Arguments that run past the used length, though within the buffer.
-  EXPECT_DEATH(host().dispatch(FunctionNumber::setDecision, host().open_port(), {1, 2, 3, 4}, 64), "the used length is 4");
-  EXPECT_DEATH(host().entries().dispatch_primary(bridge::wire_number(FunctionNumber::countKeptPhotos), host().open_port(), nullptr, 0, 4),
+  EXPECT_DEATH(host().dispatch(FunctionNumber::setDecision, host().open_port(), {1, 2, 3, 4}, 64),
+               "the used length is 4");
+  EXPECT_DEATH(host().entries().dispatch_primary(bridge::wire_number(FunctionNumber::countKeptPhotos),
+                                                 host().open_port(), nullptr, 0, 4),
                "used length 4 outside the capacity 0");
   EXPECT_DEATH(host().call_sync(FunctionNumber::countKeptPhotos, {}), "cannot be called synchronously");
   EXPECT_DEATH(host().entries().bytes_new(-1), "buffer length is negative");
@@ -239,8 +256,9 @@ TEST_F(CallBridgeTest, TheSystemTrashTestAnswersOnTheCallersThread) {
   // A local, writable volume has a system Trash; a path that does not exist has none.
   EXPECT_EQ(host().call_sync(FunctionNumber::systemTrashAvailable, encode_arguments(data_home_.path().string())),
             (Bytes{kSuccess, 1}));
-  EXPECT_EQ(host().call_sync(FunctionNumber::systemTrashAvailable, encode_arguments((data_home_ / "none/x.jpg").string())),
-            (Bytes{kSuccess, 0}));
+  EXPECT_EQ(
+      host().call_sync(FunctionNumber::systemTrashAvailable, encode_arguments((data_home_ / "none/x.jpg").string())),
+      (Bytes{kSuccess, 0}));
 }
 
 // Only a wrong function number ends the process; every other fault of a
@@ -265,7 +283,8 @@ TEST_F(CallBridgeTest, ASynchronousCallThatCannotDecodeAnswersAFailure) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     auto [buffer, capacity] = host().argument_buffer(c.arguments);
-    const KernelFrame frame = host().entries().dispatch_sync(bridge::wire_number(FunctionNumber::systemTrashAvailable), buffer, capacity, c.used);
+    const KernelFrame frame = host().entries().dispatch_sync(bridge::wire_number(FunctionNumber::systemTrashAvailable),
+                                                             buffer, capacity, c.used);
     ReceivedFrame reply;
     ASSERT_GT(frame.len, 0);
     reply.action = frame.ptr[0];

@@ -25,8 +25,7 @@ TEST_F(PreviewApiTest, APhotoComesBackWholeAsJpeg) {
   const Bytes jpeg = reply.decode<Bytes>();
   tjhandle decompressor = tjInitDecompress();
   int width = 0, height = 0, subsampling = 0, colourspace = 0;
-  EXPECT_EQ(tjDecompressHeader3(decompressor, jpeg.data(), jpeg.size(), &width, &height, &subsampling,
-                                &colourspace),
+  EXPECT_EQ(tjDecompressHeader3(decompressor, jpeg.data(), jpeg.size(), &width, &height, &subsampling, &colourspace),
             0);
   tjDestroy(decompressor);
   EXPECT_EQ(width, 120);

@@ -71,12 +71,12 @@ TEST(RecordCodecTest, ScanOptionsHaveTheirFixedLayout) {
   ASSERT_EQ(bytes.size(), 83u);
   EXPECT_EQ(Bytes(bytes.begin(), bytes.begin() + 8), f64_bytes(60.0));
   EXPECT_EQ(Bytes(bytes.begin() + 32, bytes.begin() + 40), f64_bytes(0.9));
-  EXPECT_EQ(bytes[40], 1);  // includeSubfolders
-  EXPECT_EQ(bytes[48], 1);  // enableRaw
-  EXPECT_EQ(bytes[49], 1);  // keepCountSmall
-  EXPECT_EQ(bytes[57], 2);  // keepCountMedium
+  EXPECT_EQ(bytes[40], 1);     // includeSubfolders
+  EXPECT_EQ(bytes[48], 1);     // enableRaw
+  EXPECT_EQ(bytes[49], 1);     // keepCountSmall
+  EXPECT_EQ(bytes[57], 2);     // keepCountMedium
   EXPECT_EQ(bytes[65], 0xFD);  // keepCountLarge, two's complement
-  EXPECT_EQ(bytes[73], 1);  // showPreviouslyKeptPhotos
+  EXPECT_EQ(bytes[73], 1);     // showPreviouslyKeptPhotos
   EXPECT_EQ(Bytes(bytes.begin() + 74, bytes.begin() + 78), (Bytes{3, 0, 0, 0}));
   EXPECT_EQ(bytes[78], 1);  // forceHydrateCloudFiles
   EXPECT_EQ(Bytes(bytes.begin() + 79, bytes.end()), (Bytes{0, 0, 0, 0}));
@@ -89,8 +89,7 @@ TEST(RecordCodecTest, ScanOptionsHaveTheirFixedLayout) {
 TEST(RecordCodecTest, ScanEventsAreTaggedVariants) {
   const ScanEventDto grouping = ScanProgressDto{"grouping", 0, 0};
   const Bytes bytes = encoded(grouping);
-  const Bytes expected = concat({{0, 0, 0, 0}, {8, 0, 0, 0},
-                                 {'g', 'r', 'o', 'u', 'p', 'i', 'n', 'g'}, Bytes(16, 0)});
+  const Bytes expected = concat({{0, 0, 0, 0}, {8, 0, 0, 0}, {'g', 'r', 'o', 'u', 'p', 'i', 'n', 'g'}, Bytes(16, 0)});
   EXPECT_EQ(bytes, expected);
   EXPECT_EQ(bytes.size(), 32u);
 

@@ -145,9 +145,8 @@ TEST(RecordValuesTest, RecordsKeySets) {
   copy.rawJpgPreference = RawJpgPreferenceDto::keepBoth;
   EXPECT_NE(copy, options);
 
-  const std::unordered_set<ScanEventDto> events{ScanProgressDto{"analyzing", 3, 10},
-                                                ScanProgressDto{"analyzing", 3, 10},
-                                                ScanProgressDto{"analyzing", 10, 3}};
+  const std::unordered_set<ScanEventDto> events{
+      ScanProgressDto{"analyzing", 3, 10}, ScanProgressDto{"analyzing", 3, 10}, ScanProgressDto{"analyzing", 10, 3}};
   EXPECT_EQ(events.size(), 2u);
 }
 
@@ -155,14 +154,12 @@ TEST(RecordValuesTest, TextForms) {
   EXPECT_EQ(to_string(RawJpgPreferenceDto::preferRaw), "RawJpgPreferenceDto.preferRaw");
   EXPECT_EQ(to_string(RawJpgPreferenceDto::keepBoth), "RawJpgPreferenceDto.keepBoth");
   EXPECT_EQ(to_string(TrashRestoreOutcome::gone), "TrashRestoreOutcome.gone");
-  EXPECT_EQ(to_string(TrashRestoreOutcome::driveNotConnected),
-            "TrashRestoreOutcome.driveNotConnected");
+  EXPECT_EQ(to_string(TrashRestoreOutcome::driveNotConnected), "TrashRestoreOutcome.driveNotConnected");
   EXPECT_EQ(to_string(ScanEventDto{ScanProgressDto{"analyzing", 3, 10}}),
             "ScanEventDto.progress(phase: analyzing, current: 3, total: 10)");
   EXPECT_EQ(to_string(ScanEventDto{ScanProgressDto{"scanning", -1, 9000000000}}),
             "ScanEventDto.progress(phase: scanning, current: -1, total: 9000000000)");
-  EXPECT_EQ(to_string(ScanEventDto{ScanDoneDto{}}),
-            "ScanEventDto.done(summary: Instance of 'ScanSummaryDto')");
+  EXPECT_EQ(to_string(ScanEventDto{ScanDoneDto{}}), "ScanEventDto.done(summary: Instance of 'ScanSummaryDto')");
 }
 
 }  // namespace

@@ -53,8 +53,8 @@ std::vector<std::string> paths_of(const std::vector<PhotoDto>& photos) {
 class RegroupApiTest : public BridgeTest {
  protected:
   // A stored photo under /photos with a capture time and optionally an embedding.
-  int64_t seed(const std::string& name, std::optional<std::vector<uint8_t>> blob, int64_t time,
-               bool screenshot = false, bool unusable = false) {
+  int64_t seed(const std::string& name, std::optional<std::vector<uint8_t>> blob, int64_t time, bool screenshot = false,
+               bool unusable = false) {
     PhotoUpsert photo;
     photo.path = "/photos/" + name;
     photo.file_size = 1000;
@@ -147,8 +147,8 @@ TEST_F(RegroupApiTest, OneFileUnderTwoStoredPathsIsNeverGroupedWithItself) {
     ids.push_back(seed_photo(photo));
   }
   const ReceivedFrame reply =
-      host().call(FunctionNumber::reclusterPhotos, encode_arguments(ids, std::vector<ScanRootDto>{{photos.path().string(), false}},
-                                                     regroup_options()));
+      host().call(FunctionNumber::reclusterPhotos,
+                  encode_arguments(ids, std::vector<ScanRootDto>{{photos.path().string(), false}}, regroup_options()));
   ASSERT_EQ(reply.action, kSuccess) << (reply.action == kFailure ? reply.text() : "");
   const auto result = reply.decode<RegroupResultDto>();
   EXPECT_TRUE(result.groups.empty());
@@ -200,7 +200,8 @@ TEST_F(RegroupApiTest, PhotosOfOtherFoldersAreOnlyGroupedAcrossFoldersWhenAsked)
   options.compareAcrossFolders = false;
   const std::vector<ScanRootDto> roots{{"/photos", false}, {"/other", true}};
   const auto result =
-      host().call(FunctionNumber::reclusterPhotos, encode_arguments(std::vector<int64_t>{a, b, c}, roots, options))
+      host()
+          .call(FunctionNumber::reclusterPhotos, encode_arguments(std::vector<int64_t>{a, b, c}, roots, options))
           .decode<RegroupResultDto>();
   ASSERT_EQ(result.groups.size(), 1u);
   auto members = paths_of(result.groups[0].photos);
@@ -218,8 +219,7 @@ TEST_F(RegroupApiTest, AGuardedFailureReportsOperationThreadAndLocationEachTime)
     reports.push_back(reply.text());
   }
   for (const std::string& report : reports) {
-    EXPECT_TRUE(report.starts_with("internal failure in `recluster_photos` on thread `bridge-worker-"))
-        << report;
+    EXPECT_TRUE(report.starts_with("internal failure in `recluster_photos` on thread `bridge-worker-")) << report;
     EXPECT_NE(report.find("api_index.cpp:"), std::string::npos) << report;
     EXPECT_NE(report.find(": failed to open index database: "), std::string::npos) << report;
     EXPECT_NE(report.find("\nbacktrace:\n"), std::string::npos) << report;

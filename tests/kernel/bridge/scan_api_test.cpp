@@ -162,7 +162,7 @@ TEST_F(ScanApiTest, AScanStreamsItsEventsClosesTheStreamAndThenReplies) {
   EXPECT_GE(summary->elapsedSeconds, 0.0);
 
   const auto exact = std::find_if(summary->groups.begin(), summary->groups.end(),
-                                   [](const GroupDto& g) { return g.kind == "exact_duplicate"; });
+                                  [](const GroupDto& g) { return g.kind == "exact_duplicate"; });
   ASSERT_NE(exact, summary->groups.end());
   EXPECT_EQ(exact->similarity, 1.0);
   EXPECT_FALSE(exact->isBurst);
@@ -209,7 +209,7 @@ TEST_F(ScanApiTest, TheSummaryPutsEveryPhotoInOnePlace) {
   std::filesystem::copy_file(photos_ / "flat.jpg", photos_ / "flat_copy.jpg");
   write_jpeg(photos_ / "sharp.jpg", noise_image(96, 64, PixelLayout::Rgb8, 3));
   ScanOptionsDto options = scan_options();
-  options.blurVarianceThreshold = 1e12;  // every photo is blurry: low quality
+  options.blurVarianceThreshold = 1e12;                                          // every photo is blurry: low quality
   options.moderateVisualThreshold = options.nearDuplicateVisualThreshold = 1.5;  // no similar groups
 
   const auto summary = scan(roots(), options).summary();
@@ -358,7 +358,8 @@ TEST_F(ScanApiTest, AScanThatCannotWriteAbortsAndRollsBack) {
     {
       auto store = Store::open(index_path());
       ASSERT_TRUE(store.ok());
-      ASSERT_EQ(sqlite3_exec(store->connection(), "DROP TRIGGER IF EXISTS refuse;", nullptr, nullptr, nullptr), SQLITE_OK);
+      ASSERT_EQ(sqlite3_exec(store->connection(), "DROP TRIGGER IF EXISTS refuse;", nullptr, nullptr, nullptr),
+                SQLITE_OK);
       ASSERT_EQ(sqlite3_exec(store->connection(), c.trigger, nullptr, nullptr, nullptr), SQLITE_OK);
     }
     const ScanRun run = scan(roots());
@@ -389,7 +390,8 @@ TEST_F(ScanApiTest, ARescanRestoresAlteredRowsAndPicksUpAChangedFile) {
     auto store = Store::open(index_path());
     ASSERT_TRUE(store.ok());
     ASSERT_TRUE(exec(store->connection(), ("UPDATE photos SET pixel_hash = upper(pixel_hash), content_hash = 'old', "
-                                           "embedding = x'00' WHERE path = '" + (photos_ / "b.jpg").string() + "'")
+                                           "embedding = x'00' WHERE path = '" +
+                                           (photos_ / "b.jpg").string() + "'")
                                               .c_str())
                     .ok());
   }
@@ -425,7 +427,8 @@ TEST_F(ScanApiTest, ARescanRestoresAlteredRowsAndPicksUpAChangedFile) {
   EXPECT_EQ(group_of["a.jpg"], group_of["a copy.jpg"]);
   auto store = Store::open(index_path());
   ASSERT_TRUE(store.ok());
-  auto with_embedding = Statement::prepare(store->connection(), "SELECT COUNT(*) FROM photos WHERE embedding IS NOT NULL");
+  auto with_embedding =
+      Statement::prepare(store->connection(), "SELECT COUNT(*) FROM photos WHERE embedding IS NOT NULL");
   ASSERT_TRUE(with_embedding.ok());
   ASSERT_EQ(with_embedding->step(), SQLITE_ROW);
   EXPECT_EQ(sqlite3_column_int64(with_embedding->get(), 0), 0);
@@ -504,8 +507,9 @@ TEST_F(ScanApiTest, EveryRecordOfARescanIsWhatTheIndexHoldsAfterIt) {
   {
     auto store = Store::open(index_path());
     ASSERT_TRUE(store.ok());
-    ASSERT_TRUE(exec(store->connection(), ("UPDATE photos SET user_decision = 'delete' WHERE path = '" +
-                                           stored[1].path + "'").c_str()).ok());
+    ASSERT_TRUE(exec(store->connection(),
+                     ("UPDATE photos SET user_decision = 'delete' WHERE path = '" + stored[1].path + "'").c_str())
+                    .ok());
   }
   write_jpeg(photos_ / "new.jpg", noise_image(64, 64, PixelLayout::Rgb8, 1));
 

@@ -60,9 +60,11 @@ TEST_F(TrashBridgeTest, DeclaredErrorsAreErrorFrames) {
 }
 
 TEST_F(TrashBridgeTest, RemovingAndEmptyingAnswerWithoutPayload) {
-  const auto a = host().call(FunctionNumber::trashPhoto, encode_arguments(photo("a.jpg"), false)).decode<TrashedPhotoDto>();
+  const auto a =
+      host().call(FunctionNumber::trashPhoto, encode_arguments(photo("a.jpg"), false)).decode<TrashedPhotoDto>();
   host().call(FunctionNumber::trashPhoto, encode_arguments(photo("b.jpg"), false));
-  ReceivedFrame reply = host().call(FunctionNumber::removeTrashEntries, encode_arguments(std::vector<std::string>{a.entryId}));
+  ReceivedFrame reply =
+      host().call(FunctionNumber::removeTrashEntries, encode_arguments(std::vector<std::string>{a.entryId}));
   EXPECT_EQ(reply.action, kSuccess);
   EXPECT_TRUE(reply.payload.empty());
   EXPECT_EQ(listed().size(), 1u);

@@ -18,8 +18,7 @@ using testing::TempDir;
 using testing::write_file;
 
 // Paths of the records relative to `root`, sorted (the walk's order is the file system's).
-std::vector<std::string> relative_paths(const std::vector<FileRecord>& records,
-                                        const std::filesystem::path& root) {
+std::vector<std::string> relative_paths(const std::vector<FileRecord>& records, const std::filesystem::path& root) {
   std::vector<std::string> paths;
   for (const FileRecord& r : records) paths.push_back(std::filesystem::relative(r.path, root).string());
   std::sort(paths.begin(), paths.end());
@@ -32,12 +31,33 @@ class ScanTest : public ::testing::Test {
     // The walk skips the data folder and home trash under XDG_DATA_HOME: point it into the tree.
     setenv("XDG_DATA_HOME", (dir_ / "tree" / "xdg").c_str(), 1);
     const auto t = dir_ / "tree";
-    for (const char* file : {"IMG_1.JPG", "a.jpeg", "b.png", "c.heic", "d.HEIF", "e.tif", "f.tiff", "g.webp",
-                             "h.bmp", "i.NEF", "j.dng", "k.cr3", "._IMG_1.jpg", "IMG_1", ".jpg", "notes.txt",
-                             "sub/deep/x.jpg", "sub/y.png",
-                             "Vacation.PhotosLibrary/inner.jpg", "Old.APLIBRARY/inner.jpg",
-                             ".Trash/t.jpg", ".TRASHES/t.jpg", "$Recycle.Bin/t.jpg", ".TOVRIN_TRASH/t.jpg",
-                             ".Trash-1000/files/t.jpg", "xdg/Trash/files/t.jpg", "xdg/tovrin/Tovrin/thumbnails/t.jpg",
+    for (const char* file : {"IMG_1.JPG",
+                             "a.jpeg",
+                             "b.png",
+                             "c.heic",
+                             "d.HEIF",
+                             "e.tif",
+                             "f.tiff",
+                             "g.webp",
+                             "h.bmp",
+                             "i.NEF",
+                             "j.dng",
+                             "k.cr3",
+                             "._IMG_1.jpg",
+                             "IMG_1",
+                             ".jpg",
+                             "notes.txt",
+                             "sub/deep/x.jpg",
+                             "sub/y.png",
+                             "Vacation.PhotosLibrary/inner.jpg",
+                             "Old.APLIBRARY/inner.jpg",
+                             ".Trash/t.jpg",
+                             ".TRASHES/t.jpg",
+                             "$Recycle.Bin/t.jpg",
+                             ".TOVRIN_TRASH/t.jpg",
+                             ".Trash-1000/files/t.jpg",
+                             "xdg/Trash/files/t.jpg",
+                             "xdg/tovrin/Tovrin/thumbnails/t.jpg",
                              "xdg/tovrin/Tovrin/trash/t.jpg"}) {
       write_file(t / file, "data");
     }
@@ -51,9 +71,8 @@ class ScanTest : public ::testing::Test {
 TEST_F(ScanTest, TakesPhotoFilesAndSkipsEverythingElse) {
   auto records = iter_photos(dir_ / "tree", true, FormatSwitches{});
   EXPECT_EQ(relative_paths(records, dir_ / "tree"),
-            (std::vector<std::string>{"IMG_1.JPG", "a.jpeg", "b.png", "c.heic", "d.HEIF", "e.tif", "f.tiff",
-                                      "g.webp", "h.bmp", "i.NEF", "j.dng", "k.cr3", "sub/deep/x.jpg",
-                                      "sub/y.png"}));
+            (std::vector<std::string>{"IMG_1.JPG", "a.jpeg", "b.png", "c.heic", "d.HEIF", "e.tif", "f.tiff", "g.webp",
+                                      "h.bmp", "i.NEF", "j.dng", "k.cr3", "sub/deep/x.jpg", "sub/y.png"}));
   for (const FileRecord& r : records) {
     EXPECT_FALSE(r.error.has_value()) << r.path;
     EXPECT_EQ(r.size, 4u);
@@ -142,10 +161,14 @@ TEST(PhotoLibraryBundle, Extensions) {
     const char* path;
     bool bundle;
   };
-  const Case cases[] = {{"/a/Vacation.photoslibrary", true}, {"/a/X.PhotoLibrary", true},
-                        {"Y.aplibrary", true},                {"Z.MigratedPhotoLibrary", true},
-                        {"photoslibrary", false},             {"/a/b.photoslibrary.bak", false},
-                        {"/a/.photoslibrary", false},         {"/a/b.", false}};
+  const Case cases[] = {{"/a/Vacation.photoslibrary", true},
+                        {"/a/X.PhotoLibrary", true},
+                        {"Y.aplibrary", true},
+                        {"Z.MigratedPhotoLibrary", true},
+                        {"photoslibrary", false},
+                        {"/a/b.photoslibrary.bak", false},
+                        {"/a/.photoslibrary", false},
+                        {"/a/b.", false}};
   for (const Case& c : cases) EXPECT_EQ(is_photo_library_bundle(c.path), c.bundle) << c.path;
 }
 

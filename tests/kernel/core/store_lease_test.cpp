@@ -52,9 +52,7 @@ TEST(StoreLease, LeasesHeldAtOnceHaveTheirOwnConnections) {
   StoreLease two = lease(dir / "index.db");
   EXPECT_NE(one->connection(), two->connection());
   TempDir elsewhere;
-  {
-    StoreLease idle = lease(dir / "index.db");
-  }
+  { StoreLease idle = lease(dir / "index.db"); }
   StoreLease other_index = lease(elsewhere / "index.db");
   add_photo(*other_index, "/elsewhere.jpg");
   EXPECT_EQ(count_photos(*one), 0) << "another folder's index is another database";

@@ -195,8 +195,8 @@ TEST(Store, WritingAScannedPhotoEndsAsUpsertAndGroupAssignment) {
       {"group left", scanned, 1, scanned, std::nullopt, false},
       {"group gained", scanned, std::nullopt, scanned, 1, false},
       {"content hash cleared", changed([](PhotoUpsert& p) { p.content_hash = "old"; }), 1, scanned, 1, false},
-      {"old embedding cleared", changed([](PhotoUpsert& p) { p.embedding = std::vector<float>{1.0f}; }), 1, scanned,
-       1, false},
+      {"old embedding cleared", changed([](PhotoUpsert& p) { p.embedding = std::vector<float>{1.0f}; }), 1, scanned, 1,
+       false},
       {"upper-case pixel hash", changed([](PhotoUpsert& p) { p.pixel_hash = std::string(64, 'A'); }), std::nullopt,
        scanned, std::nullopt, false},
       {"sharpness one step off", changed([](PhotoUpsert& p) { p.blur_variance = std::nextafter(123.5, 200.0); }),
@@ -299,7 +299,7 @@ TEST(Store, DecisionsAndCounts) {
   EXPECT_TRUE(store.set_decision(9999, "keep").ok());  // unknown id: no error, no change
   EXPECT_EQ(*store.count_kept(), 2);
 
-  EXPECT_FALSE(*store.clear_delete_decision_for_path("/a"));        // 'keep' stays
+  EXPECT_FALSE(*store.clear_delete_decision_for_path("/a"));  // 'keep' stays
   EXPECT_FALSE(*store.clear_delete_decision_for_path("/missing"));
   EXPECT_TRUE(*store.clear_delete_decision_for_path("/c"));
   EXPECT_EQ(*store.clear_kept_decisions(), 2);
@@ -378,7 +378,8 @@ TEST(Store, OldDatabaseGainsVisualFeatures) {
     EXPECT_EQ(rows->front().user_decision, "keep");
     EXPECT_EQ(rows->front().visual_features, std::nullopt);
     EXPECT_EQ(query_int(store, "SELECT COUNT(*) FROM pragma_table_info('photos') WHERE name = 'visual_features'"), 1);
-    EXPECT_EQ(query_int(store, "SELECT COUNT(*) FROM sqlite_master WHERE type = 'index' AND name LIKE 'idx_photos_%'"), 2);
+    EXPECT_EQ(query_int(store, "SELECT COUNT(*) FROM sqlite_master WHERE type = 'index' AND name LIKE 'idx_photos_%'"),
+              2);
   }
 }
 

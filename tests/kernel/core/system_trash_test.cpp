@@ -166,8 +166,7 @@ TEST_F(SystemTrashTest, ALinkedSharedTrashIsNotUsed) {
   ::chmod((volume->path() / "elsewhere").c_str(), 01777);
   fs::create_directory_symlink(volume->path() / "elsewhere", volume->path() / ".Trash");
   write_file(volume->path() / "a.jpg", "a");
-  EXPECT_EQ(*move_to_system_trash(volume->path() / "a.jpg"),
-            volume->path() / (".Trash-" + uid()) / "files/a.jpg");
+  EXPECT_EQ(*move_to_system_trash(volume->path() / "a.jpg"), volume->path() / (".Trash-" + uid()) / "files/a.jpg");
   EXPECT_TRUE(fs::is_empty(volume->path() / "elsewhere"));
 }
 

@@ -21,8 +21,8 @@ namespace fs = std::filesystem;
 using testing::read_file;
 using testing::write_file;
 
-const char* const kPoints[] = {"atomic_write.temporary_synced", "trash.entry_recorded",
-                               "move_file.chunk_copied", "move_file.copy_durable"};
+const char* const kPoints[] = {"atomic_write.temporary_synced", "trash.entry_recorded", "move_file.chunk_copied",
+                               "move_file.copy_durable"};
 constexpr int kOccurrencesTried = 3;
 
 // The child's kill switch; set before fork, read only in the child.
@@ -95,8 +95,10 @@ class TrashFaultTest : public ::testing::Test {
         const bool killed = killed_at(
             [&] {
               auto trash = TrashManager::open(trash_dir);
-              if (route == Route::restore) (void)trash->restore(entry_id);
-              else (void)trash->delete_photo(photo, route == Route::system_trash);
+              if (route == Route::restore)
+                (void)trash->restore(entry_id);
+              else
+                (void)trash->delete_photo(photo, route == Route::system_trash);
             },
             point, occurrence);
         kills += killed;
@@ -120,9 +122,7 @@ TEST_F(TrashFaultTest, KillingASystemTrashMoveLosesNothing) {
   EXPECT_GE(kill_every_step(Route::system_trash, root_ / "photos"), 2);
 }
 
-TEST_F(TrashFaultTest, KillingARestoreLosesNothing) {
-  EXPECT_GE(kill_every_step(Route::restore, root_ / "photos"), 1);
-}
+TEST_F(TrashFaultTest, KillingARestoreLosesNothing) { EXPECT_GE(kill_every_step(Route::restore, root_ / "photos"), 1); }
 
 TEST_F(TrashFaultTest, KillingAMoveAcrossVolumesLosesNothing) {
   TOVRIN_TMPFS_OR_SKIP(volume, root_ / "volume", 64 << 20);

@@ -232,8 +232,10 @@ TEST_F(TrashManagerTest, SystemEntriesWithoutAUsableBookmarkRestoreByPath) {
     ASSERT_TRUE(ours->entry.bookmark.has_value()) << "system entries carry a bookmark";
     TrashManager trash = open_trash();
     std::vector<TrashEntry> entries = trash.entries();
-    if (bookmark) entries.back().bookmark = bookmark;
-    else entries.back().bookmark.reset();
+    if (bookmark)
+      entries.back().bookmark = bookmark;
+    else
+      entries.back().bookmark.reset();
     write_file(trash.manifest_path(), *trash::render_manifest(entries));
     ASSERT_TRUE(open_trash().restore(ours->entry.id).ok()) << (bookmark ? bookmark : "none");
     EXPECT_EQ(read_file(original), "mine");
@@ -320,7 +322,7 @@ TEST_F(TrashManagerTest, EveryOperationLeavesTheWholeListsExactText) {
 TEST_F(TrashManagerTest, AManifestChangedBySomeoneElseIsReadAgain) {
   auto ours = open_trash().soft_delete(photo("ours.jpg"));
   ASSERT_TRUE(ours.ok());
-  const TrashEntry theirs{"0123456789ab", "/theirs.jpg", trash_dir_ / "0123456789ab_theirs.jpg", 7,
+  const TrashEntry theirs{"0123456789ab",    "/theirs.jpg", trash_dir_ / "0123456789ab_theirs.jpg", 7,
                           TrashKind::tovrin, std::nullopt};
   TrashEntry ours_renamed = *ours;
   ours_renamed.id = ours->id == "ba9876543210" ? "ba9876543211" : "ba9876543210";
@@ -330,9 +332,9 @@ TEST_F(TrashManagerTest, AManifestChangedBySomeoneElseIsReadAgain) {
     std::vector<TrashEntry> entries;
   } cases[] = {
       {"same length, another id", *trash::render_manifest({ours_renamed}), {ours_renamed}},
-      {"same entries, compact", "[{\"id\":\"" + ours->id + "\",\"original_path\":\"" + ours->original_path.native() +
-                                    "\",\"trashed_path\":\"" + ours->trashed_path.native() +
-                                    "\",\"trashed_at_unix\":" + std::to_string(ours->trashed_at_unix) + "}]",
+      {"same entries, compact",
+       "[{\"id\":\"" + ours->id + "\",\"original_path\":\"" + ours->original_path.native() + "\",\"trashed_path\":\"" +
+           ours->trashed_path.native() + "\",\"trashed_at_unix\":" + std::to_string(ours->trashed_at_unix) + "}]",
        {*ours}},
       {"other entries", *trash::render_manifest({theirs}), {theirs}},
       {"no entries", "[]", {}},

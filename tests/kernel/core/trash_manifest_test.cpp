@@ -53,7 +53,10 @@ TEST(TrashManifest, StringsUseJsonEscapesAndKeepSlashesAndUtf8) {
   TrashEntry entry{"a", "/p/q\"uo\\te\x01\n\xC3\xA9.jpg", "/t", 0, TrashKind::tovrin, std::nullopt};
   auto text = render_manifest({entry});
   ASSERT_TRUE(text.ok());
-  EXPECT_NE(text->find(R"("original_path": "/p/q\"uo\\te\u0001\n)" "\xC3\xA9" R"(.jpg")"), std::string::npos)
+  EXPECT_NE(text->find(R"("original_path": "/p/q\"uo\\te\u0001\n)"
+                       "\xC3\xA9"
+                       R"(.jpg")"),
+            std::string::npos)
       << *text;
   EXPECT_EQ(parse_manifest(*text), std::vector<TrashEntry>{entry});
 }
@@ -231,8 +234,9 @@ INSTANTIATE_TEST_SUITE_P(
     Refusals, TrashManifestStrictness,
     ::testing::Values(
         RefusedManifest{"duplicate key", ENTRY_WITH(",\"trashed_at_unix\":1,\"trashed_at_unix\":2")},
-        RefusedManifest{"duplicate id", "[{\"id\":\"x\",\"id\":\"x\",\"original_path\":\"/o\","
-                                        "\"trashed_path\":\"/t\",\"trashed_at_unix\":1}]"},
+        RefusedManifest{"duplicate id",
+                        "[{\"id\":\"x\",\"id\":\"x\",\"original_path\":\"/o\","
+                        "\"trashed_path\":\"/t\",\"trashed_at_unix\":1}]"},
         RefusedManifest{"unknown kind", ENTRY_WITH(",\"trashed_at_unix\":1,\"kind\":\"finder\"")},
         RefusedManifest{"kind null", ENTRY_WITH(",\"trashed_at_unix\":1,\"kind\":null")},
         RefusedManifest{"kind in capitals", ENTRY_WITH(",\"trashed_at_unix\":1,\"kind\":\"System\"")},
@@ -243,15 +247,13 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedManifest{"time past 64 bits", ENTRY_WITH(",\"trashed_at_unix\":9223372036854775808")},
         RefusedManifest{"time below 64 bits", ENTRY_WITH(",\"trashed_at_unix\":-9223372036854775809")},
         RefusedManifest{"id missing", "[{\"original_path\":\"/o\",\"trashed_path\":\"/t\",\"trashed_at_unix\":1}]"},
-        RefusedManifest{"path not text", "[{\"id\":\"x\",\"original_path\":7,\"trashed_path\":\"/t\","
-                                         "\"trashed_at_unix\":1}]"},
+        RefusedManifest{"path not text",
+                        "[{\"id\":\"x\",\"original_path\":7,\"trashed_path\":\"/t\","
+                        "\"trashed_at_unix\":1}]"},
         RefusedManifest{"bookmark not text", ENTRY_WITH(",\"trashed_at_unix\":1,\"bookmark\":12")},
-        RefusedManifest{"text after the array", "[] x"},
-        RefusedManifest{"second array", "[][]"},
-        RefusedManifest{"object at the top", "{}"},
-        RefusedManifest{"entry not an object", "[1]"},
-        RefusedManifest{"cut short", "[{\"id\":\"x\""},
-        RefusedManifest{"empty file", ""},
+        RefusedManifest{"text after the array", "[] x"}, RefusedManifest{"second array", "[][]"},
+        RefusedManifest{"object at the top", "{}"}, RefusedManifest{"entry not an object", "[1]"},
+        RefusedManifest{"cut short", "[{\"id\":\"x\""}, RefusedManifest{"empty file", ""},
         RefusedManifest{"byte-order mark", "\xEF\xBB\xBF[]"},
         RefusedManifest{"invalid UTF-8 in a string", ENTRY_WITH(",\"trashed_at_unix\":1,\"note\":\"\xFF\"")}),
     // Test names from the reason, so a failure names its case.

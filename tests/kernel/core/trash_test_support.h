@@ -31,8 +31,10 @@ class ScopedEnv {
   ScopedEnv(const ScopedEnv&) = delete;
   ScopedEnv& operator=(const ScopedEnv&) = delete;
   ~ScopedEnv() {
-    if (old_) ::setenv(name_, old_->c_str(), 1);
-    else ::unsetenv(name_);
+    if (old_)
+      ::setenv(name_, old_->c_str(), 1);
+    else
+      ::unsetenv(name_);
   }
 
  private:
@@ -59,8 +61,7 @@ class TmpfsMount {
   // Mounts a tmpfs of `bytes` bytes at `dir` (created if missing). Returns
   // nothing, with the reason in `why`, when this process may not mount
   // (not root, or no mount namespaces).
-  static std::unique_ptr<TmpfsMount> make(const std::filesystem::path& dir, std::size_t bytes,
-                                          std::string* why) {
+  static std::unique_ptr<TmpfsMount> make(const std::filesystem::path& dir, std::size_t bytes, std::string* why) {
     if (int code = private_namespace_error()) {
       *why = std::string("cannot enter a private mount namespace: ") + std::strerror(code);
       return nullptr;
@@ -77,9 +78,7 @@ class TmpfsMount {
   TmpfsMount& operator=(const TmpfsMount&) = delete;
   ~TmpfsMount() { ::umount2(dir_.c_str(), MNT_DETACH); }
 
-  bool remount_read_only() {
-    return ::mount(nullptr, dir_.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) == 0;
-  }
+  bool remount_read_only() { return ::mount(nullptr, dir_.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) == 0; }
   const std::filesystem::path& path() const { return dir_; }
 
  private:
@@ -103,7 +102,7 @@ class TmpfsMount {
 
 // Declares `var`, a TmpfsMount at `dir`, or skips the test when mounting is
 // not permitted (tests run as root in CI).
-#define TOVRIN_TMPFS_OR_SKIP(var, dir, bytes)                                  \
-  std::string var##_why;                                                       \
+#define TOVRIN_TMPFS_OR_SKIP(var, dir, bytes)                                 \
+  std::string var##_why;                                                      \
   auto var = ::tovrin::testing::TmpfsMount::make((dir), (bytes), &var##_why); \
   if (!var) GTEST_SKIP() << "skipped, needs root for a tmpfs: " << var##_why

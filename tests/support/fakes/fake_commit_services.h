@@ -14,8 +14,8 @@
 #include <QFileInfo>
 #include <stdexcept>
 
-#include "services/deletion/commit_services.h"
 #include "services/analysis/library_client.h"
+#include "services/deletion/commit_services.h"
 #include "support/fakes/answer_hold.h"
 #include "support/fakes/fake_trash_service.h"
 
@@ -51,8 +51,9 @@ class FakeCommitServices final : public app::CommitServices {
     co_return plan;
   }
 
-  QCoro::Task<app::OffDriveCommitPlan> prepareOffDrive(QList<bridge::PhotoDto> photos, app::ConfirmOffDriveDelete confirm,
-                                                       std::optional<app::PermanentDeleteConsent> givenConsent) override {
+  QCoro::Task<app::OffDriveCommitPlan> prepareOffDrive(
+      QList<bridge::PhotoDto> photos, app::ConfirmOffDriveDelete confirm,
+      std::optional<app::PermanentDeleteConsent> givenConsent) override {
     QCoro::Task<app::OffDriveSpacePlan> planning = planOffDrive(std::move(photos));
     app::OffDriveCommitPlan plan;
     plan.space = co_await planning;
@@ -123,7 +124,7 @@ class FakeCommitServices final : public app::CommitServices {
   // ---- set up by the test ----
   QString home = QStringLiteral("/home/user");
   std::optional<qint64> freeBytes = qint64{1} << 40;  // room at home for every off-drive copy
-  QSet<qint64> copyUnavailable;                        // photos whose library copy cannot be had
+  QSet<qint64> copyUnavailable;                       // photos whose library copy cannot be had
   bool libraryDeclines = false;
   std::exception_ptr libraryFailure;
   bool systemTrashRefuses = false;

@@ -7,9 +7,9 @@
 #include <exception>
 #include <vector>
 
-#include "utils/current_localizations.h"
 #include "services/diagnostics/diagnostics_service.h"
 #include "utils/catalogue_text.h"
+#include "utils/current_localizations.h"
 
 namespace tovrin::testing {
 

@@ -32,8 +32,7 @@ class FakeLibraryClient final : public app::LibraryClient {
     decisions.emplace_back(photoId, std::move(decision));
   }
 
-  QCoro::Task<bridge::RegroupResultDto> reclusterPhotos(std::vector<int64_t> photoIds,
-                                                        std::vector<bridge::ScanRootDto>,
+  QCoro::Task<bridge::RegroupResultDto> reclusterPhotos(std::vector<int64_t> photoIds, std::vector<bridge::ScanRootDto>,
                                                         bridge::ScanOptionsDto) override {
     QCoro::Task<> answering = answer();
     co_await answering;

@@ -18,10 +18,12 @@ class FakeSystemProbes final : public app::SystemProbes {
     const std::optional<qint64> smallest = freeBytes;
     co_return smallest;
   }
-  void logStorageHeadroom(QString path, QString phase) override { headroomLogged.append(phase + QLatin1Char(':') + path); }
+  void logStorageHeadroom(QString path, QString phase) override {
+    headroomLogged.append(phase + QLatin1Char(':') + path);
+  }
 
   std::optional<qint64> freeBytes = qint64{500} * 1024 * 1024 * 1024;
-  QStringList headroomLogged;  // "phase:path"
+  QStringList headroomLogged;     // "phase:path"
   QList<QStringList> askedPaths;  // of smallestFreeDiskSpace
   AnswerHold hold;
 };

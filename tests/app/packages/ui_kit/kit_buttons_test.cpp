@@ -26,8 +26,8 @@ TEST(ButtonColorsTest, KindsAndTonesTakeTheirRoles) {
     QColor container, content, outline;
   } cases[] = {
       {ButtonKind::filled, ButtonTone::primary(), light.color(R::primary), light.color(R::onPrimary), transparent},
-      {ButtonKind::tonal, ButtonTone::primary(), light.color(R::secondaryContainer), light.color(R::onSecondaryContainer),
-       transparent},
+      {ButtonKind::tonal, ButtonTone::primary(), light.color(R::secondaryContainer),
+       light.color(R::onSecondaryContainer), transparent},
       {ButtonKind::outlined, ButtonTone::primary(), transparent, light.color(R::primary), light.color(R::outline)},
       {ButtonKind::text, ButtonTone::primary(), transparent, light.color(R::primary), transparent},
       {ButtonKind::filled, ButtonTone::error(), light.color(R::error), light.color(R::onError), transparent},
@@ -68,12 +68,14 @@ TEST_F(KitButtonsTest, ButtonClicksAndFollowsTheTheme) {
   QTest::mouseClick(button, Qt::LeftButton);
   EXPECT_EQ(clicks.count(), 1);
   EXPECT_EQ(button->sizeHint().height(), KitButton::kHeight);
-  EXPECT_GT(button->sizeHint().width(), KitButton(ButtonKind::filled, QStringLiteral("Review Photos")).sizeHint().width());
+  EXPECT_GT(button->sizeHint().width(),
+            KitButton(ButtonKind::filled, QStringLiteral("Review Photos")).sizeHint().width());
   EXPECT_EQ(button->colors().container, ColorScheme::light().color(R::primary));
   appThemeMode().setValue(ThemeMode::dark);
   EXPECT_EQ(button->colors().container, ColorScheme::dark().color(R::primary));
   // The painted button shows its container colour.
-  EXPECT_EQ(button->grab().toImage().pixelColor(button->width() / 2, 3).rgb(), ColorScheme::dark().color(R::primary).rgb());
+  EXPECT_EQ(button->grab().toImage().pixelColor(button->width() / 2, 3).rgb(),
+            ColorScheme::dark().color(R::primary).rgb());
 
   button->setEnabled(false);
   QTest::mouseClick(button, Qt::LeftButton);
@@ -98,7 +100,8 @@ TEST_F(KitButtonsTest, IconButtonNamesItsActionAndTakesItsStyle) {
       {IconButton::Style::standard, role(R::primary), Qt::transparent, role(R::primary), Qt::transparent},
       {IconButton::Style::filled, std::nullopt, role(R::primary), role(R::onPrimary), Qt::transparent},
       {IconButton::Style::filled, QColor(Qt::red), QColor(Qt::red), Qt::white, Qt::transparent},
-      {IconButton::Style::tonal, std::nullopt, role(R::secondaryContainer), role(R::onSecondaryContainer), Qt::transparent},
+      {IconButton::Style::tonal, std::nullopt, role(R::secondaryContainer), role(R::onSecondaryContainer),
+       Qt::transparent},
       {IconButton::Style::outlined, std::nullopt, Qt::transparent, role(R::onSurfaceVariant), role(R::outline)},
       {IconButton::Style::outlined, QColor(Qt::red), Qt::transparent, QColor(Qt::red), QColor(Qt::red)},
   };

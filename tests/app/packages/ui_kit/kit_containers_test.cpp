@@ -11,8 +11,8 @@
 #include "packages/ui_kit/cross_fade.h"
 #include "packages/ui_kit/elevated_bar.h"
 #include "packages/ui_kit/expandable_tile.h"
-#include "theme/fade_overlay.h"
 #include "packages/ui_kit/size_transition.h"
+#include "theme/fade_overlay.h"
 
 namespace tovrin::app {
 namespace {

@@ -26,8 +26,8 @@ class KitControlsTest : public testing::KitTest {};
 
 TEST_F(KitControlsTest, ToggleRowsToggleFromAnywhereOnTheRow) {
   for (const ToggleRow::Control kind : {ToggleRow::Control::checkbox, ToggleRow::Control::switchControl}) {
-    auto* row = new ToggleRow(kind, QStringLiteral("Include subfolders"), QStringLiteral("Scan folders inside"),
-                              window.get());
+    auto* row =
+        new ToggleRow(kind, QStringLiteral("Include subfolders"), QStringLiteral("Scan folders inside"), window.get());
     row->resize(360, row->sizeHint().height());
     row->show();
     QSignalSpy toggles(row, &ToggleRow::toggled);
@@ -59,8 +59,8 @@ TEST_F(KitControlsTest, SwitchShowsItsStateInTheThemesColours) {
 }
 
 TEST_F(KitControlsTest, SegmentedControlChoosesByClickAndArrowKeys) {
-  auto* control = new SegmentedControl({QStringLiteral("Light"), QStringLiteral("Dark"), QStringLiteral("System")},
-                                       window.get());
+  auto* control =
+      new SegmentedControl({QStringLiteral("Light"), QStringLiteral("Dark"), QStringLiteral("System")}, window.get());
   control->resize(300, SegmentedControl::kHeight);
   control->show();
   QSignalSpy changes(control, &SegmentedControl::currentChanged);
@@ -74,7 +74,7 @@ TEST_F(KitControlsTest, SegmentedControlChoosesByClickAndArrowKeys) {
   QTest::mouseClick(control, Qt::LeftButton, {}, control->segmentRect(2).center());
   EXPECT_EQ(control->currentIndex(), 2);
   QTest::mouseClick(control, Qt::LeftButton, {}, control->segmentRect(2).center());  // no change, no signal
-  QTest::keyClick(control, Qt::Key_Right);  // already last
+  QTest::keyClick(control, Qt::Key_Right);                                           // already last
   QTest::keyClick(control, Qt::Key_Left);
   EXPECT_EQ(control->currentIndex(), 1);
   control->setCurrentIndex(7);

@@ -7,8 +7,8 @@
 #include <QWidget>
 #include <memory>
 
-#include "theme/app_theme_mode.h"
 #include "support/await_task.h"
+#include "theme/app_theme_mode.h"
 #include "theme/desktop_appearance.h"
 #include "theme/motion_preference.h"
 #include "theme/theme.h"

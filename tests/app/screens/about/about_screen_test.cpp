@@ -6,13 +6,13 @@
 #include <gtest/gtest.h>
 
 #include "packages/ui_kit/kit_button.h"
-#include "utils/app_locale.h"
 #include "packages/ui_kit/snackbar.h"
 #include "shell/snackbar_queue.h"
 #include "support/fakes/fake_app_services.h"
 #include "support/loopback_http_server.h"
 #include "support/newer_release_offer.h"
 #include "support/page_driver.h"
+#include "utils/app_locale.h"
 
 namespace tovrin::app {
 namespace {
@@ -37,7 +37,10 @@ class AboutScreenTest : public ::testing::Test {
   bool shown(const char* name) const { return page_->find(QString::fromLatin1(name)) != nullptr; }
 
   testing::FakeAppServices fakes_;
-  AboutScreenSlots slots_{.packageInfo = [] { return std::optional(PackageInfo{"1.2.0", "57"}); },
+  AboutScreenSlots slots_{.packageInfo =
+                              [] {
+                                return std::optional(PackageInfo{"1.2.0", "57"});
+                              },
                           .noticesPage = nullptr};
   std::unique_ptr<testing::PageDriver> page_;
 };
@@ -74,8 +77,7 @@ TEST_F(AboutScreenTest, TheDirectDownloadAndTheStoreBuildShowTheirOwnRows) {
 
 TEST_F(AboutScreenTest, TheButtonSaysCheckingAndIsDisabledWhileACheckRuns) {
   testing::LoopbackHttpServer server;
-  server.answer(QStringLiteral("/app/updates/manifest.json"),
-                testing::ScriptedResponse::heldBack({404, {}, {}}));
+  server.answer(QStringLiteral("/app/updates/manifest.json"), testing::ScriptedResponse::heldBack({404, {}, {}}));
   fakes_.recommendingFake.checker.setBaseEndpoint(server.url().toString());
   open();
   auto* button = page_->find<KitButton>("about.checkForUpdates");

@@ -12,27 +12,29 @@
 #include <map>
 #include <memory>
 
+#include "app/screens/review/review_fakes.h"
 #include "l10n/locale.h"
+#include "screens/review/review_state.h"
 #include "services/deletion/commit_dialogs.h"
 #include "services/deletion/commit_pipeline.h"
-#include "screens/review/review_state.h"
-#include "utils/app_locale.h"
-#include "services/system/app_support_root.h"
 #include "services/diagnostics/diagnostics_log.h"
+#include "services/system/app_support_root.h"
 #include "support/await_task.h"
 #include "support/fakes/fake_app_services.h"
-#include "app/screens/review/review_fakes.h"
+#include "utils/app_locale.h"
 
 namespace tovrin::testing {
 
 // Answers the commit's dialogs from queues the test fills; an empty queue answers none/false.
 class ScriptedCommitDialogs final : public app::CommitDialogs {
  public:
-  QCoro::Task<std::optional<app::PermanentDeleteConsent>> confirmPermanentDeleteOffDrive(app::OffDriveSpacePlan plan) override {
+  QCoro::Task<std::optional<app::PermanentDeleteConsent>> confirmPermanentDeleteOffDrive(
+      app::OffDriveSpacePlan plan) override {
     noRoomPlans.push_back(plan);
     co_return takeConsent(plan);
   }
-  QCoro::Task<std::optional<app::PermanentDeleteConsent>> confirmSkipCopyOffDrive(app::OffDriveSpacePlan plan) override {
+  QCoro::Task<std::optional<app::PermanentDeleteConsent>> confirmSkipCopyOffDrive(
+      app::OffDriveSpacePlan plan) override {
     skipCopyPlans.push_back(plan);
     co_return takeConsent(plan);
   }

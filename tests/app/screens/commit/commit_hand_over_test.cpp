@@ -67,7 +67,9 @@ class CommitHandOverTest : public ReviewScreenTest {
     for (const std::int64_t id : ids) awaitTask(state().setDecision(photo(id), app::PhotoAction::delete_));
     settle();
   }
-  app::CommitReviewScreen* commitScreen() const { return qobject_cast<app::CommitReviewScreen*>(navigator().topPage()); }
+  app::CommitReviewScreen* commitScreen() const {
+    return qobject_cast<app::CommitReviewScreen*>(navigator().topPage());
+  }
   std::vector<std::int64_t> pendingInReview() const { return idsOf(state().pendingDeletePhotos()); }
   std::optional<std::string> lastStoredMark(std::int64_t photoId) const {
     std::optional<std::string> mark;

@@ -14,16 +14,16 @@
 #include "l10n/locale.h"
 #include "packages/ui_kit/kit_button.h"
 #include "packages/ui_kit/snackbar.h"
-#include "services/deletion/commit_categories.h"
 #include "screens/commit/pending_delete_delegate.h"
 #include "screens/commit/pending_delete_model.h"
-#include "utils/app_locale.h"
-#include "utils/detached_task.h"
+#include "services/deletion/commit_categories.h"
 #include "shell/navigator.h"
 #include "shell/snackbar_queue.h"
 #include "support/await_task.h"
 #include "support/fakes/fake_app_services.h"
 #include "support/gate.h"
+#include "utils/app_locale.h"
+#include "utils/detached_task.h"
 
 namespace tovrin::testing {
 namespace {
@@ -56,7 +56,8 @@ class ScriptedActions final : public app::CommitActions {
     app::CommitResult result;
     for (const bridge::PhotoDto& photo : photos) {
       if (skip.contains(photo.id)) continue;
-      result.entries->append(CommittedDelete{"entry-" + QString::number(photo.id), photo, kind, kind == DeleteKind::permanent, false});
+      result.entries->append(
+          CommittedDelete{"entry-" + QString::number(photo.id), photo, kind, kind == DeleteKind::permanent, false});
     }
     result.committed = result.entries->size();
     if (failure) std::rethrow_exception(failure);
@@ -108,10 +109,12 @@ class RecordingPrompts final : public app::AfterCommitPrompts {
 
 class NoDialogs final : public app::CommitDialogs {
  public:
-  QCoro::Task<std::optional<app::PermanentDeleteConsent>> confirmPermanentDeleteOffDrive(app::OffDriveSpacePlan) override {
+  QCoro::Task<std::optional<app::PermanentDeleteConsent>> confirmPermanentDeleteOffDrive(
+      app::OffDriveSpacePlan) override {
     co_return std::nullopt;
   }
-  QCoro::Task<std::optional<app::PermanentDeleteConsent>> confirmSkipCopyOffDrive(app::OffDriveSpacePlan plan) override {
+  QCoro::Task<std::optional<app::PermanentDeleteConsent>> confirmSkipCopyOffDrive(
+      app::OffDriveSpacePlan plan) override {
     ++skipCopyAsked;
     app::PermanentDeleteConsent consent;
     for (const bridge::PhotoDto& p : plan.photos) consent.insert(p.id);
@@ -121,7 +124,8 @@ class NoDialogs final : public app::CommitDialogs {
   int skipCopyAsked = 0;
 };
 
-std::vector<bridge::PhotoDto> queueOf(std::initializer_list<std::int64_t> ids, const std::string& folder = "/home/user/") {
+std::vector<bridge::PhotoDto> queueOf(std::initializer_list<std::int64_t> ids,
+                                      const std::string& folder = "/home/user/") {
   std::vector<bridge::PhotoDto> photos;
   for (const std::int64_t id : ids) {
     bridge::PhotoDto p = photo(id);
@@ -350,7 +354,8 @@ TEST_F(CommitReviewScreenTest, TheSyncedNoteWaitsForTheSettingsAndNamesOneProvid
   ASSERT_TRUE(note->isVisible());
   const QString text = note->findChildren<QLabel*>().last()->text();
   EXPECT_TRUE(text.startsWith("1 of these photos is in a folder synced with Dropbox.")) << text.toStdString();
-  EXPECT_TRUE(text.endsWith("Deleted photos go to the Trash on this computer, so you can still restore them in Tovrin’s Trash."))
+  EXPECT_TRUE(text.endsWith(
+      "Deleted photos go to the Trash on this computer, so you can still restore them in Tovrin’s Trash."))
       << text.toStdString();
 }
 

@@ -8,9 +8,9 @@
 #include <QFile>
 #include <stdexcept>
 
+#include <QTemporaryDir>
 #include "support/fakes/fake_desktop.h"
 #include "support/fixed_environment.h"
-#include <QTemporaryDir>
 
 namespace tovrin::app {
 namespace {

@@ -212,10 +212,12 @@ TEST_F(FlatGridViewTest, AMarkOrASelectionRepaintsOnlyTheCardsItChanges) {
   };
   const std::vector<Case> cases = {
       {"a mark repaints its card", [&] { awaitTask(state_->performAction(photos[2], app::PhotoAction::keep)); }, {2}},
-      {"a first selection shows every checkbox", [&] { state_->toggleSelected(photos[5], true); },
+      {"a first selection shows every checkbox",
+       [&] { state_->toggleSelected(photos[5], true); },
        {0, 1, 2, 3, 4, 5, 6, 7}},
       {"a second selection repaints its card", [&] { state_->toggleSelected(photos[2], true); }, {2}},
-      {"the mark cleared repaints its card", [&] { awaitTask(state_->performAction(photos[2], app::PhotoAction::keep)); },
+      {"the mark cleared repaints its card",
+       [&] { awaitTask(state_->performAction(photos[2], app::PhotoAction::keep)); },
        {2}},
   };
   for (const Case& c : cases) {

@@ -5,11 +5,11 @@
 // near, both without moving what the user sees, and the empty message under the header.
 #include <gtest/gtest.h>
 
-#include <QImage>
 #include <QHelpEvent>
+#include <QImage>
 #include <QLabel>
-#include <QToolTip>
 #include <QTemporaryDir>
+#include <QToolTip>
 
 #include "app/widgets/review_grid/review_grid_fixture.h"
 #include "widgets/review_grid/aspect_ratios.h"
@@ -218,7 +218,10 @@ TEST_F(GroupedGridViewTest, MeasuredRatiosRepackRowsWithoutMovingTheView) {
   std::vector<bridge::PhotoDto> first;
   for (int i = 1; i <= 12; ++i) {
     bridge::PhotoDto member = photo(100 + i);
-    member.thumbnailPath = (i == 1 ? panorama : i == 2 ? broken : QStringLiteral("/missing/%1.png").arg(i)).toStdString();
+    member.thumbnailPath = (i == 1   ? panorama
+                            : i == 2 ? broken
+                                     : QStringLiteral("/missing/%1.png").arg(i))
+                               .toStdString();
     first.push_back(member);
   }
   summary.groups.push_back(similarGroup(1, first));
@@ -229,7 +232,6 @@ TEST_F(GroupedGridViewTest, MeasuredRatiosRepackRowsWithoutMovingTheView) {
   EXPECT_EQ(app::AspectRatios::instance().cached(panorama), 4.0);
   EXPECT_EQ(app::AspectRatios::instance().cached(broken), 1.0) << "an undecodable thumbnail counts as square";
   EXPECT_DOUBLE_EQ(view->cardWidths(0)[0][0], 420.0) << "the panorama at ratio 2";
-
 }
 
 TEST_F(GroupedGridViewTest, SectionsPackedAsTheyComeNearDoNotMoveWhatIsShown) {

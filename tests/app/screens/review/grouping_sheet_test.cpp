@@ -5,9 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QLabel>
 #include <QProgressBar>
-#include <QAbstractButton>
 #include <QTest>
 
 #include "app/screens/review/review_state_fixture.h"

@@ -178,10 +178,16 @@ TEST_F(ReviewBarsTest, AcceptAllDialogOffersTheTabLineOnlyWhenThatTabWouldChange
     QString button;  // pressed
     std::vector<std::int64_t> stored;
   } cases[] = {
-      {"the similar tab would change: this tab only", ReviewTabKind::similar, true, QStringLiteral(".thisTab"),
+      {"the similar tab would change: this tab only",
+       ReviewTabKind::similar,
+       true,
+       QStringLiteral(".thisTab"),
        {21, 22, 23}},
-      {"the everything-else tab would not: everywhere", ReviewTabKind::everythingElse, false,
-       QStringLiteral(".everywhere"), {11, 12, 21, 22, 23}},
+      {"the everything-else tab would not: everywhere",
+       ReviewTabKind::everythingElse,
+       false,
+       QStringLiteral(".everywhere"),
+       {11, 12, 21, 22, 23}},
       {"cancelled", ReviewTabKind::similar, true, QStringLiteral(".cancel"), {}},
   };
   for (const auto& c : cases) {

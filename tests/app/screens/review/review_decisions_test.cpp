@@ -9,8 +9,8 @@
 #include <nlohmann/json.hpp>
 
 #include "app/screens/review/review_state_fixture.h"
-#include "services/system/app_support_root.h"
 #include "services/diagnostics/diagnostics_log.h"
+#include "services/system/app_support_root.h"
 
 namespace tovrin::testing {
 namespace {
@@ -49,18 +49,47 @@ TEST_F(ReviewStateTest, SingleMarksAndTheirToggles) {
     std::optional<std::string> after;
     std::vector<UsageCounter> counted;
   } cases[] = {
-      {"keep an undecided photo", std::nullopt, true, PhotoAction::keep, DecisionSource::grid, {"keep"}, "keep",
+      {"keep an undecided photo",
+       std::nullopt,
+       true,
+       PhotoAction::keep,
+       DecisionSource::grid,
+       {"keep"},
+       "keep",
        {UsageCounter::decisionGridKeep}},
-      {"delete from the swipe review", std::nullopt, true, PhotoAction::delete_, DecisionSource::swipe, {"delete"},
-       "delete", {UsageCounter::decisionSwipeDelete}},
+      {"delete from the swipe review",
+       std::nullopt,
+       true,
+       PhotoAction::delete_,
+       DecisionSource::swipe,
+       {"delete"},
+       "delete",
+       {UsageCounter::decisionSwipeDelete}},
       {"keep again clears", "keep", true, PhotoAction::keep, DecisionSource::grid, {std::nullopt}, std::nullopt, {}},
-      {"delete again clears", "delete", true, PhotoAction::delete_, DecisionSource::grid, {std::nullopt},
-       std::nullopt, {}},
-      {"delete on a kept photo does nothing", "keep", true, PhotoAction::delete_, DecisionSource::grid, {}, "keep",
+      {"delete again clears",
+       "delete",
+       true,
+       PhotoAction::delete_,
+       DecisionSource::grid,
+       {std::nullopt},
+       std::nullopt,
        {}},
-      {"setDecision delete on a kept photo does nothing", "keep", false, PhotoAction::delete_, DecisionSource::grid,
-       {}, "keep", {}},
-      {"keep on a photo marked delete", "delete", true, PhotoAction::keep, DecisionSource::grid, {"keep"}, "keep",
+      {"delete on a kept photo does nothing", "keep", true, PhotoAction::delete_, DecisionSource::grid, {}, "keep", {}},
+      {"setDecision delete on a kept photo does nothing",
+       "keep",
+       false,
+       PhotoAction::delete_,
+       DecisionSource::grid,
+       {},
+       "keep",
+       {}},
+      {"keep on a photo marked delete",
+       "delete",
+       true,
+       PhotoAction::keep,
+       DecisionSource::grid,
+       {"keep"},
+       "keep",
        {UsageCounter::decisionGridKeep}},
   };
   for (const auto& c : cases) {
@@ -110,8 +139,11 @@ TEST_F(ReviewStateTest, KeepOnlyThisSparesOtherKeepsWhileTheGroupsSuggestionOver
     QString message;
   } cases[] = {
       {"keep only 1", true, {1, 2}, {{1, "keep"}, {2, "delete"}, {3, "keep"}, {4, "keep"}}, leftTwo},
-      {"the group's suggestion", false, {1, 2, 3, 4},
-       {{1, "keep"}, {2, "delete"}, {3, "delete"}, {4, "delete"}}, marked},
+      {"the group's suggestion",
+       false,
+       {1, 2, 3, 4},
+       {{1, "keep"}, {2, "delete"}, {3, "delete"}, {4, "delete"}},
+       marked},
   };
   for (const auto& c : cases) {
     renewServices();
@@ -195,8 +227,12 @@ TEST_F(ReviewStateTest, TheAcceptAllRuleEverywhereAndPerTab) {
     std::optional<Kind> tab;
     Expected expected;
   } cases[] = {
-      {"everywhere", std::nullopt,
-       {{11, PhotoAction::keep}, {12, PhotoAction::delete_}, {21, PhotoAction::keep}, {51, PhotoAction::delete_},
+      {"everywhere",
+       std::nullopt,
+       {{11, PhotoAction::keep},
+        {12, PhotoAction::delete_},
+        {21, PhotoAction::keep},
+        {51, PhotoAction::delete_},
         {61, PhotoAction::delete_}}},
       {"exact tab", Kind::exactDuplicates, {{21, PhotoAction::keep}}},
       {"similar tab", Kind::similar, {{11, PhotoAction::keep}, {12, PhotoAction::delete_}}},
@@ -275,8 +311,8 @@ TEST_F(ReviewStateTest, PendingDeletionsFollowTheOrderPhotosWereFirstMarked) {
   summary.ungrouped = {photo(1), photo(2), photo(3)};
   auto state = open(summary);
   for (const std::int64_t id : {2, 1, 3}) awaitTask(state->performAction(photo(id), PhotoAction::delete_));
-  awaitTask(state->performAction(photo(2), PhotoAction::keep));  // a re-mark keeps its place
-  awaitTask(state->performAction(photo(2), PhotoAction::keep));  // cleared ...
+  awaitTask(state->performAction(photo(2), PhotoAction::keep));     // a re-mark keeps its place
+  awaitTask(state->performAction(photo(2), PhotoAction::keep));     // cleared ...
   awaitTask(state->performAction(photo(2), PhotoAction::delete_));  // ... and marked again: last
   EXPECT_EQ(idsOf(state->pendingDeletePhotos()), (std::vector<std::int64_t>{1, 3, 2}));
 

@@ -5,8 +5,8 @@
 #pragma once
 
 #include <QHash>
-#include <algorithm>
 #include <QStringList>
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -50,7 +50,7 @@ class RecordingLibrary final : public app::LibraryClient {
   QHash<std::int64_t, std::string> index;  // the marks stored
   int failStore = 0;                       // the attempt (from 1) that fails; 0: none
   std::string failureText = "index write failed";
-  Gate* holdStores = nullptr;              // when set, every store waits for it
+  Gate* holdStores = nullptr;  // when set, every store waits for it
   std::vector<std::shared_ptr<Regroup>> regroups;
 
   QCoro::Task<> setDecision(std::int64_t photoId, std::optional<std::string> decision) override {

@@ -30,9 +30,9 @@ std::vector<ReviewTabKind> kindsOf(const std::vector<app::ReviewTab>& tabs) {
 }
 
 app::ReviewLists listsOf(bridge::ScanSummaryDto summary, app::AppSettings settings = {}) {
-  return app::ReviewLists(std::make_shared<const bridge::ScanSummaryDto>(std::move(summary)),
-                          app::ReviewListSettings::from(settings, settings.splitBurstsTab,
-                                                        !settings.hideEverythingElseTab));
+  return app::ReviewLists(
+      std::make_shared<const bridge::ScanSummaryDto>(std::move(summary)),
+      app::ReviewListSettings::from(settings, settings.splitBurstsTab, !settings.hideEverythingElseTab));
 }
 
 // Similar groups 1 to 3 and exact groups 101 to 103, listed out of every order.
@@ -40,17 +40,17 @@ bridge::ScanSummaryDto groupsToSort() {
   bridge::ScanSummaryDto summary;
   summary.groups = {
       // 2: no time, savings 3000, 3 members, no similarity.
-      similarGroup(2, {photo(21, {.keeper = true, .size = 10}), photo(22, {.size = 3000}),
-                       photo(23, {.keeper = true, .size = 10})},
-                   std::nullopt),
+      similarGroup(
+          2,
+          {photo(21, {.keeper = true, .size = 10}), photo(22, {.size = 3000}), photo(23, {.keeper = true, .size = 10})},
+          std::nullopt),
       exactGroup(102, {photo(121), photo(122)}),
       // 1: earliest 100, savings 1000, 2 members, similarity 0.8.
       similarGroup(1, {photo(11, {.keeper = true, .time = 300, .size = 5000}), photo(12, {.time = 100, .size = 1000})},
                    0.8),
       exactGroup(103, {photo(131, {.time = 70}), photo(132)}),
       // 3: earliest 200, savings 2000, 4 members, similarity 0.95.
-      similarGroup(3, {photo(31, {.keeper = true}), photo(32, {.keeper = true}), photo(33, {.time = 200}),
-                       photo(34)},
+      similarGroup(3, {photo(31, {.keeper = true}), photo(32, {.keeper = true}), photo(33, {.time = 200}), photo(34)},
                    0.95),
       exactGroup(101, {photo(111, {.time = 50}), photo(112, {.time = 900})}),
   };
@@ -132,12 +132,33 @@ TEST(ReviewListsTest, TabSetsCountsAndTheFirstTabWithItems) {
     std::int64_t similarLabel;
     int initialTab;
   } cases[] = {
-      {"bursts stay in similar", withBurst, false, false, {}, {K::exactDuplicates, K::similar, K::screenshots,
-       K::lowQuality, K::everythingElse}, {1, 2}, 4, 1},
-      {"bursts split off", withBurst, true, true, {}, {K::exactDuplicates, K::similar, K::bursts, K::screenshots,
-       K::lowQuality}, {1}, 2, 1},
-      {"a group with one visible member drops out, its member still counts", oneLeft, false, true, {11, 12},
-       fourTabs, {2}, 3, 1},
+      {"bursts stay in similar",
+       withBurst,
+       false,
+       false,
+       {},
+       {K::exactDuplicates, K::similar, K::screenshots, K::lowQuality, K::everythingElse},
+       {1, 2},
+       4,
+       1},
+      {"bursts split off",
+       withBurst,
+       true,
+       true,
+       {},
+       {K::exactDuplicates, K::similar, K::bursts, K::screenshots, K::lowQuality},
+       {1},
+       2,
+       1},
+      {"a group with one visible member drops out, its member still counts",
+       oneLeft,
+       false,
+       true,
+       {11, 12},
+       fourTabs,
+       {2},
+       3,
+       1},
       {"only screenshots opens on screenshots", onlyScreenshots, false, true, {}, fourTabs, {}, 0, 2},
       {"nothing at all opens on the first tab", {}, false, true, {}, fourTabs, {}, 0, 0},
   };

@@ -44,7 +44,9 @@ class ReviewRegroupingTest : public ReviewStateTest {
     services().settingsFake.stored.recentLibraries = {QStringLiteral("/new/folder")};
     services().settingsFake.stored.lastScanRoots = {QStringLiteral("/new/folder")};
   }
-  app::ReviewScan twoRoots() { return {.roots = {QStringLiteral("/a"), QStringLiteral("/b")}, .lowerPriorityRoots = {QStringLiteral("/b")}}; }
+  app::ReviewScan twoRoots() {
+    return {.roots = {QStringLiteral("/a"), QStringLiteral("/b")}, .lowerPriorityRoots = {QStringLiteral("/b")}};
+  }
 };
 
 TEST_F(ReviewRegroupingTest, NothingIsSentWhileTheSliderMovesOneRequestOnceItRests) {

@@ -16,13 +16,13 @@
 #include "l10n/lookup.h"
 #include "screens/review/review_screen.h"
 #include "screens/review/review_screen_slots.h"
-#include "utils/app_locale.h"
-#include "utils/detached_task.h"
 #include "shell/navigator.h"
 #include "shell/snackbar_queue.h"
 #include "support/await_task.h"
 #include "support/fakes/fake_app_services.h"
 #include "theme/motion_preference.h"
+#include "utils/app_locale.h"
+#include "utils/detached_task.h"
 
 namespace tovrin::testing {
 

@@ -73,8 +73,7 @@ class ReviewScreenRealLibraryTest : public LogHomeTest {
     root.path = folder.toStdString();
     std::optional<bridge::ScanSummaryDto> summary;
     bool ended = false;
-    std::unique_ptr<app::ScanEvents> events =
-        services_.real->scanLibrary({root}, app::AppSettings{}.toScanOptions());
+    std::unique_ptr<app::ScanEvents> events = services_.real->scanLibrary({root}, app::AppSettings{}.toScanOptions());
     events->listen(
         [&](const bridge::ScanEventDto& event) {
           if (const auto* done = std::get_if<bridge::ScanDoneDto>(&event)) summary = done->summary;
@@ -126,8 +125,8 @@ class ReviewScreenRealLibraryTest : public LogHomeTest {
     app::SnackbarQueue::install(navigator_.get(), services_.fakes.clockFake);
     navigator_->resize(1024, 700);
     navigator_->show();
-    auto* screen = new app::ReviewScreen(services_, std::move(summary), app::AppSettings{},
-                                         app::ReviewScan{.roots = {folder}});
+    auto* screen =
+        new app::ReviewScreen(services_, std::move(summary), app::AppSettings{}, app::ReviewScan{.roots = {folder}});
     app::detach(navigator_->push<bool>(screen));
     settle();
     return screen;

@@ -10,10 +10,10 @@
 #include "app/screens/review/review_screen_fixture.h"
 #include "screens/review/accept_all_action.h"
 #include "screens/review/review_bottom_bars.h"
+#include "screens/review/review_grid_view.h"
 #include "screens/review/review_tab_bar.h"
 #include "screens/review/review_tab_page.h"
 #include "screens/review/review_title_bar.h"
-#include "screens/review/review_grid_view.h"
 #include "services/diagnostics/session_phase.h"
 
 namespace tovrin::testing {
@@ -46,7 +46,8 @@ TEST_F(ReviewScreenTest, ShortWindowsScrollTheHeaderAwayAndBack) {
     const int content = screen()->findChild<QWidget*>(QStringLiteral("review.content"))->height();
     const int tabBarHeight = header->tabBar()->sizeHint().height();
     EXPECT_EQ(facts.bodyHeight, c.compact ? content - 56 - tabBarHeight : content);
-    EXPECT_EQ(header->parentWidget()->objectName(), c.compact ? QStringLiteral("review.content") : QString("review.screen"));
+    EXPECT_EQ(header->parentWidget()->objectName(),
+              c.compact ? QStringLiteral("review.content") : QString("review.screen"));
 
     // Over a short tab (nothing to scroll) the header still goes and comes back.
     QWidget* viewport = screen()->currentPage()->view()->viewport();
@@ -79,9 +80,12 @@ TEST_F(ReviewScreenTest, TabClicksCountTheirTabAndSwitchesByCodeCountNothing) {
     ReviewTabKind kind;
     UsageCounter counter;
   } cases[] = {
-      {ReviewTabKind::exactDuplicates, UsageCounter::tabExact}, {ReviewTabKind::similar, UsageCounter::tabSimilar},
-      {ReviewTabKind::bursts, UsageCounter::tabBursts},         {ReviewTabKind::screenshots, UsageCounter::tabScreenshots},
-      {ReviewTabKind::lowQuality, UsageCounter::tabQuality},    {ReviewTabKind::everythingElse, UsageCounter::tabOther},
+      {ReviewTabKind::exactDuplicates, UsageCounter::tabExact},
+      {ReviewTabKind::similar, UsageCounter::tabSimilar},
+      {ReviewTabKind::bursts, UsageCounter::tabBursts},
+      {ReviewTabKind::screenshots, UsageCounter::tabScreenshots},
+      {ReviewTabKind::lowQuality, UsageCounter::tabQuality},
+      {ReviewTabKind::everythingElse, UsageCounter::tabOther},
   };
   auto* tabs = static_cast<app::ReviewTabBar*>(tabBar());
   ASSERT_EQ(tabs->count(), 6);
@@ -102,7 +106,8 @@ TEST_F(ReviewScreenTest, TabClicksCountTheirTabAndSwitchesByCodeCountNothing) {
   settle();
   EXPECT_EQ(state().selectedTab(), 0);
   EXPECT_EQ(fakes().usageFake.counted.size(), counted) << "a switch by code counts nothing";
-  EXPECT_EQ(tabs->tabText(tabs->indexOfName(QStringLiteral("review.tab.screenshots"))), QStringLiteral("Screenshots (2)"));
+  EXPECT_EQ(tabs->tabText(tabs->indexOfName(QStringLiteral("review.tab.screenshots"))),
+            QStringLiteral("Screenshots (2)"));
 }
 
 TEST_F(ReviewScreenTest, BatchBarWhileSelectedElsePendingBar) {
@@ -136,7 +141,8 @@ TEST_F(ReviewScreenTest, BatchDeleteReportsMarkedAndSkippedInOneSnackbar) {
     SCOPED_TRACE(c.name);
     bridge::ScanSummaryDto summary;
     for (int id = 1; id <= 5; ++id) {
-      summary.screenshots.push_back(photo(id, {.decision = id <= c.kept ? std::optional<std::string>("keep") : std::nullopt}));
+      summary.screenshots.push_back(
+          photo(id, {.decision = id <= c.kept ? std::optional<std::string>("keep") : std::nullopt}));
     }
     open(summary);
     for (const bridge::PhotoDto& shot : state().summary().screenshots) state().toggleSelected(shot, true);

@@ -10,9 +10,9 @@
 #include "app/screens/review/review_fakes.h"
 #include "l10n/lookup.h"
 #include "screens/review/review_state.h"
-#include "utils/app_locale.h"
 #include "support/await_task.h"
 #include "support/fakes/fake_app_services.h"
+#include "utils/app_locale.h"
 
 namespace tovrin::testing {
 
@@ -35,8 +35,8 @@ class ReviewStateTest : public ::testing::Test {
                                          app::ReviewScan scan = {}) {
     const app::ReviewServices services{*library_, app_->settingsFake, app_->usageFake, app_->diagnosticsFake,
                                        app_->clockFake};
-    auto state = std::make_unique<app::ReviewState>(std::move(summary), std::move(settings), std::move(scan),
-                                                    services, &prompts);
+    auto state = std::make_unique<app::ReviewState>(std::move(summary), std::move(settings), std::move(scan), services,
+                                                    &prompts);
     // The index holds the marks the summary was read with.
     for (const auto& [id, mark] : marksOf(state->decisions())) library_->index.insert(id, mark);
     return state;
@@ -52,9 +52,8 @@ class ReviewStateTest : public ::testing::Test {
   // The marks as texts by id, sorted, to compare with the fake index.
   static std::map<std::int64_t, std::string> marksOf(const app::DecisionMap& decisions) {
     std::map<std::int64_t, std::string> marks;
-    decisions.forEachInOrder([&](std::int64_t id, app::PhotoAction action) {
-      marks[id] = app::enumerationName(action).toStdString();
-    });
+    decisions.forEachInOrder(
+        [&](std::int64_t id, app::PhotoAction action) { marks[id] = app::enumerationName(action).toStdString(); });
     return marks;
   }
   std::map<std::int64_t, std::string> indexMarks() const {

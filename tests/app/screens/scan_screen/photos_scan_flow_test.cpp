@@ -4,12 +4,12 @@
 // listing and exporting, and the folder list after library scans.
 #include <gtest/gtest.h>
 
-#include <QKeyEvent>
 #include <QGuiApplication>
+#include <QKeyEvent>
 
+#include "scan_screen_fixture.h"
 #include "screens/scan_screen/photos_scan_flow.h"
 #include "screens/scan_summary_follow_up.h"
-#include "scan_screen_fixture.h"
 #include "services/settings/preferences.h"
 #include "utils/detached_task.h"
 #include "widgets/photo_privacy_screen.h"
@@ -50,7 +50,8 @@ class PhotosScanFlowTest : public ScanScreenTest {
     fakes_->settingsFake.stored = stored;
   }
   void markIntroShown() {
-    testing::awaitTask(Preferences::batch([](PreferencesStore& store) { store.setValue(PhotoPrivacyIntro::kShownKey, true); }));
+    testing::awaitTask(
+        Preferences::batch([](PreferencesStore& store) { store.setValue(PhotoPrivacyIntro::kShownKey, true); }));
   }
   bool introStored() {
     return testing::awaitTask(
@@ -68,7 +69,9 @@ class PhotosScanFlowTest : public ScanScreenTest {
   }
 
   // A field of a log line.
-  static Json field(const Json& line, const char* key) { return line.contains("f") ? line["f"].value(key, Json()) : Json(); }
+  static Json field(const Json& line, const char* key) {
+    return line.contains("f") ? line["f"].value(key, Json()) : Json();
+  }
   // The log lines named `name`, in order.
   QList<Json> logged(const std::string& name) const {
     QList<Json> found;
@@ -112,8 +115,8 @@ TEST_F(PhotosScanFlowTest, IntroAccessRequestAndWhatTheHomeScreenShowsByStatus) 
        View::scan, std::nullopt},
       {"undecided, answered denied", S::notDetermined, S::denied, Intro::seen, Answer::none, false, true, "warn",
        View::permissionCard, std::nullopt},
-      {"undecided, still undecided", S::notDetermined, S::notDetermined, Intro::seen, Answer::none, false, true,
-       "warn", View::errorText, tr(t()->scanScreenApplePhotosAccessNotGranted())},
+      {"undecided, still undecided", S::notDetermined, S::notDetermined, Intro::seen, Answer::none, false, true, "warn",
+       View::errorText, tr(t()->scanScreenApplePhotosAccessNotGranted())},
       {"already granted: no intro", S::authorized, S::authorized, Intro::notSeen, Answer::none, false, true, "info",
        View::scan, std::nullopt},
       {"limited: the note and the scan", S::limited, S::limited, Intro::notSeen, Answer::none, false, true, "info",
@@ -249,9 +252,8 @@ TEST_F(PhotosScanFlowTest, TheScopeStepPausesAtFiveThousandPhotosOrOneOnlyInTheC
     testing::awaitTask(log_.clear());
     library(c.listed);
     open();
-    detach(screen_->requestScan([this, force = c.force] {
-      return slots_.photosFlow(*screen_, PhotosScanOptions{.forceScopeStep = force});
-    }));
+    detach(screen_->requestScan(
+        [this, force = c.force] { return slots_.photosFlow(*screen_, PhotosScanOptions{.forceScopeStep = force}); }));
     waitUntil([&] { return find("scope.screen") || scan(); });
     EXPECT_EQ(find("scope.screen") != nullptr, c.pauses);
     if (c.pauses) click("scope.scanOnDevice");
@@ -332,18 +334,42 @@ TEST_F(PhotosScanFlowTest, ReadReportsAndScopeFiles) {
   } cases[] = {
       {"nothing to export", {}, {}, ScanDates(), false, tr(t()->scanScreenNoPhotosMatchedFormats()), {}},
       {"1 of 1 unreadable", photos(1), failing(1), ScanDates(), false, tr(t()->scanScreenCouldNotReadAnyPhotos(1)), {}},
-      {"40 of 40 unreadable", photos(40), failing(40), ScanDates(), false,
-       tr(t()->scanScreenCouldNotReadAnyPhotos(40)), {}},
-      {"3 of 40 unreadable", photos(40), failing(3), ScanDates(), true,
-       tr(t()->scanScreenSomePhotosCouldNotBeRead(3, 40)), {}},
+      {"40 of 40 unreadable",
+       photos(40),
+       failing(40),
+       ScanDates(),
+       false,
+       tr(t()->scanScreenCouldNotReadAnyPhotos(40)),
+       {}},
+      {"3 of 40 unreadable",
+       photos(40),
+       failing(3),
+       ScanDates(),
+       true,
+       tr(t()->scanScreenSomePhotosCouldNotBeRead(3, 40)),
+       {}},
       {"all read: the whole folder", photos(40), {}, ScanDates(), true, std::nullopt, {}},
-      {"dates: exactly the exported files", photos(2) + photos(2, 400, true, "Old"), {}, ScanDates::preset(ScanDatePreset::last30Days),
-       true, std::nullopt, {cache + "/P0.jpg", cache + "/P1.jpg"}},
-      {"dates whose files failed or went to the cloud: no scan, the read notice", photos(1) + photos(1, 1, true, "Q") + photos(2, 400, true, "Old"),
-       failing(1), ScanDates::preset(ScanDatePreset::last30Days), false, tr(t()->scanScreenSomePhotosCouldNotBeRead(1, 2)), {}},
+      {"dates: exactly the exported files",
+       photos(2) + photos(2, 400, true, "Old"),
+       {},
+       ScanDates::preset(ScanDatePreset::last30Days),
+       true,
+       std::nullopt,
+       {cache + "/P0.jpg", cache + "/P1.jpg"}},
+      {"dates whose files failed or went to the cloud: no scan, the read notice",
+       photos(1) + photos(1, 1, true, "Q") + photos(2, 400, true, "Old"),
+       failing(1),
+       ScanDates::preset(ScanDatePreset::last30Days),
+       false,
+       tr(t()->scanScreenSomePhotosCouldNotBeRead(1, 2)),
+       {}},
       {"dates whose photos went to the cloud: no scan, not the whole folder",
-       photos(2, 1, true, "Q") + photos(2, 400, true, "Old"), {}, ScanDates::preset(ScanDatePreset::last30Days), false,
-       tr(t()->scanDatesNothingInRange()), {}},
+       photos(2, 1, true, "Q") + photos(2, 400, true, "Old"),
+       {},
+       ScanDates::preset(ScanDatePreset::last30Days),
+       false,
+       tr(t()->scanDatesNothingInRange()),
+       {}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -356,7 +382,8 @@ TEST_F(PhotosScanFlowTest, ReadReportsAndScopeFiles) {
     }
     storeDates(c.dates);
     open();
-    detach(screen_->requestScan([this] { return slots_.photosFlow(*screen_, PhotosScanOptions{.allowNetwork = false}); }));
+    detach(
+        screen_->requestScan([this] { return slots_.photosFlow(*screen_, PhotosScanOptions{.allowNetwork = false}); }));
     waitUntil([&] { return find("scope.screen") || scan() || !screen_->isRequesting(); });
     if (find("scope.screen")) click("scope.scanSelected");
     waitUntil([&] { return scan() || !screen_->isRequesting(); });
@@ -471,7 +498,8 @@ TEST_F(PhotosScanFlowTest, ListingAndExportFailuresShowTheFriendlyText) {
   EXPECT_EQ(errorText(), tr(t()->commonErrorNetwork()));
   EXPECT_FALSE(screen_->isBusy());
   QStringList wheres;
-  for (const Json& line : logged("ui_error")) wheres.append(QString::fromStdString(field(line, "where").get<std::string>()));
+  for (const Json& line : logged("ui_error"))
+    wheres.append(QString::fromStdString(field(line, "where").get<std::string>()));
   EXPECT_EQ(wheres, (QStringList{"scan_listing", "scan_rescan"}));
 }
 

@@ -45,9 +45,15 @@ TEST(ScanProgressTest, HeaderNamesWhatIsScanned) {
     ScanProgress progress;
     const char* header;
   } cases[] = {
-      {"one folder", {ScanSource::folders, {"/home/u/Pictures"}, false}, analyzing, "Analyzing photos in /home/u/Pictures"},
+      {"one folder",
+       {ScanSource::folders, {"/home/u/Pictures"}, false},
+       analyzing,
+       "Analyzing photos in /home/u/Pictures"},
       {"three folders", {ScanSource::folders, {"/a", "/b", "/c"}, false}, analyzing, "Analyzing photos in 3 folders"},
-      {"library being prepared", {ScanSource::applePhotos, {"/cache"}, false}, preparing, "Preparing your photo library"},
+      {"library being prepared",
+       {ScanSource::applePhotos, {"/cache"}, false},
+       preparing,
+       "Preparing your photo library"},
       {"library analysed", {ScanSource::applePhotos, {"/cache"}, false}, analyzing, "Analyzing your photo library"},
       {"library folder", {ScanSource::applePhotos, {"/cache"}, true}, preparing, "Preparing your folder"},
   };

@@ -31,10 +31,10 @@ bridge::ScanSummaryDto summaryOf(int64_t totalPhotos) {
 TEST(ScanRunRecordsTest, CompleteLineHasItsFifteenFieldsInOrder) {
   const ResidentMemory memory{.currentBytes = 3 * 1'048'576 + 600'000, .peakBytes = 10 * 1'048'576};
   const LogFields fields = scanCompleteFields(summaryOf(1234), std::chrono::milliseconds(2000), memory);
-  EXPECT_EQ(keysOf(fields), (QStringList{"elapsedMs", "peakRssMb", "rssMb", "photosPerSecond", "totalPhotos", "groups",
-                                         "screenshots", "unusable", "ungrouped", "decodeErrors", "heicCodecMissing",
-                                         "rawSkipped", "previouslyKeptExcluded", "dehydratedSkipped",
-                                         "dehydratedSkippedBytes"}));
+  EXPECT_EQ(keysOf(fields),
+            (QStringList{"elapsedMs", "peakRssMb", "rssMb", "photosPerSecond", "totalPhotos", "groups", "screenshots",
+                         "unusable", "ungrouped", "decodeErrors", "heicCodecMissing", "rawSkipped",
+                         "previouslyKeptExcluded", "dehydratedSkipped", "dehydratedSkippedBytes"}));
   const QVariantList values{2000, 10, 4, QStringLiteral("617.0"), 1234, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11};
   for (qsizetype i = 0; i < values.size(); ++i) {
     EXPECT_EQ(fields[i].second.toString(), values[i].toString()) << fields[i].first.toStdString();

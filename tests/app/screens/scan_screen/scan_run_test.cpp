@@ -10,11 +10,11 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
-#include "utils/current_localizations.h"
 #include "support/await_task.h"
-#include "utils/catalogue_text.h"
 #include "support/fakes/fake_app_services.h"
 #include "support/log_home.h"
+#include "utils/catalogue_text.h"
+#include "utils/current_localizations.h"
 
 namespace tovrin::app {
 namespace {
@@ -138,20 +138,26 @@ TEST_F(ScanRunTest, EndStatesWithTheirLinesAndCounts) {
          scan.done(summaryOf(10));
          run.cancel();
        },
-       End::cancelled, "scan_cancelled", {UsageCounter::scanStarted, UsageCounter::scanCancelled}},
+       End::cancelled,
+       "scan_cancelled",
+       {UsageCounter::scanStarted, UsageCounter::scanCancelled}},
       {"an error after the done event fails",
        [failure](ScanRun&, testing::HandDrivenScan& scan) {
          scan.progress("grouping", 10, 10);
          scan.sendDone(summaryOf(10));
          scan.fail(failure);
        },
-       End::failed, "scan_failed", {UsageCounter::scanStarted, UsageCounter::scanFailed}},
+       End::failed,
+       "scan_failed",
+       {UsageCounter::scanStarted, UsageCounter::scanFailed}},
       {"a close after grouping without a summary",
        [](ScanRun&, testing::HandDrivenScan& scan) {
          scan.progress("grouping", 10, 10);
          scan.fail(nullptr);
        },
-       End::endedWithoutSummary, "scan_ended_without_summary", {UsageCounter::scanStarted, UsageCounter::scanFailed}},
+       End::endedWithoutSummary,
+       "scan_ended_without_summary",
+       {UsageCounter::scanStarted, UsageCounter::scanFailed}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -230,7 +236,8 @@ TEST_F(ScanRunTest, LibraryScanKeepsTheRecentsAndTrimsItsExportFolder) {
                        .source = ScanSource::applePhotos,
                        .evictCacheDir = cache.path(),
                        .scopePaths = {cache.filePath(QStringLiteral("a.jpg"))}});
-  EXPECT_EQ(scan()->options().scopePaths, std::vector<std::string>{cache.filePath(QStringLiteral("a.jpg")).toStdString()});
+  EXPECT_EQ(scan()->options().scopePaths,
+            std::vector<std::string>{cache.filePath(QStringLiteral("a.jpg")).toStdString()});
   scan()->done(summaryOf(1));
   EXPECT_EQ(finish().end, End::completed);
   EXPECT_EQ(services_.settingsFake.stored.recentLibraries, QStringList{"/kept"});

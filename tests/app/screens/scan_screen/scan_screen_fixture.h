@@ -11,7 +11,6 @@
 #include <QTimer>
 
 #include "screens/scan_screen/scan_screen.h"
-#include "utils/current_localizations.h"
 #include "services/onboarding/welcome_animation.h"
 #include "shell/navigator.h"
 #include "support/await_task.h"
@@ -21,6 +20,7 @@
 #include "support/widget_lookup.h"
 #include "theme/motion_preference.h"
 #include "utils/catalogue_text.h"
+#include "utils/current_localizations.h"
 
 namespace tovrin::app {
 
@@ -101,7 +101,8 @@ class ScanScreenTest : public testing::LogHomeTest {
   }
   void pick(const QString& folder) {
     fakes_->desktopFake.chosenFolder = folder;
-    click(find(QStringLiteral("home.addFolder")) ? QStringLiteral("home.addFolder") : QStringLiteral("home.addAnotherFolder"));
+    click(find(QStringLiteral("home.addFolder")) ? QStringLiteral("home.addFolder")
+                                                 : QStringLiteral("home.addAnotherFolder"));
   }
   void openFolders() {
     if (!find(QStringLiteral("home.foldersCard"))) click(QStringLiteral("home.scanFoldersLink"));

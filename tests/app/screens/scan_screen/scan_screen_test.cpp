@@ -29,19 +29,31 @@ TEST_F(ScanScreenTest, FolderListRowsChipsAndScanButton) {
     int added;
   } cases[] = {
       {"one folder: no chip", [](ScanScreenTest& t) { t.pick("/A"); }, {"/A"}, 0, 1},
-      {"two folders: a chip on each", [](ScanScreenTest& t) { t.pick("/A");
-         t.pick("/B"); }, {"/A", "/B"}, 2, 2},
+      {"two folders: a chip on each",
+       [](ScanScreenTest& t) {
+         t.pick("/A");
+         t.pick("/B");
+       },
+       {"/A", "/B"},
+       2,
+       2},
       {"removing one hides the chips",
        [](ScanScreenTest& t) {
          t.pick("/A");
          t.pick("/B");
          t.click(t.rowOf("home.folderRow", "/A")->findChild<QWidget*>("home.removeFolder"));
        },
-       {"/B"}, 0, 2},
-      {"a duplicate pick changes nothing", [](ScanScreenTest& t) {
+       {"/B"},
+       0,
+       2},
+      {"a duplicate pick changes nothing",
+       [](ScanScreenTest& t) {
          t.pick("/A");
          t.pick("/A");
-       }, {"/A"}, 0, 1},
+       },
+       {"/A"},
+       0,
+       1},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -177,11 +189,12 @@ TEST_F(ScanScreenTest, EndsAsTheUserSeesThem) {
          s.fail(std::make_exception_ptr(std::runtime_error("disk gone")));
        },
        true, false},
-      {"closed after grouping", [](testing::HandDrivenScan& s) {
+      {"closed after grouping",
+       [](testing::HandDrivenScan& s) {
          s.progress("grouping", 3, 3);
          s.fail(nullptr);
-       }, true,
-       false},
+       },
+       true, false},
       {"completed", [](testing::HandDrivenScan& s) { s.done(summaryOf(3)); }, false, true},
   };
   for (const auto& c : cases) {
@@ -201,7 +214,6 @@ TEST_F(ScanScreenTest, EndsAsTheUserSeesThem) {
     settle();
   }
 }
-
 
 TEST_F(ScanScreenTest, KeepScanningAndEscapeLeaveTheScanRunning) {
   open();

@@ -11,10 +11,10 @@
 #include <cmath>
 #include <numbers>
 
+#include "app/screens/scan_summary/summary_fixtures.h"
 #include "packages/ui_kit/chip.h"
 #include "screens/scan_summary/savings_card.h"
 #include "screens/scan_summary/savings_donut.h"
-#include "app/screens/scan_summary/summary_fixtures.h"
 
 namespace tovrin::app {
 namespace {
@@ -55,8 +55,8 @@ int distance(const QColor& a, const QColor& b) {
 }
 
 void expectColour(const QColor& actual, const QColor& expected, const char* where) {
-  EXPECT_LE(distance(actual, expected), 6) << where << ": " << actual.name().toStdString() << " for "
-                                           << expected.name().toStdString();
+  EXPECT_LE(distance(actual, expected), 6)
+      << where << ": " << actual.name().toStdString() << " for " << expected.name().toStdString();
 }
 
 TEST(SavingsDonutTest, ArcsRunClockwiseFromTheTopInTheirColoursOverTheRing) {
@@ -102,7 +102,8 @@ TEST(SavingsDonutTest, SavingsPastTheScannedBytesRunPastAFullTurnAndNothingScann
   const DonutGeometry zero = donutGeometry(categories(5, 5, 0), 0, kSide, scheme());
   EXPECT_TRUE(zero.arcs.empty()) << "below 1 scanned byte nothing but the ring";
   const QImage image = paint(empty);
-  for (const double degrees : {0.0, 90.0, 200.0}) expectColour(ringAt(image, empty, degrees), scheme().color(ColorRole::surface), "ring");
+  for (const double degrees : {0.0, 90.0, 200.0})
+    expectColour(ringAt(image, empty, degrees), scheme().color(ColorRole::surface), "ring");
 }
 
 TEST(SavingsDonutTest, TheCentreShowsTheTotalAndTheShareOfTheScannedBytes) {

@@ -7,9 +7,9 @@
 
 #include "app/screens/scan_summary/scan_summary_test_fixture.h"
 #include "bridge_client/kernel_lib.h"
-#include "support/noise_photo.h"
 #include "screens/scan_summary/stat_row.h"
 #include "shell/real_app_services.h"
+#include "support/noise_photo.h"
 
 namespace tovrin::app {
 namespace {
@@ -68,7 +68,8 @@ class ScanSummaryRealLibraryTest : public testing::ScanSummaryTest {
 };
 
 TEST_F(ScanSummaryRealLibraryTest, AKeptPhotoIsHiddenAndCountedUntilTheSummaryScansWithIt) {
-  for (quint32 seed = 1; seed <= 3; ++seed) writeNoisePhoto(photos_.filePath(QStringLiteral("p%1.jpg").arg(seed)), seed);
+  for (quint32 seed = 1; seed <= 3; ++seed)
+    writeNoisePhoto(photos_.filePath(QStringLiteral("p%1.jpg").arg(seed)), seed);
   const AppSettings settings = testing::awaitTask(services_.settings().load());
   ASSERT_FALSE(settings.showPreviouslyKeptPhotos);
   const bridge::ScanSummaryDto first = scanOnce(settings);
@@ -91,7 +92,9 @@ TEST_F(ScanSummaryRealLibraryTest, AKeptPhotoIsHiddenAndCountedUntilTheSummarySc
   auto pushing = navigator_->push<ScanSummaryFollowUp>(screen_);
   settle();
   ASSERT_TRUE(find(QStringLiteral("summary.keptRow")));
-  EXPECT_TRUE(find<StatRow>(QStringLiteral("summary.keptRow"))->valueText().startsWith(QStringLiteral("1 photo from an earlier session")));
+  EXPECT_TRUE(find<StatRow>(QStringLiteral("summary.keptRow"))
+                  ->valueText()
+                  .startsWith(QStringLiteral("1 photo from an earlier session")));
 
   click("summary.showKeptPhotos");
   ASSERT_TRUE(runUntil([&] { return topSummary() != nullptr && topSummary() != screen_; })) << "the rescan completes";

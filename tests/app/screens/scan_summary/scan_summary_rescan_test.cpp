@@ -64,7 +64,8 @@ TEST_F(ScanSummaryRescanTest, KeptPhotosAreSavedThenRescannedAndTheNewSummaryTak
   EXPECT_TRUE(scan()->options().showPreviouslyKeptPhotos);
   EXPECT_FALSE(scan()->options().forceHydrateCloudFiles);
   EXPECT_EQ(scan()->roots(), (std::vector<bridge::ScanRootDto>{{"/photos/a", false}, {"/photos/b", true}}));
-  EXPECT_EQ(find<QLabel>(QStringLiteral("scanProgress.title"))->text(), QStringLiteral("Scanning again with your kept photos"));
+  EXPECT_EQ(find<QLabel>(QStringLiteral("scanProgress.title"))->text(),
+            QStringLiteral("Scanning again with your kept photos"));
   EXPECT_TRUE(find(QStringLiteral("scanProgress.spinner")));
 
   scan()->progress(QStringLiteral("analyzing"), 30, 120);
@@ -122,7 +123,8 @@ TEST_F(ScanSummaryRescanTest, AScanWithoutItsDoneEventOrWithAnErrorShowsWhy) {
   click("summary.showKeptPhotos");
   scan()->progress(QStringLiteral("grouping"), 0, 0);
   settle();
-  EXPECT_EQ(find<QLabel>(QStringLiteral("scanProgress.status"))->text(), QStringLiteral("Grouping duplicates and classifying..."));
+  EXPECT_EQ(find<QLabel>(QStringLiteral("scanProgress.status"))->text(),
+            QStringLiteral("Grouping duplicates and classifying..."));
   scan()->fail(nullptr);  // the end without a done event
   settle();
   EXPECT_FALSE(dialog());
@@ -173,7 +175,8 @@ TEST_F(ScanSummaryRescanTest, TheForcedDownloadHoldsForThatScanOnly) {
   ASSERT_NE(scan(), nullptr);
   EXPECT_TRUE(scan()->options().forceHydrateCloudFiles);
   EXPECT_EQ(fakes_->settingsFake.saves, 0) << "not stored";
-  EXPECT_EQ(find<QLabel>(QStringLiteral("scanProgress.title"))->text(), QStringLiteral("Downloading and analyzing cloud files..."));
+  EXPECT_EQ(find<QLabel>(QStringLiteral("scanProgress.title"))->text(),
+            QStringLiteral("Downloading and analyzing cloud files..."));
   click("scanProgress.cancel");
   EXPECT_EQ(snackbarText(), QStringLiteral("Download canceled. Nothing was added to this scan."));
 }

@@ -42,7 +42,8 @@ TEST_F(ScanSummaryScreenTest, BreakdownRowsNameGroupsPhotosAndShares) {
   click("summary.breakdownToggle");
   EXPECT_TRUE(screen_->findChild<SavingsCard*>()->isExpanded());
   EXPECT_EQ(rowValue(QStringLiteral("Exact duplicates")), QStringLiteral("1 group · 3 photos (3 from earlier scans)"));
-  EXPECT_EQ(rowValue(QStringLiteral("Similar photos")), QStringLiteral("2 groups · 5 photos")) << "bursts count as similar";
+  EXPECT_EQ(rowValue(QStringLiteral("Similar photos")), QStringLiteral("2 groups · 5 photos"))
+      << "bursts count as similar";
   EXPECT_EQ(row(QStringLiteral("Bursts")), nullptr);
   EXPECT_EQ(rowValue(QStringLiteral("Screenshots")), QStringLiteral("1 photo"));
   EXPECT_EQ(rowValue(QStringLiteral("Low quality (blurry, over/under-exposed, etc.)")), QStringLiteral("1 photo"));
@@ -50,7 +51,8 @@ TEST_F(ScanSummaryScreenTest, BreakdownRowsNameGroupsPhotosAndShares) {
   EXPECT_EQ(row(QStringLiteral("Exact duplicates"))->shareText(), QStringLiteral("5.9%")) << "80 of 1,360 bytes";
   EXPECT_EQ(row(QStringLiteral("Similar photos"))->shareText(), QStringLiteral("10%"));
   EXPECT_EQ(row(QStringLiteral("Everything else"))->shareText(), std::nullopt);
-  EXPECT_EQ(find<QLabel>(QStringLiteral("summary.headline"))->text(), QStringLiteral("11 photos scanned (1.3 KB) in 0:02"));
+  EXPECT_EQ(find<QLabel>(QStringLiteral("summary.headline"))->text(),
+            QStringLiteral("11 photos scanned (1.3 KB) in 0:02"));
 
   summary.earlierScanMatches = 0;
   open(folderRequest(summary));
@@ -69,7 +71,8 @@ TEST_F(ScanSummaryScreenTest, NothingScannedShowsNoRowPercentAndTinySavingsShowT
   open(folderRequest(tiny));
   EXPECT_EQ(row(QStringLiteral("Screenshots"))->shareText(), QStringLiteral("<0.1%"));
   QStringList chips;
-  for (Chip* chip : all<Chip>(QStringLiteral("summary.categoryChip"))) chips << chip->text() + u' ' + chip->trailingText();
+  for (Chip* chip : all<Chip>(QStringLiteral("summary.categoryChip")))
+    chips << chip->text() + u' ' + chip->trailingText();
   EXPECT_EQ(chips, (QStringList{"Screenshots <1%", "Low quality 100%"}));
 }
 
@@ -133,7 +136,8 @@ TEST_F(ScanSummaryScreenTest, SkippedFilesListWithDetailsAndWithout) {
   summary.decodeErrors = 2;
   open(folderRequest(summary));
   ASSERT_TRUE(find(QStringLiteral("summary.skippedRow")));
-  EXPECT_EQ(find<StatRow>(QStringLiteral("summary.skippedRow"))->valueText(), QStringLiteral("2 files couldn’t be read"));
+  EXPECT_EQ(find<StatRow>(QStringLiteral("summary.skippedRow"))->valueText(),
+            QStringLiteral("2 files couldn’t be read"));
   EXPECT_FALSE(find(QStringLiteral("summary.skippedToggle"))) << "no details, no toggle";
 
   constexpr int kMany = 20000;
@@ -164,7 +168,9 @@ TEST_F(ScanSummaryScreenTest, LeftOutFilesHaveTheirRows) {
   summary.dehydratedSkippedBytes = 3 * 1024 * 1024;
   open(folderRequest(summary));
   EXPECT_EQ(find<StatRow>(QStringLiteral("summary.codecRow"))->valueText(), QStringLiteral("1 file couldn’t be read"));
-  EXPECT_TRUE(find<StatRow>(QStringLiteral("summary.keptRow"))->valueText().startsWith(QStringLiteral("4 photos from an earlier session")));
+  EXPECT_TRUE(find<StatRow>(QStringLiteral("summary.keptRow"))
+                  ->valueText()
+                  .startsWith(QStringLiteral("4 photos from an earlier session")));
   EXPECT_EQ(find<StatRow>(QStringLiteral("summary.cloudRow"))->valueText(),
             QStringLiteral("2 files (3.0 MB) are stored online only and weren’t scanned."));
   EXPECT_TRUE(isEnabled(QStringLiteral("summary.showKeptPhotos")));
@@ -180,7 +186,8 @@ TEST_F(ScanSummaryScreenTest, ALibraryScanReportsOnlineOnlyPhotosInItsBannerWhic
   request.dates = ScanDates::preset(ScanDatePreset::everything);
   open(request);
   ASSERT_TRUE(find(QStringLiteral("summary.coverage")));
-  EXPECT_EQ(find<QLabel>(QStringLiteral("summary.coverageHeadline"))->text(), QStringLiteral("Scanned the 11 photos on this device"));
+  EXPECT_EQ(find<QLabel>(QStringLiteral("summary.coverageHeadline"))->text(),
+            QStringLiteral("Scanned the 11 photos on this device"));
   EXPECT_FALSE(find(QStringLiteral("summary.cloudRow"))) << "the banner reports them instead";
   click("summary.chooseMore");
   EXPECT_TRUE(answered_);

@@ -12,8 +12,6 @@
 
 #include "screens/scan_summary/scan_summary_screen.h"
 #include "screens/scan_summary_follow_up.h"
-#include "utils/app_locale.h"
-#include "utils/current_localizations.h"
 #include "shell/navigator.h"
 #include "shell/snackbar_queue.h"
 #include "support/await_task.h"
@@ -22,7 +20,9 @@
 #include "support/ui_wait.h"
 #include "support/widget_lookup.h"
 #include "theme/motion_preference.h"
+#include "utils/app_locale.h"
 #include "utils/catalogue_text.h"
+#include "utils/current_localizations.h"
 
 namespace tovrin::testing {
 

@@ -4,10 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include "app/screens/scan_summary/summary_fixtures.h"
 #include "l10n/lookup.h"
 #include "screens/scan_summary/coverage_content.h"
 #include "screens/scan_summary/scan_summary_body.h"
-#include "app/screens/scan_summary/summary_fixtures.h"
 
 namespace tovrin::app {
 namespace {
@@ -127,8 +127,9 @@ TEST(CoverageContentTest, LibraryScansSayWhatTheyCovered) {
       {"the last 30 days", plain, ScanSource::androidLibrary, ScanDates::preset(ScanDatePreset::last30Days),
        CoverageContent{"Showing the last 30 days only", {}}},
       {"a year with both lines", both, ScanSource::applePhotos, ScanDates::year(2019),
-       CoverageContent{"Showing 2019 only",
-                       {"4 more are in iCloud and weren’t scanned.", "Matches also include 3 copies found in earlier scans."}}},
+       CoverageContent{
+           "Showing 2019 only",
+           {"4 more are in iCloud and weren’t scanned.", "Matches also include 3 copies found in earlier scans."}}},
       {"one earlier match", matches, ScanSource::applePhotos, ScanDates::preset(ScanDatePreset::thisYear),
        CoverageContent{"Showing this year only", {"Matches also include 1 copy found in earlier scans."}}},
       {"a folder scan", cloud, ScanSource::folders, everything, std::nullopt},

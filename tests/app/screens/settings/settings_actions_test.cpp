@@ -5,10 +5,10 @@
 // log behind).
 #include <QLabel>
 
-#include "packages/ui_kit/snackbar.h"
 #include "app/screens/settings/settings_fixture.h"
-#include "utils/current_localizations.h"
+#include "packages/ui_kit/snackbar.h"
 #include "shell/snackbar_queue.h"
+#include "utils/current_localizations.h"
 
 namespace tovrin::app {
 namespace {
@@ -235,8 +235,13 @@ TEST_F(SettingsActionsTest, ResetKeptPhotos) {
        QStringLiteral("Reset 1 photo marked kept."), 0},
       {"three, cancelled", 3, false, nullptr, QStringLiteral("This un-marks 3 photos currently marked Keep."),
        QStringLiteral("<none>"), 3},
-      {"count failed", 3, std::nullopt, failure("failed to open index database"), {},
-       QStringLiteral("Something went wrong. Please try again."), 3},
+      {"count failed",
+       3,
+       std::nullopt,
+       failure("failed to open index database"),
+       {},
+       QStringLiteral("Something went wrong. Please try again."),
+       3},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -247,7 +252,8 @@ TEST_F(SettingsActionsTest, ResetKeptPhotos) {
     page().click("settings.reset.keptPhotos");
     EXPECT_EQ(page().find("settings.resetKeptDialog") != nullptr, c.confirm.has_value());
     if (c.confirm) {
-      EXPECT_TRUE(dialogText("settings.resetKeptDialog").contains(c.dialogContains)) << dialogText("settings.resetKeptDialog").toStdString();
+      EXPECT_TRUE(dialogText("settings.resetKeptDialog").contains(c.dialogContains))
+          << dialogText("settings.resetKeptDialog").toStdString();
       answer(QStringLiteral("settings.resetKeptDialog"), *c.confirm);
     }
     EXPECT_EQ(message(), c.message);

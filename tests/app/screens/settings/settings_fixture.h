@@ -9,12 +9,12 @@
 
 #include "packages/ui_kit/segmented_control.h"
 #include "screens/settings/settings_screen.h"
-#include "utils/app_locale.h"
-#include "theme/app_theme_mode.h"
 #include "support/fakes/fake_app_services.h"
-#include "support/page_driver.h"
-#include "theme/motion_preference.h"
 #include "support/log_home.h"
+#include "support/page_driver.h"
+#include "theme/app_theme_mode.h"
+#include "theme/motion_preference.h"
+#include "utils/app_locale.h"
 
 namespace tovrin::app {
 

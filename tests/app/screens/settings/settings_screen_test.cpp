@@ -6,13 +6,13 @@
 #include <QScrollBar>
 #include <QSlider>
 
+#include "app/screens/settings/settings_fixture.h"
 #include "l10n/lookup.h"
 #include "packages/ui_kit/chip.h"
 #include "packages/ui_kit/drop_down.h"
 #include "packages/ui_kit/toggle_row.h"
-#include "app/screens/settings/settings_fixture.h"
-#include "utils/current_localizations.h"
 #include "theme/theme.h"
+#include "utils/current_localizations.h"
 
 namespace tovrin::app {
 namespace {
@@ -101,8 +101,8 @@ TEST_F(SettingsScreenTest, AllFileTypesSwitchesTheSevenFlagsInOneChangeBothWays)
 
   page().click(all);
   const AppSettings off = stored();
-  for (bool flag : {off.enableJpeg, off.enablePng, off.enableHeic, off.enableTiff, off.enableWebp, off.enableBmp,
-                    off.enableRaw}) {
+  for (bool flag :
+       {off.enableJpeg, off.enablePng, off.enableHeic, off.enableTiff, off.enableWebp, off.enableBmp, off.enableRaw}) {
     EXPECT_FALSE(flag);
   }
   EXPECT_EQ(saves(), 1);

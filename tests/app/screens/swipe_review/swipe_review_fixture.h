@@ -16,8 +16,6 @@
 #include "packages/ui_kit/snackbar.h"
 #include "screens/review/review_screen.h"
 #include "screens/swipe_review/swipe_review_screen.h"
-#include "utils/app_locale.h"
-#include "utils/detached_task.h"
 #include "shell/navigator.h"
 #include "shell/snackbar_queue.h"
 #include "support/await_task.h"
@@ -25,6 +23,8 @@
 #include "support/ui_wait.h"
 #include "support/widget_lookup.h"
 #include "theme/motion_preference.h"
+#include "utils/app_locale.h"
+#include "utils/detached_task.h"
 
 namespace tovrin::testing {
 

@@ -75,10 +75,14 @@ TEST(SwipeReel, NextUndecidedWrapsAndNeverGivesItsStart) {
   } cases[] = {
       {"the next one", {}, 0, 1},
       {"past the end back to an earlier one", {{4, PhotoAction::keep}, {2, PhotoAction::keep}}, 2, 0},
-      {"only the start is undecided", {{1, PhotoAction::keep}, {2, PhotoAction::keep}, {4, PhotoAction::delete_}}, 2,
+      {"only the start is undecided",
+       {{1, PhotoAction::keep}, {2, PhotoAction::keep}, {4, PhotoAction::delete_}},
+       2,
        std::nullopt},
-      {"all decided", {{1, PhotoAction::keep}, {2, PhotoAction::keep}, {3, PhotoAction::keep}, {4, PhotoAction::keep}},
-       3, std::nullopt},
+      {"all decided",
+       {{1, PhotoAction::keep}, {2, PhotoAction::keep}, {3, PhotoAction::keep}, {4, PhotoAction::keep}},
+       3,
+       std::nullopt},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -128,8 +132,7 @@ TEST(SwipeKeys, PressesOnlyWithControlOrMetaForUndoAndNothingElse) {
       {"Escape with any modifier", Qt::Key_Escape, Qt::ShiftModifier, false, flat, SwipeKeyCommand::close},
       {"Ctrl+Z", Qt::Key_Z, Qt::ControlModifier, false, grouped, SwipeKeyCommand::undo},
       {"Meta+Z", Qt::Key_Z, Qt::MetaModifier, false, grouped, SwipeKeyCommand::undo},
-      {"Ctrl+Shift+Z", Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier, false, grouped,
-       SwipeKeyCommand::notHandled},
+      {"Ctrl+Shift+Z", Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier, false, grouped, SwipeKeyCommand::notHandled},
       {"Meta+Shift+Z", Qt::Key_Z, Qt::MetaModifier | Qt::ShiftModifier, false, grouped, SwipeKeyCommand::notHandled},
       {"Ctrl+Z without anything to undo", Qt::Key_Z, Qt::ControlModifier, false, flat, SwipeKeyCommand::notHandled},
       {"Ctrl with another key", Qt::Key_K, Qt::ControlModifier, false, grouped, SwipeKeyCommand::notHandled},
@@ -168,10 +171,18 @@ TEST(KeeperReveal, EachFrameTurnsEightyMillisecondsAfterTheOneBeforeOverOneHundr
     int ms;
     qreal expected;
   } cases[] = {
-      {2, 0, 0.0},    {2, 90, easeOutCubic(0.5)}, {2, 180, 1.0}, {2, 400, 1.0},
-      {1, 80, 0.0},   {1, 170, easeOutCubic(0.5)}, {1, 260, 1.0},
-      {3, 160, 0.0},  {3, 250, easeOutCubic(0.5)},
-      {4, 240, 0.0},  {4, 330, easeOutCubic(0.5)}, {4, 420, 1.0},
+      {2, 0, 0.0},
+      {2, 90, easeOutCubic(0.5)},
+      {2, 180, 1.0},
+      {2, 400, 1.0},
+      {1, 80, 0.0},
+      {1, 170, easeOutCubic(0.5)},
+      {1, 260, 1.0},
+      {3, 160, 0.0},
+      {3, 250, easeOutCubic(0.5)},
+      {4, 240, 0.0},
+      {4, 330, easeOutCubic(0.5)},
+      {4, 420, 1.0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "photo " << c.id << " at " << c.ms << " ms");
@@ -198,12 +209,22 @@ TEST(ReelFrameLook, ShowsTheMarkOrWhatARevealTurnsTo) {
       {"undecided", {}, std::nullopt, Qt::transparent, 2, 0, 0},
       {"undecided, current", {.isCurrent = true}, std::nullopt, Qt::white, 2, 0, 0},
       {"marked delete", {.decision = PhotoAction::delete_}, PhotoAction::delete_, remove, 2, 80, 1},
-      {"marked keep, current in the panel", {.decision = PhotoAction::keep, .isCurrent = true, .inPanel = true},
-       PhotoAction::keep, Qt::white, 3, 0, 1},
+      {"marked keep, current in the panel",
+       {.decision = PhotoAction::keep, .isCurrent = true, .inPanel = true},
+       PhotoAction::keep,
+       Qt::white,
+       3,
+       0,
+       1},
       {"reveal not begun", {.decision = PhotoAction::keep, .revealed = 0.0}, std::nullopt, Qt::transparent, 2, 0, 0},
       {"reveal half-way to delete", {.revealed = 0.5}, PhotoAction::delete_, QColor(229, 72, 77, 128), 2, 40, 0.5},
-      {"reveal of the keeper done, current", {.revealed = 1.0, .isRevealKeeper = true, .isCurrent = true},
-       PhotoAction::keep, keep, 2, 0, 1},
+      {"reveal of the keeper done, current",
+       {.revealed = 1.0, .isRevealKeeper = true, .isCurrent = true},
+       PhotoAction::keep,
+       keep,
+       2,
+       0,
+       1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -225,10 +246,8 @@ TEST(SwipeLayout, SidePanelAndChromeByWindow) {
     bool sidePanel;
     int groupedChrome;
   } cases[] = {
-      {{1000, 700}, true, 92},
-      {{899, 700}, false, 212},
-      {{800, 450}, true, 92},
-      {{450, 450}, false, 212},  // short but not wider than high
+      {{1000, 700}, true, 92}, {{899, 700}, false, 212},
+      {{800, 450}, true, 92},  {{450, 450}, false, 212},  // short but not wider than high
       {{900, 1200}, true, 92},
   };
   for (const Case& c : cases) {

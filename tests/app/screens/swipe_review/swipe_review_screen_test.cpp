@@ -171,8 +171,8 @@ TEST_F(SwipeReviewTest, KeysOnThePage) {
     int key;
     Qt::KeyboardModifiers modifiers;
     bool autoRepeat;
-    bool decides;      // the shown photo gets a mark
-    bool movesGroup;   // the shown photo is another group's
+    bool decides;     // the shown photo gets a mark
+    bool movesGroup;  // the shown photo is another group's
   } cases[] = {
       {"K keeps", true, Qt::Key_K, Qt::NoModifier, false, true, false},
       {"a held K repeats nothing", true, Qt::Key_K, Qt::NoModifier, true, false, false},
@@ -373,10 +373,8 @@ TEST_F(SwipeReviewTest, GroupPanelBesideTheCardOnWideOrShortWindowsNeverForAFlat
     bool panel;
     int chrome;
   } cases[] = {
-      {"grouped, 1000 x 700", true, {1000, 700}, true, 92},
-      {"grouped, 899 x 700", true, {899, 700}, false, 212},
-      {"grouped, 800 x 450", true, {800, 450}, true, 92},
-      {"flat, 1000 x 700", false, {1000, 700}, false, 192},
+      {"grouped, 1000 x 700", true, {1000, 700}, true, 92}, {"grouped, 899 x 700", true, {899, 700}, false, 212},
+      {"grouped, 800 x 450", true, {800, 450}, true, 92},   {"flat, 1000 x 700", false, {1000, 700}, false, 192},
       {"flat, 800 x 450", false, {800, 450}, false, 192},
   };
   for (const Case& c : cases) {

@@ -150,7 +150,8 @@ TEST_F(TrashIconButtonTest, EmptyingOnTheTrashScreenRemovesDotAndAnchor) {
   });
   click("trash.empty");
   click("trash.confirmEmpty");
-  waitUntil([this] { return fakes_->trashFake.entries.empty() && !navigator_->findChild<TrashScreen*>()->isLoading(); });
+  waitUntil(
+      [this] { return fakes_->trashFake.entries.empty() && !navigator_->findChild<TrashScreen*>()->isLoading(); });
   EXPECT_TRUE(dotShown()) << "the dot changes only once the screen has closed";
   click("nav.back");
   waitUntil([this] { return !dotShown(); });

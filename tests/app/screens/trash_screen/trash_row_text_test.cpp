@@ -57,11 +57,7 @@ TEST(TrashRowTextTest, RestoreControlShrinksPastFortyPercentOfTheRow) {
     bool compact;
   } cases[] = {
       {50, 250, false},  // 100 is exactly 40 % of 250
-      {51, 250, true},
-      {50, 249, true},
-      {60, 1000, false},
-      {350, 1000, false},
-      {351, 1000, true},
+      {51, 250, true},  {50, 249, true}, {60, 1000, false}, {350, 1000, false}, {351, 1000, true},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(restoreIsCompact(c.labelWidth, c.rowWidth), c.compact) << c.labelWidth << " in " << c.rowWidth;

@@ -19,10 +19,10 @@
 #include "bridge_client/kernel_lib.h"
 #include "screens/trash_screen/trash_row_delegate.h"
 #include "screens/trash_screen/trash_screen.h"
+#include "services/real_services.h"
 #include "services/system/app_support_root.h"
 #include "services/trash/bridge_trash_library.h"
 #include "shell/navigator.h"
-#include "services/real_services.h"
 #include "shell/snackbar_queue.h"
 #include "support/await_task.h"
 #include "support/fakes/fake_app_services.h"
@@ -142,7 +142,8 @@ TEST_F(TrashScreenRealLibraryTest, RestoreInPlaceIntoAFolderAndEmptyingTheRest) 
   const std::vector<bridge::TrashEntryDto> entries = awaitTask(listTrash());
   ASSERT_EQ(entries.size(), 4u);
   // The photo restored into a folder came from a drive that is not mounted any more.
-  awaitTask(drives_.add({{QString::fromStdString(entries[0].id), support_.filePath(QStringLiteral("gone-drive")), std::nullopt}}));
+  awaitTask(drives_.add(
+      {{QString::fromStdString(entries[0].id), support_.filePath(QStringLiteral("gone-drive")), std::nullopt}}));
   const QString homeTrashFiles = inDataHome(QStringLiteral("Trash/files/"));
   EXPECT_TRUE(QFile::exists(homeTrashFiles + QStringLiteral("in-place.jpg")));
 

@@ -18,10 +18,9 @@
 #include "packages/ui_kit/snackbar.h"
 #include "screens/trash_screen/trash_row_delegate.h"
 #include "screens/trash_screen/trash_row_text.h"
-#include "services/system/app_support_root.h"
-#include "utils/current_localizations.h"
-#include "shell/navigator.h"
 #include "services/real_services.h"
+#include "services/system/app_support_root.h"
+#include "shell/navigator.h"
 #include "shell/snackbar_queue.h"
 #include "support/await_task.h"
 #include "support/fake_trash_library.h"
@@ -32,6 +31,7 @@
 #include "support/widget_lookup.h"
 #include "theme/motion_preference.h"
 #include "utils/catalogue_text.h"
+#include "utils/current_localizations.h"
 
 namespace tovrin::app {
 namespace {
@@ -197,7 +197,8 @@ TEST_F(TrashScreenTest, ListingFailuresAndTheEmptyTrash) {
     fakes_ = std::make_unique<testing::FakeAppServices>();
     if (c.entries) fakes_->trashFake.entries = {entry("a1")};
     if (c.failListing) fakes_->trashFake.listFailure = std::make_exception_ptr(std::runtime_error("listing broke"));
-    if (c.failMaintenance) fakes_->trashFake.maintenanceFailure = std::make_exception_ptr(std::runtime_error("purge broke"));
+    if (c.failMaintenance)
+      fakes_->trashFake.maintenanceFailure = std::make_exception_ptr(std::runtime_error("purge broke"));
     testing::awaitTask(log_.clear());
     open();
     EXPECT_NE(find<QLabel>("trash.notes"), nullptr);
@@ -208,9 +209,8 @@ TEST_F(TrashScreenTest, ListingFailuresAndTheEmptyTrash) {
     EXPECT_EQ(snackbarText() == tr(t()->trashScreenActionFailed()), c.failureSnackbar);
     if (*c.logged) {
       const QList<testing::Json> lines = jsonLines(currentLog());
-      const auto logged = std::find_if(lines.begin(), lines.end(), [&](const testing::Json& line) {
-        return line.value("ev", "") == c.logged;
-      });
+      const auto logged = std::find_if(lines.begin(), lines.end(),
+                                       [&](const testing::Json& line) { return line.value("ev", "") == c.logged; });
       ASSERT_NE(logged, lines.end()) << c.logged;
       EXPECT_EQ(logged->value("lvl", ""), c.failMaintenance ? "warn" : "error");
     }
@@ -225,11 +225,17 @@ TEST_F(TrashScreenTest, EmptyingAsksByKindAndRemovesEveryListedEntry) {
     QString body;
     QString confirm;
   } cases[] = {
-      {"all in the system Trash", {true, true}, tr(t()->trashScreenEmptyTrashSystemNote()), tr(t()->trashScreenClearListButton())},
-      {"one of each", {false, true},
+      {"all in the system Trash",
+       {true, true},
+       tr(t()->trashScreenEmptyTrashSystemNote()),
+       tr(t()->trashScreenClearListButton())},
+      {"one of each",
+       {false, true},
        tr(t()->trashScreenEmptyTrashDialogBody(1)) + " " + tr(t()->trashScreenEmptyTrashSystemNote()),
        tr(t()->trashScreenPermanentlyDeleteButton())},
-      {"two in the application's trash", {false, false}, tr(t()->trashScreenEmptyTrashDialogBody(2)),
+      {"two in the application's trash",
+       {false, false},
+       tr(t()->trashScreenEmptyTrashDialogBody(2)),
        tr(t()->trashScreenPermanentlyDeleteButton())},
   };
   for (const auto& c : cases) {
@@ -286,13 +292,20 @@ TEST_F(TrashScreenTest, RestoreOutcomes) {
       {"restored", nullptr, false, tr(t()->trashScreenRestored()), "trash.restoredSnackbar", 1, {}, {}},
       {"gone", gone, true, tr(t()->trashScreenNoLongerInSystemTrash()), "snackbar", 0, {}, {}},
       {"drive not connected", notConnected, true, {}, {}, 0, "trash.driveMissing", {}},
-      {"failure: its snackbar, then the listing", broken, false, tr(t()->trashScreenActionFailed()), "snackbar", 0, {},
+      {"failure: its snackbar, then the listing",
+       broken,
+       false,
+       tr(t()->trashScreenActionFailed()),
+       "snackbar",
+       0,
+       {},
        "snackbar"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     fakes_ = std::make_unique<testing::FakeAppServices>();
-    fakes_->trashFake.entries = {entry("a1", c.inSystemTrash, QStringLiteral("/media/kim/Archive/a1.jpg")), entry("b2")};
+    fakes_->trashFake.entries = {entry("a1", c.inSystemTrash, QStringLiteral("/media/kim/Archive/a1.jpg")),
+                                 entry("b2")};
     fakes_->trashFake.restoreFailure = c.restoreFailure;
     open();
     // The snackbar comes only after a listing: record what each listing left.
@@ -302,14 +315,13 @@ TEST_F(TrashScreenTest, RestoreOutcomes) {
     clickRestore(0);
     ASSERT_EQ(listings.size(), 1u);
     EXPECT_EQ(listings.back().second, c.beforeListing);
-    EXPECT_EQ(listings.back().first,
-              c.restoreFailure ? QStringList({"a1", "b2"}) : QStringList({"b2"}));
+    EXPECT_EQ(listings.back().first, c.restoreFailure ? QStringList({"a1", "b2"}) : QStringList({"b2"}));
     EXPECT_EQ(snackbarText(), c.snackbar);
     EXPECT_EQ(snackbarName(), c.snackbarName);
     EXPECT_EQ(counted(UsageCounter::trashRestored), c.restoredCount);
     if (!c.dialog.isEmpty()) {
-      EXPECT_EQ(dialogBody(c.dialog),
-                tr(t()->trashRestoreDriveMissingTitle()) + "|" + tr(t()->trashRestoreDriveMissingBodySystem("Archive")));
+      EXPECT_EQ(dialogBody(c.dialog), tr(t()->trashRestoreDriveMissingTitle()) + "|" +
+                                          tr(t()->trashRestoreDriveMissingBodySystem("Archive")));
       EXPECT_NE(find("trash.drive.cancel"), nullptr);
       EXPECT_EQ(find("trash.restoreToFolder"), nullptr);
       click("trash.drive.cancel");
@@ -426,7 +438,8 @@ TEST_F(TrashScreenFrontTest, ARestoreWaitsForTheRunningActionsLock) {
 
 TEST_F(TrashScreenFrontTest, RestoringIntoAFolderThatHoldsTheNameAddsANumber) {
   library_.entries = {entry("a1", false, QStringLiteral("/media/kim/Backup/Holiday.jpg"), 64)};
-  testing::awaitTask(drives_.add({{QStringLiteral("a1"), QStringLiteral("/media/kim/Backup-not-mounted"), std::nullopt}}));
+  testing::awaitTask(
+      drives_.add({{QStringLiteral("a1"), QStringLiteral("/media/kim/Backup-not-mounted"), std::nullopt}}));
   QTemporaryDir folder;
   QFile taken(folder.filePath(QStringLiteral("Holiday.jpg")));
   ASSERT_TRUE(taken.open(QIODevice::WriteOnly));

@@ -18,18 +18,25 @@ QStringList headings(const std::vector<LicenceEntry>& entries) {
 
 TEST(OpenSourceNoticesTest, TheLibrarysComponentsInTheirFixedOrderWithTheirTexts) {
   const std::vector<LicenceEntry> entries = kernelLibLicenseEntries();
-  EXPECT_EQ(headings(entries),
-            (QStringList{"SQLite", "BLAKE3", "ONNX Runtime", "ONNX Runtime third-party components",
-                         "MobileNetV2 (ImageNet weights)", "libjpeg-turbo", "libpng", "LibTIFF", "libwebp", "libheif",
-                         "oneTBB", "OpenBLAS", "nlohmann/json", "ICU"}));
+  EXPECT_EQ(headings(entries), (QStringList{"SQLite", "BLAKE3", "ONNX Runtime", "ONNX Runtime third-party components",
+                                            "MobileNetV2 (ImageNet weights)", "libjpeg-turbo", "libpng", "LibTIFF",
+                                            "libwebp", "libheif", "oneTBB", "OpenBLAS", "nlohmann/json", "ICU"}));
   const struct {
     int entry;
     const char* says;
   } facts[] = {
-      {0, "public domain"},        {1, "Apache License"},           {2, "Microsoft Corporation"},
-      {4, "Apache License"},       {5, "Independent JPEG Group"},   {6, "PNG Reference Library"},
-      {7, "Sam Leffler"},          {8, "Google Inc."},              {9, "struktur AG"},
-      {10, "Intel Corporation"},   {11, "The OpenBLAS Project"},    {12, "Niels Lohmann"},
+      {0, "public domain"},
+      {1, "Apache License"},
+      {2, "Microsoft Corporation"},
+      {4, "Apache License"},
+      {5, "Independent JPEG Group"},
+      {6, "PNG Reference Library"},
+      {7, "Sam Leffler"},
+      {8, "Google Inc."},
+      {9, "struktur AG"},
+      {10, "Intel Corporation"},
+      {11, "The OpenBLAS Project"},
+      {12, "Niels Lohmann"},
       {13, "Unicode, Inc."},
   };
   for (const auto& fact : facts) {

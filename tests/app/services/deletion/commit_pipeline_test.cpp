@@ -178,8 +178,8 @@ TEST_F(CommitPipelineTest, RefusalsAndUnavailableCopiesStayPending) {
 
 TEST_F(CommitPipelineTest, AFailureOnTheThirdOfFiveLeavesTwoCommittedAndTheRestPending) {
   awaitTask(app::DiagnosticsLog::instance().init());
-  const std::vector<bridge::PhotoDto> photos{kHome, kExternal, photoAt(7, "/home/user/e.jpg"), photoAt(8, "/media/ext/f.jpg"),
-                                             photoAt(9, "/home/user/g.jpg")};
+  const std::vector<bridge::PhotoDto> photos{kHome, kExternal, photoAt(7, "/home/user/e.jpg"),
+                                             photoAt(8, "/media/ext/f.jpg"), photoAt(9, "/home/user/g.jpg")};
   open(photos);
   services.commitFake.failMoveAt = 3;
   try {
@@ -233,7 +233,8 @@ TEST_F(CommitPipelineTest, UsageOfACommitByTab) {
   bridge::ScanSummaryDto summary;
   const bridge::PhotoDto a = photoAt(1, "/home/user/a.jpg", 100), b = photoAt(2, "/home/user/b.jpg", 200),
                          c = photoAt(3, "/home/user/c.jpg", 300), d = photoAt(4, "/home/user/d.jpg", 400);
-  summary.groups = {exactGroup(1, {a, photoAt(11, "/home/user/x.jpg")}), similarGroup(2, {b, photoAt(12, "/home/user/y.jpg")})};
+  summary.groups = {exactGroup(1, {a, photoAt(11, "/home/user/x.jpg")}),
+                    similarGroup(2, {b, photoAt(12, "/home/user/y.jpg")})};
   summary.screenshots = {c};
   summary.ungrouped = {d};
   open({a, b, c, d}, summary);
@@ -251,13 +252,14 @@ TEST_F(CommitPipelineTest, UsageOfACommitByTab) {
 
 TEST_F(CommitPipelineTest, CategoriesOfQueuedPhotos) {
   bridge::ScanSummaryDto summary;
-  const bridge::PhotoDto a = photoAt(1, "/a.jpg"), b = photoAt(2, "/b.jpg"), c = photoAt(3, "/c.jpg"), d = photoAt(4, "/d.jpg"),
-                         e = photoAt(5, "/e.jpg");
+  const bridge::PhotoDto a = photoAt(1, "/a.jpg"), b = photoAt(2, "/b.jpg"), c = photoAt(3, "/c.jpg"),
+                         d = photoAt(4, "/d.jpg"), e = photoAt(5, "/e.jpg");
   summary.groups = {similarGroup(2, {a, b}), exactGroup(1, {a, e})};
   summary.screenshots = {c, b};
   summary.unusable = {d};
   open({a, b, c, d, e}, summary);
-  EXPECT_EQ(pipeline->categoryLabel(a), "Exact duplicates / everything else") << "an exact group wins over a similar one";
+  EXPECT_EQ(pipeline->categoryLabel(a), "Exact duplicates / everything else")
+      << "an exact group wins over a similar one";
   EXPECT_EQ(pipeline->categoryLabel(b), "Similar group");
   EXPECT_EQ(pipeline->categoryLabel(c), "Screenshots");
   EXPECT_EQ(pipeline->categoryLabel(d), "Low quality");

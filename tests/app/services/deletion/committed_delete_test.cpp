@@ -6,8 +6,8 @@
 
 #include <QTemporaryDir>
 
-#include "services/system/app_support_root.h"
 #include "services/photos/photo_origin.h"
+#include "services/system/app_support_root.h"
 
 namespace tovrin::app {
 namespace {
@@ -22,7 +22,8 @@ TEST(DeleteKindForTest, PathsOfTheExportCacheGoThroughTheLibrary) {
     PhotoOrigin origin;
     DeleteKind kind;
   } cases[] = {
-      {"an export-cache copy", cache + QStringLiteral("ABC_0001.jpg"), PhotoOrigin::applePhotos, DeleteKind::appleLibrary},
+      {"an export-cache copy", cache + QStringLiteral("ABC_0001.jpg"), PhotoOrigin::applePhotos,
+       DeleteKind::appleLibrary},
       {"a plain file", QStringLiteral("/home/anna/Pictures/IMG_1.jpg"), PhotoOrigin::file, DeleteKind::tovrinTrash},
       {"a file in a folder below the cache", cache + QStringLiteral("deeper/ABC_0001.jpg"), PhotoOrigin::file,
        DeleteKind::tovrinTrash},

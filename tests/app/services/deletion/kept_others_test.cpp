@@ -29,10 +29,14 @@ TEST(KeptOthersInGroupTest, KeptPhotosButTheKeeperInGroupOrder) {
     std::vector<std::int64_t> expected;
   } cases[] = {
       {"no decisions", 3, {}, {}},
-      {"the keeper marked keep is left out", 3,
-       {{3, PhotoAction::keep}, {9, PhotoAction::keep}, {7, PhotoAction::keep}}, {7, 9}},
-      {"deleted and undecided photos are left out", 7,
-       {{3, PhotoAction::delete_}, {5, PhotoAction::keep}, {11, PhotoAction::keep}}, {5, 11}},
+      {"the keeper marked keep is left out",
+       3,
+       {{3, PhotoAction::keep}, {9, PhotoAction::keep}, {7, PhotoAction::keep}},
+       {7, 9}},
+      {"deleted and undecided photos are left out",
+       7,
+       {{3, PhotoAction::delete_}, {5, PhotoAction::keep}, {11, PhotoAction::keep}},
+       {5, 11}},
       {"a decision of a photo outside the group is ignored", 7, {{42, PhotoAction::keep}}, {}},
   };
   for (const auto& c : cases) {

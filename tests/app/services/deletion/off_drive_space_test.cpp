@@ -9,8 +9,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include "services/trash/drive_check.h"
 #include "services/deletion/off_drive_commit.h"
+#include "services/trash/drive_check.h"
 #include "support/await_task.h"
 #include "support/fake_program_on_path.h"
 #include "support/fixed_environment.h"
@@ -67,7 +67,8 @@ TEST(TrashLocationTest, IsTheLibrarysDataFolder) {
     std::optional<QString> expected;
   } cases[] = {
       {"XDG_DATA_HOME", {{"XDG_DATA_HOME", "/data"}, {"HOME", "/home/anna"}}, QStringLiteral("/data/tovrin")},
-      {"a relative XDG_DATA_HOME is ignored", {{"XDG_DATA_HOME", "data"}, {"HOME", "/home/anna"}},
+      {"a relative XDG_DATA_HOME is ignored",
+       {{"XDG_DATA_HOME", "data"}, {"HOME", "/home/anna"}},
        QStringLiteral("/home/anna/.local/share/tovrin")},
       {"HOME alone", {{"HOME", "/home/anna"}}, QStringLiteral("/home/anna/.local/share/tovrin")},
       {"an empty HOME", {{"HOME", ""}}, std::nullopt},
@@ -82,14 +83,16 @@ TEST(TrashLocationTest, IsTheLibrarysDataFolder) {
 class FakeDrives {
  public:
   FakeDrives() {
-    df_.install("echo \"$1 $2\" >> '" + QFile::encodeName(df_.file("log")) + "'\n"
+    df_.install("echo \"$1 $2\" >> '" + QFile::encodeName(df_.file("log")) +
+                "'\n"
                 "case \"$2\" in\n"
                 "  /broken/*) exit 1 ;;\n"
                 "  /media/*) mount=$(printf '%s' \"$2\" | cut -d/ -f1-3) ;;\n"
                 "  *) mount=/ ;;\n"
                 "esac\n"
                 "echo 'Filesystem 1024-blocks Used Available Capacity Mounted on'\n"
-                "echo \"/dev/sdx 9999999 1 $(cat '" + QFile::encodeName(df_.file("free")) + "') 1% $mount\"\n");
+                "echo \"/dev/sdx 9999999 1 $(cat '" +
+                QFile::encodeName(df_.file("free")) + "') 1% $mount\"\n");
     findmnt_.install("echo \"$5\" >> '" + QFile::encodeName(findmnt_.file("log")) + "'\necho 1A2B\n");
     setFreeKib(0);
     QDir().mkpath(dataHome_.filePath(QStringLiteral("tovrin")));
@@ -153,8 +156,8 @@ TEST(PlanOffDriveSpaceTest, CountsThePhotosOffTheTrashVolume) {
       {"all on the trash's volume", {photo(1, "/home/anna/a.jpg"), photo(2, "/srv/b.jpg")}, 0, {}, true, "", 3},
       {"10 x 100 MiB against 2 GiB free", tenOnAnExternalDrive(), 2 * kGiB / 1024, idsOf(tenOnAnExternalDrive()), true,
        "Photo Drive", 3},
-      {"10 x 100 MiB against 1.9 GiB free", tenOnAnExternalDrive(), 19 * kGiB / 10 / 1024, idsOf(tenOnAnExternalDrive()),
-       false, "Photo Drive", 3},
+      {"10 x 100 MiB against 1.9 GiB free", tenOnAnExternalDrive(), 19 * kGiB / 10 / 1024,
+       idsOf(tenOnAnExternalDrive()), false, "Photo Drive", 3},
       {"three photos on two drives",
        {photo(1, "/media/usb/x/a.jpg"), photo(2, "/media/card/b.jpg"), photo(3, "/media/usb/c.jpg")},
        0,
@@ -162,8 +165,13 @@ TEST(PlanOffDriveSpaceTest, CountsThePhotosOffTheTrashVolume) {
        false,
        "usb, card",
        5},
-      {"an unprobed folder counts as the trash's volume", {photo(1, "/broken/a.jpg"), photo(2, "/broken/b.jpg")}, 0, {},
-       true, "", 2},
+      {"an unprobed folder counts as the trash's volume",
+       {photo(1, "/broken/a.jpg"), photo(2, "/broken/b.jpg")},
+       0,
+       {},
+       true,
+       "",
+       2},
   };
   for (const auto& c : cases) {
     FakeDrives drives;
@@ -183,7 +191,8 @@ TEST(PlanOffDriveSpaceTest, WithoutADataFolderThePlanIsEmptyAndNothingRuns) {
   const QMap<QString, QString> environments[] = {{}, {{"XDG_DATA_HOME", "relative"}}};
   for (const QMap<QString, QString>& variables : environments) {
     FakeDrives drives;
-    const OffDriveSpacePlan plan = awaitTask(planOffDriveSpace({photo(1, "/media/usb/a.jpg")}, FixedEnvironment(variables)));
+    const OffDriveSpacePlan plan =
+        awaitTask(planOffDriveSpace({photo(1, "/media/usb/a.jpg")}, FixedEnvironment(variables)));
     EXPECT_TRUE(plan.isEmpty()) << variables.size();
     EXPECT_TRUE(plan.fits()) << variables.size();
     EXPECT_TRUE(drives.dfCalls().isEmpty()) << variables.size();
@@ -208,7 +217,8 @@ struct Decision {
 Decision prepare(const FakeDrives& drives, const QList<bridge::PhotoDto>& photos,
                  std::optional<PermanentDeleteConsent> given, std::optional<PermanentDeleteConsent> answer) {
   Decision decision;
-  ConfirmOffDriveDelete confirm = [&decision, answer](OffDriveSpacePlan) -> QCoro::Task<std::optional<PermanentDeleteConsent>> {
+  ConfirmOffDriveDelete confirm = [&decision,
+                                   answer](OffDriveSpacePlan) -> QCoro::Task<std::optional<PermanentDeleteConsent>> {
     ++decision.confirmations;
     co_return answer;
   };
@@ -230,9 +240,21 @@ TEST(PrepareOffDriveCommitTest, FollowsTheConsentTheFitAndTheUsersAnswer) {
     QStringList identified;
   } cases[] = {
       {"full consent up front", 0, all, std::nullopt, false, all, 0, {}},
-      {"fits: each drive identified once", 2 * kGiB / 1024, std::nullopt, std::nullopt, false, std::nullopt, 0,
+      {"fits: each drive identified once",
+       2 * kGiB / 1024,
+       std::nullopt,
+       std::nullopt,
+       false,
+       std::nullopt,
+       0,
        {"/media/Photo Drive"}},
-      {"a consent missing one photo, fits", 2 * kGiB / 1024, missingOne, std::nullopt, false, std::nullopt, 0,
+      {"a consent missing one photo, fits",
+       2 * kGiB / 1024,
+       missingOne,
+       std::nullopt,
+       false,
+       std::nullopt,
+       0,
        {"/media/Photo Drive"}},
       {"a consent missing one photo, no room: asked", 0, missingOne, all, false, all, 1, {}},
       {"no room, the user stops", 0, std::nullopt, std::nullopt, true, std::nullopt, 1, {}},
@@ -263,9 +285,9 @@ TEST(PrepareOffDriveCommitTest, NothingOffTheTrashVolumeAsksNothing) {
 TEST(PrepareOffDriveCommitTest, ThreePhotosOnTwoDrivesIdentifyEachDriveOnce) {
   FakeDrives drives;
   drives.setFreeKib(100 * kGiB / 1024);
-  const Decision decision = prepare(
-      drives, {photo(1, "/media/usb/x/a.jpg"), photo(2, "/media/card/b.jpg"), photo(3, "/media/usb/c.jpg")},
-      std::nullopt, std::nullopt);
+  const Decision decision =
+      prepare(drives, {photo(1, "/media/usb/x/a.jpg"), photo(2, "/media/card/b.jpg"), photo(3, "/media/usb/c.jpg")},
+              std::nullopt, std::nullopt);
   EXPECT_EQ(drives.identified(), (QStringList{"/media/usb", "/media/card"}));
   EXPECT_EQ(decision.plan.identities.value("/media/card"), QStringLiteral("uuid:1A2B"));
 }

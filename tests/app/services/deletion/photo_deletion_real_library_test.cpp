@@ -52,7 +52,9 @@ class PhotoDeletionRealLibraryTest : public testing::LogHomeTest {
     return photo;
   }
   QString plainPhoto() const { return inDataHome(QStringLiteral("Pictures/a.jpg")); }
-  QString cacheCopy() const { return AppSupportRoot::platformFolder() + QStringLiteral("/photos_cache/library/ASSET1_0.jpg"); }
+  QString cacheCopy() const {
+    return AppSupportRoot::platformFolder() + QStringLiteral("/photos_cache/library/ASSET1_0.jpg");
+  }
   QString homeTrash() const { return inDataHome(QStringLiteral("Trash")); }
   QString libraryFolder() const { return inDataHome(QStringLiteral("tovrin/Tovrin")); }
 

@@ -83,12 +83,15 @@ class AndroidUndoTest : public UndoCommittedDeletesTest {
     platform::MethodChannelRegistry::instance().setHandler(
         platform::channels::media_store::kName, [this](const platform::MethodCall& call, platform::MethodReply reply) {
           QList<qint64> ids;
-          for (const QVariant& id : call.arguments.toMap().value(QStringLiteral("ids")).toList()) ids.append(id.toLongLong());
+          for (const QVariant& id : call.arguments.toMap().value(QStringLiteral("ids")).toList())
+            ids.append(id.toLongLong());
           asked_.append(ids);
           reply.success(untrash_);
         });
   }
-  ~AndroidUndoTest() override { platform::MethodChannelRegistry::instance().setHandler(platform::channels::media_store::kName, {}); }
+  ~AndroidUndoTest() override {
+    platform::MethodChannelRegistry::instance().setHandler(platform::channels::media_store::kName, {});
+  }
 
   QList<QList<qint64>> asked_;
   bool untrash_ = true;

@@ -49,8 +49,9 @@ TEST_F(DiagnosticsBundleTest, ReportHoldsTheLogsIdentifiersAndAnUncleanPreviousS
   EXPECT_TRUE(report.startsWith("Tovrin diagnostics report\n=============================\n"));
   EXPECT_TRUE(report.contains("\nInstall id:    " + log_.installId() + "\n"));
   EXPECT_TRUE(report.contains("\nSession id:    " + log_.sessionId() + "\n"));
-  EXPECT_TRUE(report.contains("-- Previous session ended unexpectedly ------------------------\n"
-                              "sessionId: 0badf00d\nphase: scanning\nlastEvent: scan_start\n\n"));
+  EXPECT_TRUE(
+      report.contains("-- Previous session ended unexpectedly ------------------------\n"
+                      "sessionId: 0badf00d\nphase: scanning\nlastEvent: scan_start\n\n"));
   // The log file follows whole, after the breadcrumb's block, and ends the report.
   EXPECT_TRUE(report.endsWith("-- Log: tovrin.log ----------------------------\n" + text(currentLog()) + "\n\n"));
 }
@@ -64,11 +65,12 @@ TEST_F(DiagnosticsBundleTest, RotatedFileThatIsNotUtf8IsNamedAndTheCurrentFollow
   openLog();
 
   const QString report = awaitTask(DiagnosticsBundle::build(sources()));
-  EXPECT_TRUE(report.endsWith("-- Log: tovrin.1.log ----------------------------\n"
-                              "(could not be read: not valid UTF-8)\n"
-                              "\n"
-                              "-- Log: tovrin.log ----------------------------\n" +
-                              text(currentLog()) + "\n\n"));
+  EXPECT_TRUE(
+      report.endsWith("-- Log: tovrin.1.log ----------------------------\n"
+                      "(could not be read: not valid UTF-8)\n"
+                      "\n"
+                      "-- Log: tovrin.log ----------------------------\n" +
+                      text(currentLog()) + "\n\n"));
 }
 
 TEST_F(DiagnosticsBundleTest, SavingMakesMissingFoldersAndLogsOnlyAfterTheWrite) {
@@ -131,8 +133,9 @@ TEST_F(DiagnosticsBundleTest, LogThatNeverOpenedStagesInTheApplicationSupportFol
   EXPECT_EQ(QFileInfo(staged).absolutePath(), QDir(AppSupportRoot::platformFolder() + "/share").absolutePath());
   const QString report = text(staged);
   EXPECT_TRUE(report.contains("\nInstall id:    uninitialized\n"));
-  EXPECT_TRUE(report.endsWith("-- Log -------------------------------------------------------\n"
-                              "(no log entries recorded yet)\n"));
+  EXPECT_TRUE(
+      report.endsWith("-- Log -------------------------------------------------------\n"
+                      "(no log entries recorded yet)\n"));
 }
 
 }  // namespace

@@ -61,7 +61,7 @@ TEST_F(DiagnosticsLogTest, FirstRunMakesTheFolderAndIdsAndWritesTheHeaderThenThe
   EXPECT_EQ(header["ev"], "session_start");
   EXPECT_EQ(header["lvl"], "info");
   EXPECT_EQ(keysOf(header["f"]), (std::vector<std::string>{"version", "build", "commit", "os", "osVersion", "locale",
-                                                            "installId", "cores"}));
+                                                           "installId", "cores"}));
   EXPECT_EQ(header["f"]["os"], "linux");
   EXPECT_EQ(header["f"]["installId"], log.installId().toStdString());
   EXPECT_TRUE(header["f"]["cores"].is_number_integer());
@@ -170,8 +170,9 @@ TEST_F(DiagnosticsLogTest, ErrorsAlwaysHaveFieldsAndEmptyFieldsHaveNone) {
   EXPECT_EQ(lines[2]["lvl"], "error");
   EXPECT_EQ(lines[2]["f"], Json({{"errorType", "std::runtime_error"}, {"error", "boom"}}));
   EXPECT_EQ(lines[3]["lvl"], "warn");
-  EXPECT_EQ(lines[3]["f"],
-            Json({{"errorType", "std::runtime_error"}, {"error", "slow"}, {"stack", "#0 a | #1 b"}, {"where", "save"}}));
+  EXPECT_EQ(
+      lines[3]["f"],
+      Json({{"errorType", "std::runtime_error"}, {"error", "slow"}, {"stack", "#0 a | #1 b"}, {"where", "save"}}));
 }
 
 TEST_F(DiagnosticsLogTest, ClearOnAnOpenLogLeavesOneHeaderWithANewInstallIdAndTheSameSession) {

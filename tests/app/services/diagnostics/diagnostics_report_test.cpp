@@ -48,8 +48,8 @@ const QString kHeader = QStringLiteral(
 const QString kCurrentLog = QStringLiteral(
     "{\"ts\":\"2026-03-01T08:04:00.000Z\",\"lvl\":\"info\",\"sid\":\"0badf00d\",\"ev\":\"session_start\"}\n"
     "{\"ts\":\"2026-03-01T08:04:01.500Z\",\"lvl\":\"warn\",\"sid\":\"0badf00d\",\"ev\":\"scan_slow\"}\n");
-const QString kRotatedLog =
-    QStringLiteral("{\"ts\":\"2026-02-28T19:00:00.000Z\",\"lvl\":\"info\",\"sid\":\"c0ffee00\",\"ev\":\"session_end\"}\n");
+const QString kRotatedLog = QStringLiteral(
+    "{\"ts\":\"2026-02-28T19:00:00.000Z\",\"lvl\":\"info\",\"sid\":\"c0ffee00\",\"ev\":\"session_end\"}\n");
 
 TEST(DiagnosticsReportTest, GoldenReports) {
   const struct {
@@ -75,19 +75,21 @@ TEST(DiagnosticsReportTest, GoldenReports) {
       {"an unreadable breadcrumb",
        QList<std::pair<QString, QString>>{{"phase", "unknown"}, {"note", "breadcrumb unreadable"}},
        {{"tovrin.log", kCurrentLog, {}}},
-       kHeader + "-- Previous session ended unexpectedly ------------------------\n"
-                 "phase: unknown\n"
-                 "note: breadcrumb unreadable\n"
-                 "\n"
-                 "-- Log: tovrin.log ----------------------------\n" +
+       kHeader +
+           "-- Previous session ended unexpectedly ------------------------\n"
+           "phase: unknown\n"
+           "note: breadcrumb unreadable\n"
+           "\n"
+           "-- Log: tovrin.log ----------------------------\n" +
            kCurrentLog + "\n\n"},
       {"a file that is not UTF-8, then the next",
        std::nullopt,
        {{"tovrin.1.log", std::nullopt, "not valid UTF-8"}, {"tovrin.log", kCurrentLog, {}}},
-       kHeader + "-- Log: tovrin.1.log ----------------------------\n"
-                 "(could not be read: not valid UTF-8)\n"
-                 "\n"
-                 "-- Log: tovrin.log ----------------------------\n" +
+       kHeader +
+           "-- Log: tovrin.1.log ----------------------------\n"
+           "(could not be read: not valid UTF-8)\n"
+           "\n"
+           "-- Log: tovrin.log ----------------------------\n" +
            kCurrentLog + "\n\n"},
   };
   for (const auto& c : cases) {
@@ -107,7 +109,9 @@ TEST(DiagnosticsReportTest, ReadsLogFilesAsTheyStand) {
     bool create;
     LogFileText expected;
   } cases[] = {
-      {"UTF-8 with a four-byte character", "{\"f\":\"\xF0\x9F\x93\xB7 caf\xC3\xA9\"}\n", true,
+      {"UTF-8 with a four-byte character",
+       "{\"f\":\"\xF0\x9F\x93\xB7 caf\xC3\xA9\"}\n",
+       true,
        {"a.log", QStringLiteral("{\"f\":\"\U0001F4F7 caf\u00E9\"}\n"), {}}},
       {"a byte-order mark is kept", "\xEF\xBB\xBFx\n", true, {"b.log", QStringLiteral("\uFEFFx\n"), {}}},
       {"an empty file", "", true, {"c.log", QString(), {}}},
@@ -150,9 +154,9 @@ TEST(DiagnosticsReportTest, FileNameCarriesTheLocalDateAndTimeInAuckland) {
 }
 
 TEST(DiagnosticsReportTest, FileNameInAuckland) {
-  const testing::ChildTestRun run = testing::runTestsInChild(
-      QStringLiteral("DiagnosticsReportTest.FileNameCarriesTheLocalDateAndTimeInAuckland"),
-      {{QStringLiteral("TZ"), QStringLiteral("Pacific/Auckland")}});
+  const testing::ChildTestRun run =
+      testing::runTestsInChild(QStringLiteral("DiagnosticsReportTest.FileNameCarriesTheLocalDateAndTimeInAuckland"),
+                               {{QStringLiteral("TZ"), QStringLiteral("Pacific/Auckland")}});
   EXPECT_EQ(run.exitCode, 0) << run.output.toStdString();
   EXPECT_TRUE(run.output.contains(QLatin1String("[  PASSED  ] 1 test"))) << run.output.toStdString();
 }

@@ -8,9 +8,9 @@
 #include <system_error>
 
 #include "l10n/lookup.h"
-#include "utils/app_locale.h"
 #include "support/await_task.h"
 #include "support/log_home.h"
+#include "utils/app_locale.h"
 #include "utils/catalogue_text.h"
 
 namespace tovrin::app {

@@ -12,9 +12,9 @@
 
 #include "services/diagnostics/error_fields.h"
 #include "services/diagnostics/log_line.h"
+#include "support/log_home.h"
 #include "utils/code_points.h"
 #include "utils/utc_timestamp.h"
-#include "support/log_home.h"
 
 namespace tovrin::app {
 namespace {
@@ -91,8 +91,7 @@ TEST(LogLineTest, TextFieldsAreCutPast400CharactersWithoutSplittingOne) {
   for (const auto& testCase : cases) {
     const QByteArray line = lineOf({{"text", testCase.value}});
     EXPECT_TRUE(QByteArrayView(line).isValidUtf8()) << testCase.name;
-    EXPECT_EQ(QString::fromStdString(parsed(line)["f"]["text"].get<std::string>()), testCase.expected)
-        << testCase.name;
+    EXPECT_EQ(QString::fromStdString(parsed(line)["f"]["text"].get<std::string>()), testCase.expected) << testCase.name;
   }
   const LogFields cleaned = cleanLogFields({{"list", QVariantList(300, QStringLiteral("ab"))}});
   EXPECT_EQ(cleaned.first().second.toString().size(), 403);
@@ -137,9 +136,8 @@ TEST(LogLineTest, NumbersJsonCannotExpressGiveTheEncodeFailedLineWithTheTimeTake
   };
   for (const auto& testCase : cases) {
     int calls = 0;
-    const QByteArray line =
-        formatLogLine([&calls] { return QStringLiteral("time %1").arg(++calls); }, kHead,
-                      {{"ok", 1}, {"bad", testCase.value}});
+    const QByteArray line = formatLogLine([&calls] { return QStringLiteral("time %1").arg(++calls); }, kHead,
+                                          {{"ok", 1}, {"bad", testCase.value}});
     const Json json = parsed(line);
     EXPECT_EQ(keysOf(json), (std::vector<std::string>{"ts", "lvl", "sid", "ev", "f"})) << testCase.name;
     EXPECT_EQ(json["ts"], "time 2") << testCase.name;
@@ -165,7 +163,8 @@ TEST(ErrorFieldsTest, TypeTextStackThenTheCallersFieldsReplacingInPlace) {
   const TestFailure failure("disk full");
   const LogFields withStack = errorFields(failure, QStringLiteral("one\ntwo"), {{"where", "save"}});
   ASSERT_EQ(withStack.size(), 4);
-  EXPECT_EQ(withStack[0], (std::pair<QString, QVariant>{"errorType", "tovrin::app::(anonymous namespace)::TestFailure"}));
+  EXPECT_EQ(withStack[0],
+            (std::pair<QString, QVariant>{"errorType", "tovrin::app::(anonymous namespace)::TestFailure"}));
   EXPECT_EQ(withStack[1], (std::pair<QString, QVariant>{"error", "disk full"}));
   EXPECT_EQ(withStack[2], (std::pair<QString, QVariant>{"stack", "one | two"}));
   EXPECT_EQ(withStack[3], (std::pair<QString, QVariant>{"where", "save"}));
@@ -198,7 +197,8 @@ TEST(ErrorFieldsTest, StacksAreCondensedToTheirFirst24NonBlankLines) {
   for (const auto& testCase : cases) EXPECT_EQ(condenseStack(testCase.stack), testCase.expected) << testCase.name;
 
   // The condensed stack is a text field like any other: cut at 400 characters in the line.
-  const QString longStack = QStringLiteral("#0 tovrin::app::SomeScreen::onClicked() at some_screen.cpp:120\n").repeated(30);
+  const QString longStack =
+      QStringLiteral("#0 tovrin::app::SomeScreen::onClicked() at some_screen.cpp:120\n").repeated(30);
   const QString condensed = fieldValue(cleanLogFields({{"stack", condenseStack(longStack)}}), "stack").toString();
   EXPECT_EQ(condensed.size(), 403);
 }

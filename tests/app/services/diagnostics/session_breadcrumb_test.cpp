@@ -51,17 +51,13 @@ TEST_F(SessionBreadcrumbTest, ALeftOverFileIsReportedAndKeptAsPrevious) {
     std::optional<Json> warning;
   } cases[] = {
       {"no file: a clean end before", std::nullopt, std::nullopt, std::nullopt},
-      {"text that is not JSON",
-       QByteArray("{\"phase\": \"scann"),
+      {"text that is not JSON", QByteArray("{\"phase\": \"scann"),
        LogFields{{"phase", "unknown"}, {"note", "breadcrumb unreadable"}},
        Json{{"phase", "unknown"}, {"startedAt", nullptr}, {"version", nullptr}, {"lastEvent", nullptr}}},
-      {"bytes that are not UTF-8",
-       QByteArray("{\"phase\": \"\xFF\"}"),
+      {"bytes that are not UTF-8", QByteArray("{\"phase\": \"\xFF\"}"),
        LogFields{{"phase", "unknown"}, {"note", "breadcrumb unreadable"}},
        Json{{"phase", "unknown"}, {"startedAt", nullptr}, {"version", nullptr}, {"lastEvent", nullptr}}},
-      {"a JSON list",
-       QByteArray("[1, 2]"),
-       std::nullopt,
+      {"a JSON list", QByteArray("[1, 2]"), std::nullopt,
        Json{{"phase", nullptr}, {"startedAt", nullptr}, {"version", nullptr}, {"lastEvent", nullptr}}},
       {"an object without version",
        QByteArray(R"({"sessionId":"0a1b2c3d","phase":"scanning","startedAt":"2026-03-01T08:05:09.042Z",)"
@@ -115,7 +111,7 @@ TEST_F(SessionBreadcrumbTest, EachPhaseRewritesTheRecordInItsKeyOrder) {
   crumb.setPhase(SessionPhase::reviewing, QStringLiteral("review_opened"));
   const Json withEvent = breadcrumb();
   EXPECT_EQ(keysOf(withEvent), (std::vector<std::string>{"sessionId", "installId", "phase", "startedAt", "updatedAt",
-                                                          "os", "osVersion", "lastEvent"}));
+                                                         "os", "osVersion", "lastEvent"}));
   EXPECT_EQ(withEvent["installId"], log_.installId().toStdString());
   EXPECT_EQ(withEvent["phase"], "reviewing");
   EXPECT_EQ(withEvent["os"], "linux");

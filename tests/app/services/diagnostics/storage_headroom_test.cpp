@@ -79,8 +79,9 @@ class StorageHeadroomTest : public testing::LogHomeTest {
 };
 
 const QByteArray kStatus = "Name:\ttovrin\nVmHWM:\t  307200 kB\nVmRSS:\t  103936 kB\n";
-const QByteArray kDf = "Filesystem 1024-blocks Used Available Capacity Mounted on\n"
-                       "/dev/sda2 976762584 500000000 10752000 98% /photos\n";
+const QByteArray kDf =
+    "Filesystem 1024-blocks Used Available Capacity Mounted on\n"
+    "/dev/sda2 976762584 500000000 10752000 98% /photos\n";
 
 TEST_F(StorageHeadroomTest, LogsFreeSpaceMemoryAndPowerInOrder) {
   const QList<Json> lines = storageLines(dfAnswer(0, kDf), kStatus);

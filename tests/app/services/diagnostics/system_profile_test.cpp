@@ -87,16 +87,23 @@ TEST(SystemProfileTest, PowerMapOverSysfs) {
         {"batterySaver", false},
         {"thermalState", "nominal"}}},
       {"no battery: only the thermal state",
-       [](const FakeSysfs& sysfs) { sysfs.writeSupply("AC", {{"type", "Mains"}, {"online", "1"}}); }, "serious",
+       [](const FakeSysfs& sysfs) {
+         sysfs.writeSupply("AC", {{"type", "Mains"}, {"online", "1"}});
+       },
+       "serious",
        {{"thermalState", "serious"}}},
       {"a mouse's battery is not the machine's",
        [](const FakeSysfs& sysfs) {
          sysfs.writeSupply("hidpp_battery_0",
                            {{"type", "Battery"}, {"scope", "Device"}, {"capacity", "20"}, {"status", "Discharging"}});
        },
-       "critical", {{"thermalState", "critical"}}},
+       "critical",
+       {{"thermalState", "critical"}}},
       {"an unreadable capacity: only the thermal state",
-       [](const FakeSysfs& sysfs) { sysfs.writeSupply("BAT0", {{"type", "Battery"}, {"status", "Charging"}}); }, "fair",
+       [](const FakeSysfs& sysfs) {
+         sysfs.writeSupply("BAT0", {{"type", "Battery"}, {"status", "Charging"}});
+       },
+       "fair",
        {{"thermalState", "fair"}}},
       {"no battery, no thermal host: nothing", [](const FakeSysfs&) {}, "", {}},
   };

@@ -13,8 +13,8 @@
 
 #include "l10n/lookup.h"
 #include "platform/clock.h"
-#include "services/notifications/dbus_notification_server.h"
 #include "services/diagnostics/diagnostics_log.h"
+#include "services/notifications/dbus_notification_server.h"
 #include "services/notifications/notifications.h"
 #include "support/await_task.h"
 #include "support/child_test_run.h"
@@ -64,8 +64,8 @@ class NotificationServiceMock {
 
   // Every call so far, in order.
   static QList<MockCall> calls() {
-    const QDBusMessage reply = QDBusConnection::sessionBus().call(
-        QDBusMessage::createMethodCall(kService, kPath, QStringLiteral("org.freedesktop.DBus.Mock"), QStringLiteral("GetCalls")));
+    const QDBusMessage reply = QDBusConnection::sessionBus().call(QDBusMessage::createMethodCall(
+        kService, kPath, QStringLiteral("org.freedesktop.DBus.Mock"), QStringLiteral("GetCalls")));
     QList<MockCall> calls;
     if (reply.type() != QDBusMessage::ReplyMessage) return calls;
     const QDBusArgument list = reply.arguments().value(0).value<QDBusArgument>();
@@ -172,11 +172,11 @@ TEST_F(SessionBusNotificationsTest, WithoutABusThePermissionIsNoneAndTheStartIsL
 
 TEST_F(SessionBusNotificationsTest, WithoutABusRunsInAChild) {
   if (testing::isTestChild()) GTEST_SKIP();
-  const testing::ChildTestRun run = testing::runTestsInChild(
-      QStringLiteral("SessionBusNotificationsTest.WithoutABusThePermission*"),
-      {{QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), std::nullopt},
-       {QStringLiteral("DISPLAY"), std::nullopt},
-       {QStringLiteral("XDG_RUNTIME_DIR"), std::nullopt}});
+  const testing::ChildTestRun run =
+      testing::runTestsInChild(QStringLiteral("SessionBusNotificationsTest.WithoutABusThePermission*"),
+                               {{QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), std::nullopt},
+                                {QStringLiteral("DISPLAY"), std::nullopt},
+                                {QStringLiteral("XDG_RUNTIME_DIR"), std::nullopt}});
   EXPECT_EQ(run.exitCode, 0) << run.output.toStdString();
 }
 

@@ -8,19 +8,19 @@
 #include <memory>
 
 #include "l10n/lookup.h"
-#include "utils/app_locale.h"
-#include "services/settings/app_settings.h"
 #include "services/diagnostics/diagnostics_log.h"
-#include "shell/navigator_key.h"
 #include "services/notifications/notifications.h"
-#include "services/settings/preferences.h"
 #include "services/notifications/tidy_reminder_store.h"
 #include "services/notifications/tidy_reminder_time.h"
+#include "services/settings/app_settings.h"
+#include "services/settings/preferences.h"
+#include "shell/navigator_key.h"
 #include "support/await_task.h"
 #include "support/child_test_run.h"
 #include "support/log_home.h"
 #include "support/manual_clock.h"
 #include "support/recording_notification_server.h"
+#include "utils/app_locale.h"
 
 namespace tovrin::app {
 namespace {

@@ -33,13 +33,15 @@ class CoachMarkControllerTest : public testing::PreferencesTest {
 
 TEST_F(CoachMarkControllerTest, NothingStoredEveryMarkSeenBeforeLoadAndUnseenAfter) {
   CoachMarkController controller;
-  for (const CoachMarkId mark : kCoachMarksInTourOrder) EXPECT_TRUE(controller.isSeen(mark)) << coachMarkName(mark).toStdString();
+  for (const CoachMarkId mark : kCoachMarksInTourOrder)
+    EXPECT_TRUE(controller.isSeen(mark)) << coachMarkName(mark).toStdString();
   EXPECT_FALSE(controller.loaded());
 
   awaitTask(controller.load());
   EXPECT_TRUE(controller.loaded());
   EXPECT_TRUE(controller.seen().isEmpty());
-  for (const CoachMarkId mark : kCoachMarksInTourOrder) EXPECT_FALSE(controller.isSeen(mark)) << coachMarkName(mark).toStdString();
+  for (const CoachMarkId mark : kCoachMarksInTourOrder)
+    EXPECT_FALSE(controller.isSeen(mark)) << coachMarkName(mark).toStdString();
 }
 
 TEST_F(CoachMarkControllerTest, LoadKeepsStoredNamesInOrderEachOnce) {
@@ -50,9 +52,11 @@ TEST_F(CoachMarkControllerTest, LoadKeepsStoredNamesInOrderEachOnce) {
   } cases[] = {
       {"empty list", R"({"coach_marks_seen": []})", {}},
       {"in stored order", R"({"coach_marks_seen": ["trashBadge", "swipeToDecide"]})", {"trashBadge", "swipeToDecide"}},
-      {"a repeat counts once, at its first place", R"({"coach_marks_seen": ["trashBadge", "swipeToDecide", "trashBadge"]})",
+      {"a repeat counts once, at its first place",
+       R"({"coach_marks_seen": ["trashBadge", "swipeToDecide", "trashBadge"]})",
        {"trashBadge", "swipeToDecide"}},
-      {"an unknown name is kept", R"({"coach_marks_seen": ["retiredMark", "keepOnlyThis"]})",
+      {"an unknown name is kept",
+       R"({"coach_marks_seen": ["retiredMark", "keepOnlyThis"]})",
        {"retiredMark", "keepOnlyThis"}},
       {"not a list", R"({"coach_marks_seen": "trashBadge"})", {}},
       {"not a list of texts", R"({"coach_marks_seen": ["trashBadge", 3]})", {}},

@@ -68,8 +68,13 @@ using AndroidMediaStoreTest = FakeMediaStore;
 
 TEST_F(AndroidMediaStoreTest, ReadsCreationDatesAndDefaults) {
   answers_[names::kQueryPhotos] = QVariantList{
-      QVariantMap{{"id", 1}, {"size", 10}, {"dateModified", 5}, {"dateTaken", qint64(1'700'000'000'000)},
-                  {"dateAdded", 3}, {"mimeType", "image/png"}, {"displayName", "a.png"}},
+      QVariantMap{{"id", 1},
+                  {"size", 10},
+                  {"dateModified", 5},
+                  {"dateTaken", qint64(1'700'000'000'000)},
+                  {"dateAdded", 3},
+                  {"mimeType", "image/png"},
+                  {"displayName", "a.png"}},
       QVariantMap{{"id", 2}, {"size", 10}, {"dateModified", 5}, {"dateAdded", 0}},
       QVariantMap{{"id", 3}, {"size", 10}, {"dateModified", 5}, {"dateTaken", 0}, {"dateAdded", 1}},
       QVariantMap{{"id", 4}, {"size", 10}, {"dateModified", 5}, {"dateTaken", null()}, {"dateAdded", null()}},
@@ -99,8 +104,9 @@ TEST_F(AndroidMediaStoreTest, NoCallForNoMimeTypesOrNoIds) {
 
 TEST_F(AndroidMediaStoreTest, MimeTypesAndExtensions) {
   AppSettings settings;
-  EXPECT_EQ(AndroidMediaStore::mimeTypesFor(settings),
-            (QStringList{"image/jpeg", "image/png", "image/heic", "image/heif", "image/tiff", "image/webp", "image/bmp"}));
+  EXPECT_EQ(
+      AndroidMediaStore::mimeTypesFor(settings),
+      (QStringList{"image/jpeg", "image/png", "image/heic", "image/heif", "image/tiff", "image/webp", "image/bmp"}));
   settings.enableJpeg = settings.enablePng = settings.enableTiff = settings.enableWebp = settings.enableBmp = false;
   EXPECT_EQ(AndroidMediaStore::mimeTypesFor(settings), (QStringList{"image/heic", "image/heif"}));
   const std::pair<QString, QString> table[] = {
@@ -142,7 +148,8 @@ TEST_F(AndroidMediaStoreTest, ExportCopiesOnlyMissingOrOtherLengthsAndPrunesAgai
   EXPECT_EQ(calls_[1].arguments.toMap().value("destPath"), folder + "/4_77.png");
   EXPECT_EQ(progress, (QList<std::pair<qint64, qint64>>{{0, 3}, {1, 3}, {2, 3}, {3, 3}}));
   EXPECT_EQ(written, (QStringList{folder + "/1_77.jpg", folder + "/2_77.jpg", folder + "/4_77.png"}));
-  EXPECT_EQ(QDir(folder).entryList(QDir::Files, QDir::Name), (QStringList{"1_77.jpg", "2_77.jpg", "3_77.bin", "4_77.png"}));
+  EXPECT_EQ(QDir(folder).entryList(QDir::Files, QDir::Name),
+            (QStringList{"1_77.jpg", "2_77.jpg", "3_77.bin", "4_77.png"}));
   EXPECT_TRUE(QFileInfo::exists(folder + "/sub/9_1.jpg"));
 }
 
@@ -186,8 +193,12 @@ TEST_F(AndroidMediaStoreTest, DisplayInfoDropsOneTrailingSlashAndAnEmptyFolder) 
 
 TEST_F(AndroidMediaStoreTest, TrashStateUntrashAndVolumes) {
   answers_[names::kQueryTrashState] = QVariantList{
-      QVariantMap{{"id", 5}, {"isTrashed", true}, {"dateExpires", 1'800'000'000}, {"volume", "external_primary"},
-                  {"volumeLabel", "Phone"}, {"displayName", "a.jpg"}},
+      QVariantMap{{"id", 5},
+                  {"isTrashed", true},
+                  {"dateExpires", 1'800'000'000},
+                  {"volume", "external_primary"},
+                  {"volumeLabel", "Phone"},
+                  {"displayName", "a.jpg"}},
       QVariantMap{{"id", 6}, {"isTrashed", null()}},
   };
   const QHash<qint64, MediaStoreTrashState> states = awaitTask(AndroidMediaStore::queryTrashState({5, 6}));
@@ -229,8 +240,10 @@ TEST_F(AndroidFolderLibraryTest, ExportAsksWithTheSettingsAndCopiesWhatDiffers) 
   settings.includeSubfolders = false;
   settings.enableHeic = false;
   QList<std::pair<qint64, qint64>> progress;
-  EXPECT_EQ(awaitTask(AndroidFolderLibraryApi::prepareFolderCache(
-                tree, settings, [&](qint64 done, qint64 total) { progress.append({done, total}); })),
+  EXPECT_EQ(awaitTask(AndroidFolderLibraryApi::prepareFolderCache(tree, settings,
+                                                                  [&](qint64 done, qint64 total) {
+                                                                    progress.append({done, total});
+                                                                  })),
             folder);
   EXPECT_EQ(methodsCalled(), (QStringList{names::kQueryFolderPhotos, names::kCopyFolderPhotoToFile}));
   const QVariantMap query = calls_[0].arguments.toMap();

@@ -10,9 +10,9 @@
 #include "platform/channel_names.h"
 #include "platform/method_channel_registry.h"
 #include "platform/platform_exception.h"
-#include "services/system/app_support_root.h"
-#include "services/photos/apple_photo_library.h"
 #include "services/deletion/committed_delete.h"
+#include "services/photos/apple_photo_library.h"
+#include "services/system/app_support_root.h"
 #include "support/await_task.h"
 #include "support/fixed_environment.h"
 
@@ -30,7 +30,8 @@ TEST(FileNameFromFilesystemPathTest, ShortensTheFolderInsideHome) {
     QString path;
     std::optional<QString> folder;
   } cases[] = {
-      {"inside home", QStringLiteral("/home/alice"), "/home/alice/Pictures/2023/a.jpg", QStringLiteral("~/Pictures/2023")},
+      {"inside home", QStringLiteral("/home/alice"), "/home/alice/Pictures/2023/a.jpg",
+       QStringLiteral("~/Pictures/2023")},
       {"home itself", QStringLiteral("/home/alice"), "/home/alice/a.jpg", QStringLiteral("~")},
       {"home written with a final slash", QStringLiteral("/home/alice/"), "/home/alice/a.jpg", QStringLiteral("~")},
       {"a longer name beside home", QStringLiteral("/home/al"), "/home/alice/a.jpg", QStringLiteral("/home/alice")},
@@ -131,7 +132,8 @@ TEST_F(OriginalNamesTest, PlainFilesAskNoHost) {
   const OriginalFileName outside = awaitTask(names_.resolve(QStringLiteral("/srv/photos/b.jpg")));
   EXPECT_EQ(home, (OriginalFileName{QStringLiteral("a.jpg"), QStringLiteral("~"), PhotoOrigin::file}));
   EXPECT_EQ(outside, (OriginalFileName{QStringLiteral("b.jpg"), QStringLiteral("/srv/photos"), PhotoOrigin::file}));
-  EXPECT_EQ(shownFileName(home, QStringLiteral("/home/alice/a.jpg"), QStringLiteral("fallback")), QStringLiteral("a.jpg"));
+  EXPECT_EQ(shownFileName(home, QStringLiteral("/home/alice/a.jpg"), QStringLiteral("fallback")),
+            QStringLiteral("a.jpg"));
   EXPECT_TRUE(calls_.isEmpty());
 }
 

@@ -87,16 +87,22 @@ TEST(PhotoDetailsTest, SizeFromTheHeaderElseFromTheDimensionTags) {
     ASSERT_TRUE(text.open(QIODevice::WriteOnly));
     text.write("not an image at all\n");
   }
-  writeExif(file("tags.exv"), [](Exiv2::ExifData& exif) {
-    cameraTags(exif);
-    exif["Exif.Photo.PixelXDimension"] = uint16_t(4000);
-    exif["Exif.Photo.PixelYDimension"] = Exiv2::URationalValue(Exiv2::URational(3001, 2));
-  }, /*exifOnly=*/true);
-  writeExif(file("zero.exv"), [](Exiv2::ExifData& exif) {
-    cameraTags(exif);
-    exif["Exif.Photo.PixelXDimension"] = Exiv2::URationalValue(Exiv2::URational(4000, 0));
-    exif["Exif.Photo.PixelYDimension"] = uint32_t(3000);
-  }, /*exifOnly=*/true);
+  writeExif(
+      file("tags.exv"),
+      [](Exiv2::ExifData& exif) {
+        cameraTags(exif);
+        exif["Exif.Photo.PixelXDimension"] = uint16_t(4000);
+        exif["Exif.Photo.PixelYDimension"] = Exiv2::URationalValue(Exiv2::URational(3001, 2));
+      },
+      /*exifOnly=*/true);
+  writeExif(
+      file("zero.exv"),
+      [](Exiv2::ExifData& exif) {
+        cameraTags(exif);
+        exif["Exif.Photo.PixelXDimension"] = Exiv2::URationalValue(Exiv2::URational(4000, 0));
+        exif["Exif.Photo.PixelYDimension"] = uint32_t(3000);
+      },
+      /*exifOnly=*/true);
 
   const struct {
     const char* name;

@@ -9,11 +9,11 @@
 #include <QTemporaryDir>
 #include <QTimeZone>
 
-#include "services/system/app_support_root.h"
 #include "services/photos/apple_photo_library.h"
 #include "services/photos/cloud_path_hints.h"
 #include "services/photos/library_listing.h"
 #include "services/photos/photo_cache_files.h"
+#include "services/system/app_support_root.h"
 #include "support/await_task.h"
 #include "support/child_test_run.h"
 #include "utils/reply_values.h"
@@ -130,9 +130,13 @@ TEST(MacosPhotoTest, ReadsTheHostsItemWithItsDefaults) {
   EXPECT_TRUE(bare.local);
   EXPECT_FALSE(bare.toListed().created.has_value());
 
-  const MacosPhoto full = MacosPhoto::fromMap({{"id", "B"}, {"filename", "b.png"}, {"uti", "public.png"},
-                                               {"size", qint64(5'000'000'000)}, {"created", 1'700'000'000},
-                                               {"modified", QVariant::fromValue(nullptr)}, {"local", false}});
+  const MacosPhoto full = MacosPhoto::fromMap({{"id", "B"},
+                                               {"filename", "b.png"},
+                                               {"uti", "public.png"},
+                                               {"size", qint64(5'000'000'000)},
+                                               {"created", 1'700'000'000},
+                                               {"modified", QVariant::fromValue(nullptr)},
+                                               {"local", false}});
   EXPECT_EQ(full.size, 5'000'000'000);
   EXPECT_EQ(full.created, 1'700'000'000);
   EXPECT_FALSE(full.local);
@@ -185,9 +189,9 @@ TEST(LibraryListingTest, PausesAtACloudPhotoOrFiveThousandPhotos) {
 TEST(LibraryListingTest, CountsAScopeWithItsCloudBytes) {
   const QDateTime in2023(QDate(2023, 5, 1), QTime(12, 0), Qt::LocalTime);
   const QDateTime in2021(QDate(2021, 5, 1), QTime(12, 0), Qt::LocalTime);
-  const LibraryListing listing({listed(true, 100, in2023), listed(false, 1000, in2023), listed(false, 7, in2021),
-                                listed(true, 5)},
-                               QDateTime(QDate(2024, 1, 10), QTime(9, 0), Qt::LocalTime));
+  const LibraryListing listing(
+      {listed(true, 100, in2023), listed(false, 1000, in2023), listed(false, 7, in2021), listed(true, 5)},
+      QDateTime(QDate(2024, 1, 10), QTime(9, 0), Qt::LocalTime));
   const ScopeCount year2023 = listing.countFor(ScanDates::year(2023));
   EXPECT_EQ(year2023.count, 2);
   EXPECT_EQ(year2023.onDeviceCount, 1);
@@ -223,8 +227,8 @@ TEST(LibraryListingTest, YearsAreLocalDistinctAndNewestFirstInZone) {
 TEST(LibraryListingTest, YearsInZonesWhereLocalAndUtcYearsDiffer) {
   for (const char* zone : {"Pacific/Auckland", "America/Los_Angeles"}) {
     SCOPED_TRACE(zone);
-    const testing::ChildTestRun run = testing::runTestsInChild(
-        QStringLiteral("LibraryListingTest.YearsAreLocal*"), {{QStringLiteral("TZ"), QString::fromLatin1(zone)}});
+    const testing::ChildTestRun run = testing::runTestsInChild(QStringLiteral("LibraryListingTest.YearsAreLocal*"),
+                                                               {{QStringLiteral("TZ"), QString::fromLatin1(zone)}});
     EXPECT_EQ(run.exitCode, 0) << run.output.toStdString();
   }
 }

@@ -7,9 +7,9 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDialog>
 #include <QFile>
 #include <QMap>
-#include <QDialog>
 #include <QPushButton>
 #include <QScreen>
 #include <QTemporaryDir>
@@ -17,10 +17,10 @@
 #include <QUrlQuery>
 
 #include "l10n/lookup.h"
-#include "utils/app_locale.h"
 #include "services/system/link_opener.h"
 #include "support/await_task.h"
 #include "support/fake_program_on_path.h"
+#include "utils/app_locale.h"
 
 namespace tovrin::app {
 namespace {
@@ -63,25 +63,40 @@ TEST(RateAppTest, AddressesInOrderUntilOneOpensElseTheLastIsNamed) {
     QList<QUrl> asked;
     QString message;
   } cases[] = {
-      {"the store scheme is not handled, the web address opens", RateStore::macAppStore,
-       {{"https", Answer::opens}}, {mac[0], mac[1]}, {}},
-      {"the store scheme throws, the web address opens", RateStore::macAppStore,
-       {{"macappstore", Answer::throws}, {"https", Answer::opens}}, {mac[0], mac[1]}, {}},
-      {"the store scheme opens: the web is not tried", RateStore::googlePlay,
-       {{"market", Answer::opens}, {"https", Answer::opens}}, {play[0]}, {}},
+      {"the store scheme is not handled, the web address opens",
+       RateStore::macAppStore,
+       {{"https", Answer::opens}},
+       {mac[0], mac[1]},
+       {}},
+      {"the store scheme throws, the web address opens",
+       RateStore::macAppStore,
+       {{"macappstore", Answer::throws}, {"https", Answer::opens}},
+       {mac[0], mac[1]},
+       {}},
+      {"the store scheme opens: the web is not tried",
+       RateStore::googlePlay,
+       {{"market", Answer::opens}, {"https", Answer::opens}},
+       {play[0]},
+       {}},
       {"neither handled: the web address is named", RateStore::macAppStore, {}, {mac[0], mac[1]}, macNamed},
-      {"both throw: the web address is named", RateStore::macAppStore,
-       {{"macappstore", Answer::throws}, {"https", Answer::throws}}, {mac[0], mac[1]}, macNamed},
+      {"both throw: the web address is named",
+       RateStore::macAppStore,
+       {{"macappstore", Answer::throws}, {"https", Answer::throws}},
+       {mac[0], mac[1]},
+       macNamed},
       {"one address, opened once", RateStore::appStore, {{"https", Answer::opens}}, {apple[0]}, {}},
-      {"one address not handled is named", RateStore::appStore, {}, {apple[0]},
+      {"one address not handled is named",
+       RateStore::appStore,
+       {},
+       {apple[0]},
        QStringLiteral("Couldn’t open ") + apple[0].toString()},
   };
   for (const auto& c : cases) {
     ScriptedOpener desktop{c.answers, {}};
     QStringList messages;
-    EXPECT_NO_THROW(awaitTask(rateApp(english, c.store, desktop.opener(),
-                                      [&](const QString& message) { messages.append(message); })))
-        << c.name;
+    EXPECT_NO_THROW(awaitTask(rateApp(english, c.store, desktop.opener(), [&](const QString& message) {
+      messages.append(message);
+    }))) << c.name;
     EXPECT_EQ(desktop.asked, c.asked) << c.name;
     EXPECT_EQ(messages, c.message.isEmpty() ? QStringList() : QStringList{c.message}) << c.name;
   }
@@ -97,8 +112,9 @@ TEST(RateAppTest, TheDesktopsOpenerMovesPastAStoreSchemeNothingHandles) {
   xdgOpen.install(testing::FakeProgramOnPath::recordingScript(record));
   const std::shared_ptr<const AppLocalizations> english = lookupAppLocalizations({"en", "", ""});
   QStringList messages;
-  awaitTask(rateApp(english, RateStore::macAppStore, [](QUrl url) { return openLinkOnDesktop(std::move(url)); },
-                    [&](const QString& message) { messages.append(message); }));
+  awaitTask(rateApp(
+      english, RateStore::macAppStore, [](QUrl url) { return openLinkOnDesktop(std::move(url)); },
+      [&](const QString& message) { messages.append(message); }));
   EXPECT_EQ(testing::FakeProgramOnPath::recordedArguments(record),
             QStringList{rateStoreUris(RateStore::macAppStore)[1].toString(QUrl::FullyEncoded)});
   EXPECT_TRUE(messages.isEmpty());
@@ -121,7 +137,8 @@ class ShareAppTest : public ::testing::Test {
 
   static QDialog* openDialog() {
     for (QWidget* widget : QApplication::topLevelWidgets()) {
-      if (widget->objectName() == QLatin1String("shareDialog") && widget->isVisible()) return qobject_cast<QDialog*>(widget);
+      if (widget->objectName() == QLatin1String("shareDialog") && widget->isVisible())
+        return qobject_cast<QDialog*>(widget);
     }
     return nullptr;
   }
@@ -131,9 +148,11 @@ class ShareAppTest : public ::testing::Test {
     QTest::mouseClick(control, Qt::LeftButton);
   }
 
-  const QString message_ = QStringLiteral(
-      "I’ve been cleaning up my photos with Tovrin. Keep the best shots, lose the rest. Get it for your phone or "
-      "computer: ") + downloadPageAddress();
+  const QString message_ =
+      QStringLiteral(
+          "I’ve been cleaning up my photos with Tovrin. Keep the best shots, lose the rest. Get it for your phone or "
+          "computer: ") +
+      downloadPageAddress();
   const QString subject_ = QStringLiteral("Tovrin: keep the best shots, lose the rest");
 };
 

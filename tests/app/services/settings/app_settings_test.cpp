@@ -28,14 +28,10 @@ TEST(AppSettingsThresholds, FollowTheirCurvesAndExtrapolateOutsideZeroToOne) {
     double blur, duplicate;
     double blurVariance, tight, loose, moderate, nearDuplicate;
   } cases[] = {
-      {0.0, 0.0, 15, 0.03, 0.15, 0.95, 0.98},
-      {0.2, 0.2, 48, 0.108, 0.302, 0.856, 0.924},
-      {0.5, 0.5, 75, 0.15, 0.38, 0.82, 0.90},
-      {0.8, 0.8, 102, 0.192, 0.458, 0.784, 0.876},
-      {0.9, 0.9, 141, 0.271, 0.554, 0.667, 0.788},
-      {1.0, 1.0, 180, 0.35, 0.65, 0.55, 0.70},
-      {-0.5, -0.5, -67.5, -0.165, -0.23, 1.185, 1.12},
-      {1.5, 1.5, 375, 0.745, 1.13, -0.035, 0.26},
+      {0.0, 0.0, 15, 0.03, 0.15, 0.95, 0.98},          {0.2, 0.2, 48, 0.108, 0.302, 0.856, 0.924},
+      {0.5, 0.5, 75, 0.15, 0.38, 0.82, 0.90},          {0.8, 0.8, 102, 0.192, 0.458, 0.784, 0.876},
+      {0.9, 0.9, 141, 0.271, 0.554, 0.667, 0.788},     {1.0, 1.0, 180, 0.35, 0.65, 0.55, 0.70},
+      {-0.5, -0.5, -67.5, -0.165, -0.23, 1.185, 1.12}, {1.5, 1.5, 375, 0.745, 1.13, -0.035, 0.26},
   };
   for (const auto& c : cases) {
     const AppSettings settings{.blurSensitivity = c.blur, .duplicateSensitivity = c.duplicate};
@@ -57,10 +53,9 @@ TEST(AppSettingsPresets, MatchAndSnapWithinTheToleranceInDoublePrecision) {
     std::optional<QString> preset;
     double snapped;
   } cases[] = {
-      {0.17, "low", 0.2},        {0.23, "low", 0.2},       {0.47, std::nullopt, 0.47},
-      {0.471, "balanced", 0.5},  {0.5, "balanced", 0.5},   {0.529, "balanced", 0.5},
-      {0.53, std::nullopt, 0.53}, {0.77, std::nullopt, 0.77}, {0.83, "high", 0.8},
-      {0.0, std::nullopt, 0.0},  {1.0, std::nullopt, 1.0}, {0.35, std::nullopt, 0.35},
+      {0.17, "low", 0.2},     {0.23, "low", 0.2},       {0.47, std::nullopt, 0.47}, {0.471, "balanced", 0.5},
+      {0.5, "balanced", 0.5}, {0.529, "balanced", 0.5}, {0.53, std::nullopt, 0.53}, {0.77, std::nullopt, 0.77},
+      {0.83, "high", 0.8},    {0.0, std::nullopt, 0.0}, {1.0, std::nullopt, 1.0},   {0.35, std::nullopt, 0.35},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(AppSettings::matchingPreset(c.value), c.preset) << c.value;
@@ -78,14 +73,12 @@ TEST(AppSettingsRecentLibraries, NewestFirstWithoutDuplicatesAtMostEight) {
   ASSERT_EQ(settings.recentLibraries.size(), 8);
 
   const AppSettings ninth = settings.withRecentLibrary("/photos/9");
-  EXPECT_EQ(ninth.recentLibraries,
-            (QStringList{"/photos/9", "/photos/8", "/photos/7", "/photos/6", "/photos/5", "/photos/4", "/photos/3",
-                         "/photos/2"}));
+  EXPECT_EQ(ninth.recentLibraries, (QStringList{"/photos/9", "/photos/8", "/photos/7", "/photos/6", "/photos/5",
+                                                "/photos/4", "/photos/3", "/photos/2"}));
 
   const AppSettings again = settings.withRecentLibrary("/photos/4");
-  EXPECT_EQ(again.recentLibraries,
-            (QStringList{"/photos/4", "/photos/8", "/photos/7", "/photos/6", "/photos/5", "/photos/3", "/photos/2",
-                         "/photos/1"}));
+  EXPECT_EQ(again.recentLibraries, (QStringList{"/photos/4", "/photos/8", "/photos/7", "/photos/6", "/photos/5",
+                                                "/photos/3", "/photos/2", "/photos/1"}));
   // Exact texts: another spelling of a folder is another entry.
   EXPECT_EQ(settings.withRecentLibrary("/photos/4/").recentLibraries.size(), 8);
   EXPECT_EQ(settings.withRecentLibrary("/photos/4/").recentLibraries.first(), "/photos/4/");
@@ -258,8 +251,8 @@ TEST_F(AppSettingsStoreTest, ScanOptionsPassKeepCountsAndChoicesOn) {
   }
   const AppSettings changed = everyFieldChanged();
   const bridge::ScanOptionsDto all = changed.toScanOptions();
-  EXPECT_FALSE(all.includeSubfolders || all.compareAcrossFolders || all.enableJpeg || all.enablePng ||
-               all.enableHeic || all.enableTiff || all.enableWebp || all.enableBmp || all.enableRaw);
+  EXPECT_FALSE(all.includeSubfolders || all.compareAcrossFolders || all.enableJpeg || all.enablePng || all.enableHeic ||
+               all.enableTiff || all.enableWebp || all.enableBmp || all.enableRaw);
   EXPECT_TRUE(all.showPreviouslyKeptPhotos);
 }
 

@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
-#include <QHash>
 #include <QFile>
+#include <QHash>
 
 #include "support/await_task.h"
 #include "support/fake_program_on_path.h"
@@ -35,8 +35,8 @@ TEST(ParseDfOutputTest, AvailableIsTheFieldBeforeTheCapacity) {
        kHeader + QStringLiteral("//nas/My Photos  976762584 512000000 464762584  53% /mnt/My 2 Photos 100%\n"),
        464762584LL * 1024},
       {"a header line alone", QString::fromLatin1(kHeader), std::nullopt},
-      {"blank lines around the data line", QStringLiteral("\n") + kHeader + QStringLiteral("\n  \n/dev/vda 10 4 6 40% /\n\n"),
-       6 * 1024},
+      {"blank lines around the data line",
+       QStringLiteral("\n") + kHeader + QStringLiteral("\n  \n/dev/vda 10 4 6 40% /\n\n"), 6 * 1024},
       {"a non-numeric column", kHeader + QStringLiteral("/dev/vda         264212084 32102228  lots      32% /\n"),
        std::nullopt},
       {"\"-\" for the capacity of a volume of size 0", kHeader + QStringLiteral("proc  0  0  0  - /proc\n"), 0},
@@ -92,14 +92,16 @@ TEST(FreeDiskSpaceTest, PathReachesDfAsOneArgumentNeverAsAnOption) {
     QString path;
     QString reaching;
   } cases[] = {
-      {"blanks and shell words", QStringLiteral("/home/anna/My $HOME `id`; *"), QStringLiteral("/home/anna/My $HOME `id`; *")},
+      {"blanks and shell words", QStringLiteral("/home/anna/My $HOME `id`; *"),
+       QStringLiteral("/home/anna/My $HOME `id`; *")},
       {"a leading hyphen", QStringLiteral("--total"), QStringLiteral("./--total")},
   };
   for (const auto& c : cases) {
     ASSERT_EQ(freeSpace(c.path), 6 * 1024) << c.name;
     QFile arguments(record);
     ASSERT_TRUE(arguments.open(QIODevice::ReadOnly)) << c.name;
-    EXPECT_EQ(QString::fromUtf8(arguments.readAll()), QStringLiteral("-Pk\n") + c.reaching + QLatin1Char('\n')) << c.name;
+    EXPECT_EQ(QString::fromUtf8(arguments.readAll()), QStringLiteral("-Pk\n") + c.reaching + QLatin1Char('\n'))
+        << c.name;
   }
 }
 
@@ -111,7 +113,6 @@ TEST(FreeDiskSpaceTest, HangingDfIsKilledAtItsLimitAndLeavesNothingBehind) {
   EXPECT_EQ(freeSpace(QStringLiteral("/")), std::nullopt);
   testing::FakeProgramOnPath::expectNoneAlive(pidFile);
 }
-
 
 // A df that answers from a table by path and records the order of its calls; a path outside
 // the table fails as a df that cannot be started.
@@ -126,7 +127,8 @@ class TableDf final : public platform::ProcessRunner {
     if (availableKib_.contains(path)) {
       result.outcome = platform::ProcessResult::Outcome::exited;
       result.exitCode = 0;
-      result.standardOutput = QByteArray(kHeader) + "/dev/x 100 1 " + QByteArray::number(availableKib_[path]) + " 1% /\n";
+      result.standardOutput =
+          QByteArray(kHeader) + "/dev/x 100 1 " + QByteArray::number(availableKib_[path]) + " 1% /\n";
     }
     co_return result;
   }
@@ -137,7 +139,8 @@ class TableDf final : public platform::ProcessRunner {
 };
 
 TEST(FreeDiskSpaceTest, ForPathsGivesTheSmallestValueAndSkipsFailures) {
-  const QHash<QString, qint64> volumes{{QStringLiteral("/a"), 300}, {QStringLiteral("/b"), 20}, {QStringLiteral("/c"), 0}};
+  const QHash<QString, qint64> volumes{
+      {QStringLiteral("/a"), 300}, {QStringLiteral("/b"), 20}, {QStringLiteral("/c"), 0}};
   const struct {
     const char* name;
     QStringList paths;

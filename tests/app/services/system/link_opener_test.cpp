@@ -108,8 +108,8 @@ TEST(OpenLinkOnDesktopTest, FilesAreNotLookedUpAndBadAddressesRunNothing) {
   EXPECT_FALSE(QFile::exists(record)) << "a file needs no scheme handler";
 
   runner.started.clear();
-  for (const QUrl& bad : {QUrl(QStringLiteral("example.org/page")), QUrl(QStringLiteral("http://exa mple.org")),
-                          QUrl()}) {
+  for (const QUrl& bad :
+       {QUrl(QStringLiteral("example.org/page")), QUrl(QStringLiteral("http://exa mple.org")), QUrl()}) {
     EXPECT_FALSE(awaitTask(openLinkOnDesktop(bad, runner))) << bad.toString().toStdString();
   }
   EXPECT_TRUE(runner.started.isEmpty());
@@ -132,8 +132,9 @@ TEST(OpenLinkOnDesktopTest, TheStartedProgramsReceiveTheirArgumentsWhole) {
   EXPECT_EQ(FakeProgramOnPath::recordedArguments(opened), QStringList{QStringLiteral("https://example.org/a%20b")});
   EXPECT_TRUE(awaitTask(composeMailOnDesktop(QStringLiteral("Report"), QStringLiteral("Line one\n\n'quoted' $HOME"),
                                              QStringLiteral("/tmp/report 1.txt"))));
-  EXPECT_EQ(FakeProgramOnPath::recordedArguments(mailed),
-            (QStringList{"--subject", "Report", "--body", "Line one\n\n'quoted' $HOME", "--attach", "/tmp/report 1.txt"}));
+  EXPECT_EQ(
+      FakeProgramOnPath::recordedArguments(mailed),
+      (QStringList{"--subject", "Report", "--body", "Line one\n\n'quoted' $HOME", "--attach", "/tmp/report 1.txt"}));
 }
 
 TEST(ComposeMailOnDesktopTest, NothingStartsWithoutAMailProgram) {

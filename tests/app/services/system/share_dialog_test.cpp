@@ -10,8 +10,8 @@
 #include <QTest>
 #include <QUrlQuery>
 
-#include "utils/app_locale.h"
 #include "support/fake_program_on_path.h"
+#include "utils/app_locale.h"
 
 namespace tovrin::app {
 namespace {

@@ -51,7 +51,8 @@ TEST_F(AndroidLibraryTrashStoreTest, AddingAStoredIdReplacesItAndMovesItToTheEnd
   EXPECT_FALSE(QFile::exists(path())) << "an empty add writes nothing";
   awaitTask(store_.add({record(1, "a.jpg"), record(2, "b.jpg", QStringLiteral("sdcard"))}));
   awaitTask(store_.add({record(1, "a-again.jpg")}));
-  EXPECT_EQ(store_.load(), (QList<AndroidTrashRecord>{record(2, "b.jpg", QStringLiteral("sdcard")), record(1, "a-again.jpg")}));
+  EXPECT_EQ(store_.load(),
+            (QList<AndroidTrashRecord>{record(2, "b.jpg", QStringLiteral("sdcard")), record(1, "a-again.jpg")}));
   EXPECT_TRUE(fileBytes().startsWith(R"({"version":1,"entries":[{"mediaStoreId":2,"photoId":102,"fileName":"b.jpg",)"
                                      R"("folder":"DCIM/Camera","trashedAtUnix":1700000000,"expiresAtUnix":1702592000,)"
                                      R"("thumbnailPath":null,"volume":"sdcard","volumeLabel":null})"))
@@ -60,8 +61,9 @@ TEST_F(AndroidLibraryTrashStoreTest, AddingAStoredIdReplacesItAndMovesItToTheEnd
 
 TEST_F(AndroidLibraryTrashStoreTest, RemovingUnknownIdsLeavesTheFileUntouched) {
   // Written in a layout of its own, so that any save would show.
-  const QByteArray written = "{ \"entries\": [ {\"mediaStoreId\": 7, \"photoId\": 1, \"fileName\": \"x.jpg\", "
-                             "\"trashedAtUnix\": 5} ], \"version\": 1 }\n";
+  const QByteArray written =
+      "{ \"entries\": [ {\"mediaStoreId\": 7, \"photoId\": 1, \"fileName\": \"x.jpg\", "
+      "\"trashedAtUnix\": 5} ], \"version\": 1 }\n";
   writeFile(written);
   awaitTask(store_.remove({8, 9}));
   awaitTask(store_.remove({}));
@@ -81,10 +83,14 @@ TEST_F(AndroidLibraryTrashStoreTest, OneBadEntryMakesTheWholeFileEmpty) {
   } cases[] = {
       {"optional keys missing", "{\"entries\":[" + good + "]}", 1},
       {"no entries", "{\"version\":1}", 0},
-      {"a missing required key", "{\"entries\":[" + good + R"(,{"mediaStoreId":1,"photoId":2,"fileName":"b.jpg"}]})", 0},
-      {"a text where a number belongs", "{\"entries\":[" + good + R"(,{"mediaStoreId":"1","photoId":2,"fileName":"b","trashedAtUnix":3}]})", 0},
-      {"a fraction where a whole number belongs", "{\"entries\":[" + good + R"(,{"mediaStoreId":1.5,"photoId":2,"fileName":"b","trashedAtUnix":3}]})", 0},
-      {"a volume that is no text", "{\"entries\":[" + good + R"(,{"mediaStoreId":1,"photoId":2,"fileName":"b","trashedAtUnix":3,"volume":4}]})", 0},
+      {"a missing required key", "{\"entries\":[" + good + R"(,{"mediaStoreId":1,"photoId":2,"fileName":"b.jpg"}]})",
+       0},
+      {"a text where a number belongs",
+       "{\"entries\":[" + good + R"(,{"mediaStoreId":"1","photoId":2,"fileName":"b","trashedAtUnix":3}]})", 0},
+      {"a fraction where a whole number belongs",
+       "{\"entries\":[" + good + R"(,{"mediaStoreId":1.5,"photoId":2,"fileName":"b","trashedAtUnix":3}]})", 0},
+      {"a volume that is no text",
+       "{\"entries\":[" + good + R"(,{"mediaStoreId":1,"photoId":2,"fileName":"b","trashedAtUnix":3,"volume":4}]})", 0},
       {"a null element", "{\"entries\":[" + good + ",null]}", 0},
       {"no JSON", "entries", 0},
   };

@@ -29,7 +29,9 @@ class RestoreToFolderTest : public ::testing::Test {
  protected:
   QString inFolder(const QString& name) const { return QDir(folder()).filePath(name); }
   QString folder() const { return root_.filePath(QStringLiteral("Restored")); }
-  QStringList folderEntries() const { return QDir(folder()).entryList(QDir::Files | QDir::System | QDir::NoDotAndDotDot, QDir::Name); }
+  QStringList folderEntries() const {
+    return QDir(folder()).entryList(QDir::Files | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+  }
 
   QString write(const QString& path, const QByteArray& bytes) const {
     QDir().mkpath(QFileInfo(path).absolutePath());
@@ -38,7 +40,9 @@ class RestoreToFolderTest : public ::testing::Test {
     file.write(bytes);
     return path;
   }
-  QString trashed(const QByteArray& bytes) const { return write(root_.filePath(QStringLiteral("trash/files/a1b2")), bytes); }
+  QString trashed(const QByteArray& bytes) const {
+    return write(root_.filePath(QStringLiteral("trash/files/a1b2")), bytes);
+  }
 
   QTemporaryDir root_;
 };
@@ -52,7 +56,9 @@ TEST_F(RestoreToFolderTest, CopyTakesTheFirstFreeNameAndLeavesExistingFilesAlone
   } cases[] = {
       {"free", {}, QStringLiteral("IMG_1.jpg"), QStringLiteral("IMG_1.jpg")},
       {"taken", {QStringLiteral("IMG_1.jpg")}, QStringLiteral("IMG_1.jpg"), QStringLiteral("IMG_1 (2).jpg")},
-      {"taken with (2)", {QStringLiteral("IMG_1.jpg"), QStringLiteral("IMG_1 (2).jpg")}, QStringLiteral("IMG_1.jpg"),
+      {"taken with (2)",
+       {QStringLiteral("IMG_1.jpg"), QStringLiteral("IMG_1 (2).jpg")},
+       QStringLiteral("IMG_1.jpg"),
        QStringLiteral("IMG_1 (3).jpg")},
       {"no extension", {QStringLiteral("scan")}, QStringLiteral("scan"), QStringLiteral("scan (2)")},
       {"only the last dot", {QStringLiteral("a.b.heic")}, QStringLiteral("a.b.heic"), QStringLiteral("a.b (2).heic")},
@@ -62,8 +68,10 @@ TEST_F(RestoreToFolderTest, CopyTakesTheFirstFreeNameAndLeavesExistingFilesAlone
     QDir(folder()).removeRecursively();
     QDir().mkpath(folder());
     for (const QString& name : c.existing) {
-      if (name.endsWith(QLatin1Char('/'))) QDir().mkpath(inFolder(name));
-      else write(inFolder(name), "existing");
+      if (name.endsWith(QLatin1Char('/')))
+        QDir().mkpath(inFolder(name));
+      else
+        write(inFolder(name), "existing");
     }
     const QString source = trashed("photo bytes");
     EXPECT_EQ(awaitTask(copyVerifiedToFolder(source, folder(), c.wanted)), inFolder(c.expected)) << c.name;
@@ -126,8 +134,9 @@ TEST_F(RestoreToFolderTest, CopyThatDoesNotVerifyLeavesNothing) {
 
 TEST_F(RestoreToFolderTest, MissingSourceRaisesAndLeavesNothing) {
   QDir().mkpath(folder());
-  EXPECT_THROW(awaitTask(copyVerifiedToFolder(root_.filePath(QStringLiteral("gone")), folder(), QStringLiteral("IMG_1.jpg"))),
-               RestoreFileError);
+  EXPECT_THROW(
+      awaitTask(copyVerifiedToFolder(root_.filePath(QStringLiteral("gone")), folder(), QStringLiteral("IMG_1.jpg"))),
+      RestoreFileError);
   EXPECT_EQ(folderEntries(), QStringList());
 }
 
@@ -138,7 +147,8 @@ TEST_F(RestoreToFolderTest, NameTakenByALinkIsNeverWrittenThrough) {
   const QString target = root_.filePath(QStringLiteral("elsewhere.jpg"));
   ASSERT_TRUE(QFile::link(target, inFolder(QStringLiteral("IMG_1.jpg"))));
   const QString source = trashed("photo bytes");
-  EXPECT_EQ(awaitTask(copyVerifiedToFolder(source, folder(), QStringLiteral("IMG_1.jpg"))), inFolder(QStringLiteral("IMG_1 (2).jpg")));
+  EXPECT_EQ(awaitTask(copyVerifiedToFolder(source, folder(), QStringLiteral("IMG_1.jpg"))),
+            inFolder(QStringLiteral("IMG_1 (2).jpg")));
   EXPECT_FALSE(QFileInfo::exists(target));
   EXPECT_EQ(QFileInfo(inFolder(QStringLiteral("IMG_1.jpg"))).symLinkTarget(), target);
 }
@@ -164,7 +174,8 @@ TEST_F(RestoreToFolderTest, SameBytesComparesWholeFilesChunkByChunk) {
     const QString b = write(root_.filePath(QStringLiteral("b")), c.b);
     EXPECT_EQ(sameBytes(a, b), c.expected) << c.name;
   }
-  EXPECT_THROW(sameBytes(root_.filePath(QStringLiteral("a")), root_.filePath(QStringLiteral("none"))), RestoreFileError);
+  EXPECT_THROW(sameBytes(root_.filePath(QStringLiteral("a")), root_.filePath(QStringLiteral("none"))),
+               RestoreFileError);
 }
 
 }  // namespace

@@ -28,9 +28,13 @@ TEST(SystemTrashOpenerTest, CommandOpensTheHomeTrashFilesOutsideTheStoreBuild) {
     std::optional<SystemTrashOpenCommand> expected;
   } cases[] = {
       {"HOME only", DistributionChannel::directDmg, {{"HOME", home}}, opening(home + "/.local/share/Trash/files")},
-      {"XDG_DATA_HOME", DistributionChannel::directDmg, {{"HOME", home}, {"XDG_DATA_HOME", "/data/anna"}},
+      {"XDG_DATA_HOME",
+       DistributionChannel::directDmg,
+       {{"HOME", home}, {"XDG_DATA_HOME", "/data/anna"}},
        opening("/data/anna/Trash/files")},
-      {"a relative XDG_DATA_HOME is ignored", DistributionChannel::directDmg, {{"HOME", home}, {"XDG_DATA_HOME", "data"}},
+      {"a relative XDG_DATA_HOME is ignored",
+       DistributionChannel::directDmg,
+       {{"HOME", home}, {"XDG_DATA_HOME", "data"}},
        opening(home + "/.local/share/Trash/files")},
       {"the store build", DistributionChannel::macAppStore, {{"HOME", home}}, std::nullopt},
       {"no HOME", DistributionChannel::directDmg, {{"XDG_DATA_HOME", "/data/anna"}}, std::nullopt},

@@ -5,11 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
-#include <sys/stat.h>
 
 #include "support/await_task.h"
 
@@ -42,7 +42,8 @@ class TrashDriveStoreTest : public ::testing::Test {
   QTemporaryDir folder_;
 };
 
-const TrashDriveRecord kPassport{QStringLiteral("e1"), QStringLiteral("/media/anna/Passport"), QStringLiteral("uuid:1A2B")};
+const TrashDriveRecord kPassport{QStringLiteral("e1"), QStringLiteral("/media/anna/Passport"),
+                                 QStringLiteral("uuid:1A2B")};
 const TrashDriveRecord kNas{QStringLiteral("e2"), QStringLiteral("/mnt/nas"), std::nullopt};
 
 TEST_F(TrashDriveStoreTest, ReaderTakesWholeFilesOnlyAndEveryFaultEmptiesIt) {
@@ -63,15 +64,22 @@ TEST_F(TrashDriveStoreTest, ReaderTakesWholeFilesOnlyAndEveryFaultEmptiesIt) {
        {kPassport, kNas}},
       {"identity missing", QByteArray(R"({"entries":[{"entryId":"e2","root":"/mnt/nas"}]})"), {kNas}},
       {"one entry without root empties the whole file",
-       QByteArray(R"({"entries":[{"entryId":"e1","root":"/media/anna/Passport","identity":"uuid:1A2B"},{"entryId":"e2"}]})"), {}},
+       QByteArray(
+           R"({"entries":[{"entryId":"e1","root":"/media/anna/Passport","identity":"uuid:1A2B"},{"entryId":"e2"}]})"),
+       {}},
       {"a null entry", QByteArray(R"({"entries":[{"entryId":"e2","root":"/mnt/nas"},null]})"), {}},
-      {"an identity that is a number", QByteArray(R"({"entries":[{"entryId":"e2","root":"/mnt/nas","identity":7}]})"), {}},
+      {"an identity that is a number",
+       QByteArray(R"({"entries":[{"entryId":"e2","root":"/mnt/nas","identity":7}]})"),
+       {}},
       {"repeated id keeps the first place with the later values",
-       QByteArray(R"({"entries":[{"entryId":"e2","root":"/old"},{"entryId":"e1","root":"/media/anna/Passport","identity":"uuid:1A2B"},)"
-                  R"({"entryId":"e2","root":"/mnt/nas","identity":null}]})"),
+       QByteArray(
+           R"({"entries":[{"entryId":"e2","root":"/old"},{"entryId":"e1","root":"/media/anna/Passport","identity":"uuid:1A2B"},)"
+           R"({"entryId":"e2","root":"/mnt/nas","identity":null}]})"),
        {kNas, kPassport}},
       {"other version and extra keys",
-       QByteArray(R"({"version":7,"note":"x","entries":[{"entryId":"e2","root":"/mnt/nas","identity":null,"size":3}]})"), {kNas}},
+       QByteArray(
+           R"({"version":7,"note":"x","entries":[{"entryId":"e2","root":"/mnt/nas","identity":null,"size":3}]})"),
+       {kNas}},
   };
   for (const auto& c : cases) {
     QFile::remove(path());

@@ -11,8 +11,8 @@
 #include <QTemporaryDir>
 #include <stdexcept>
 
-#include "services/system/app_support_root.h"
 #include "services/deletion/committed_delete.h"
+#include "services/system/app_support_root.h"
 #include "services/trash/trash_maintenance.h"
 #include "support/await_task.h"
 #include "support/fake_trash_library.h"
@@ -38,12 +38,21 @@ class TrashApiTest : public ::testing::Test {
   }
 
   TrashEntryDto plain(const std::string& id, qint64 trashedAt, bool inSystemTrash = false) const {
-    return {id, "/home/anna/Pictures/" + id + ".jpg", folder_.filePath(QString::fromStdString(id)).toStdString(), trashedAt,
-            std::nullopt, inSystemTrash};
+    return {id,
+            "/home/anna/Pictures/" + id + ".jpg",
+            folder_.filePath(QString::fromStdString(id)).toStdString(),
+            trashedAt,
+            std::nullopt,
+            inSystemTrash};
   }
   TrashEntryDto libraryCopy(const std::string& id) const {
-    return {id, folder_.filePath(QStringLiteral("support/photos_cache/library/%1_0.jpg").arg(QString::fromStdString(id))).toStdString(),
-            folder_.filePath(QString::fromStdString(id)).toStdString(), kNow, std::nullopt, false};
+    return {id,
+            folder_.filePath(QStringLiteral("support/photos_cache/library/%1_0.jpg").arg(QString::fromStdString(id)))
+                .toStdString(),
+            folder_.filePath(QString::fromStdString(id)).toStdString(),
+            kNow,
+            std::nullopt,
+            false};
   }
   AppSettings settingsWithDays(qint64 days) const {
     AppSettings settings;
@@ -70,7 +79,8 @@ class TrashApiTest : public ::testing::Test {
   testing::ManualClock clock_{QDateTime::fromSecsSinceEpoch(kNow, Qt::UTC)};
 };
 
-const TrashDriveRecord kRecord{QStringLiteral("e1"), QStringLiteral("/media/anna/Passport"), QStringLiteral("uuid:1A2B")};
+const TrashDriveRecord kRecord{QStringLiteral("e1"), QStringLiteral("/media/anna/Passport"),
+                               QStringLiteral("uuid:1A2B")};
 
 TEST_F(TrashApiTest, RestoreOutcomesForgetOrKeepTheDriveRecord) {
   const struct {
@@ -136,8 +146,10 @@ TEST_F(TrashApiTest, RestoreToFolderRemovesTheEntryOnlyAfterAVerifiedCopy) {
 TEST_F(TrashApiTest, DriveCheckAnswersOkWithoutARecordAndNamesTheDriveWithOne) {
   const TrashEntryDto entry = plain("e1", kNow);
   EXPECT_EQ(awaitTask(trash_.checkRestoreDrive(entry)), (RestoreDriveCheck{DriveCheck::ok, QString()}));
-  awaitTask(drives_.add({{QStringLiteral("e1"), folder_.filePath(QStringLiteral("Passport")), QStringLiteral("uuid:1A2B")}}));
-  EXPECT_EQ(awaitTask(trash_.checkRestoreDrive(entry)), (RestoreDriveCheck{DriveCheck::missing, QStringLiteral("Passport")}));
+  awaitTask(
+      drives_.add({{QStringLiteral("e1"), folder_.filePath(QStringLiteral("Passport")), QStringLiteral("uuid:1A2B")}}));
+  EXPECT_EQ(awaitTask(trash_.checkRestoreDrive(entry)),
+            (RestoreDriveCheck{DriveCheck::missing, QStringLiteral("Passport")}));
 }
 
 TEST_F(TrashApiTest, MaintenanceExpiresListedEntriesStrictlyBeforeTheCutoff) {
@@ -148,7 +160,8 @@ TEST_F(TrashApiTest, MaintenanceExpiresListedEntriesStrictlyBeforeTheCutoff) {
       plain("recent", kNow - 5),
   };
   EXPECT_EQ(maintain(30), 1);
-  EXPECT_EQ(idsLeft(), (QStringList{QStringLiteral("exactly30days"), QStringLiteral("oldInSystemTrash"), QStringLiteral("recent")}));
+  EXPECT_EQ(idsLeft(), (QStringList{QStringLiteral("exactly30days"), QStringLiteral("oldInSystemTrash"),
+                                    QStringLiteral("recent")}));
   EXPECT_EQ(library_.calls, (QStringList{QStringLiteral("list"), QStringLiteral("remove oneSecondMore")}));
 
   // A cutoff inside a second: now at .999 still compares whole seconds.

@@ -39,7 +39,8 @@ TEST(TrashIndexLockTest, ActionsRunInCallOrderEvenWhileTheFirstAwaits) {
   gate.open();
   EXPECT_EQ(awaitTask(std::move(second)), 2);
   EXPECT_EQ(awaitTask(std::move(first)), 1);
-  EXPECT_EQ(steps, (QStringList{QStringLiteral("first starts"), QStringLiteral("first ends"), QStringLiteral("second")}));
+  EXPECT_EQ(steps,
+            (QStringList{QStringLiteral("first starts"), QStringLiteral("first ends"), QStringLiteral("second")}));
   EXPECT_FALSE(lock.busy());
 }
 

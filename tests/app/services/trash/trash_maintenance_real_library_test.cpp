@@ -15,9 +15,9 @@
 #include <vector>
 
 #include "bridge_client/kernel_lib.h"
+#include "services/deletion/committed_delete.h"
 #include "services/system/app_support_root.h"
 #include "services/trash/bridge_trash_library.h"
-#include "services/deletion/committed_delete.h"
 #include "services/trash/trash_maintenance.h"
 #include "support/await_task.h"
 #include "support/manual_clock.h"
@@ -89,8 +89,9 @@ class TrashMaintenanceRealLibraryTest : public ::testing::Test {
         stored = trashFolder() + QLatin1Char('/') + QLatin1String(entry.id) + QStringLiteral(".jpg");
         writeFile(stored, "photo");
       }
-      objects << QStringLiteral("  {\n    \"id\": \"%1\",\n    \"original_path\": \"%2\",\n    \"trashed_path\": \"%3\",\n"
-                                "    \"trashed_at_unix\": %4,\n    \"kind\": \"%5\"\n  }")
+      objects << QStringLiteral(
+                     "  {\n    \"id\": \"%1\",\n    \"original_path\": \"%2\",\n    \"trashed_path\": \"%3\",\n"
+                     "    \"trashed_at_unix\": %4,\n    \"kind\": \"%5\"\n  }")
                      .arg(QLatin1String(entry.id), entry.originalPath, stored)
                      .arg(entry.trashedAt)
                      .arg(entry.inSystemTrash ? QStringLiteral("system") : QStringLiteral("tovrin"));
@@ -206,7 +207,8 @@ TEST_F(TrashMaintenanceRealLibraryTest, ClearsTheEntriesOfMovesCutShortAndKeepsR
       EXPECT_EQ(readFile(entries[i].originalPath), *c.inPlace) << "the file in place untouched";
     }
     if (c.trashed && !c.inSystemTrash) {
-      EXPECT_EQ(QFile::exists(entries[i].trashedPath), !c.cleared) << "a cleared entry's copy deleted, a kept one's kept";
+      EXPECT_EQ(QFile::exists(entries[i].trashedPath), !c.cleared)
+          << "a cleared entry's copy deleted, a kept one's kept";
     }
   }
 }

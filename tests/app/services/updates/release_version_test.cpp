@@ -30,8 +30,8 @@ TEST(ReleaseVersionTest, NewerFollowsNumbersThenPreReleaseThenBuild) {
       {"2.0.0-beta.1+2", "2.0.0-beta.1+1", true},
       {"3.0.0", "2.99.99", true},
       {"1.0.0", "1.0.0", false},
-      {"1.0.010", "1.0.9", true},  // leading zeros still count by value
-      {"18446744073709551616.0.0", "1.0.0", false},  // no number beyond 64 bits
+      {"1.0.010", "1.0.9", true},                                    // leading zeros still count by value
+      {"18446744073709551616.0.0", "1.0.0", false},                  // no number beyond 64 bits
       {"2.0.0-beta.00000000000000000000010", "2.0.0-beta.9", true},  // digit runs of any length
   };
   for (const auto& c : cases) {

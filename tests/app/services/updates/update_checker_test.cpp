@@ -10,14 +10,14 @@
 #include <QUrlQuery>
 #include <memory>
 
-#include "services/updates/release_version.h"
-#include "widgets/update_badge.h"
-#include "services/updates/update_checker.h"
-#include "widgets/update_prompt.h"
-#include "services/about/build_info.h"
 #include "app/packages/ui_kit/shown_view.h"
+#include "services/about/build_info.h"
+#include "services/updates/release_version.h"
+#include "services/updates/update_checker.h"
 #include "support/await_task.h"
 #include "support/loopback_http_server.h"
+#include "widgets/update_badge.h"
+#include "widgets/update_prompt.h"
 
 namespace tovrin::app {
 namespace {
@@ -29,8 +29,7 @@ using testing::ScriptedResponse;
 const QString kManifestPath = QStringLiteral("/app/updates/manifest.json");
 
 QByteArray manifestWith(const QByteArray& linuxRecord, const QByteArray& productName = "Tovrin") {
-  return R"({"schemaVersion":1,"id":"tovrin","productName":")" + productName + R"(","linux-x64":)" + linuxRecord +
-         "}";
+  return R"({"schemaVersion":1,"id":"tovrin","productName":")" + productName + R"(","linux-x64":)" + linuxRecord + "}";
 }
 
 ScriptedResponse jsonAnswer(const QByteArray& body) {
@@ -200,7 +199,8 @@ TEST(UpdateBadgeTest, ShownAndTakingSpaceOnlyWhileAnUpdateIsAvailable) {
   QWidget bar;
   auto* row = new QHBoxLayout(&bar);
   int pressed = 0;
-  auto* badge = new UpdateBadge(checking.checker, [&] { ++pressed; }, QStringLiteral("Update available"));
+  auto* badge = new UpdateBadge(
+      checking.checker, [&] { ++pressed; }, QStringLiteral("Update available"));
   row->addWidget(badge);
   bar.show();
   EXPECT_FALSE(badge->isVisible());

@@ -4,8 +4,8 @@
 
 #include <stdexcept>
 
-#include "services/usage/usage.h"
 #include "services/diagnostics/friendly_error.h"
+#include "services/usage/usage.h"
 #include "usage_fixture.h"
 
 namespace tovrin::testing {

@@ -233,9 +233,12 @@ TEST_F(UsageSendTest, SamplePercentOfTheSwitch) {
     int64_t percent;
   };
   const Case cases[] = {
-      {R"({"daily":"on","samplePercent":"50"})", 0}, {R"({"daily":"on","samplePercent":33.6})", 34},
-      {R"({"daily":"on","samplePercent":150})", 100}, {R"({"daily":"on","samplePercent":-4})", 0},
-      {R"({"daily":"on"})", 100},                       {R"({"daily":"on","samplePercent":null})", 0},
+      {R"({"daily":"on","samplePercent":"50"})", 0},
+      {R"({"daily":"on","samplePercent":33.6})", 34},
+      {R"({"daily":"on","samplePercent":150})", 100},
+      {R"({"daily":"on","samplePercent":-4})", 0},
+      {R"({"daily":"on"})", 100},
+      {R"({"daily":"on","samplePercent":null})", 0},
   };
   server.answer(kDays, {503});
   for (const Case& c : cases) {

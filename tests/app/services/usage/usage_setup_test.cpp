@@ -4,12 +4,12 @@
 
 #include <cmath>
 
-#include "services/usage/usage_recorder.h"
+#include "app/services/usage/usage_fixture.h"
 #include "platform/channel_names.h"
 #include "services/usage/usage_changed_settings.h"
+#include "services/usage/usage_recorder.h"
 #include "services/usage/usage_scan_record.h"
 #include "services/usage/usage_setup.h"
-#include "app/services/usage/usage_fixture.h"
 #include "support/await_task.h"
 #include "support/fixed_environment.h"
 
@@ -97,10 +97,9 @@ TEST(UsageSetupTest, StoreBuildGateOpensOnlyForProduction) {
   for (const Case& c : cases) {
     platform::MethodChannelRegistry channels;
     if (c.answer) {
-      channels.setHandler(QString::fromLatin1(platform::channels::app_store_receipt::kName),
-                          [answer = *c.answer](const platform::MethodCall&, platform::MethodReply reply) {
-                            reply.success(answer);
-                          });
+      channels.setHandler(
+          QString::fromLatin1(platform::channels::app_store_receipt::kName),
+          [answer = *c.answer](const platform::MethodCall&, platform::MethodReply reply) { reply.success(answer); });
     }
     const FixedEnvironment environment =
         c.storeBuild ? FixedEnvironment({{"APP_SANDBOX_CONTAINER_ID", ""}}) : FixedEnvironment();
@@ -137,8 +136,8 @@ TEST(UsageScanRecordTest, ExactGroupOfThreeWithOneKeeper) {
   const UsageScanValues values = usageScanValues(summary, false);
   EXPECT_EQ(values.foundExact, 3);
   EXPECT_EQ(values.reclaimableBytes, 6'000'000);
-  EXPECT_EQ(values.foundSimilar + values.foundBursts + values.foundScreenshots + values.foundQuality + values.foundOther,
-            0);
+  EXPECT_EQ(
+      values.foundSimilar + values.foundBursts + values.foundScreenshots + values.foundQuality + values.foundOther, 0);
   EXPECT_EQ(values.tally.count(usage::FileKind::jpeg), 2);
   EXPECT_EQ(values.tally.count(usage::FileKind::heic), 1);
 }

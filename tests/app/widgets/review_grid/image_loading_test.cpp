@@ -4,12 +4,12 @@
 // remembered, and no decode on the UI thread while a grid scrolls.
 #include <gtest/gtest.h>
 
+#include <libheif/heif.h>
 #include <QBuffer>
 #include <QImageReader>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWheelEvent>
-#include <libheif/heif.h>
 
 #include "app/widgets/review_grid/review_grid_fixture.h"
 #include "widgets/review_grid/image_cache.h"
@@ -31,11 +31,13 @@ QByteArray jpegWithOrientation(const QImage& image, quint8 orientation) {
   QBuffer buffer(&jpeg);
   buffer.open(QIODevice::WriteOnly);
   image.save(&buffer, "JPG");
-  const char app1[] = {'\xFF', '\xE1', 0, 34, 'E', 'x', 'i', 'f', 0, 0,   // marker, length, "Exif"
-                       'I', 'I', 42, 0, 8, 0, 0, 0,                        // TIFF header
-                       1, 0,                                               // one entry
-                       0x12, 0x01, 3, 0, 1, 0, 0, 0, char(orientation), 0, 0, 0,  // Orientation
-                       0, 0, 0, 0};                                        // no next IFD
+  const char app1[] = {'\xFF', '\xE1', 0,  34, 'E', 'x', 'i', 'f', 0,
+                       0,                                         // marker, length, "Exif"
+                       'I',    'I',    42, 0,  8,   0,   0,   0,  // TIFF header
+                       1,      0,                                 // one entry
+                       0x12,   0x01,   3,  0,  1,   0,   0,   0,   char(orientation),
+                       0,      0,      0,       // Orientation
+                       0,      0,      0,  0};  // no next IFD
   return jpeg.left(2) + QByteArray(app1, sizeof app1) + jpeg.mid(2);
 }
 

@@ -47,10 +47,7 @@ TEST(PhotoDetailsContentTest, SummaryRowsOfPlainFiles) {
         {"Captured", "2024-03-07 09:05"}}},
       {"no capture time, no extension",
        photoAt("/home/anna/Pictures/scan"),
-       {{"File name", "scan"},
-        {"Path", "/home/anna/Pictures/scan"},
-        {"File size", "1.5 KB"},
-        {"Captured", "Unknown"}}},
+       {{"File name", "scan"}, {"Path", "/home/anna/Pictures/scan"}, {"File size", "1.5 KB"}, {"Captured", "Unknown"}}},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(app::photoSummaryRows(c.photo, app::PhotoOrigin::file, std::nullopt), c.rows) << c.name;

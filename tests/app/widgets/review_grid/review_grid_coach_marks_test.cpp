@@ -71,9 +71,7 @@ class ReviewGridCoachMarksTest : public ReviewGridTest {
     return QRectF(inViewport.translated(at)).adjusted(-6, -6, 6, 6);
   }
 
-  static void pressGotIt() {
-    QTest::mouseClick(manager().overlay()->callout()->gotItButton(), Qt::LeftButton);
-  }
+  static void pressGotIt() { QTest::mouseClick(manager().overlay()->callout()->gotItButton(), Qt::LeftButton); }
 
   static bool waitForShowing(std::optional<CoachMarkId> id) {
     for (int turn = 0; turn < 250 && manager().showingId() != id; ++turn) QTest::qWait(20);
@@ -100,7 +98,8 @@ TEST_F(ReviewGridCoachMarksTest, TheGroupedTabShowsItsTipsInTourOrderOnTheFirstC
 
   pressGotIt();
   ASSERT_TRUE(waitForShowing(CoachMarkId::keepOnlyThis));
-  EXPECT_EQ(manager().overlay()->hole(), holeAround(view, *view->partRect(firstGroup.front(), PhotoCardPart::keepOnly)));
+  EXPECT_EQ(manager().overlay()->hole(),
+            holeAround(view, *view->partRect(firstGroup.front(), PhotoCardPart::keepOnly)));
 
   pressGotIt();
   ASSERT_TRUE(waitForShowing(std::nullopt)) << "no photo is marked Keep: nothing to undo";

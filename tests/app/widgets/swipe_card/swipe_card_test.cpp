@@ -10,13 +10,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QtGui/qtestsupport_gui.h>
 #include <QApplication>
 #include <QMouseEvent>
 #include <QNativeGestureEvent>
 #include <QTemporaryDir>
 #include <QTouchEvent>
 #include <QWheelEvent>
-#include <QtGui/qtestsupport_gui.h>
 #include <cmath>
 
 #include "support/fakes/fake_library_client.h"
@@ -74,7 +74,8 @@ class SwipeCardTest : public ::testing::Test {
     card_ = new app::SwipeCard(photo, decision, library_, sources_, loader_, window_.get());
     card_->setGeometry(kCardGeometry);
     QObject::connect(card_, &app::SwipeCard::decided, [this](PhotoAction action) { decided_.push_back(action); });
-    QObject::connect(card_, &app::SwipeCard::clearRequested, [this](PhotoAction action) { cleared_.push_back(action); });
+    QObject::connect(card_, &app::SwipeCard::clearRequested,
+                     [this](PhotoAction action) { cleared_.push_back(action); });
     QObject::connect(card_, &app::SwipeCard::keepBlocked, [this] { ++keepBlocked_; });
     return *card_;
   }
