@@ -4,10 +4,11 @@
 // libjpeg reports errors by longjmp. Every setjmp below sits in a function
 // whose frame holds no C++ object with a destructor, and every C++ buffer
 // lives in a caller's frame, so the jump never skips a destructor.
+#include <csetjmp>
+#include <cstdio>  // jpeglib.h needs FILE and size_t declared first
+
 #include <jerror.h>
 #include <jpeglib.h>
-#include <csetjmp>
-#include <cstdio>
 
 #include <algorithm>
 #include <cstring>
