@@ -6,26 +6,41 @@
 
 #include "services/settings/preferences.h"
 #include "services/settings/preferences_store.h"
+#include "services/settings/rejected_settings_log.h"
+#include "services/settings/settings_ranges.h"
 
 namespace tovrin::app {
 
 namespace {
 
-// One setting: its preference key, its member and the member of a change to it.
+namespace ranges = settings_ranges;
+
+// One setting: its preference key, its member, the member of a change to it and, for a
+// setting with a range, the test a stored value must pass (none: any value of the type).
 template <typename T>
 struct Field {
   const char* key;
   T AppSettings::*member;
   std::optional<T> AppSettingsChanges::*change;
+  bool (*accepts)(const T&) = nullptr;
 };
+
+template <auto inRange, typename T>
+bool accepted(const T& value) {
+  return inRange(value);
+}
+constexpr auto kSensitivity = &accepted<ranges::isSensitivity, double>;
+constexpr auto kKeepCount = &accepted<ranges::isKeepCount, qint64>;
+constexpr auto kTrashDays = &accepted<ranges::isAutoEmptyTrashDays, qint64>;
 
 // Every setting, in declaration order.
 const auto kFields = std::make_tuple(
     Field<QStringList>{"recent_libraries", &AppSettings::recentLibraries, &AppSettingsChanges::recentLibraries},
     Field<QStringList>{"last_scan_roots", &AppSettings::lastScanRoots, &AppSettingsChanges::lastScanRoots},
-    Field<double>{"blur_sensitivity", &AppSettings::blurSensitivity, &AppSettingsChanges::blurSensitivity},
+    Field<double>{"blur_sensitivity", &AppSettings::blurSensitivity, &AppSettingsChanges::blurSensitivity,
+                  kSensitivity},
     Field<double>{"duplicate_sensitivity", &AppSettings::duplicateSensitivity,
-                  &AppSettingsChanges::duplicateSensitivity},
+                  &AppSettingsChanges::duplicateSensitivity, kSensitivity},
     Field<bool>{"include_subfolders", &AppSettings::includeSubfolders, &AppSettingsChanges::includeSubfolders},
     Field<bool>{"compare_across_folders", &AppSettings::compareAcrossFolders,
                 &AppSettingsChanges::compareAcrossFolders},
@@ -42,10 +57,11 @@ const auto kFields = std::make_tuple(
     Field<bool>{"show_previously_kept_photos", &AppSettings::showPreviouslyKeptPhotos,
                 &AppSettingsChanges::showPreviouslyKeptPhotos},
     Field<QString>{"scan_dates", &AppSettings::scanDates, &AppSettingsChanges::scanDates},
-    Field<qint64>{"keep_count_small", &AppSettings::keepCountSmall, &AppSettingsChanges::keepCountSmall},
-    Field<qint64>{"keep_count_medium", &AppSettings::keepCountMedium, &AppSettingsChanges::keepCountMedium},
-    Field<qint64>{"keep_count_large", &AppSettings::keepCountLarge, &AppSettingsChanges::keepCountLarge},
-    Field<qint64>{"auto_empty_trash_days", &AppSettings::autoEmptyTrashDays, &AppSettingsChanges::autoEmptyTrashDays},
+    Field<qint64>{"keep_count_small", &AppSettings::keepCountSmall, &AppSettingsChanges::keepCountSmall, kKeepCount},
+    Field<qint64>{"keep_count_medium", &AppSettings::keepCountMedium, &AppSettingsChanges::keepCountMedium, kKeepCount},
+    Field<qint64>{"keep_count_large", &AppSettings::keepCountLarge, &AppSettingsChanges::keepCountLarge, kKeepCount},
+    Field<qint64>{"auto_empty_trash_days", &AppSettings::autoEmptyTrashDays, &AppSettingsChanges::autoEmptyTrashDays,
+                  kTrashDays},
     Field<AppearanceMode>{"appearance_mode", &AppSettings::appearanceMode, &AppSettingsChanges::appearanceMode},
     Field<RawJpgPreference>{"raw_jpg_preference", &AppSettings::rawJpgPreference,
                             &AppSettingsChanges::rawJpgPreference},
@@ -62,8 +78,8 @@ void forEachField(Visit&& visit) {
 template <typename T>
 constexpr bool kIsEnumeration = std::is_enum_v<T>;
 
-// The stored value as a T; nullopt when it is missing or of another type (so the field
-// keeps its default).
+// The stored value as a T; nullopt when it is of another type or names no enumeration value
+// (so the field keeps its default).
 template <typename T>
 std::optional<T> fromStored(const QVariant& stored) {
   const int type = stored.typeId();
@@ -100,6 +116,22 @@ QStringList withoutAppCachePaths(QStringList paths) {
   return paths;
 }
 
+// Cuts `paths` to its first `bound` entries; answers whether it was longer.
+bool cutTo(QStringList& paths, qsizetype bound) {
+  if (paths.size() <= bound) return false;
+  paths.resize(bound);
+  return true;
+}
+
+// The two path lists without application cache paths and cut to their bounds; names the
+// keys of the lists that were cut.
+void boundPathLists(AppSettings& settings, QStringList& cutKeys) {
+  settings.recentLibraries = withoutAppCachePaths(std::move(settings.recentLibraries));
+  settings.lastScanRoots = withoutAppCachePaths(std::move(settings.lastScanRoots));
+  if (cutTo(settings.recentLibraries, ranges::kMaxRecentLibraries)) cutKeys << QStringLiteral("recent_libraries");
+  if (cutTo(settings.lastScanRoots, ranges::kMaxLastScanRoots)) cutKeys << QStringLiteral("last_scan_roots");
+}
+
 // A threshold curve through (0, a), (0.2, b), (0.8, c) and (1, d).
 struct Curve {
   double a, b, c, d;
@@ -117,7 +149,6 @@ constexpr Curve kLooseVisual{0.15, 0.302, 0.458, 0.65};
 constexpr Curve kModerateVisual{0.95, 0.856, 0.784, 0.55};
 constexpr Curve kNearDuplicateVisual{0.98, 0.924, 0.876, 0.70};
 
-constexpr int kMaxRecentLibraries = 8;
 constexpr double kPresetTolerance = 0.03;
 
 bool standsOn(double sensitivity, double preset) { return std::abs(sensitivity - preset) <= kPresetTolerance; }
@@ -125,8 +156,10 @@ bool standsOn(double sensitivity, double preset) { return std::abs(sensitivity -
 }  // namespace
 
 QCoro::Task<AppSettings> AppSettings::load() {
-  QCoro::Task<AppSettings> reading = Preferences::batch([](PreferencesStore& store) { return readFrom(store); });
-  co_return co_await reading;
+  QCoro::Task<AppSettingsReading> reading = Preferences::batch([](PreferencesStore& store) { return readFrom(store); });
+  AppSettingsReading read = co_await reading;
+  RejectedSettingsLog::instance().report(read.rejectedKeys);
+  co_return std::move(read.settings);
 }
 
 QCoro::Task<> AppSettings::save() const {
@@ -135,23 +168,31 @@ QCoro::Task<> AppSettings::save() const {
   co_await writing;
 }
 
-AppSettings AppSettings::readFrom(const PreferencesStore& store) {
-  AppSettings settings;
+AppSettingsReading AppSettings::readFrom(const PreferencesStore& store) {
+  AppSettingsReading read;
   forEachField([&](const auto& field) {
-    using T = std::remove_reference_t<decltype(settings.*field.member)>;
-    if (std::optional<T> value = fromStored<T>(store.value(QString::fromLatin1(field.key)))) {
-      settings.*field.member = std::move(*value);
+    using T = std::remove_reference_t<decltype(read.settings.*field.member)>;
+    const QString key = QString::fromLatin1(field.key);
+    const QVariant stored = store.value(key);
+    if (!stored.isValid()) return;  // missing (or null): the default, as intended
+    std::optional<T> value = fromStored<T>(stored);
+    if (value && (field.accepts == nullptr || field.accepts(*value))) {
+      read.settings.*field.member = std::move(*value);
+    } else {
+      read.rejectedKeys << key;
     }
   });
-  settings.recentLibraries = withoutAppCachePaths(std::move(settings.recentLibraries));
-  settings.lastScanRoots = withoutAppCachePaths(std::move(settings.lastScanRoots));
-  return settings;
+  boundPathLists(read.settings, read.rejectedKeys);
+  return read;
 }
 
 void AppSettings::writeTo(PreferencesStore& store) const {
+  AppSettings bounded = *this;
+  QStringList cut;
+  boundPathLists(bounded, cut);
   forEachField([&](const auto& field) {
     const QString key = QString::fromLatin1(field.key);
-    const auto& value = this->*field.member;
+    const auto& value = bounded.*field.member;
     if constexpr (std::is_same_v<std::remove_cvref_t<decltype(value)>, std::optional<QString>>) {
       if (value) {
         store.setValue(key, *value);
@@ -176,7 +217,7 @@ AppSettings AppSettings::withRecentLibrary(const QString& path) const {
   if (isAppCachePath(path)) return *this;
   QStringList libraries{path};
   for (const QString& library : recentLibraries) {
-    if (libraries.size() == kMaxRecentLibraries) break;
+    if (libraries.size() == ranges::kMaxRecentLibraries) break;
     if (library != path) libraries << library;
   }
   AppSettings copy = *this;

@@ -3,8 +3,10 @@
 // library receives from the two sensitivity sliders, through fixed threshold curves.
 //
 // Screens reach the application's one live copy (live_settings.h) through their
-// SettingsService; a change is `copyWith` followed by `save`. Nothing is validated or clamped: keep
-// counts, trash days and sensitivities are stored and returned unchanged.
+// SettingsService; a change is `copyWith` followed by `save`. Values read from the file are
+// checked against what the settings screen can choose (settings_ranges.h): a value outside
+// its range reads as the default, a list too long keeps its first entries. Values set in
+// memory are not checked: `toScanOptions` passes keep counts on unchanged.
 #pragma once
 
 #include <qcoro/qcorotask.h>
@@ -23,6 +25,7 @@ class PreferencesStore;
 // optional of the optional field, so "not given" (empty) differs from "clear it"
 // (`.language = std::optional<QString>()`).
 struct AppSettingsChanges;
+struct AppSettingsReading;
 
 // The named arguments of `toScanOptions`.
 struct ScanOptionsRequest {
@@ -62,16 +65,20 @@ struct AppSettings {
   TidyReminderCadence tidyReminder = TidyReminderCadence::off;
 
   // Reads every key in one batch of the preferences store, on its worker thread. A missing
-  // key, or one holding another type or a name no enumeration value has, gives the default;
-  // application cache paths are dropped from the two path lists (which are not cut to 8).
+  // key gives the default; so does a stored value of another type, outside its range or
+  // naming no enumeration value, and such a key is logged once per process
+  // ("setting_rejected" {"key"}, rejected_settings_log.h). Application cache paths are dropped
+  // from the two path lists, which then keep their first entries up to their bounds.
   // Errors of the store (PreferencesError) reach the caller.
   static QCoro::Task<AppSettings> load();
   // Writes every field in one batch; removes "language" when it is none. Errors of the store
   // reach the caller.
   QCoro::Task<> save() const;
 
-  // The same two on an open store, for a batch of one's own (and for tests).
-  static AppSettings readFrom(const PreferencesStore& store);
+  // The same two on an open store, for a batch of one's own (and for tests). `readFrom` checks
+  // as `load` does and names the keys it rejected instead of logging them; `writeTo` writes
+  // the path lists cut to their bounds.
+  static AppSettingsReading readFrom(const PreferencesStore& store);
   void writeTo(PreferencesStore& store) const;
 
   AppSettings copyWith(const AppSettingsChanges& changes) const;
@@ -102,6 +109,14 @@ struct AppSettings {
   static double snapToPreset(double sensitivity);
 
   bool operator==(const AppSettings&) const = default;
+};
+
+// What one read of the store found.
+struct AppSettingsReading {
+  AppSettings settings;
+  // The keys whose stored values were not taken as they were: replaced by the default
+  // (another type, out of range, no value name) or cut (a list too long).
+  QStringList rejectedKeys;
 };
 
 struct AppSettingsChanges {

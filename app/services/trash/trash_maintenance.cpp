@@ -2,6 +2,7 @@
 
 #include <QFileInfo>
 #include <QStringList>
+#include <limits>
 #include <utility>
 
 #include "services/deletion/committed_delete.h"
@@ -12,11 +13,12 @@ namespace tovrin::app {
 
 namespace {
 
-constexpr qint64 kSecondsPerDay = 86'400;
+constexpr qint64 kMillisecondsPerDay = qint64(86'400) * 1000;
 
-// Floor division: a time before 1970 still rounds down.
+// Floor division: a time before 1970 still rounds down (and no value overflows).
 qint64 wholeSecondsBelow(qint64 milliseconds) {
-  return milliseconds >= 0 ? milliseconds / 1000 : -((-milliseconds + 999) / 1000);
+  const qint64 seconds = milliseconds / 1000;
+  return milliseconds % 1000 < 0 ? seconds - 1 : seconds;
 }
 
 QStringList expiredIds(const std::vector<bridge::TrashEntryDto>& entries, qint64 cutoff, const QSet<QString>& kept) {
@@ -79,7 +81,14 @@ bool isListedInTrash(const bridge::TrashEntryDto& entry) {
 QSet<QString> permanentlyDeleteAndroidFolderCacheOriginals() { return {}; }
 
 qint64 trashExpiryCutoff(const QDateTime& now, qint64 days) {
-  return wholeSecondsBelow(now.toMSecsSinceEpoch() - days * kSecondsPerDay * 1000);
+  qint64 span = 0;
+  qint64 cutoff = 0;
+  // A span the clock cannot count back reaches before every trash time: nothing expires.
+  if (__builtin_mul_overflow(days, kMillisecondsPerDay, &span) ||
+      __builtin_sub_overflow(now.toMSecsSinceEpoch(), span, &cutoff)) {
+    return std::numeric_limits<qint64>::min();
+  }
+  return wholeSecondsBelow(cutoff);
 }
 
 QCoro::Task<qint64> sweepLibraryCopies(TrashApi& trash, std::vector<bridge::TrashEntryDto> entries,

@@ -39,7 +39,8 @@ bool isListedInTrash(const bridge::TrashEntryDto& entry);
 QSet<QString> permanentlyDeleteAndroidFolderCacheOriginals();
 
 // The whole Unix second before which a listed entry expires: now less `days` whole days of
-// 86,400 s, rounded down. Thread-safe.
+// 86,400 s, rounded down. Days beyond what a 64-bit count of milliseconds holds give the
+// lowest second, before which nothing lies. Thread-safe.
 qint64 trashExpiryCutoff(const QDateTime& now, qint64 days);
 
 // Removes, as one action of the trash lock, the library copies among `entries` whose ids are

@@ -95,6 +95,26 @@ TEST_F(DailyTrashPurgeTest, RunsAtStartAndOnEveryTickOfADayWithTheStoredSettings
   }
 }
 
+// Trash days the settings screen never stores, as a hand-edited file may hold them: the purge
+// runs with the default of 30 days and keeps what is younger.
+TEST_F(DailyTrashPurgeTest, StoredTrashDaysOutOfRangePurgeAsTheDefault) {
+  const char* const files[] = {
+      R"({"auto_empty_trash_days": 213492408260})",
+      R"({"auto_empty_trash_days": 9223372036854775807})",
+      R"({"auto_empty_trash_days": -5})",
+  };
+  int runs = 0;
+  for (const char* file : files) {
+    SCOPED_TRACE(file);
+    writePreferencesFile(file);
+    library_.calls.clear();
+    library_.entries = {trashedDaysAgo("old", 31), trashedDaysAgo("recent", 1)};
+    awaitTask(purge_->runOnce());
+    ASSERT_EQ(purgeLines(++runs).size(), runs);
+    EXPECT_EQ(library_.calls, QStringList({QStringLiteral("list"), QStringLiteral("remove old")}));
+  }
+}
+
 TEST_F(DailyTrashPurgeTest, AFailingRunIsLoggedAtWarnAndTheNextTickRunsAgain) {
   library_.failListing = true;
   purge_->start();

@@ -146,9 +146,9 @@ AppSettings everyFieldChanged() {
   s.hideEverythingElseTab = true;
   s.showPreviouslyKeptPhotos = true;
   s.scanDates = "year:2023";
-  s.keepCountSmall = 0;
-  s.keepCountMedium = -1;
-  s.keepCountLarge = qint64(1) << 40;
+  s.keepCountSmall = 4;
+  s.keepCountMedium = 7;
+  s.keepCountLarge = 10;
   s.autoEmptyTrashDays = 0;
   s.appearanceMode = AppearanceMode::dark;
   s.rawJpgPreference = RawJpgPreference::keepBoth;
@@ -198,6 +198,54 @@ TEST_F(AppSettingsStoreTest, UnknownEnumerationNamesLoadAsTheirDefaults) {
   EXPECT_EQ(settings.scanDates, "year:2023");
 }
 
+// Values a hand-edited or damaged file may hold: out of their ranges they read as the
+// defaults and are named; at the ends of their ranges they are taken.
+TEST_F(AppSettingsStoreTest, StoredValuesOutsideTheirRangesReadAsTheDefaultsAndAreNamed) {
+  const struct {
+    const char* name;
+    const char* file;
+    AppSettings expected;
+    QStringList rejected;
+  } cases[] = {
+      {"trash days past any clock", R"({"auto_empty_trash_days": 213492408260})", {}, {"auto_empty_trash_days"}},
+      {"the largest integer of days",
+       R"({"auto_empty_trash_days": 9223372036854775807})",
+       {},
+       {"auto_empty_trash_days"}},
+      {"negative trash days", R"({"auto_empty_trash_days": -1})", {}, {"auto_empty_trash_days"}},
+      {"ten years of trash days", R"({"auto_empty_trash_days": 3650})", {.autoEmptyTrashDays = 3650}, {}},
+      {"trash days never", R"({"auto_empty_trash_days": 0})", {.autoEmptyTrashDays = 0}, {}},
+      {"keep counts 0 and 11",
+       R"({"keep_count_small": 0, "keep_count_large": 11, "keep_count_medium": 10})",
+       {.keepCountMedium = 10},
+       {"keep_count_small", "keep_count_large"}},
+      {"keep count 1", R"({"keep_count_large": 1})", {.keepCountLarge = 1}, {}},
+      {"sensitivities beyond 0 to 1",
+       R"({"blur_sensitivity": 1.5, "duplicate_sensitivity": -0.01})",
+       {},
+       {"blur_sensitivity", "duplicate_sensitivity"}},
+      {"sensitivities at 0 and 1",
+       R"({"blur_sensitivity": 0.0, "duplicate_sensitivity": 1.0})",
+       {.blurSensitivity = 0.0, .duplicateSensitivity = 1.0},
+       {}},
+      {"a sensitivity far beyond 1", R"({"blur_sensitivity": 1e300})", {}, {"blur_sensitivity"}},
+      {"enumeration texts that name no value",
+       R"({"appearance_mode": "sepia", "tidy_reminder": 3})",
+       {},
+       {"appearance_mode", "tidy_reminder"}},
+      {"a keep count written as a real", R"({"keep_count_small": 2.0})", {}, {"keep_count_small"}},
+      {"null is a missing key", R"({"keep_count_small": null})", {}, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    writePreferencesFile(c.file);
+    const AppSettingsReading read = AppSettings::readFrom(PreferencesStore());
+    EXPECT_EQ(read.settings, c.expected);
+    EXPECT_EQ(read.rejectedKeys, c.rejected);
+    EXPECT_EQ(load(), c.expected);
+  }
+}
+
 TEST_F(AppSettingsStoreTest, LanguageClearedThroughCopyWithRemovesTheKey) {
   const AppSettings withLanguage = everyFieldChanged();
   save(withLanguage);
@@ -209,25 +257,33 @@ TEST_F(AppSettingsStoreTest, LanguageClearedThroughCopyWithRemovesTheKey) {
   EXPECT_TRUE(PreferencesStore().contains("tidy_reminder"));
 }
 
-TEST_F(AppSettingsStoreTest, LoadDropsCachePathsButDoesNotCutTheLists) {
-  QStringList recent;
+TEST_F(AppSettingsStoreTest, LoadDropsCachePathsAndKeepsTheFirstEntriesUpToTheBounds) {
+  QStringList recent{"/x/photos_cache/library"};
   for (int i = 0; i < 10; ++i) recent << QStringLiteral("/photos/%1").arg(i);
+  QStringList roots{"/x\\mediastore_cache\\media"};
+  for (int i = 0; i < 1'000; ++i) roots << QStringLiteral("/r/%1").arg(i);
   {
     PreferencesStore store;
-    store.setValue("recent_libraries", QStringList(recent) << "/x/photos_cache/library");
+    store.setValue("recent_libraries", recent);
     store.setValue("last_scan_roots", QStringList{"/x\\mediastore_cache\\media", "/photos/1"});
     store.sync();
   }
   forceReadFromDisk();
   const AppSettings settings = load();
-  EXPECT_EQ(settings.recentLibraries, recent);
+  EXPECT_EQ(settings.recentLibraries, recent.mid(1, 8));
   EXPECT_EQ(settings.lastScanRoots, QStringList{"/photos/1"});
+
+  // A list written longer than its bound is kept to it in the file too.
+  save(settings.copyWith({.lastScanRoots = roots}));
+  forceReadFromDisk();
+  const AppSettingsReading read = AppSettings::readFrom(PreferencesStore());
+  EXPECT_EQ(read.settings.lastScanRoots, roots.mid(1, 256));
+  EXPECT_EQ(read.rejectedKeys, QStringList());
 }
 
-TEST_F(AppSettingsStoreTest, ScanOptionsPassKeepCountsAndChoicesOn) {
-  save(AppSettings{}.copyWith({.keepCountSmall = 0, .keepCountMedium = -1, .keepCountLarge = 7}));
-  forceReadFromDisk();
-  const AppSettings settings = load();
+TEST(AppSettingsScanOptions, PassKeepCountsAndChoicesOn) {
+  const AppSettings settings =
+      AppSettings{}.copyWith({.keepCountSmall = 0, .keepCountMedium = -1, .keepCountLarge = 7});
   const bridge::ScanOptionsDto options =
       settings.toScanOptions({.forceHydrateCloudFiles = true, .scopePaths = {"/photos/\u00e9t\u00e9"}});
   EXPECT_EQ(options.keepCountSmall, 0);

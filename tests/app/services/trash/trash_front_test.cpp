@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <limits>
 #include <stdexcept>
 
 #include "services/deletion/committed_delete.h"
@@ -167,6 +168,32 @@ TEST_F(TrashApiTest, MaintenanceExpiresListedEntriesStrictlyBeforeTheCutoff) {
   // A cutoff inside a second: now at .999 still compares whole seconds.
   clock_.set(QDateTime::fromMSecsSinceEpoch((kNow + 1) * 1000 - 1, Qt::UTC));
   EXPECT_EQ(maintain(30), 0);
+}
+
+// Day counts whose span in milliseconds does not fit 64 bits reach back before any trash time.
+TEST_F(TrashApiTest, MaintenanceNeverExpiresEntriesForDaysBeyondTheClock) {
+  constexpr qint64 kMax = std::numeric_limits<qint64>::max();
+  const struct {
+    const char* name;
+    qint64 days;
+    qint64 cutoff;
+    QStringList left;
+  } cases[] = {
+      {"30 days", 30, kNow - kThirtyDays, {"recent"}},
+      {"days past any clock", 213'492'408'260, std::numeric_limits<qint64>::min(), {"old", "recent"}},
+      {"the largest count of days", kMax, std::numeric_limits<qint64>::min(), {"old", "recent"}},
+      {"the last day count that fits", kMax / 86'400'000, kNow - kMax / 86'400'000 * 86'400, {"old", "recent"}},
+      {"a thousand years", 365'250, kNow - qint64(365'250) * 86'400, {"old", "recent"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    library_.entries = {plain("old", kNow - 10 * kThirtyDays), plain("recent", kNow - 5)};
+    EXPECT_EQ(trashExpiryCutoff(clock_.now(), c.days), c.cutoff);
+    maintain(c.days);
+    EXPECT_EQ(idsLeft(), c.left);
+  }
+  // A time before 1970 still rounds down to the whole second.
+  EXPECT_EQ(trashExpiryCutoff(QDateTime::fromMSecsSinceEpoch(-1, Qt::UTC), 0), -1);
 }
 
 TEST_F(TrashApiTest, MaintenanceSweepsUnheldLibraryCopiesEvenWhenNothingExpires) {
