@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QLocale>
 #include <QThread>
+#include <optional>
 #include <stdexcept>
 
 #include "services/about/build_info.h"
@@ -97,10 +98,19 @@ QCoro::Task<> DiagnosticsLog::init() {
     if (!QDir().mkpath(folder)) throw std::runtime_error("the log folder cannot be made");
     const QFileInfo current(folder + QStringLiteral("/tovrin.log"));
     files_.emplace(current.filePath(), folder + QStringLiteral("/tovrin.1.log"), current.exists() ? current.size() : 0);
-    QCoro::Task<QString> reading = readOrMakeIdentifiers();
-    installId_ = co_await reading;
+    std::optional<PreferencesError> unwritable;
+    try {
+      QCoro::Task<QString> reading = readOrMakeIdentifiers();
+      installId_ = co_await reading;
+    } catch (const PreferencesError& error) {
+      // Preferences that cannot be written still leave a log: this session gets an install
+      // id of its own, and the log says why.
+      installId_ = randomHexId(kInstallIdLength);
+      unwritable = error;
+    }
     ready_ = true;
     writeSessionHeader();
+    if (unwritable) error(QStringLiteral("preferences_unwritable"), *unwritable);
     flushPending();
   } catch (const std::exception&) {
     disabled_ = true;

@@ -60,8 +60,10 @@ class DiagnosticsLog {
   // starts the running size at the current file's length in bytes, reads the install id from
   // the preference "diagnostics.installId" (made and stored when absent, as is
   // "diagnostics.pathSalt"), writes "session_start" and then the held lines in their order.
-  // A later call, or one while the first is still running, does nothing. Any failure disables
-  // the log and drops the held lines. Never throws.
+  // Preferences that cannot be written give this session an install id of its own and the
+  // error "preferences_unwritable" after "session_start". A later call, or one while the
+  // first is still running, does nothing. Any other failure disables the log and drops the
+  // held lines. Never throws.
   QCoro::Task<> init();
 
   // Deletes both log files, sets the running size to 0, makes and stores a new install id and

@@ -103,7 +103,7 @@ std::optional<Json> toJson(const QVariant& value) {
 }
 
 bool readFile(QIODevice& device, QSettings::SettingsMap& entries) {
-  std::optional<QSettings::SettingsMap> parsed = parseJsonSettings(device.readAll());
+  std::optional<QSettings::SettingsMap> parsed = parseJsonSettings(readJsonSettingsBytes(device));
   if (!parsed) return false;
   entries = std::move(*parsed);
   return true;
@@ -122,13 +122,24 @@ QSettings::Format jsonSettingsFormat() {
 }
 
 std::optional<QSettings::SettingsMap> parseJsonSettings(const QByteArray& bytes) {
+  if (bytes.size() > kMaxJsonSettingsBytes) return std::nullopt;
+  // The parser itself keeps its nesting on the heap; what is deeper than the bound is dropped
+  // as it is read, so the conversion below never recurses beyond it.
+  bool tooDeep = false;
+  const Json::parser_callback_t withinDepth = [&tooDeep](int depth, Json::parse_event_t event, Json&) {
+    const bool opens = event == Json::parse_event_t::object_start || event == Json::parse_event_t::array_start;
+    if (opens && depth >= kMaxJsonSettingsDepth) tooDeep = true;
+    return !tooDeep;
+  };
   // No exceptions: a parse error gives a discarded value.
-  const Json document = Json::parse(bytes.cbegin(), bytes.cend(), nullptr, false);
-  if (!document.is_object()) return std::nullopt;
+  const Json document = Json::parse(bytes.cbegin(), bytes.cend(), withinDepth, false);
+  if (tooDeep || !document.is_object()) return std::nullopt;
   QSettings::SettingsMap entries;
   for (const auto& [key, value] : document.items()) entries.insert(fromJsonText(key), toVariant(value));
   return entries;
 }
+
+QByteArray readJsonSettingsBytes(QIODevice& device) { return device.read(kMaxJsonSettingsBytes + 1); }
 
 std::optional<QByteArray> serializeJsonSettings(const QSettings::SettingsMap& entries) {
   Json document = Json::object();
@@ -138,6 +149,7 @@ std::optional<QByteArray> serializeJsonSettings(const QSettings::SettingsMap& en
     document[it.key().toStdString()] = std::move(*value);
   }
   const std::string text = document.dump(2) + "\n";
+  if (text.size() > size_t(kMaxJsonSettingsBytes)) return std::nullopt;
   return QByteArray(text.data(), qsizetype(text.size()));
 }
 

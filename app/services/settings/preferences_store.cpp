@@ -12,7 +12,8 @@ namespace tovrin::app {
 
 namespace {
 
-// Moves the file aside when it exists and is no JSON object; answers where it went.
+// Moves the file aside when it exists and is no JSON object, or one beyond the format's
+// bounds; answers where it went.
 std::optional<QString> setAsideIfDamaged(const QString& path) {
   QFile file(path);
   if (!file.exists()) return std::nullopt;
@@ -20,7 +21,7 @@ std::optional<QString> setAsideIfDamaged(const QString& path) {
     throw PreferencesError("cannot read the preferences file " + path.toStdString() + ": " +
                            file.errorString().toStdString());
   }
-  const QByteArray bytes = file.readAll();
+  const QByteArray bytes = readJsonSettingsBytes(file);
   file.close();
   if (parseJsonSettings(bytes)) return std::nullopt;
   std::optional<QString> target = moveAside(path);

@@ -95,24 +95,18 @@ TEST_F(DiagnosticsLogTest, SecondRunReusesTheIdsAndCountsTheFilesBytes) {
 }
 
 TEST_F(DiagnosticsLogTest, AFailedInitDisablesTheLogAndDropsWhatItHeld) {
-  enum class Unmakeable { logFolder, preferences };
+  // Preferences that cannot be written do not disable it (UnwritablePreferencesLeaveALogThatSaysSo).
   const struct {
     const char* name;
-    Unmakeable unmakeable;
     bool filesSet;  // whether init got as far as setting the log files
   } cases[] = {
-      {"a log folder that cannot be made", Unmakeable::logFolder, false},
-      {"preferences that cannot be written", Unmakeable::preferences, true},
+      {"a log folder that cannot be made", false},
   };
   for (const auto& testCase : cases) {
     const QTemporaryDir home;
     qputenv("XDG_DATA_HOME", (home.path() + "/data").toLocal8Bit());
     qputenv("XDG_CONFIG_HOME", (home.path() + "/config").toLocal8Bit());
-    if (testCase.unmakeable == Unmakeable::logFolder) {
-      makeDataHomeUnmakeable();
-    } else {
-      makeConfigHomeUnmakeable();
-    }
+    makeDataHomeUnmakeable();
     DiagnosticsLog log;
     log.event("held");
     awaitTask(log.init());
@@ -131,6 +125,43 @@ TEST_F(DiagnosticsLogTest, AFailedInitDisablesTheLogAndDropsWhatItHeld) {
     awaitTask(log.init());
     EXPECT_TRUE(log.logFiles().isEmpty()) << testCase.name;
     EXPECT_FALSE(QFileInfo::exists(logFolder())) << testCase.name;
+  }
+}
+
+// Preferences that cannot be written (tests may run as root, so the folders are made
+// impossible rather than read-only) still leave a log, which says so first.
+TEST_F(DiagnosticsLogTest, UnwritablePreferencesLeaveALogThatSaysSo) {
+  const struct {
+    const char* name;
+    bool configHomeBelowAFile;  // else the preferences' own folder is a plain file
+  } cases[] = {
+      {"the preferences folder is a plain file", false},
+      {"the configuration folder lies below a plain file", true},
+  };
+  for (const auto& testCase : cases) {
+    SCOPED_TRACE(testCase.name);
+    const QTemporaryDir home;
+    qputenv("XDG_DATA_HOME", (home.path() + "/data").toLocal8Bit());
+    qputenv("XDG_CONFIG_HOME", (home.path() + "/config").toLocal8Bit());
+    if (testCase.configHomeBelowAFile) {
+      makeConfigHomeUnmakeable();
+    } else {
+      writePreferencesFile("{}");
+      ASSERT_TRUE(QDir(QFileInfo(preferencesPath()).absolutePath()).removeRecursively());
+      QFile blocker(QFileInfo(preferencesPath()).absolutePath());
+      ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    }
+    DiagnosticsLog log;
+    log.event("held");
+    awaitTask(log.init());
+    EXPECT_TRUE(log.isReady());
+    EXPECT_FALSE(log.isDisabled());
+    EXPECT_EQ(log.installId().size(), 12);
+    EXPECT_EQ(eventsIn(currentLog()), (QStringList{"session_start", "preferences_unwritable", "held"}));
+    const QList<Json> lines = jsonLines(currentLog());
+    ASSERT_EQ(lines.size(), 3);
+    EXPECT_EQ(lines[1]["lvl"], "error");
+    EXPECT_EQ(lines[1]["f"]["errorType"], "tovrin::app::PreferencesError");
   }
 }
 

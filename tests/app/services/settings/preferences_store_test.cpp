@@ -5,10 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <QDateTime>
+#include <QFile>
 #include <QStringList>
 #include <QThread>
 #include <stdexcept>
 
+#include "services/settings/json_settings_format.h"
 #include "services/settings/preferences.h"
 #include "support/await_task.h"
 #include "support/preferences_home.h"
@@ -103,6 +105,50 @@ TEST_F(PreferencesStoreTest, DamagedFilesAreMovedAsideAndNeverOverwritten) {
   EXPECT_EQ(fileBytes(preferencesPath() + ".damaged-2"), "[\"second\"]");
   PreferencesStore sound;
   EXPECT_FALSE(sound.movedAsidePath().has_value());
+}
+
+// A file nested or grown beyond what the store reads is damaged: kept aside whole, and the
+// store starts empty (and writes a small file again).
+TEST_F(PreferencesStoreTest, FilesBeyondTheBoundsAreMovedAsideAndTheStoreStartsEmpty) {
+  const auto nested = [](int depth) {
+    return "{\"x\": " + QByteArray(depth - 1, '[') + QByteArray(depth - 1, ']') + "}";
+  };
+  const auto listOfLength = [](qsizetype bytes) {
+    const QByteArray head = "{\"recent_libraries\": [\"";
+    const QByteArray tail = "\"]}";
+    return head + QByteArray(bytes - head.size() - tail.size(), 'a') + tail;
+  };
+  const struct {
+    const char* name;
+    QByteArray file;
+    bool movedAside;
+  } cases[] = {
+      {"20,000 levels", nested(20'000), true},
+      {"12,000 levels", nested(12'000), true},
+      {"one level too deep", nested(kMaxJsonSettingsDepth + 1), true},
+      {"as deep as read", nested(kMaxJsonSettingsDepth), false},
+      {"one byte too long", listOfLength(kMaxJsonSettingsBytes + 1), true},
+      {"as long as read", listOfLength(kMaxJsonSettingsBytes), false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    QFile::remove(preferencesPath() + ".damaged");
+    writePreferencesFile(c.file);
+    PreferencesStore store;
+    EXPECT_EQ(store.movedAsidePath().has_value(), c.movedAside);
+    EXPECT_EQ(store.contains("x") || store.contains("recent_libraries"), !c.movedAside);
+    if (!c.movedAside) continue;
+    EXPECT_EQ(fileBytes(preferencesPath() + ".damaged"), c.file);
+    store.setValue("first_scan_done", true);
+    store.sync();
+    EXPECT_LT(fileBytes(preferencesPath()).size(), 100);
+  }
+}
+
+TEST_F(PreferencesStoreTest, AFileLongerThanIsReadIsNeverWritten) {
+  PreferencesStore store;
+  store.setValue("folder_bookmarks", QString(kMaxJsonSettingsBytes, QLatin1Char('b')));
+  EXPECT_THROW(store.sync(), PreferencesError);
 }
 
 TEST_F(PreferencesStoreTest, BatchesRunOffTheUiThreadAndPassErrorsOn) {
