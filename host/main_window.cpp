@@ -64,6 +64,13 @@ void MainWindow::installChannels(AppDelegate* delegate, const MainWindowServices
   }
 }
 
+void MainWindow::bringToFront() {
+  setWindowState((windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
+  show();
+  raise();
+  activateWindow();
+}
+
 void MainWindow::updateMinSize() {
   const QWindow* window = windowHandle();
   content_->setMinimumSize(minimumContentSize(window != nullptr ? window->screen() : screen()));

@@ -42,6 +42,8 @@ class MainWindow : public QMainWindow {
   QAction* settingsAction() const { return settingsAction_; }
 
  public slots:
+  // Brings the window before the user: shown, no longer minimised, raised and activated.
+  void bringToFront();
   // Sets the content's minimum size for the window's current screen
   // (minimum_content_size.h). Never resizes the window itself.
   void updateMinSize();

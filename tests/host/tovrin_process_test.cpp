@@ -1,6 +1,7 @@
 // The program itself: build/host/Tovrin on the offscreen platform under a temporary home
-// reaches "startup_complete"; killed, it leaves its breadcrumb, and the next launch reports
-// the unclean session; SIGTERM ends that launch cleanly.
+// reaches "startup_complete"; killed, it leaves its breadcrumb (and its instance lock and
+// socket), and the next launch starts all the same and reports the unclean session; SIGTERM
+// ends that launch cleanly. A launch while one runs hands over to it and exits.
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -23,7 +24,16 @@ class TovrinProcessTest : public ::testing::Test {
   }
 
   void launch() {
+    startIn(process_);
+    ASSERT_TRUE(process_.waitForStarted());
+  }
+  // Starts the program in `process` under the test's home, with a runtime folder of its own.
+  void startIn(QProcess& process) const {
+    const QString runtime = home_.filePath(QStringLiteral("runtime"));
+    QDir().mkpath(runtime);
+    QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
     const QString nowhere = QStringLiteral("http://127.0.0.1:9");
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     environment.insert(QStringLiteral("HOME"), home_.path());
@@ -33,10 +43,9 @@ class TovrinProcessTest : public ::testing::Test {
     environment.insert(QStringLiteral("TOVRIN_UPDATE_ENDPOINT"), nowhere);
     environment.insert(QStringLiteral("TOVRIN_USAGE_ENDPOINT"), nowhere);
     environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), QStringLiteral("unix:path=/nonexistent"));
-    process_.setProcessEnvironment(environment);
-    process_.setProcessChannelMode(QProcess::ForwardedChannels);
-    process_.start(QStringLiteral(TOVRIN_EXECUTABLE), {});
-    ASSERT_TRUE(process_.waitForStarted());
+    process.setProcessEnvironment(environment);
+    process.setProcessChannelMode(QProcess::ForwardedChannels);
+    process.start(QStringLiteral(TOVRIN_EXECUTABLE), {});
   }
   QString logText() const {
     QFile file(home_.filePath(QStringLiteral("data/QuorvelWorks/Tovrin/logs/tovrin.log")));
@@ -74,6 +83,22 @@ TEST_F(TovrinProcessTest, AKilledRunIsReportedByTheNextAndATerminatedOneEndsClea
   EXPECT_EQ(process_.exitStatus(), QProcess::NormalExit);
   EXPECT_TRUE(logText().contains(QStringLiteral("\"ev\":\"session_end\"")));
   EXPECT_FALSE(breadcrumbExists());
+}
+
+TEST_F(TovrinProcessTest, ASecondLaunchHandsOverToTheFirstAndExits) {
+  ASSERT_NO_FATAL_FAILURE(launch());
+  ASSERT_TRUE(waitForEvents(QStringLiteral("startup_complete"), 1)) << logText().toStdString();
+
+  for (int launches = 1; launches <= 2; ++launches) {
+    QProcess second;
+    startIn(second);
+    ASSERT_TRUE(second.waitForFinished(60'000)) << "launch " << launches << " did not exit";
+    EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(second.exitCode(), 0);
+    ASSERT_TRUE(waitForEvents(QStringLiteral("second_launch"), launches)) << logText().toStdString();
+  }
+  EXPECT_EQ(process_.state(), QProcess::Running);
+  EXPECT_EQ(logText().count(QStringLiteral("\"ev\":\"session_start\"")), 1) << "the later launches started nothing";
 }
 
 }  // namespace
