@@ -8,6 +8,7 @@
 
 #include <cerrno>
 #include <ctime>
+#include <string_view>
 
 #include "core/atomic_file.h"
 #include "core/file_move.h"
@@ -179,8 +180,9 @@ std::string read_info_file(const fs::path& info) {
   if (!fd.valid()) return {};
   std::string text(kLongest + 1, '\0');
   std::size_t filled = 0;
-  for (ssize_t got;
-       filled < text.size() && (got = ::read(fd.get(), text.data() + filled, text.size() - filled)) != 0;) {
+  while (filled < text.size()) {
+    const ssize_t got = ::read(fd.get(), text.data() + filled, text.size() - filled);
+    if (got == 0) break;
     if (got < 0 && errno == EINTR) continue;
     if (got < 0) return {};
     filled += static_cast<std::size_t>(got);
@@ -190,12 +192,14 @@ std::string read_info_file(const fs::path& info) {
   return text;
 }
 
-// True when `text` is the .trashinfo `expected` stands for, at whatever
-// moment it was written: the same header and path, then a date of the same form.
+// True when `text` is the .trashinfo `expected` stands for, written at any
+// moment: the same header and path, then a date of the same length.
 bool is_info_of(const std::string& text, const std::string& expected) {
-  const std::size_t date = expected.find("DeletionDate=");
+  constexpr std::string_view kDateKey = "DeletionDate=";
+  const std::size_t date = expected.find(kDateKey);
+  const std::size_t fixed = date + kDateKey.size();
   return date != std::string::npos && text.size() == expected.size() &&
-         text.compare(0, date + 13, expected, 0, date + 13) == 0 && text.back() == '\n';
+         text.compare(0, fixed, expected, 0, fixed) == 0 && text.back() == '\n';
 }
 
 }  // namespace
