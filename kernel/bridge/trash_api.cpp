@@ -12,6 +12,7 @@
 #include "core/store_lease.h"
 #include "core/system_trash.h"
 #include "core/thumbnail_cache.h"
+#include "core/trash_lock.h"
 #include "core/trash_manager.h"
 #include "core/trash_permanent_delete.h"
 #include "core/utf8.h"
@@ -81,8 +82,12 @@ std::vector<bridge::TrashEntryDto> list_trash() {
 
 Result<bridge::TrashedPhotoDto, std::string> trash_photo(const std::string& path, bool prefer_system_trash) {
   return bridge::panic_diag::guard("trash_photo", [&]() -> Result<bridge::TrashedPhotoDto, std::string> {
-    TrashManager trash = open_trash(library_data_dir());
-    auto trashed = trash.delete_photo(path, prefer_system_trash);
+    auto opened = TrashManager::open(trash_dir_in(library_data_dir()));
+    // Another process holding the trash is no fault of the library: the
+    // caller is told, as for any photo the trash could not take.
+    if (!opened.ok() && is_trash_busy(opened.error())) return Err{opened.error().display()};
+    if (!opened.ok()) bridge::abort_call("failed to open trash dir", opened.error().describe());
+    auto trashed = opened->delete_photo(path, prefer_system_trash);
     if (!trashed.ok()) return Err{trashed.error().display()};
     return bridge::TrashedPhotoDto{trashed->entry.id, trashed->entry.kind == TrashKind::system,
                                    trashed->system_trash_error};

@@ -1,8 +1,10 @@
 // The trash functions of the API: listing, filling, restoring and clearing
 // the trash, deleting a photo of another drive for good, and the system-Trash
 // test. Each call opens its own TrashManager (and, to clear a delete mark, its
-// own index connection) in the library's data folder and drops it at the end;
-// they take no lock: the user interface runs trash calls one at a time.
+// own index connection) in the library's data folder and drops it at the end.
+// The trash manager holds the trash lock for each change, so calls from
+// several threads or processes take turns; one that waits too long for
+// another process fails with "the trash is in use by another process".
 // "Aborts" means the call ends with an InternalFailure (a failure reply);
 // every abort about the trash folder or manifest carries ": <kind>: <error>".
 #pragma once
@@ -23,7 +25,9 @@ std::vector<bridge::TrashEntryDto> list_trash();
 
 // Moves the photo into the system Trash of its volume (when preferred and
 // available) or into the application trash. The error is the display text of
-// the failure (e.g. "path has no file name"); nothing is recorded then.
+// the failure (e.g. "path has no file name", or "the trash is in use by
+// another process" when the trash lock could not be had); nothing is
+// recorded then.
 // Aborts with "failed to open trash dir". Failures carry a guarded report.
 Result<bridge::TrashedPhotoDto, std::string> trash_photo(const std::string& path, bool prefer_system_trash);
 

@@ -1,5 +1,6 @@
 #include "core/system_trash.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/statfs.h>
 #include <sys/statvfs.h>
@@ -7,12 +8,14 @@
 
 #include <cerrno>
 #include <ctime>
+#include <string_view>
 
 #include "core/atomic_file.h"
 #include "core/file_move.h"
 #include "core/path_parts.h"
 #include "core/system_trash_location.h"
 #include "core/trash_info_file.h"
+#include "core/unique_fd.h"
 
 namespace tovrin::system_trash {
 
@@ -65,6 +68,16 @@ std::string candidate_name(const std::string& name, int attempt) {
 bool exists_no_follow(const fs::path& path) {
   struct stat st;
   return ::lstat(path.c_str(), &st) == 0;
+}
+
+// The first candidate name whose item and .trashinfo are both free.
+Result<TrashSlot, std::string> first_free_name(const TrashLocation& location, const std::string& name) {
+  for (int attempt = 1; attempt <= kMaxNameAttempts; ++attempt) {
+    const std::string candidate = candidate_name(name, attempt);
+    TrashSlot slot{location.folder / "files" / candidate, location.folder / "info" / (candidate + ".trashinfo")};
+    if (!exists_no_follow(slot.info_path) && !exists_no_follow(slot.item_path)) return slot;
+  }
+  return Err{std::string("no free name in the trash for ") + name};
 }
 
 Result<TrashSlot, std::string> claim_free_name(const TrashLocation& location, const std::string& name,
@@ -138,7 +151,17 @@ bool volume_has_system_trash(const fs::path& path) {
   return !is_remote_or_fuse(static_cast<unsigned long>(volume.f_type));
 }
 
-Result<TrashSlot, std::string> reserve_slot(const fs::path& photo) {
+namespace {
+
+// Where the photo's Trash is, under which name it goes, and the .trashinfo
+// text to write for it.
+struct SlotBasis {
+  TrashLocation location;
+  std::string name;
+  std::string info_text;
+};
+
+Result<SlotBasis, std::string> slot_basis(const fs::path& photo) {
   if (contains_nul(photo)) return Err{std::string("path contains a NUL byte")};
   const auto name = file_name_of(photo);
   if (!name) return Err{std::string("path has no file name")};
@@ -146,7 +169,73 @@ Result<TrashSlot, std::string> reserve_slot(const fs::path& photo) {
   if (!location) return Err{failure_text("no usable trash on this volume", location.error())};
   auto recorded = recorded_path(photo, *name, *location);
   if (!recorded) return Err{failure_text("cannot resolve the photo's folder", recorded.error())};
-  return claim_free_name(*location, *name, trash_info_text(*recorded, std::time(nullptr)));
+  return SlotBasis{std::move(*location), *name, trash_info_text(*recorded, std::time(nullptr))};
+}
+
+// The text of a .trashinfo file; empty when it cannot be read or is far
+// longer than any this library writes.
+std::string read_info_file(const fs::path& info) {
+  constexpr std::size_t kLongest = 64 * 1024;
+  UniqueFd fd(::open(info.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW));
+  if (!fd.valid()) return {};
+  std::string text(kLongest + 1, '\0');
+  std::size_t filled = 0;
+  while (filled < text.size()) {
+    const ssize_t got = ::read(fd.get(), text.data() + filled, text.size() - filled);
+    if (got == 0) break;
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) return {};
+    filled += static_cast<std::size_t>(got);
+  }
+  if (filled > kLongest) return {};
+  text.resize(filled);
+  return text;
+}
+
+// True when `text` is the .trashinfo `expected` stands for, written at any
+// moment: the same header and path, then a date of the same length.
+bool is_info_of(const std::string& text, const std::string& expected) {
+  constexpr std::string_view kDateKey = "DeletionDate=";
+  const std::size_t date = expected.find(kDateKey);
+  const std::size_t fixed = date + kDateKey.size();
+  return date != std::string::npos && text.size() == expected.size() &&
+         text.compare(0, fixed, expected, 0, fixed) == 0 && text.back() == '\n';
+}
+
+}  // namespace
+
+Result<TrashSlot, std::string> reserve_slot(const fs::path& photo) {
+  auto basis = slot_basis(photo);
+  if (!basis) return Err{std::move(basis).error()};
+  return claim_free_name(basis->location, basis->name, basis->info_text);
+}
+
+Result<PlannedSlot, std::string> plan_slot(const fs::path& photo) {
+  auto basis = slot_basis(photo);
+  if (!basis) return Err{std::move(basis).error()};
+  auto slot = first_free_name(basis->location, basis->name);
+  if (!slot) return Err{std::move(slot).error()};
+  return PlannedSlot{std::move(*slot), std::move(basis->info_text)};
+}
+
+Status<std::string> claim_slot(const PlannedSlot& planned) {
+  auto written = write_new_file_durably(planned.slot.info_path, planned.info_text);
+  if (!written) {
+    if (written.error().kind != IoErrorKind::AlreadyExists) ::unlink(planned.slot.info_path.c_str());
+    return Err{failure_text("cannot write the trash information", written.error())};
+  }
+  sync_folder(planned.slot.info_path.parent_path());
+  return Ok{};
+}
+
+void release_unfilled_slot(const fs::path& trashed_path, const fs::path& original_path) {
+  const auto info = info_path_for(trashed_path);
+  if (!info || contains_nul(trashed_path) || contains_nul(original_path) || exists_no_follow(trashed_path) ||
+      !exists_no_follow(original_path) || !exists_no_follow(*info)) {
+    return;
+  }
+  auto basis = slot_basis(original_path);
+  if (basis && is_info_of(read_info_file(*info), basis->info_text)) ::unlink(info->c_str());
 }
 
 Status<std::string> move_into_slot(const fs::path& photo, const TrashSlot& slot) {

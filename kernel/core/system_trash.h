@@ -33,6 +33,32 @@ struct TrashSlot {
 // Returns the failure's text when no Trash can be used.
 Result<TrashSlot, std::string> reserve_slot(const std::filesystem::path& photo);
 
+// A place chosen in a system Trash but not yet reserved: neither its item nor
+// its .trashinfo exists yet. Lets the caller record the photo's entry before
+// anything of it is in the Trash, so that an interruption never leaves a
+// .trashinfo nobody knows of.
+struct PlannedSlot {
+  TrashSlot slot;
+  std::string info_text;  // the .trashinfo to write when claiming
+};
+
+// Finds (creating it when needed) the Trash of `photo`'s volume and the first
+// free name there, as reserve_slot would, without writing anything. Returns
+// the failure's text when no Trash can be used.
+Result<PlannedSlot, std::string> plan_slot(const std::filesystem::path& photo);
+
+// Reserves a planned slot: creates its .trashinfo exclusively and flushes it.
+// Fails with the failure's text (leaving nothing) when another program took
+// the name meanwhile or the file cannot be written.
+Status<std::string> claim_slot(const PlannedSlot& planned);
+
+// Removes the .trashinfo of a slot whose photo never arrived, left by a move
+// that was interrupted after the slot was claimed: only when the item is not
+// in the Trash, the photo is still at `original_path`, and the .trashinfo
+// records exactly that photo's path (what this library wrote for it). Anything
+// else is left alone. Failures are ignored.
+void release_unfilled_slot(const std::filesystem::path& trashed_path, const std::filesystem::path& original_path);
+
 // Moves `photo` into its reserved slot without replacing anything. On failure
 // the reservation is released and the failure's text returned.
 Status<std::string> move_into_slot(const std::filesystem::path& photo, const TrashSlot& slot);

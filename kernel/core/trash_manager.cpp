@@ -8,6 +8,7 @@
 #include <array>
 #include <cerrno>
 #include <mutex>
+#include <set>
 #include <string_view>
 #include <utility>
 
@@ -19,7 +20,10 @@
 #include "core/stale_temporaries.h"
 #include "core/system_trash.h"
 #include "core/trash_entry_id.h"
+#include "core/trash_log.h"
 #include "core/trash_manifest.h"
+#include "core/trash_recovery.h"
+#include "core/trash_stored_name.h"
 #include "core/unique_fd.h"
 #include "core/utf8.h"
 
@@ -79,13 +83,6 @@ bool file_holds(const fs::path& path, std::string_view text) {
   }
 }
 
-// The folder without a trailing separator, for comparing parents.
-fs::path folder_form(const fs::path& folder) {
-  fs::path normal = folder.lexically_normal();
-  if (!normal.has_filename() && normal.has_relative_path()) normal = normal.parent_path();
-  return normal;
-}
-
 // The bookmark text of an entry back as bytes: pairs of hexadecimal digits
 // (either case); nothing when absent, of odd length or not hexadecimal.
 std::optional<std::vector<uint8_t>> bookmark_bytes(const std::optional<std::string>& text) {
@@ -142,46 +139,133 @@ std::vector<TrashEntry>::iterator find_entry(std::vector<TrashEntry>& entries, c
 
 }  // namespace
 
-TrashManager::TrashManager(fs::path trash_dir, std::unique_ptr<trash::RenderedManifest> manifest, bool rendered,
-                           bool set_aside)
+TrashManager::TrashManager(fs::path trash_dir, std::chrono::milliseconds lock_wait)
     : trash_dir_(std::move(trash_dir)),
       manifest_path_(trash_dir_ / kManifestName),
-      manifest_(std::move(manifest)),
-      rendered_(rendered),
-      as_on_disk_(rendered),
-      set_aside_before_save_(set_aside) {}
+      lock_wait_(lock_wait),
+      manifest_(std::make_unique<trash::RenderedManifest>()) {}
 
 TrashManager::~TrashManager() {
   if (manifest_ && rendered_ && as_on_disk_) LastManifest::put(std::move(manifest_));
 }
 
-IoResult<TrashManager> TrashManager::open(fs::path trash_dir) {
+IoResult<TrashManager> TrashManager::open(fs::path trash_dir, std::chrono::milliseconds lock_wait) {
   std::error_code error;
   fs::create_directories(trash_dir, error);
   if (error) return Err{IoError::from_errno(error.value())};
-  const auto unrendered = [&](std::vector<TrashEntry> entries, bool set_aside) {
-    auto manifest = std::make_unique<trash::RenderedManifest>();
-    manifest->entries = std::move(entries);
-    return TrashManager(std::move(trash_dir), std::move(manifest), /*rendered=*/false, set_aside);
-  };
+  TrashManager trash(std::move(trash_dir), lock_wait);
+  if (auto held = trash.lock_and_reload(); !held) return Err{held.error()};
+  return trash;
+}
+
+IoResult<TrashLock> TrashManager::lock() const {
+  return TrashLock::acquire(TrashLock::file_for(trash_dir_), lock_wait_);
+}
+
+// The start of every read-modify-write: the lock, then the entries as the
+// file holds them now (another process may have changed it since).
+IoResult<TrashLock> TrashManager::lock_and_reload() {
+  auto held = lock();
+  if (!held) return held;
+  if (auto loaded = reload(); !loaded) return Err{loaded.error()};
+  return held;
+}
+
+// Under the lock: makes the entries those the file holds.
+IoStatus TrashManager::reload() {
+  if (rendered_ && file_holds(manifest_path_, manifest_->text)) {
+    as_on_disk_ = true;
+    return Ok{};
+  }
   if (auto known = LastManifest::take()) {
-    if (file_holds(trash_dir / kManifestName, known->text)) {
-      return TrashManager(std::move(trash_dir), std::move(known), /*rendered=*/true, /*set_aside=*/false);
+    if (file_holds(manifest_path_, known->text)) {
+      adopt(std::move(known), /*rendered=*/true);
+      return Ok{};
     }
     LastManifest::put_back(std::move(known));
   }
-  auto text = read_whole_file(trash_dir / kManifestName);
-  if (!text) return unrendered({}, /*set_aside=*/text.error().kind != IoErrorKind::NotFound);
-  auto entries = trash::parse_manifest(*text);
-  if (!entries) return unrendered({}, /*set_aside=*/true);
-  return unrendered(std::move(*entries), /*set_aside=*/false);
+  auto text = read_whole_file(manifest_path_);
+  if (!text && text.error().kind == IoErrorKind::NotFound) {
+    // No process of the library deletes the manifest: one that vanished since
+    // this manager read it is written again from its list at the next save
+    // rather than forgotten with the photos it lists.
+    if (!loaded_) adopt(std::make_unique<trash::RenderedManifest>(), /*rendered=*/false);
+    as_on_disk_ = false;
+    return Ok{};
+  }
+  std::optional<std::vector<TrashEntry>> entries;
+  if (text) entries = trash::parse_manifest(*text);
+  if (!entries) return recover_damaged_manifest(text ? *text : std::string());
+  auto manifest = std::make_unique<trash::RenderedManifest>();
+  manifest->entries = std::move(*entries);
+  adopt(std::move(manifest), /*rendered=*/false);
+  return Ok{};
+}
+
+void TrashManager::adopt(std::unique_ptr<trash::RenderedManifest> manifest, bool rendered) {
+  manifest_ = std::move(manifest);
+  rendered_ = rendered;
+  as_on_disk_ = rendered;
+  loaded_ = true;
+}
+
+// Reading a damaged manifest as an empty trash would orphan every photo in the
+// folder: the file is kept for a person to look at, and the entries are
+// rebuilt from the stored photos and saved in its place.
+IoStatus TrashManager::recover_damaged_manifest(const std::string& text) {
+  auto kept = keep_damaged_copy(text);
+  if (!kept) return Err{kept.error()};
+  auto manifest = std::make_unique<trash::RenderedManifest>();
+  manifest->entries = trash::rebuild_entries(trash_dir_, text);
+  adopt(std::move(manifest), /*rendered=*/false);
+  if (auto saved = write_manifest(); !saved) return saved;
+  const auto& entries = manifest_->entries;
+  const auto unplaced = std::count_if(entries.begin(), entries.end(),
+                                      [](const TrashEntry& entry) { return entry.original_path.is_relative(); });
+  trash::log_event(trash_dir_, "manifest.json could not be read; kept as " + kept->filename().native() + "; " +
+                                   std::to_string(entries.size()) + " entries rebuilt, " + std::to_string(unplaced) +
+                                   " of them without their original location");
+  return Ok{};
+}
+
+// Keeps the damaged manifest under the first free name of
+// "manifest.json.damaged", "manifest.json.damaged-2", ...: as a hard link, so
+// that the file stays whole even where it could not be read, else as a copy
+// of its text.
+IoResult<fs::path> TrashManager::keep_damaged_copy(const std::string& text) const {
+  constexpr int kMostCopies = 1000;
+  for (int copy = 1; copy <= kMostCopies; ++copy) {
+    const fs::path aside =
+        trash_dir_ / (std::string(kManifestName) + ".damaged" + (copy == 1 ? "" : "-" + std::to_string(copy)));
+    if (::link(manifest_path_.c_str(), aside.c_str()) == 0) {
+      sync_folder(trash_dir_);
+      return aside;
+    }
+    if (errno == EEXIST) continue;
+    auto written = write_new_file_durably(aside, text);
+    if (written) return aside;
+    if (written.error().kind == IoErrorKind::AlreadyExists) continue;
+    ::unlink(aside.c_str());
+    return Err{written.error()};
+  }
+  return Err{IoError::custom(IoErrorKind::AlreadyExists, "too many damaged manifests kept")};
 }
 
 void TrashManager::remove_stale_temporary_files() const {
-  remove_stale_temporaries(trash_dir_, [](std::string_view target) { return target == kManifestName; });
+  const auto held = lock();
+  if (!held) return;
+  remove_stale_temporaries(
+      trash_dir_, [](std::string_view target) { return target == kManifestName; }, kAnyTemporaryAge);
 }
 
 IoStatus TrashManager::save() {
+  const auto held = lock();
+  if (!held) return Err{held.error()};
+  return write_manifest();
+}
+
+// Under the lock.
+IoStatus TrashManager::write_manifest() {
   if (!rendered_) {
     auto rendered = trash::render_manifest_after(nullptr, manifest_->entries);
     if (!rendered) return Err{rendered.error()};
@@ -189,28 +273,24 @@ IoStatus TrashManager::save() {
     rendered_ = true;
   }
   as_on_disk_ = false;
-  if (set_aside_before_save_) {
-    if (auto kept = set_aside_unreadable_manifest(); !kept) return kept;
-    set_aside_before_save_ = false;
-  }
   if (auto written = write_file_atomically(manifest_path_, manifest_->text); !written) return written;
   as_on_disk_ = true;
   return Ok{};
 }
 
-// The entries an unreadable manifest lists would be lost with it while their
-// files stay in the trash folder; keep it under a new name for a person (or a
-// later version) to recover them.
-IoStatus TrashManager::set_aside_unreadable_manifest() {
-  const fs::path aside = trash_dir_ / (std::string(kManifestName) + ".unreadable-" + trash::new_entry_id());
-  auto moved = rename_no_replace(manifest_path_, aside);
-  if (!moved && moved.error().kind != IoErrorKind::NotFound) return moved;
-  return Ok{};
+TrashEntry TrashManager::new_entry(const fs::path& photo, fs::path trashed_path, TrashKind kind) const {
+  return TrashEntry{unused_entry_id(), photo, std::move(trashed_path), trash::unix_seconds_now(), kind, std::nullopt};
 }
 
-TrashEntry TrashManager::new_entry(const fs::path& photo, fs::path trashed_path, TrashKind kind) const {
-  return TrashEntry{trash::new_entry_id(),     photo, std::move(trashed_path),
-                    trash::unix_seconds_now(), kind,  std::nullopt};
+// An id no listed entry has: another process makes ids from its own counter.
+std::string TrashManager::unused_entry_id() const {
+  const std::vector<TrashEntry>& entries = manifest_->entries;
+  for (;;) {
+    std::string id = trash::new_entry_id();
+    if (std::none_of(entries.begin(), entries.end(), [&](const TrashEntry& entry) { return entry.id == id; })) {
+      return id;
+    }
+  }
 }
 
 // The entry is rendered into the manifest when it is appended, so a path that
@@ -222,7 +302,7 @@ IoStatus TrashManager::append_and_save(const TrashEntry& entry) {
     manifest_->entries.push_back(entry);
   }
   as_on_disk_ = false;
-  auto saved = save();
+  auto saved = write_manifest();
   if (!saved) drop_last();
   return saved;
 }
@@ -232,7 +312,7 @@ IoStatus TrashManager::append_and_save(const TrashEntry& entry) {
 // removing the entry later deletes nothing of the photo.
 void TrashManager::drop_last_and_save() {
   drop_last();
-  (void)save();
+  (void)write_manifest();
 }
 
 void TrashManager::erase(std::size_t index) {
@@ -247,6 +327,12 @@ void TrashManager::erase(std::size_t index) {
 void TrashManager::drop_last() { erase(manifest_->entries.size() - 1); }
 
 IoResult<TrashEntry> TrashManager::soft_delete(const fs::path& photo) {
+  const auto held = lock_and_reload();
+  if (!held) return Err{held.error()};
+  return soft_delete_held(photo);
+}
+
+IoResult<TrashEntry> TrashManager::soft_delete_held(const fs::path& photo) {
   if (contains_nul(photo)) return Err{invalid_input("path contains a NUL byte")};
   const auto name = file_name_of(photo);
   if (!name) return Err{invalid_input("path has no file name")};
@@ -263,25 +349,31 @@ IoResult<TrashEntry> TrashManager::soft_delete(const fs::path& photo) {
   return entry;
 }
 
+// A photo bound for the system Trash is recorded before anything of it is
+// there, and its .trashinfo written only then: whatever point a kill stops
+// at, the trash's entry names every file the move made.
 IoResult<TrashDeleteResult> TrashManager::delete_photo(const fs::path& photo, bool prefer_system_trash) {
+  const auto held = lock_and_reload();
+  if (!held) return Err{held.error()};
   auto to_application_trash = [&](std::optional<std::string> refusal) -> IoResult<TrashDeleteResult> {
-    auto entry = soft_delete(photo);
+    auto entry = soft_delete_held(photo);
     if (!entry) return Err{entry.error()};
     return TrashDeleteResult{std::move(*entry), std::move(refusal)};
   };
   if (!prefer_system_trash || !system_trash::volume_has_system_trash(photo)) {
     return to_application_trash(std::nullopt);
   }
-  auto slot = system_trash::reserve_slot(photo);
-  if (!slot) return to_application_trash(std::move(slot).error());
-  TrashEntry entry = new_entry(photo, slot->item_path, TrashKind::system);
+  auto planned = system_trash::plan_slot(photo);
+  if (!planned) return to_application_trash(std::move(planned).error());
+  TrashEntry entry = new_entry(photo, planned->slot.item_path, TrashKind::system);
   if (auto bookmark = system_trash::make_bookmark(photo)) entry.bookmark = to_hex(*bookmark);
-  if (auto saved = append_and_save(entry); !saved) {
-    system_trash::release_slot(*slot);
-    return Err{saved.error()};
+  if (auto saved = append_and_save(entry); !saved) return Err{saved.error()};
+  if (auto claimed = system_trash::claim_slot(*planned); !claimed) {
+    drop_last_and_save();
+    return to_application_trash(std::move(claimed).error());
   }
   fault::reach("trash.entry_recorded");
-  if (auto moved = system_trash::move_into_slot(photo, *slot); !moved) {
+  if (auto moved = system_trash::move_into_slot(photo, planned->slot); !moved) {
     drop_last_and_save();
     return to_application_trash(std::move(moved).error());
   }
@@ -289,64 +381,127 @@ IoResult<TrashDeleteResult> TrashManager::delete_photo(const fs::path& photo, bo
 }
 
 IoStatus TrashManager::restore(const std::string& id) {
+  const auto held = lock_and_reload();
+  if (!held) return Err{held.error()};
   std::vector<TrashEntry>& entries = manifest_->entries;
   auto found = find_entry(entries, id);
   if (found == entries.end()) return Ok{};
+  if (auto restorable = check_restorable(*found); !restorable) return restorable;
   const auto index = static_cast<std::size_t>(found - entries.begin());
   if (found->kind == TrashKind::system) {
     auto restored = system_trash::restore_from_system_trash(found->trashed_path, bookmark_bytes(found->bookmark),
                                                             found->original_path);
     if (!restored && restored.error().kind != IoErrorKind::NotFound) return restored;
     erase(index);
-    auto saved = save();
+    auto saved = write_manifest();
     if (!saved) return saved;
     return restored;
   }
   if (auto prepared = system_trash::prepare_destination(found->original_path); !prepared) return prepared;
   if (auto moved = trash::move_file(found->trashed_path, found->original_path); !moved) return moved;
   erase(index);
-  return save();
+  return write_manifest();
+}
+
+// An entry goes back only to a known place, and an application-trash entry
+// only with the file the trash stored for it.
+IoStatus TrashManager::check_restorable(const TrashEntry& entry) const {
+  if (entry.original_path.is_relative()) return Err{invalid_input("the original location is unknown")};
+  if (entry.kind == TrashKind::tovrin && !trash::names_own_stored_file(entry, trash_dir_)) {
+    log_refusal("restore", entry);
+    return Err{invalid_input("not the file this trash stored for the entry")};
+  }
+  return Ok{};
+}
+
+void TrashManager::log_refusal(const char* action, const TrashEntry& entry) const {
+  trash::log_event(trash_dir_, std::string("refused to ") + action + " " + utf8_lossy(entry.trashed_path.native()) +
+                                   " for trash entry " + utf8_lossy(entry.id) +
+                                   ": not the one file the trash stored for it");
 }
 
 IoStatus TrashManager::remove_entries(const std::vector<std::string>& ids) {
-  std::vector<TrashEntry> kept = manifest_->entries;
-  std::vector<TrashEntry> forgotten;
+  const auto held = lock_and_reload();
+  if (!held) return Err{held.error()};
+  const std::vector<TrashEntry>& entries = manifest_->entries;
+  std::vector<bool> chosen(entries.size(), false);
   for (const std::string& id : ids) {
-    auto found = find_entry(kept, id);
-    if (found == kept.end()) continue;
-    forgotten.push_back(std::move(*found));
-    kept.erase(found);
+    for (std::size_t index = 0; index < entries.size(); ++index) {
+      if (!chosen[index] && entries[index].id == id) {
+        chosen[index] = true;
+        break;
+      }
+    }
   }
-  return forget_and_delete(std::move(kept), std::move(forgotten));
+  return forget(std::move(chosen));
 }
 
-IoStatus TrashManager::empty_trash() { return forget_and_delete({}, manifest_->entries); }
+IoStatus TrashManager::empty_trash() {
+  const auto held = lock_and_reload();
+  if (!held) return Err{held.error()};
+  return forget(std::vector<bool>(manifest_->entries.size(), true));
+}
 
-// The manifest is saved before any file goes, so that a failed save leaves
-// every entry with its file, and a crash leaves at worst an unlisted file.
-IoStatus TrashManager::forget_and_delete(std::vector<TrashEntry> kept, std::vector<TrashEntry> forgotten) {
+// Under the lock. The manifest is saved before any file goes, so that a failed
+// save leaves every entry with its file, and a crash leaves at worst an
+// unlisted file.
+IoStatus TrashManager::forget(std::vector<bool> chosen) {
+  keep_refused(chosen);
+  std::vector<TrashEntry> kept;
+  std::vector<TrashEntry> forgotten;
+  for (std::size_t index = 0; index < chosen.size(); ++index) {
+    (chosen[index] ? forgotten : kept).push_back(manifest_->entries[index]);
+  }
   auto rendered = trash::render_manifest_after(rendered_ ? manifest_.get() : nullptr, std::move(kept));
   if (!rendered) return Err{rendered.error()};
   auto before = std::exchange(manifest_, std::make_unique<trash::RenderedManifest>(std::move(*rendered)));
   const bool before_rendered = std::exchange(rendered_, true);
   const bool before_on_disk = as_on_disk_;
-  if (auto saved = save(); !saved) {
+  if (auto saved = write_manifest(); !saved) {
     manifest_ = std::move(before);
     rendered_ = before_rendered;
     as_on_disk_ = before_on_disk;
     return saved;
   }
-  for (const TrashEntry& entry : forgotten) delete_trashed_file(entry);
+  for (const TrashEntry& entry : forgotten) delete_forgotten(entry);
   return Ok{};
 }
 
-// Only files directly inside the trash folder are ours to delete: a damaged or
-// edited manifest must not make the trash delete a file elsewhere.
-void TrashManager::delete_trashed_file(const TrashEntry& entry) const {
-  if (entry.kind != TrashKind::tovrin || contains_nul(entry.trashed_path)) return;
-  const fs::path file = entry.trashed_path.lexically_normal();
-  if (!file.has_filename() || folder_form(file.parent_path()) != folder_form(trash_dir_)) return;
-  ::unlink(file.c_str());
+// Takes out of `chosen`, and logs, the application-trash entries whose file is
+// not theirs to delete: a path other than the file the trash stored for the
+// entry (a damaged or edited manifest, which may name another entry's photo or
+// the manifest itself), or a file that an entry staying in the trash owns too.
+// Such an entry stays listed; its path is never touched.
+void TrashManager::keep_refused(std::vector<bool>& chosen) const {
+  const std::vector<TrashEntry>& entries = manifest_->entries;
+  const auto owns = [&](const TrashEntry& entry) { return trash::names_own_stored_file(entry, trash_dir_); };
+  const auto refuse = [&](std::size_t index) {
+    chosen[index] = false;
+    log_refusal("delete", entries[index]);
+  };
+  for (std::size_t index = 0; index < entries.size(); ++index) {
+    if (chosen[index] && entries[index].kind == TrashKind::tovrin && !owns(entries[index])) refuse(index);
+  }
+  std::set<fs::path> staying;
+  for (std::size_t index = 0; index < entries.size(); ++index) {
+    if (!chosen[index] && owns(entries[index])) staying.insert(entries[index].trashed_path.lexically_normal());
+  }
+  for (std::size_t index = 0; index < entries.size(); ++index) {
+    if (chosen[index] && owns(entries[index]) && staying.contains(entries[index].trashed_path.lexically_normal())) {
+      refuse(index);
+    }
+  }
+}
+
+// Deletes what a forgotten entry leaves behind: the stored file of an
+// application-trash entry (keep_refused made sure it is the entry's own); of a
+// system-Trash entry only a .trashinfo whose photo never arrived.
+void TrashManager::delete_forgotten(const TrashEntry& entry) const {
+  if (entry.kind == TrashKind::system) {
+    system_trash::release_unfilled_slot(entry.trashed_path, entry.original_path);
+    return;
+  }
+  ::unlink(entry.trashed_path.lexically_normal().c_str());
 }
 
 }  // namespace tovrin

@@ -66,7 +66,8 @@ TEST_F(TrashApiTest, ListingAnEmptyTrashMakesItsFolder) {
 }
 
 // The trash maintenance starts with the listing, which sweeps what
-// interrupted manifest writes left (stale_temporaries_test has the rules).
+// interrupted manifest writes left (stale_temporaries_test has the rules):
+// however fresh, as no manifest writer is at work while it holds the lock.
 TEST_F(TrashApiTest, ListingRemovesStaleTemporaryManifests) {
   const fs::path stale = data_dir() / "trash" / ".manifest.json.tmp-7-0";
   const fs::path fresh = data_dir() / "trash" / ".manifest.json.tmp-7-1";
@@ -75,7 +76,7 @@ TEST_F(TrashApiTest, ListingRemovesStaleTemporaryManifests) {
   fs::last_write_time(stale, fs::file_time_type::clock::now() - std::chrono::hours(25));
   EXPECT_TRUE(list_trash().empty());
   EXPECT_FALSE(fs::exists(stale));
-  EXPECT_TRUE(fs::exists(fresh));
+  EXPECT_FALSE(fs::exists(fresh));
 }
 
 TEST_F(TrashApiTest, TrashedPhotosAreListedWithTheirThumbnailWhileItFits) {

@@ -32,7 +32,8 @@ const Leftover kLeftovers[] = {
     {"stale temporary thumbnail", "thumbnails", "." + kThumbnail + ".tmp-4242-7", 25h, true},
     {"stale temporary manifest", "trash", ".manifest.json.tmp-4242-0", 25h, true},
     {"fresh temporary thumbnail (a scan still running)", "thumbnails", "." + kThumbnail + ".tmp-4242-8", 0h, false},
-    {"fresh temporary manifest", "trash", ".manifest.json.tmp-4242-1", 1h, false},
+    // The trash's sweep holds the trash lock, which every manifest writer holds too.
+    {"fresh temporary manifest", "trash", ".manifest.json.tmp-4242-1", 1h, true},
     {"temporary thumbnail just under a day old", "thumbnails", "." + kThumbnail + ".tmp-1-1", 23h, false},
     {"thumbnail", "thumbnails", kThumbnail, 25h, false},
     {"manifest", "trash", "manifest.json", 25h, false},

@@ -1,10 +1,13 @@
 // Kills a child process at every step of trashing and restoring a photo and
 // checks that the photo is always either in place or in a trash with its
-// entry: no order of steps may lose a photo.
+// entry: no order of steps may lose a photo. Also with a second process
+// trashing photos into the same trash meanwhile, whose moves must all stay
+// listed, and after which the maintenance leaves nothing half-made behind.
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <functional>
 
 #include <gtest/gtest.h>
@@ -113,6 +116,84 @@ class TrashFaultTest : public ::testing::Test {
   testing::ScopedEnv data_home_{"XDG_DATA_HOME", (root_ / "xdg").native()};
   int runs_ = 0;
 };
+
+// The trash maintenance of the library's calls: the listing's sweep, then the
+// removal of the entries of moves cut short (their photos still in place).
+void run_maintenance(const fs::path& trash_dir) {
+  auto trash = TrashManager::open(trash_dir);
+  ASSERT_TRUE(trash.ok());
+  trash->remove_stale_temporary_files();
+  std::vector<std::string> cut_short;
+  for (const TrashEntry& entry : trash->entries()) {
+    if (fs::is_regular_file(entry.original_path)) cut_short.push_back(entry.id);
+  }
+  ASSERT_TRUE(trash->remove_entries(cut_short).ok());
+}
+
+// No temporary manifest in the trash folder, no .trashinfo without its item.
+void expect_nothing_half_made(const fs::path& trash_dir, const fs::path& system_trash, const std::string& where) {
+  for (const auto& item : fs::directory_iterator(trash_dir)) {
+    EXPECT_FALSE(item.path().filename().native().starts_with(".manifest.json.tmp-"))
+        << item.path() << " left " << where;
+  }
+  std::error_code ignored;
+  for (fs::directory_iterator it(system_trash / "info", ignored), end; !ignored && it != end; it.increment(ignored)) {
+    const std::string name = it->path().filename().native();
+    EXPECT_TRUE(testing::exists_no_follow(system_trash / "files" / name.substr(0, name.size() - 10)))
+        << name << " without its item " << where;
+  }
+}
+
+TEST_F(TrashFaultTest, KillingOneOfTwoProcessesLosesNothingOfEither) {
+  constexpr int kSteadyPhotos = 8;
+  const std::string bytes = photo_bytes();
+  for (const Route route : {Route::application_trash, Route::system_trash}) {
+    for (const char* point : kPoints) {
+      for (int occurrence = 0; occurrence < kOccurrencesTried; ++occurrence) {
+        const std::string where = std::string("at ") + point + " #" + std::to_string(occurrence) +
+                                  (route == Route::system_trash ? " (system Trash)" : "");
+        const std::string run = std::to_string(runs_++);
+        const fs::path trash_dir = root_ / run / "trash";
+        const fs::path photo = root_ / "photos" / run / "a.jpg";
+        write_file(photo, bytes);
+        std::vector<fs::path> steady;
+        for (int index = 0; index < kSteadyPhotos; ++index) {
+          steady.push_back(root_ / "photos" / run / "steady" / (std::to_string(index) + ".jpg"));
+          write_file(steady.back(), "steady " + std::to_string(index));
+        }
+        const bool to_system_trash = route == Route::system_trash;
+        const pid_t steady_child = ::fork();
+        if (steady_child == 0) {
+          int failures = 0;
+          for (const fs::path& path : steady) {
+            auto trash = TrashManager::open(trash_dir);
+            failures += !trash.ok() || !trash->delete_photo(path, to_system_trash).ok();
+          }
+          ::_exit(failures == 0 ? 0 : 1);
+        }
+        killed_at([&] { (void)TrashManager::open(trash_dir)->delete_photo(photo, to_system_trash); }, point,
+                  occurrence);
+        int status = 0;
+        ::waitpid(steady_child, &status, 0);
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the other process's moves " << where;
+
+        expect_not_lost(trash_dir, photo, bytes, where);
+        run_maintenance(trash_dir);
+        expect_not_lost(trash_dir, photo, bytes, where + " and the maintenance");
+        expect_nothing_half_made(trash_dir, root_ / "xdg/Trash", where);
+        std::vector<TrashEntry> listed = TrashManager::open(trash_dir)->entries();
+        for (int index = 0; index < kSteadyPhotos; ++index) {
+          const auto found = std::find_if(listed.begin(), listed.end(), [&](const TrashEntry& entry) {
+            return entry.original_path == steady[index];
+          });
+          ASSERT_NE(found, listed.end()) << steady[index] << " unlisted " << where;
+          ASSERT_TRUE(TrashManager::open(trash_dir)->restore(found->id).ok());
+          EXPECT_EQ(read_file(steady[index]), "steady " + std::to_string(index)) << where;
+        }
+      }
+    }
+  }
+}
 
 TEST_F(TrashFaultTest, KillingAnApplicationTrashMoveLosesNothing) {
   EXPECT_GE(kill_every_step(Route::application_trash, root_ / "photos"), 2);

@@ -368,12 +368,7 @@ TEST_F(TrashManagerTest, AnUnreadableManifestIsKeptAsideNotOverwritten) {
 
   EXPECT_EQ(saved_entries(), std::vector<TrashEntry>{*entry});
   EXPECT_EQ(read_file(trash_dir_ / "abc_lost.jpg"), "an earlier photo");
-  std::vector<fs::path> aside;
-  for (const auto& item : fs::directory_iterator(trash_dir_)) {
-    if (item.path().filename().native().starts_with("manifest.json.unreadable-")) aside.push_back(item.path());
-  }
-  ASSERT_EQ(aside.size(), 1u);
-  EXPECT_EQ(read_file(aside[0]), damaged);
+  EXPECT_EQ(read_file(trash_dir_ / "manifest.json.damaged"), damaged);
 }
 
 TEST_F(TrashManagerTest, AFullTrashVolumeRefusesBeforeAnythingMoves) {

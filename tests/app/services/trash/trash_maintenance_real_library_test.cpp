@@ -35,7 +35,7 @@ struct SeededEntry {
   QString originalPath;
   qint64 trashedAt;
   bool inSystemTrash;
-  QString trashedPath = {};  // empty: "<trash>/<id>.jpg", written with a few bytes
+  QString trashedPath = {};  // empty: "<trash>/<id>_photo.jpg", written with a few bytes
 };
 
 // `size` bytes that differ from one offset to the next, so a copy cut anywhere shows.
@@ -86,7 +86,8 @@ class TrashMaintenanceRealLibraryTest : public ::testing::Test {
     for (const SeededEntry& entry : entries) {
       QString stored = entry.trashedPath;
       if (stored.isEmpty()) {
-        stored = trashFolder() + QLatin1Char('/') + QLatin1String(entry.id) + QStringLiteral(".jpg");
+        // The library stores a photo as "<entry id>_<name>" and deletes no file of another name.
+        stored = trashFolder() + QLatin1Char('/') + QLatin1String(entry.id) + QStringLiteral("_photo.jpg");
         writeFile(stored, "photo");
       }
       objects << QStringLiteral(
@@ -129,7 +130,7 @@ TEST_F(TrashMaintenanceRealLibraryTest, ExpiresByWholeSecondsAndNeverTheSystemTr
   });
   EXPECT_EQ(maintain(30), 1);
   EXPECT_EQ(idsLeft(), (QStringList{QStringLiteral("00000000000a"), QStringLiteral("00000000000c")}));
-  EXPECT_FALSE(QFile::exists(trashFolder() + QStringLiteral("/00000000000b.jpg"))) << "the stored copy stays";
+  EXPECT_FALSE(QFile::exists(trashFolder() + QStringLiteral("/00000000000b_photo.jpg"))) << "the stored copy stays";
 }
 
 TEST_F(TrashMaintenanceRealLibraryTest, DaysZeroOnlySweepsAndAHeldCopySurvivesUntilReleased) {
