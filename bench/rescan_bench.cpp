@@ -95,6 +95,7 @@ PhotoUpsert seeded_row(const std::filesystem::path& path, size_t i, std::vector<
   row.path = path.string();
   row.file_size = status.st_size;
   row.modified_unix = status.st_mtime;
+  row.version = file_version_of(status);
   if (previous != nullptr && i % 50 == 49) {
     row.pixel_hash = previous->pixel_hash;
   } else {

@@ -49,8 +49,8 @@ QCoro::Task<void> setDecision(int64_t photoId, const std::optional<std::string>&
 
 bool systemTrashAvailable(const std::string& path) { return api().kernelApiSystemTrashAvailable(path); }
 
-QCoro::Task<bridge::TrashedPhotoDto> trashPhoto(const std::string& path, bool preferSystemTrash) {
-  return api().kernelApiTrashPhoto(path, preferSystemTrash);
+QCoro::Task<bridge::TrashedPhotoDto> trashPhoto(const std::string& path, bool preferSystemTrash, bool keepIfChanged) {
+  return api().kernelApiTrashPhoto(path, preferSystemTrash, keepIfChanged);
 }
 
 }  // namespace tovrin::app

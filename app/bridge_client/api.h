@@ -32,6 +32,6 @@ std::unique_ptr<ScanEventStream> scanLibrary(const std::vector<bridge::ScanRootD
                                              const bridge::ScanOptionsDto& options);
 QCoro::Task<void> setDecision(int64_t photoId, const std::optional<std::string>& decision);
 bool systemTrashAvailable(const std::string& path);
-QCoro::Task<bridge::TrashedPhotoDto> trashPhoto(const std::string& path, bool preferSystemTrash);
+QCoro::Task<bridge::TrashedPhotoDto> trashPhoto(const std::string& path, bool preferSystemTrash, bool keepIfChanged);
 
 }  // namespace tovrin::app

@@ -54,8 +54,11 @@ class KernelLibApi {
   // the calling thread until the library answers.
   virtual bool kernelApiSystemTrashAvailable(const std::string& path) = 0;
   // Moves the photo to the system Trash (when `preferSystemTrash` and the
-  // volume allows) or to the application trash.
-  virtual QCoro::Task<bridge::TrashedPhotoDto> kernelApiTrashPhoto(const std::string& path, bool preferSystemTrash) = 0;
+  // volume allows) or to the application trash; with `keepIfChanged`, a file
+  // that is no longer the one the index analysed stays in place instead
+  // (the answer's changedSinceScan).
+  virtual QCoro::Task<bridge::TrashedPhotoDto> kernelApiTrashPhoto(const std::string& path, bool preferSystemTrash,
+                                                                   bool keepIfChanged) = 0;
 };
 
 }  // namespace tovrin::app

@@ -132,8 +132,8 @@ KernelFrame KernelLibApiImpl::dispatchSync(bridge::FunctionNumber function, cons
 }
 
 QCoro::Task<bridge::TrashedPhotoDto> KernelLibApiImpl::kernelApiTrashPhoto(const std::string& path,
-                                                                           bool preferSystemTrash) {
-  return call<bridge::TrashedPhotoDto>(bridge::FunctionNumber::trashPhoto, path, preferSystemTrash);
+                                                                           bool preferSystemTrash, bool keepIfChanged) {
+  return call<bridge::TrashedPhotoDto>(bridge::FunctionNumber::trashPhoto, path, preferSystemTrash, keepIfChanged);
 }
 
 }  // namespace tovrin::app

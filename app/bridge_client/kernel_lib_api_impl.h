@@ -37,7 +37,8 @@ class KernelLibApiImpl : public KernelLibApi {
                                                         const bridge::ScanOptionsDto& options) override;
   QCoro::Task<void> kernelApiSetDecision(int64_t photoId, const std::optional<std::string>& decision) override;
   bool kernelApiSystemTrashAvailable(const std::string& path) override;
-  QCoro::Task<bridge::TrashedPhotoDto> kernelApiTrashPhoto(const std::string& path, bool preferSystemTrash) override;
+  QCoro::Task<bridge::TrashedPhotoDto> kernelApiTrashPhoto(const std::string& path, bool preferSystemTrash,
+                                                           bool keepIfChanged) override;
 
  private:
   // Encodes `arguments` and dispatches `function` with a new reply port.

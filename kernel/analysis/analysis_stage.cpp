@@ -49,6 +49,7 @@ std::vector<RawAnalysis> analyse_files(std::span<const FileToAnalyse> files, con
         const FileToAnalyse& file = files[i];
         const frame_storage::Scope frame_scope(frames.local());
         slots[i] = analyze(file.path, file.size, file.mtime, file.root, config);
+        slots[i]->version = file.version;
         on_progress(done.fetch_add(1) + 1, total);
       }
     });

@@ -82,7 +82,7 @@ std::optional<PixelHash> parse_pixel_hash(std::string_view text) {
 
 RawAnalysis analyze_one(const std::filesystem::path& path, uint64_t size, int64_t mtime, size_t root,
                         const PipelineConfig& config) {
-  RawAnalysis analysis{path, size, mtime, root, DecodeError{}};
+  RawAnalysis analysis{path, size, mtime, root, DecodeError{}, FileVersion{}};
   std::filesystem::path thumbnail_path;
   if (config.thumbnails_dir) {
     thumbnail_path = thumbnail_cache::cache_path_for(*config.thumbnails_dir, path, int64_t(size), mtime);

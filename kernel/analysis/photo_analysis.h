@@ -42,6 +42,7 @@ struct RawAnalysis {
   // The analysis, or the DecodeError that stopped it (HeicCodecMissing, or
   // Other with its message, "embedding extraction failed" among them).
   std::variant<AnalyzedFields, DecodeError> result;
+  FileVersion version;  // as the walk read it; set by the scan, not by analyze_one
 };
 
 namespace pipeline {

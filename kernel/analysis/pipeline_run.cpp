@@ -36,6 +36,7 @@ AnalyzedPhoto to_photo(RawAnalysis&& raw, AnalyzedFields&& fields, size_t index)
   photo.size = raw.size;
   photo.mtime = raw.mtime;
   photo.root = raw.root;
+  photo.version = raw.version;
   photo.metadata = std::move(fields.metadata);
   photo.features = std::move(fields.features);
   photo.index = index;

@@ -17,6 +17,7 @@
 
 #include "analysis/features.h"
 #include "analysis/photo_metadata.h"
+#include "core/file_version.h"
 
 namespace tovrin {
 
@@ -85,6 +86,7 @@ struct AnalyzedPhoto {
   bool low_quality = false;
   bool is_screenshot = false;
   std::optional<PixelHash> pixel_hash;
+  FileVersion version;  // the version of the file analysed, as the walk read it
 };
 
 // What a photo's stored row held besides its analysis, when the photo was

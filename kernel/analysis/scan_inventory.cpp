@@ -152,6 +152,9 @@ PhotoRow* unchanged_row(StoredIndex& index, const ScanRoot& root, const WalkedFi
   if (it == index.rows.end()) return nullptr;
   PhotoRow& row = it->second;
   if (row.file_size < 0 || uint64_t(row.file_size) != file.record.size || row.modified_unix != mtime) return nullptr;
+  // The size and the whole second miss a file rewritten within that second:
+  // the full version must match, and a row without one is analysed again.
+  if (row.version != file.record.version) return nullptr;
   return &row;
 }
 
@@ -189,8 +192,8 @@ void rebuild_stored(StoredIndex& index, std::span<const WalkedFile> files, std::
         entry.row_holds_blob =
             fields && row.visual_features && fields->features.embedding.is_blob(*row.visual_features);
         if (fields) {
-          entry.analysis.emplace(
-              RawAnalysis{file.record.path, file.record.size, mtimes[entry.file], file.root, std::move(*fields)});
+          entry.analysis.emplace(RawAnalysis{file.record.path, file.record.size, mtimes[entry.file], file.root,
+                                             std::move(*fields), file.record.version});
         }
       }
     });
@@ -259,7 +262,8 @@ ScanInventory take_inventory(std::span<const ScanRoot> roots, const PipelineConf
       }
       if (!file.in_scope) continue;
     }
-    inventory.to_analyse.push_back({std::move(file.record.path), file.record.size, mtimes[i], file.root});
+    inventory.to_analyse.push_back(
+        {std::move(file.record.path), file.record.size, mtimes[i], file.root, file.record.version});
   }
   return inventory;
 }

@@ -30,6 +30,7 @@ struct FileToAnalyse {
   uint64_t size = 0;
   int64_t mtime = 0;
   size_t root = 0;
+  FileVersion version;
 };
 
 struct ScanInventory {

@@ -140,6 +140,9 @@ bridge::RegroupResultDto recluster_photos_inner(const std::vector<int64_t>& phot
     result.groups.push_back(build_group_dto(build, "similar", is_burst, members));
     grouped.insert(members.begin(), members.end());
   }
+  if (auto removed = txn->remove_unused_groups(); !removed.ok()) {
+    bridge::abort_call(kPersistFailed, removed.error().display());
+  }
   if (auto committed = txn->commit(); !committed.ok()) {
     bridge::abort_call(kPersistFailed, committed.error().display());
   }

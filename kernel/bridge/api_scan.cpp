@@ -36,6 +36,7 @@ PhotoUpsert upsert_of(const AnalyzedPhoto& photo, bool with_blob) {
   row.path = path_text(photo.path);
   row.file_size = static_cast<int64_t>(photo.size);
   row.modified_unix = photo.mtime;
+  row.version = photo.version;
   if (photo.pixel_hash) row.pixel_hash = to_hex(*photo.pixel_hash);
   if (photo.metadata) {
     row.timestamp_unix = photo.metadata->capture_time;
@@ -81,6 +82,7 @@ PhotoRow row_as_written(PhotoUpsert written, const StoredRowKeys& keys, std::opt
   row.is_unusable = written.is_unusable;
   row.is_screenshot = written.is_screenshot;
   row.keeper_score = as_stored(written.keeper_score);
+  row.version = written.version;
   row.group_id = group_id;
   row.user_decision = keys.user_decision;
   return row;
@@ -171,6 +173,9 @@ PersistedScan persist_scan(Store& store, const PipelineResult& result, const Pip
     if (index_as_read && i < result.stored_rows.size() && result.stored_rows[i]) {
       persisted.rows[i] = row_as_written(std::move(row), *result.stored_rows[i], group_id);
     }
+  }
+  if (auto removed = txn->remove_unused_groups(); !removed.ok()) {
+    bridge::abort_call(kPersistFailed, removed.error().display());
   }
   read_missing_rows(*txn, result, persisted.rows);
   // Each group's record picks its keepers and asks the file system for its

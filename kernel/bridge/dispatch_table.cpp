@@ -43,7 +43,7 @@ constexpr std::array<ApiFunction, kFunctionCount> kApiFunctions{{
     {FunctionNumber::setDecision, "set_decision", false, &bind_call<&api::set_decision, int64_t, std::optional<Text>>},
     {FunctionNumber::systemTrashAvailable, "system_trash_available", true,
      &bind_call<&api::system_trash_available, Text>},
-    {FunctionNumber::trashPhoto, "trash_photo", false, &bind_call<&api::trash_photo, Text, bool>},
+    {FunctionNumber::trashPhoto, "trash_photo", false, &bind_call<&api::trash_photo, Text, bool, bool>},
 }};
 
 // Each function stands at its number's place, so a lookup is an index.

@@ -96,7 +96,8 @@ inline constexpr auto wire_fields<TrashEntryDto> = std::tuple{&TrashEntryDto::id
 
 template <>
 inline constexpr auto wire_fields<TrashedPhotoDto> =
-    std::tuple{&TrashedPhotoDto::entryId, &TrashedPhotoDto::inSystemTrash, &TrashedPhotoDto::systemTrashError};
+    std::tuple{&TrashedPhotoDto::entryId, &TrashedPhotoDto::inSystemTrash, &TrashedPhotoDto::systemTrashError,
+               &TrashedPhotoDto::changedSinceScan};
 
 // Enumerations and variant records: the name used in decoding errors and the
 // number of valid indexes.

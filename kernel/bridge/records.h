@@ -171,6 +171,8 @@ struct TrashedPhotoDto {
   bool inSystemTrash = false;
   // Why the system Trash refused, when the photo went to the application trash instead.
   std::optional<std::string> systemTrashError;
+  // Nothing was moved (entryId is empty): the file is no longer the one the index analysed.
+  bool changedSinceScan = false;
 
   bool operator==(const TrashedPhotoDto&) const;
 };

@@ -8,6 +8,8 @@
 #include "bridge/api_index.h"
 #include "bridge/internal_failure.h"
 #include "bridge/panic_diag.h"
+#include "core/analysed_file.h"
+#include "core/file_version.h"
 #include "core/path_parts.h"
 #include "core/store_lease.h"
 #include "core/system_trash.h"
@@ -48,10 +50,33 @@ std::optional<std::string> thumbnail_of(const fs::path& thumbnails_dir, const Tr
   return text_of(thumbnail);
 }
 
-// A failure here must not change the restore's outcome: the photo is back.
-void clear_delete_mark(const fs::path& data_dir, const std::string& original_path) {
+// Clears the photo's delete mark and, when the photo put back still holds the
+// analysed content, has its row learn the file's new change time and inode,
+// so that a later commit does not take it for changed. A failure here must
+// not change the restore's outcome: the photo is back.
+void note_restored(const fs::path& data_dir, const std::string& original_path) {
   auto store = StoreLease::of(data_dir / "index.db");
-  if (store.ok()) (void)(*store)->clear_delete_decision_for_path(original_path);
+  if (!store.ok()) return;
+  (void)(*store)->clear_delete_decision_for_path(original_path);
+  struct stat now {};
+  if (contains_nul(original_path) || ::stat(original_path.c_str(), &now) != 0) return;
+  auto row = (*store)->photo_at(original_path);
+  if (row.ok() && row->has_value() && same_content_as_analysed(**row, now)) {
+    (void)(*store)->set_version_for_path(original_path, file_version_of(now));
+  }
+}
+
+// True when the index analysed the file at `path` and the file there now is
+// another one or holds other content: the user decided on what the scan
+// showed. A path the index does not know, or an index that cannot be read,
+// tells nothing; a file that cannot be read is left to the move to report.
+bool changed_since_analysis(const fs::path& data_dir, const std::string& path) {
+  struct stat now {};
+  if (contains_nul(path) || ::stat(path.c_str(), &now) != 0) return false;
+  auto store = StoreLease::of(data_dir / "index.db");
+  if (!store.ok()) return false;
+  auto row = (*store)->photo_at(path);
+  return row.ok() && row->has_value() && !still_as_analysed(**row, now);
 }
 
 std::optional<std::string> original_path_of(const TrashManager& trash, const std::string& entry_id) {
@@ -80,9 +105,14 @@ std::vector<bridge::TrashEntryDto> list_trash() {
   return listed;
 }
 
-Result<bridge::TrashedPhotoDto, std::string> trash_photo(const std::string& path, bool prefer_system_trash) {
+Result<bridge::TrashedPhotoDto, std::string> trash_photo(const std::string& path, bool prefer_system_trash,
+                                                         bool keep_if_changed) {
   return bridge::panic_diag::guard("trash_photo", [&]() -> Result<bridge::TrashedPhotoDto, std::string> {
-    auto opened = TrashManager::open(trash_dir_in(library_data_dir()));
+    const fs::path data_dir = library_data_dir();
+    if (keep_if_changed && changed_since_analysis(data_dir, path)) {
+      return bridge::TrashedPhotoDto{std::string(), false, std::nullopt, true};
+    }
+    auto opened = TrashManager::open(trash_dir_in(data_dir));
     // Another process holding the trash is no fault of the library: the
     // caller is told, as for any photo the trash could not take.
     if (!opened.ok() && is_trash_busy(opened.error())) return Err{opened.error().display()};
@@ -111,7 +141,7 @@ bridge::TrashRestoreOutcome restore_from_trash(const std::string& entry_id) {
         bridge::abort_call("failed to restore from trash", restored.error().describe());
     }
   }
-  if (original) clear_delete_mark(data_dir, *original);
+  if (original) note_restored(data_dir, *original);
   return outcome;
 }
 
@@ -129,7 +159,9 @@ void empty_trash() {
 
 Result<Ok, std::string> permanently_delete_off_drive_photo(const std::string& path) {
   return bridge::panic_diag::guard("permanently_delete_off_drive_photo", [&]() -> Result<Ok, std::string> {
-    auto deleted = trash::permanently_delete_off_volume(path, trash_dir_in(library_data_dir()));
+    const fs::path data_dir = library_data_dir();
+    if (changed_since_analysis(data_dir, path)) return Err{std::string(kChangedSinceScan)};
+    auto deleted = trash::permanently_delete_off_volume(path, trash_dir_in(data_dir));
     if (!deleted.ok()) return Err{deleted.error().display()};
     return Ok{};
   });

@@ -24,12 +24,15 @@ namespace tovrin::api {
 std::vector<bridge::TrashEntryDto> list_trash();
 
 // Moves the photo into the system Trash of its volume (when preferred and
-// available) or into the application trash. The error is the display text of
-// the failure (e.g. "path has no file name", or "the trash is in use by
-// another process" when the trash lock could not be had); nothing is
-// recorded then.
+// available) or into the application trash. With `keep_if_changed`, a file
+// the index analysed that is no longer that file (another size, inode or
+// modification time: rewritten or replaced since the scan) is left in place
+// and the answer says changedSinceScan. The error is the display text of the
+// failure (e.g. "path has no file name", or "the trash is in use by another
+// process" when the trash lock could not be had); nothing is recorded then.
 // Aborts with "failed to open trash dir". Failures carry a guarded report.
-Result<bridge::TrashedPhotoDto, std::string> trash_photo(const std::string& path, bool prefer_system_trash);
+Result<bridge::TrashedPhotoDto, std::string> trash_photo(const std::string& path, bool prefer_system_trash,
+                                                         bool keep_if_changed);
 
 // Puts a trashed photo back: restored (also for an unknown id), gone (the item
 // left the trash), or driveNotConnected. For restored and gone the photo's
@@ -47,8 +50,13 @@ void empty_trash();
 
 // Deletes a regular file for good when it lies on another drive than the
 // trash folder (which is not created here). The error is the display text,
-// e.g. "on the same drive as the trash: move it to the trash instead".
+// e.g. "on the same drive as the trash: move it to the trash instead", or
+// kChangedSinceScan for a file the index analysed that changed since (it is
+// left in place).
 Result<Ok, std::string> permanently_delete_off_drive_photo(const std::string& path);
+
+// The error of a permanent deletion refused because the file changed since the scan.
+inline constexpr const char* kChangedSinceScan = "the photo changed since the scan: it was left in place";
 
 // True when the path's volume has a system Trash. Never fails.
 bool system_trash_available(const std::string& path);

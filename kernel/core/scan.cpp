@@ -186,6 +186,7 @@ class Walker {
       record.size = uint64_t(st.st_size);
       record.device = uint64_t(st.st_dev);
       record.inode = uint64_t(st.st_ino);
+      record.version = file_version_of(st);
       record.modified =
           std::chrono::system_clock::time_point(std::chrono::duration_cast<std::chrono::system_clock::duration>(
               std::chrono::seconds(st.st_mtim.tv_sec) + std::chrono::nanoseconds(st.st_mtim.tv_nsec)));

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "core/file_version.h"
+
 namespace tovrin::scan {
 
 // One photo file found by the walk.
@@ -22,6 +24,9 @@ struct FileRecord {
   // The file's device and inode, from the same status call; inode 0 when unknown.
   uint64_t device = 0;
   uint64_t inode = 0;
+  // The version of the file the stored analysis must match to be reused, from
+  // the same status call; all zero when the metadata could not be read.
+  FileVersion version;
   bool is_raw = false;
   bool is_dataless = false;  // cloud placeholders do not exist on Linux: always false
 };

@@ -1,10 +1,12 @@
 #include "core/store.h"
 
+#include <algorithm>
 #include <bit>
 #include <chrono>
 #include <cstring>
 #include <thread>
 
+#include "core/index_file_check.h"
 #include "core/sqlite_statement.h"
 #include "core/utf8.h"
 
@@ -56,18 +58,72 @@ Status<StoreError> exec_retrying_busy(sqlite3* db, const char* sql) {
   }
 }
 
-// Databases created before visual_features existed gain it here; on every
-// later open the column exists and the statement fails, which is expected.
-constexpr const char* kMigration = "ALTER TABLE photos ADD COLUMN visual_features BLOB";
+// Brings the columns of "photos" up to the current layout: ALTER TABLE adds
+// each missing one at the end, in layout order. Another connection may add
+// the same column meanwhile, which is no failure.
+Status<StoreError> add_missing_columns(sqlite3* db) {
+  auto stmt = Statement::prepare(db, "SELECT name FROM pragma_table_info('photos')");
+  if (!stmt) return Err{stmt.error()};
+  std::vector<std::string> present;
+  while (stmt->step() == SQLITE_ROW)
+    present.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(stmt->get(), 0)));
+  for (size_t i = index_file::kFirstLayoutColumns; i < std::size(index_file::kPhotoColumns); ++i) {
+    const std::string name = index_file::kPhotoColumns[i];
+    if (std::find(present.begin(), present.end(), name) != present.end()) continue;
+    const std::string sql =
+        "ALTER TABLE photos ADD COLUMN " + name + (name == "visual_features" ? " BLOB" : " INTEGER");
+    auto added = exec_retrying_busy(db, sql.c_str());
+    if (!added && added.error().message.find("duplicate column") == std::string::npos) return added;
+  }
+  return Ok{};
+}
+
+// Writes the header marks once the layout is complete; on every later open
+// they are read and nothing is written.
+Status<StoreError> prepare_layout(sqlite3* db) {
+  if (auto schema = exec_retrying_busy(db, kSchema); !schema) return schema;
+  {
+    auto version = Statement::prepare(db, "PRAGMA user_version");
+    if (!version) return Err{version.error()};
+    if (version->step() == SQLITE_ROW && sqlite3_column_int64(version->get(), 0) >= index_file::kLayoutVersion) {
+      return Ok{};
+    }
+  }
+  if (auto columns = add_missing_columns(db); !columns) return columns;
+  const std::string marks = "PRAGMA application_id = " + std::to_string(index_file::kApplicationId) +
+                            "; PRAGMA user_version = " + std::to_string(index_file::kLayoutVersion) + ";";
+  return exec_retrying_busy(db, marks.c_str());
+}
+
+sqlite3* open_connection(const std::filesystem::path& path, StoreError& error) {
+  sqlite3* db = nullptr;
+  const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX;
+  if (int rc = sqlite3_open_v2(path.c_str(), &db, flags, nullptr); rc != SQLITE_OK) {
+    error = store_error(db, rc);
+    sqlite3_close(db);
+    return nullptr;
+  }
+  sqlite3_extended_result_codes(db, 1);
+  sqlite3_busy_timeout(db, static_cast<int>(kBusyWait.count()));
+  return db;
+}
+
+// Whether the file the connection opened is still at its path.
+bool file_has_moved(sqlite3* db) {
+  int moved = 0;
+  return sqlite3_file_control(db, "main", SQLITE_FCNTL_HAS_MOVED, &moved) != SQLITE_OK || moved != 0;
+}
 
 // The pieces the statements below share (string literals, joined by the compiler).
 #define TOVRIN_PHOTO_COLUMNS_READ                                                                  \
   "SELECT id, path, file_size, modified_unix, content_hash, pixel_hash, timestamp_unix, gps_lat, " \
   "gps_lon, blur_variance, is_unusable, is_screenshot, keeper_score, group_id, user_decision, "
-#define TOVRIN_PHOTO_COLUMNS_WRITTEN                                                          \
-  "INSERT INTO photos (path, file_size, modified_unix, content_hash, pixel_hash, embedding, " \
-  "timestamp_unix, gps_lat, gps_lon, blur_variance, is_unusable, is_screenshot, keeper_score, visual_features"
-#define TOVRIN_PHOTO_VALUES "?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14"
+#define TOVRIN_VERSION_COLUMNS_READ "modified_ns, changed_ns, file_device, file_inode "
+#define TOVRIN_PHOTO_COLUMNS_WRITTEN                                                                             \
+  "INSERT INTO photos (path, file_size, modified_unix, content_hash, pixel_hash, embedding, "                    \
+  "timestamp_unix, gps_lat, gps_lon, blur_variance, is_unusable, is_screenshot, keeper_score, visual_features, " \
+  "modified_ns, changed_ns, file_device, file_inode"
+#define TOVRIN_PHOTO_VALUES "?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15, ?16, ?17, ?18"
 #define TOVRIN_PHOTO_UPDATES                                                                     \
   "ON CONFLICT(path) DO UPDATE SET file_size=excluded.file_size, "                               \
   "modified_unix=excluded.modified_unix, content_hash=excluded.content_hash, "                   \
@@ -75,27 +131,29 @@ constexpr const char* kMigration = "ALTER TABLE photos ADD COLUMN visual_feature
   "timestamp_unix=excluded.timestamp_unix, gps_lat=excluded.gps_lat, gps_lon=excluded.gps_lon, " \
   "blur_variance=excluded.blur_variance, is_unusable=excluded.is_unusable, "                     \
   "is_screenshot=excluded.is_screenshot, keeper_score=excluded.keeper_score, "                   \
-  "visual_features=excluded.visual_features, "
+  "visual_features=excluded.visual_features, modified_ns=excluded.modified_ns, "                 \
+  "changed_ns=excluded.changed_ns, file_device=excluded.file_device, file_inode=excluded.file_inode, "
 
-constexpr const char* kSelectPhotos = TOVRIN_PHOTO_COLUMNS_READ "visual_features FROM photos ORDER BY id";
+constexpr const char* kSelectPhotos =
+    TOVRIN_PHOTO_COLUMNS_READ "visual_features, " TOVRIN_VERSION_COLUMNS_READ "FROM photos ORDER BY id";
 // The same columns with the embedding blob left unread: typeof() looks at the
 // stored type only, and a value of another type than blob or NULL is still
 // selected, so that the read fails on the same rows as the full one.
 #define TOVRIN_PHOTO_COLUMNS_READ_WITHOUT_FEATURES                                            \
   TOVRIN_PHOTO_COLUMNS_READ                                                                   \
   "CASE WHEN typeof(visual_features) IN ('blob', 'null') THEN NULL ELSE visual_features END " \
-  "AS visual_features FROM photos "
+  "AS visual_features, " TOVRIN_VERSION_COLUMNS_READ "FROM photos "
 constexpr const char* kSelectPhotosWithoutFeatures = TOVRIN_PHOTO_COLUMNS_READ_WITHOUT_FEATURES "ORDER BY id";
 constexpr const char* kSelectPhotoAtWithoutFeatures = TOVRIN_PHOTO_COLUMNS_READ_WITHOUT_FEATURES "WHERE path = ?1";
 
 constexpr const char* kUpsert =
     TOVRIN_PHOTO_COLUMNS_WRITTEN ") VALUES (" TOVRIN_PHOTO_VALUES ") " TOVRIN_PHOTO_UPDATES "group_id=NULL";
 
-// kUpsert with the group as its fifteenth value, skipping the update when the
+// kUpsert with the group as its nineteenth value, skipping the update when the
 // stored row already holds every value (IS NOT: NULL equals NULL, the types
 // and bytes must match), so that an unchanged row is not written again.
 constexpr const char* kWriteScanned = TOVRIN_PHOTO_COLUMNS_WRITTEN
-    ", group_id) VALUES (" TOVRIN_PHOTO_VALUES ", ?15) " TOVRIN_PHOTO_UPDATES
+    ", group_id) VALUES (" TOVRIN_PHOTO_VALUES ", ?19) " TOVRIN_PHOTO_UPDATES
     "group_id=excluded.group_id "
     "WHERE file_size IS NOT excluded.file_size OR modified_unix IS NOT excluded.modified_unix "
     "OR content_hash IS NOT excluded.content_hash OR pixel_hash IS NOT excluded.pixel_hash "
@@ -103,7 +161,9 @@ constexpr const char* kWriteScanned = TOVRIN_PHOTO_COLUMNS_WRITTEN
     "OR gps_lat IS NOT excluded.gps_lat OR gps_lon IS NOT excluded.gps_lon "
     "OR blur_variance IS NOT excluded.blur_variance OR is_unusable IS NOT excluded.is_unusable "
     "OR is_screenshot IS NOT excluded.is_screenshot OR keeper_score IS NOT excluded.keeper_score "
-    "OR visual_features IS NOT excluded.visual_features OR group_id IS NOT excluded.group_id";
+    "OR visual_features IS NOT excluded.visual_features OR modified_ns IS NOT excluded.modified_ns "
+    "OR changed_ns IS NOT excluded.changed_ns OR file_device IS NOT excluded.file_device "
+    "OR file_inode IS NOT excluded.file_inode OR group_id IS NOT excluded.group_id";
 
 // kWriteScanned for a row that already holds the blob: the same values but
 // the blob (?14 stays unbound), keyed by the path; the comparisons take the
@@ -111,11 +171,12 @@ constexpr const char* kWriteScanned = TOVRIN_PHOTO_COLUMNS_WRITTEN
 constexpr const char* kWriteStored =
     "UPDATE photos SET file_size=?2, modified_unix=?3, content_hash=?4, pixel_hash=?5, embedding=?6, "
     "timestamp_unix=?7, gps_lat=?8, gps_lon=?9, blur_variance=?10, is_unusable=?11, is_screenshot=?12, "
-    "keeper_score=?13, group_id=?15 "
+    "keeper_score=?13, modified_ns=?15, changed_ns=?16, file_device=?17, file_inode=?18, group_id=?19 "
     "WHERE path=?1 AND (file_size IS NOT ?2 OR modified_unix IS NOT ?3 OR content_hash IS NOT ?4 "
     "OR pixel_hash IS NOT ?5 OR embedding IS NOT ?6 OR timestamp_unix IS NOT ?7 OR gps_lat IS NOT ?8 "
     "OR gps_lon IS NOT ?9 OR blur_variance IS NOT ?10 OR is_unusable IS NOT ?11 OR is_screenshot IS NOT ?12 "
-    "OR keeper_score IS NOT ?13 OR group_id IS NOT ?15)";
+    "OR keeper_score IS NOT ?13 OR modified_ns IS NOT ?15 OR changed_ns IS NOT ?16 OR file_device IS NOT ?17 "
+    "OR file_inode IS NOT ?18 OR group_id IS NOT ?19)";
 
 // ---- Reading columns with the store's type rules ----
 
@@ -177,6 +238,25 @@ bool read(sqlite3_stmt* row, int i, std::vector<uint8_t>& out) {
   return true;
 }
 
+// The four version columns from `first` on: absent when any is NULL.
+// Returns the first column of the wrong type, or -1.
+int read_version(sqlite3_stmt* row, int first, std::optional<FileVersion>& out) {
+  out.reset();
+  int64_t values[4] = {};
+  bool any_null = false;
+  for (int k = 0; k < 4; ++k) {
+    if (sqlite3_column_type(row, first + k) == SQLITE_NULL) {
+      any_null = true;
+    } else if (sqlite3_column_type(row, first + k) != SQLITE_INTEGER) {
+      return first + k;
+    } else {
+      values[k] = sqlite3_column_int64(row, first + k);
+    }
+  }
+  if (!any_null) out = FileVersion{values[0], values[1], uint64_t(values[2]), uint64_t(values[3])};
+  return -1;
+}
+
 template <typename T>
 bool read(sqlite3_stmt* row, int i, std::optional<T>& out) {
   if (sqlite3_column_type(row, i) == SQLITE_NULL) {
@@ -198,6 +278,16 @@ std::vector<uint8_t> embedding_bytes(const std::vector<float>& values) {
   return bytes;
 }
 
+// Binds the file version as ?15 to ?18: the device and inode are unsigned
+// and stored by their bit pattern.
+void bind_version(Statement& stmt, const std::optional<FileVersion>& version) {
+  if (!version) return;  // the bindings were cleared: NULL
+  stmt.bind(15, version->modified_ns);
+  stmt.bind(16, version->changed_ns);
+  stmt.bind(17, static_cast<int64_t>(version->device));
+  stmt.bind(18, static_cast<int64_t>(version->inode));
+}
+
 // Binds the values of kUpsert (and of kWriteScanned) but the blob.
 void bind_photo_without_blob(Statement& stmt, const PhotoUpsert& photo) {
   stmt.bind(1, photo.path);
@@ -215,9 +305,10 @@ void bind_photo_without_blob(Statement& stmt, const PhotoUpsert& photo) {
   stmt.bind(11, photo.is_unusable);
   stmt.bind(12, photo.is_screenshot);
   stmt.bind(13, photo.keeper_score);
+  bind_version(stmt, photo.version);
 }
 
-// Binds the fourteen values of kUpsert (and of kWriteScanned).
+// Binds the eighteen values of kUpsert (and of kWriteScanned).
 void bind_photo(Statement& stmt, const PhotoUpsert& photo) {
   bind_photo_without_blob(stmt, photo);
   stmt.bind(14, photo.visual_features);
@@ -234,25 +325,48 @@ StoreResult<Statement*> prepared(sqlite3* db, std::unique_ptr<Statement>& slot, 
   return slot.get();
 }
 
+// The row `stmt` (kSelectPhotoAtWithoutFeatures, ready to bind) finds for `path`.
+StoreResult<std::optional<PhotoRow>> row_at(sqlite3* db, Statement& stmt, const std::string& path) {
+  stmt.bind(1, path);
+  const int rc = stmt.step();
+  if (rc == SQLITE_DONE) return std::optional<PhotoRow>();
+  if (rc != SQLITE_ROW) return Err{store_error(db, rc)};
+  auto row = Store::row_to_photo(stmt.get());
+  if (!row) return Err{row.error()};
+  return std::optional<PhotoRow>(std::move(*row));
+}
+
 }  // namespace
 
 // ---- Store ----
 
 StoreResult<Store> Store::open(const std::filesystem::path& path) {
-  sqlite3* db = nullptr;
-  const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX;
-  int rc = sqlite3_open_v2(path.c_str(), &db, flags, nullptr);
-  if (rc != SQLITE_OK) {
-    StoreError error = store_error(db, rc);
-    sqlite3_close(db);
-    return Err{std::move(error)};
+  // A file kept aside is replaced by a fresh one, opened on the next round;
+  // the third round only comes when that file is found wanting too.
+  for (int round = 0; round < 3; ++round) {
+    StoreError error;
+    sqlite3* db = open_connection(path, error);
+    if (db == nullptr) return Err{std::move(error)};
+    Store store(db);
+    {
+      const std::lock_guard lock(index_file::open_lock());
+      // Until the file is known to be ours, closing must not checkpoint a
+      // write-ahead log into it.
+      sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+      auto verdict = index_file::examine(db, path);
+      if (!verdict) return Err{verdict.error()};
+      if (!verdict->ours) {
+        if (file_has_moved(db)) continue;  // another thread kept it aside already
+        store = Store(nullptr);
+        if (auto kept = index_file::keep_aside(path, verdict->reason); !kept) return Err{kept.error()};
+        continue;
+      }
+      sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+    }
+    if (auto layout = prepare_layout(db); !layout) return Err{layout.error()};
+    return store;
   }
-  Store store(db);
-  sqlite3_extended_result_codes(db, 1);
-  sqlite3_busy_timeout(db, static_cast<int>(kBusyWait.count()));
-  if (auto schema = exec_retrying_busy(db, kSchema); !schema) return Err{schema.error()};
-  (void)exec(db, kMigration);
-  return store;
+  return Err{StoreError{SQLITE_CANTOPEN, "no usable index at " + path.string()}};
 }
 
 Store::Store(Store&& other) noexcept : db_(other.db_) { other.db_ = nullptr; }
@@ -308,6 +422,7 @@ StoreResult<PhotoRow> Store::row_to_photo(sqlite3_stmt* row) {
   for (int i = 0; i < 16; ++i) {
     if (!ok[i]) return Err{column_type_error(row, i)};
   }
+  if (const int wrong = read_version(row, 16, photo.version); wrong >= 0) return Err{column_type_error(row, wrong)};
   return photo;
 }
 
@@ -331,6 +446,16 @@ StoreResult<int64_t> Store::clear_kept_decisions() {
   if (!stmt) return Err{stmt.error()};
   if (auto done = stmt->run(); !done) return Err{done.error()};
   return int64_t(sqlite3_changes64(db_));
+}
+
+Status<StoreError> Store::set_version_for_path(const std::string& path, const FileVersion& version) {
+  auto stmt = Statement::prepare(
+      db_,
+      "UPDATE photos SET modified_ns = ?15, changed_ns = ?16, file_device = ?17, file_inode = ?18 WHERE path = ?1");
+  if (!stmt) return Err{stmt.error()};
+  stmt->bind(1, path);
+  bind_version(*stmt, version);
+  return stmt->run();
 }
 
 StoreResult<bool> Store::clear_delete_decision_for_path(const std::string& path) {
@@ -357,6 +482,12 @@ StoreResult<int64_t> Store::upsert_photo_on(sqlite3* connection, const PhotoUpse
   if (rc == SQLITE_DONE) return Err{StoreError{SQLITE_NOTFOUND, "Query returned no rows"}};
   if (rc != SQLITE_ROW) return Err{store_error(connection, rc)};
   return int64_t(sqlite3_column_int64(query->get(), 0));
+}
+
+StoreResult<std::optional<PhotoRow>> Store::photo_at(const std::string& path) const {
+  auto stmt = Statement::prepare(db_, kSelectPhotoAtWithoutFeatures);
+  if (!stmt) return Err{stmt.error()};
+  return row_at(db_, *stmt, path);
 }
 
 StoreResult<StoreTxn> Store::begin() {
@@ -403,7 +534,7 @@ Status<StoreError> StoreTxn::write_scanned_photo(const PhotoUpsert& photo, std::
   auto stmt = prepared(db_, write_scanned_, kWriteScanned);
   if (!stmt.ok()) return Err{stmt.error()};
   bind_photo(**stmt, photo);
-  (*stmt)->bind(15, group_id);
+  (*stmt)->bind(19, group_id);
   return (*stmt)->run();
 }
 
@@ -411,20 +542,18 @@ Status<StoreError> StoreTxn::write_stored_photo(const PhotoUpsert& photo, std::o
   auto stmt = prepared(db_, write_stored_, kWriteStored);
   if (!stmt.ok()) return Err{stmt.error()};
   bind_photo_without_blob(**stmt, photo);
-  (*stmt)->bind(15, group_id);
+  (*stmt)->bind(19, group_id);
   return (*stmt)->run();
+}
+
+Status<StoreError> StoreTxn::remove_unused_groups() {
+  return exec(db_, "DELETE FROM groups WHERE id NOT IN (SELECT group_id FROM photos WHERE group_id IS NOT NULL)");
 }
 
 StoreResult<std::optional<PhotoRow>> StoreTxn::photo_at(const std::string& path) {
   auto stmt = prepared(db_, photo_at_, kSelectPhotoAtWithoutFeatures);
   if (!stmt.ok()) return Err{stmt.error()};
-  (*stmt)->bind(1, path);
-  const int rc = (*stmt)->step();
-  if (rc == SQLITE_DONE) return std::optional<PhotoRow>();
-  if (rc != SQLITE_ROW) return Err{store_error(db_, rc)};
-  auto row = Store::row_to_photo((*stmt)->get());
-  if (!row) return Err{row.error()};
-  return std::optional<PhotoRow>(std::move(*row));
+  return row_at(db_, **stmt, path);
 }
 
 StoreResult<int64_t> StoreTxn::data_version() const {

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "core/file_version.h"
 #include "core/result.h"
 
 namespace tovrin {
@@ -47,6 +48,9 @@ struct PhotoRow {
   std::optional<int64_t> group_id;
   std::optional<std::string> user_decision;
   std::optional<std::vector<uint8_t>> visual_features;
+  // The version of the file the analysis was made from; absent in rows
+  // written before versions were stored, which are never reused.
+  std::optional<FileVersion> version;
 
   bool operator==(const PhotoRow&) const = default;
 };
@@ -67,6 +71,7 @@ struct PhotoUpsert {
   std::optional<bool> is_screenshot;
   std::optional<double> keeper_score;
   std::optional<std::vector<uint8_t>> visual_features;
+  std::optional<FileVersion> version;  // absent: stored as NULL
 };
 
 class StoreTxn;
@@ -81,8 +86,12 @@ enum class PhotoColumns { All, WithoutFeatures };
 class Store {
  public:
   // Opens or creates the database at `path` and brings its schema up to date
-  // (write-ahead log, busy timeout 5,000 ms). Fails when the file cannot be
-  // opened or is not a database.
+  // (write-ahead log, busy timeout 5,000 ms). A file that is not this
+  // library's index (another program's database, a damaged or truncated file,
+  // one failing SQLite's quick check) is never written to: it is kept aside
+  // as "<path>.damaged" and a fresh index starts (see index_file_check.h).
+  // Fails when the file cannot be opened (no permission, a folder, a lock held
+  // too long) or kept aside. Thread-safe.
   static StoreResult<Store> open(const std::filesystem::path& path);
 
   Store(Store&& other) noexcept;
@@ -96,15 +105,20 @@ class Store {
   static StoreResult<std::vector<PhotoRow>> all_photos_on(sqlite3* connection,
                                                           PhotoColumns columns = PhotoColumns::All);
 
-  // Reads the sixteen selected columns of the statement's current row.
+  // Reads the twenty selected columns of the statement's current row: the
+  // sixteen analysis columns, then the four of the file version.
   static StoreResult<PhotoRow> row_to_photo(sqlite3_stmt* row);
 
+  // The row of `path` without its embedding blob; none when no row has that path.
+  StoreResult<std::optional<PhotoRow>> photo_at(const std::string& path) const;
   // Number of photos marked 'keep'.
   StoreResult<int64_t> count_kept() const;
   // Stores the decision text unchanged (NULL when absent); an unknown id is no error.
   Status<StoreError> set_decision(int64_t photo_id, const std::optional<std::string>& decision);
   // Clears every 'keep' decision; returns how many rows changed.
   StoreResult<int64_t> clear_kept_decisions();
+  // Stores `version` as the file version of the row of `path` (no row: no change).
+  Status<StoreError> set_version_for_path(const std::string& path, const FileVersion& version);
   // Clears the decision of `path` when it is 'delete'; true when a row changed.
   StoreResult<bool> clear_delete_decision_for_path(const std::string& path);
 
@@ -153,6 +167,10 @@ class StoreTxn {
   StoreResult<int64_t> data_version() const;
   // Inserts a group of the given kind ('exact_duplicate' or 'similar'); returns its id.
   StoreResult<int64_t> create_group(const std::string& kind);
+  // Deletes every group no photo belongs to: those the photos just written
+  // left, so that each scan or regrouping replaces the groups rather than
+  // adding a set. Groups of photos outside the write stay.
+  Status<StoreError> remove_unused_groups();
   // Sets (or clears, when absent) the group of a photo.
   Status<StoreError> set_group(int64_t photo_id, std::optional<int64_t> group_id);
   // The row of `path` as all_photos(PhotoColumns::WithoutFeatures) reads it,

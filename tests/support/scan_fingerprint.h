@@ -101,6 +101,15 @@ inline std::string file_digest(const std::filesystem::path& path) {
   return blake3_hex(bytes);
 }
 
+// Columns that differ between two copies of one corpus: the row id and the
+// file's times and identity.
+inline bool is_file_fact(const std::string& column) {
+  for (const char* fact : {"id", "modified_unix", "modified_ns", "changed_ns", "file_device", "file_inode"}) {
+    if (column == fact) return true;
+  }
+  return false;
+}
+
 // `path` relative to `root` when it lies below it, else unchanged.
 inline std::string below_root(const std::string& path, const std::filesystem::path& root) {
   const std::string prefix = root.string() + "/";
@@ -183,7 +192,7 @@ inline std::string index_dump(const std::filesystem::path& index_path, const std
       std::string text = table;
       for (int i = 0; i < sqlite3_column_count(stmt); ++i) {
         const std::string column = sqlite3_column_name(stmt, i);
-        if (kind == Fingerprint::Portable && (column == "id" || column == "modified_unix")) continue;
+        if (kind == Fingerprint::Portable && is_file_fact(column)) continue;
         text += " ";
         if (kind == Fingerprint::Portable && column == "group_id") {
           text += sqlite3_column_type(stmt, i) == SQLITE_NULL ? "ungrouped" : "grouped";

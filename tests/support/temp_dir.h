@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <string_view>
 
@@ -41,6 +42,12 @@ class TempDir {
 inline void write_file(const std::filesystem::path& path, std::string_view contents = "x") {
   std::filesystem::create_directories(path.parent_path());
   std::ofstream(path, std::ios::binary).write(contents.data(), std::streamsize(contents.size()));
+}
+
+// The bytes of the file at `path`; empty when it cannot be read.
+inline std::string file_contents(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 }  // namespace tovrin::testing

@@ -132,7 +132,8 @@ QWidget* CommitReviewScreen::buildBody() {
   skipCopy_->setTone(ButtonTone::error());
   offDriveNote_->layout()->addWidget(skipCopy_);
   connect(skipCopy_, &QAbstractButton::clicked, this, [this] { detach(commitSkippingCopy()); });
-  for (Card* note : {syncedNote_, offDriveNote_}) {
+  changedNote_ = buildNote(QStringLiteral("commit.changedNote"), QStringLiteral("history"), changedText_);
+  for (Card* note : {changedNote_, syncedNote_, offDriveNote_}) {
     auto* margin = new QHBoxLayout;
     margin->setContentsMargins(16, 0, 16, 0);
     margin->addWidget(note);
@@ -235,6 +236,7 @@ void CommitReviewScreen::rebuild() {
   busyLayer_->raise();
   updateSyncedNote();
   updateOffDriveNote();
+  updateChangedNote();
 }
 
 void CommitReviewScreen::updateSyncedNote() {
@@ -281,6 +283,13 @@ void CommitReviewScreen::updateOffDriveNote() {
   offDriveText_->setText(catalogueText(texts->commitReviewScreenOffDriveNote(
       offDrivePlan_.photos.size(), drives, formatBytes(offDrivePlan_.neededBytes()).toStdString(), kProductName)));
   skipCopy_->setText(catalogueText(texts->commitReviewScreenSkipCopyButton(drives)));
+}
+
+void CommitReviewScreen::updateChangedNote() {
+  changedNote_->setVisible(changedSinceScan_ > 0 && !pending_.empty());
+  if (changedSinceScan_ == 0) return;
+  changedText_->setText(
+      catalogueText(currentLocalizations().catalogue()->commitReviewScreenChangedNote(changedSinceScan_)));
 }
 
 QCoro::Task<> CommitReviewScreen::removeFromQueue(bridge::PhotoDto photo) {
@@ -354,6 +363,7 @@ QCoro::Task<> CommitReviewScreen::commit(std::optional<PermanentDeleteConsent> s
     co_await offering;
     co_return;
   }
+  changedSinceScan_ = result->changedSinceScan.size();
   dropCommitted(*result->entries);
   detach(refreshOffDrive());
   if (!result->entries->isEmpty()) {

@@ -1,6 +1,7 @@
 // The last stop before photos are deleted: the review's pending deletions grouped by
 // category, a note when some lie in cloud-synced folders and one when some lie on other
-// drives (with a button to delete those without a copy), an undo button per row that sends a
+// drives (with a button to delete those without a copy), one after a commit that left photos
+// in place because they changed since the scan, an undo button per row that sends a
 // photo back to undecided, and "Commit N deletions". A commit runs through the review's
 // CommitActions with a busy layer over the rows and the buttons disabled; afterwards the
 // window's snackbar says where the photos went (commit_snackbar.h) and the screen closes when
@@ -70,6 +71,7 @@ class CommitReviewScreen final : public QWidget {
   void rebuild();
   void updateSyncedNote();
   void updateOffDriveNote();
+  void updateChangedNote();
   void dropCommitted(const QList<CommittedDelete>& entries);
   void appendRestored(std::vector<bridge::PhotoDto> photos);
   void showRemovalError(std::exception_ptr error);
@@ -83,6 +85,7 @@ class CommitReviewScreen final : public QWidget {
   bool started_ = false;  // the settings and the plan were asked for
   std::optional<qint64> autoEmptyTrashDays_;
   OffDriveSpacePlan offDrivePlan_;
+  qint64 changedSinceScan_ = 0;  // photos the last commit left in place
 
   TextLabel* title_ = nullptr;
   QStackedWidget* bodyPages_ = nullptr;
@@ -91,6 +94,8 @@ class CommitReviewScreen final : public QWidget {
   Card* offDriveNote_ = nullptr;
   TextLabel* offDriveText_ = nullptr;
   KitButton* skipCopy_ = nullptr;
+  Card* changedNote_ = nullptr;
+  TextLabel* changedText_ = nullptr;
   QListView* list_ = nullptr;
   PendingDeleteModel* model_ = nullptr;
   QWidget* busyLayer_ = nullptr;

@@ -78,6 +78,7 @@ class CommitPipeline::BusyMark {
 // What the per-photo loop has made so far.
 struct CommitPipeline::Loop {
   QList<CommittedDelete> entries;
+  QList<bridge::PhotoDto> changed;         // left in place: changed since the scan
   QList<TrashDriveRecord> unsavedRecords;  // records whose own save failed, tried again at the end
 };
 
@@ -181,6 +182,9 @@ QCoro::Task<CommitResult> CommitPipeline::commit(std::vector<bridge::PhotoDto> p
   QCoro::Task<> bookkeeping = afterLibraryCommit(loop.entries);
   co_await bookkeeping;
   countCommit(loop.entries);
+  if (!loop.changed.isEmpty()) {
+    log().event(QStringLiteral("commit_changed_skipped"), {{QStringLiteral("count"), loop.changed.size()}});
+  }
   log().event(QStringLiteral("commit_complete"),
               {{QStringLiteral("targets"), targets},
                {QStringLiteral("committed"), loop.entries.size()},
@@ -189,6 +193,7 @@ QCoro::Task<CommitResult> CommitPipeline::commit(std::vector<bridge::PhotoDto> p
   CommitResult result;
   result.committed = loop.entries.size();
   *result.entries = loop.entries;
+  result.changedSinceScan = loop.changed;
   co_return result;
 }
 
@@ -266,6 +271,10 @@ QCoro::Task<> CommitPipeline::commitOne(const bridge::PhotoDto& photo, const Off
         co_return trashed;
       });
   const TrashedPhoto trashed = co_await moving;
+  if (trashed.changedSinceScan) {
+    loop.changed.append(photo);  // not moved: it stays a pending deletion
+    co_return;
+  }
   fault::reach("commit.photo_moved");
   loop.entries.append(
       CommittedDelete{trashed.entryId, photo, trashed.systemTrash ? DeleteKind::systemTrash : kind, false, false});

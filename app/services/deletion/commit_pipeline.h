@@ -6,8 +6,9 @@
 // on other drives (which may ask for consent to delete them permanently, or hold the whole
 // commit); the library copies of photo-library photos; one photo-library deletion for all of
 // them; then each photo in turn: a permanent delete when the plan's consent holds it, else a
-// trash move as one action of trashIndexLock(), the drive record of an off-drive photo saved
-// right after its move; then the library copies' trash entries are dropped again and the
+// trash move as one action of trashIndexLock() (a plain file that changed since the scan is
+// left in place and stays pending), the drive record of an off-drive photo saved right after
+// its move; then the library copies' trash entries are dropped again and the
 // usage is counted. Nothing is moved before the loop; a failure in the loop leaves every photo
 // either committed (hidden, its entry and records kept) or in place and still pending.
 //
@@ -41,6 +42,8 @@ using CommittedBatch = std::shared_ptr<QList<CommittedDelete>>;
 struct CommitResult {
   qint64 committed = 0;
   CommittedBatch entries = std::make_shared<QList<CommittedDelete>>();  // in commit order
+  // Photos left in place because their file changed since the scan; still pending deletions.
+  QList<bridge::PhotoDto> changedSinceScan;
 };
 
 class CommitPipeline {

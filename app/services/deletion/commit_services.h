@@ -50,7 +50,8 @@ class CommitServices {
   // Deletes the library assets in one request; true when the library deleted them (true at
   // once for none), false when it declined. Host errors reach the caller.
   virtual QCoro::Task<bool> deleteLibraryAssets(QStringList assetIds) = 0;
-  // Stores "delete" for the photo again and moves it into a trash (see photo_deletion.h).
+  // Stores "delete" for the photo again and moves it into a trash, or leaves a plain file that
+  // changed since the scan in place (see photo_deletion.h).
   // Callers run it as one action of trashIndexLock().
   virtual QCoro::Task<TrashedPhoto> deletePhotoAndTrash(bridge::PhotoDto photo) = 0;
   // Deletes the photo for good when `consent` holds it; throws PermanentDeleteNotConfirmed

@@ -62,9 +62,10 @@ QCoro::Task<TrashedPhoto> deletePhotoAndTrash(bridge::PhotoDto photo, Diagnostic
   QCoro::Task<> marking = setDecision(photo.id, kDeleteMark);
   co_await marking;
   fault::reach("commit.decision_stored");
-  const bool preferSystemTrash = prefersSystemTrash(QString::fromStdString(photo.path));
-  QCoro::Task<bridge::TrashedPhotoDto> moving = trashPhoto(photo.path, preferSystemTrash);
+  const bool plainFile = prefersSystemTrash(QString::fromStdString(photo.path));
+  QCoro::Task<bridge::TrashedPhotoDto> moving = trashPhoto(photo.path, plainFile, /*keepIfChanged=*/plainFile);
   const bridge::TrashedPhotoDto trashed = co_await moving;
+  if (trashed.changedSinceScan) co_return TrashedPhoto{QString(), false, true};
   if (trashed.systemTrashError) {
     log.warn(QStringLiteral("system_trash_refused"),
              {{QStringLiteral("reason"), QString::fromStdString(*trashed.systemTrashError)}});

@@ -36,8 +36,10 @@ QCoro::Task<bool> ensureLibraryCopy(bridge::PhotoDto photo);
 
 // Where `deletePhotoAndTrash` put the photo.
 struct TrashedPhoto {
-  QString entryId;
+  QString entryId;           // empty when the photo was left in place
   bool systemTrash = false;  // in the system Trash rather than the application trash
+  // Nothing was moved: the file is no longer the one the scan analysed (rewritten, replaced).
+  bool changedSinceScan = false;
 
   bool operator==(const TrashedPhoto&) const = default;
 };
@@ -45,7 +47,9 @@ struct TrashedPhoto {
 // Stores the mark "delete" for the photo again, then has the library move its file: to the
 // system Trash when prefersSystemTrash and the volume has one, else (and when the system Trash
 // refuses) to the application trash. A refusal is no failure: it logs the warning
-// "system_trash_refused" {"reason": the refusal's text} to `log`. The library's errors
+// "system_trash_refused" {"reason": the refusal's text} to `log`. A plain file that changed since
+// the scan analysed it is left in place (changedSinceScan); a photo-library copy always moves,
+// since its asset has already left the library. The library's errors
 // (KernelLibReplyError: the photo could not be moved at all) are raised. `log` must outlive
 // the task.
 QCoro::Task<TrashedPhoto> deletePhotoAndTrash(bridge::PhotoDto photo, DiagnosticsLog& log = DiagnosticsLog::instance());

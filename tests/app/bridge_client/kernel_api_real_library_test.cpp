@@ -196,7 +196,7 @@ TEST_F(KernelApiRealLibraryTest, TrashAndDecisionCallsGiveTheLibrarysResults) {
   EXPECT_TRUE(testing::awaitTask(listTrash()).empty());
   EXPECT_EQ(testing::awaitTask(restoreFromTrash("no-such-entry")), bridge::TrashRestoreOutcome::restored);
   try {
-    testing::awaitTask(trashPhoto((photos() / "missing.jpg").string(), false));
+    testing::awaitTask(trashPhoto((photos() / "missing.jpg").string(), false, false));
     FAIL() << "trashed a missing file";
   } catch (const KernelLibDeclaredError& error) {
     EXPECT_STREQ(error.what(), "No such file or directory (os error 2)");

@@ -97,11 +97,11 @@ TEST_F(KernelApiTest, RequestsAreTheLibrarysEncodingInBuffersGrownAsExpected) {
        wireBytes(int64_t{-2}, std::optional<std::string>("keep")), 0},
       {"removeTrashEntries empty", [](KernelLibApi& api) { api.kernelApiRemoveTrashEntries({}); }, 8, Bytes{0, 0, 0, 0},
        8},
-      {"trashPhoto", [](KernelLibApi& api) { api.kernelApiTrashPhoto("/photos/a.jpg", true); }, 14,
-       wireBytes(std::string("/photos/a.jpg"), true), 0},
+      {"trashPhoto", [](KernelLibApi& api) { api.kernelApiTrashPhoto("/photos/a.jpg", true, true); }, 14,
+       wireBytes(std::string("/photos/a.jpg"), true, true), 0},
       {"ill-formed UTF-8, repaired alike",
-       [](KernelLibApi& api) { api.kernelApiTrashPhoto("/photos/a\xff\xc3.jpg", false); }, 14,
-       wireBytes(std::string("/photos/a\xff\xc3.jpg"), false), 0},
+       [](KernelLibApi& api) { api.kernelApiTrashPhoto("/photos/a\xff\xc3.jpg", false, false); }, 14,
+       wireBytes(std::string("/photos/a\xff\xc3.jpg"), false, false), 0},
       {"reclusterPhotos",
        [&](KernelLibApi& api) {
          api.kernelApiReclusterPhotos({3, 1, 2}, roots, someOptions());
@@ -131,7 +131,7 @@ TEST_F(KernelApiTest, RequestsAreTheLibrarysEncodingInBuffersGrownAsExpected) {
 
 TEST_F(KernelApiTest, EachReplyFrameEndsTheCallAsItsActionSays) {
   const Start countKept = [](KernelLibApi& api) { return described(api.kernelApiCountKeptPhotos()); };
-  const Start trash = [](KernelLibApi& api) { return described(api.kernelApiTrashPhoto("/a", false)); };
+  const Start trash = [](KernelLibApi& api) { return described(api.kernelApiTrashPhoto("/a", false, false)); };
   const Start restore = [](KernelLibApi& api) { return described(api.kernelApiRestoreFromTrash("id")); };
   const Start decide = [](KernelLibApi& api) { return described(api.kernelApiSetDecision(1, "keep")); };
   struct Case {
@@ -286,7 +286,7 @@ TEST(KernelApiStateTest, EveryClientFunctionChecksTheBridgeBeforeOpeningAnything
       [] { scanLibrary({}, ScanOptionsDto{}); },
       [] { setDecision(1, std::nullopt); },
       [] { systemTrashAvailable("/a"); },
-      [] { trashPhoto("/a", true); },
+      [] { trashPhoto("/a", true, true); },
   };
   const size_t ports = ReplyPorts::instance().liveCount();
   for (size_t i = 0; i < calls.size(); ++i) {

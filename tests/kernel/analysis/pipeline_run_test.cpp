@@ -278,7 +278,10 @@ TEST_F(PipelineRun, ChangedFilesAndIncompleteRowsAreAnalysedAgain) {
   no_score.file_size = int64_t(std::filesystem::file_size(photos_ / "no_score.jpg"));
   const std::vector<PhotoRow> rows = store_.all_photos().value();
   for (const PhotoRow& row : rows) {
-    if (row.path == no_score.path) no_score.modified_unix = row.modified_unix;
+    if (row.path == no_score.path) {
+      no_score.modified_unix = row.modified_unix;
+      no_score.version = row.version;
+    }
   }
   no_score.pixel_hash = std::string(64, '0');
   ASSERT_TRUE(txn.upsert_photo(no_score).ok());

@@ -76,11 +76,13 @@ TEST_F(PipelineScan, FirstScanAnalysesAndSecondScanDecodesNothing) {
   EXPECT_EQ(files_in(*config_.thumbnails_dir), 4u);
   ASSERT_EQ(first->exact_groups.size(), 1u);
   EXPECT_EQ(first->exact_groups[0].size(), 2u);
-  testing::store_results(store_, *first);
-
   for (const char* name : {"meadow.jpg", "meadow_copy.jpg", "sub/tiles.jpg", "sub/room.jpg"}) {
     spoil_keeping_stat(photos_ / name);
   }
+  // The index holds the first analyses as made from the files as they are now: a scan that
+  // takes them over decodes nothing, and one that decoded would fail.
+  for (AnalyzedPhoto& photo : first->photos) photo.version = read_file_version(photo.path).value();
+  testing::store_results(store_, *first);
   std::optional<PipelineResult> second = scan({photos_.path()});
   ASSERT_TRUE(second);
   EXPECT_EQ(progress_, (std::vector<std::pair<uint64_t, uint64_t>>{{4, 4}}));

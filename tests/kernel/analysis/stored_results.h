@@ -21,6 +21,7 @@ inline void store_results(Store& store, const PipelineResult& result) {
     row.path = photo.path.string();
     row.file_size = int64_t(photo.size);
     row.modified_unix = photo.mtime;
+    row.version = photo.version;
     row.pixel_hash = to_hex(*photo.pixel_hash);
     row.visual_features = photo.features->to_bytes();
     if (photo.metadata) row.timestamp_unix = photo.metadata->capture_time;

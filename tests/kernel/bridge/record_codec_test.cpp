@@ -128,7 +128,7 @@ TEST(RecordCodecTest, TrashRecordsRoundTrip) {
   const std::vector<TrashEntryDto> entries{{"e1", "/a.jpg", "/t/a.jpg", 1700000000, "/th.jpg", true},
                                            {"e2", "/b.jpg", "/t/b.jpg", 0, std::nullopt, false}};
   EXPECT_EQ(decoded<std::vector<TrashEntryDto>>(encoded(entries)), entries);
-  const TrashedPhotoDto trashed{"e3", false, "no trash on this volume"};
+  const TrashedPhotoDto trashed{"e3", false, "no trash on this volume", false};
   EXPECT_EQ(decoded<TrashedPhotoDto>(encoded(trashed)), trashed);
 }
 

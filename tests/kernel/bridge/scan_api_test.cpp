@@ -2,11 +2,13 @@
 // leaves, cancelling by closing the port, failures, and reuse on a rescan.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 
 #include <algorithm>
 #include <bit>
 #include <chrono>
+#include <fstream>
 #include <map>
 #include <set>
 #include <string>
@@ -446,6 +448,7 @@ PhotoUpsert seeded_row(const std::filesystem::path& path, size_t pixel_key, size
   row.path = path.string();
   row.file_size = status.st_size;
   row.modified_unix = status.st_mtim.tv_sec;
+  row.version = file_version_of(status);
   std::array<uint8_t, 32> hash{};
   std::memcpy(hash.data(), &pixel_key, sizeof pixel_key);
   row.pixel_hash = to_hex(hash);
@@ -570,6 +573,110 @@ TEST_F(ScanApiTest, EachGroupsRecordHoldsThePhotosOfThatGroup) {
     EXPECT_EQ(std::count_if(group.photos.begin(), group.photos.end(), [](const PhotoDto& p) { return p.isKeeper; }), 1)
         << "group " << g;
   }
+}
+
+// The bytes of a JPEG file of `image`, padded with zeros after its end (which
+// decoders never read) to `size` bytes.
+std::string jpeg_bytes_of_size(const std::filesystem::path& scratch, const Image& image, size_t size) {
+  write_jpeg(scratch, image);
+  std::string bytes = file_contents(scratch);
+  std::filesystem::remove(scratch);
+  EXPECT_LE(bytes.size(), size);
+  bytes.resize(size, '\0');
+  return bytes;
+}
+
+void set_modified(const std::filesystem::path& path, const struct timespec& modified) {
+  const struct timespec times[2] = {{0, UTIME_OMIT}, modified};
+  ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+}
+
+// A photo changed on disk at the same size and within the same second as the
+// analysed version is analysed again: before, its stale row made it an exact
+// copy of the photo it used to equal, and a commit would have deleted it.
+TEST_F(ScanApiTest, APhotoChangedWithinTheSameSecondAtTheSameSizeIsAnalysedAgain) {
+  struct Case {
+    const char* name;
+    bool replaced_by_rename;  // another file takes the path, else rewritten in place
+    long nanoseconds_shift;   // of the restored modification time
+  };
+  const Case cases[] = {
+      {"rewritten in place, modification time restored exactly", false, 0},
+      {"rewritten in place, later in the same second", false, 1},
+      {"replaced by another file of the same size and time", true, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir folder;
+    const std::vector<ScanRootDto> here{{folder.path().string(), false}};
+    constexpr size_t kSize = 16384;  // more than either photo's JPEG
+    write_file(folder / "a.jpg",
+               jpeg_bytes_of_size(folder.path() / "scratch", noise_image(64, 64, PixelLayout::Rgb8, 1), kSize));
+    std::filesystem::copy_file(folder / "a.jpg", folder / "b.jpg");
+    const auto first = scan(here).summary();
+    ASSERT_TRUE(first.has_value());
+    ASSERT_EQ(first->groups.size(), 1u);
+
+    struct stat before {};
+    ASSERT_EQ(::stat((folder / "b.jpg").c_str(), &before), 0);
+    const std::string other =
+        jpeg_bytes_of_size(folder.path() / "scratch", noise_image(64, 64, PixelLayout::Rgb8, 2), kSize);
+    struct timespec modified = before.st_mtim;
+    modified.tv_nsec = modified.tv_nsec == 0 ? c.nanoseconds_shift : modified.tv_nsec - c.nanoseconds_shift;
+    const std::filesystem::path written = c.replaced_by_rename ? folder.path() / "b.new" : folder.path() / "b.jpg";
+    write_file(written, other);
+    set_modified(written, modified);
+    if (c.replaced_by_rename) std::filesystem::rename(written, folder / "b.jpg");
+    ASSERT_EQ(std::filesystem::file_size(folder / "b.jpg"), uintmax_t(before.st_size));
+
+    const ScanRun rescan = scan(here);
+    ASSERT_EQ(rescan.reply.action, kSuccess);
+    EXPECT_EQ(rescan.progress("analyzing").front(), (ScanProgressDto{"analyzing", 1, 2})) << "a.jpg alone reused";
+    const auto second = rescan.summary();
+    ASSERT_TRUE(second.has_value());
+    for (const GroupDto& group : second->groups) {
+      EXPECT_NE(group.kind, "exact_duplicate") << "the changed photo is no copy any more";
+    }
+    // The unchanged photo is still reused on the next scan, the changed one too now.
+    EXPECT_EQ(scan(here).progress("analyzing").front(), (ScanProgressDto{"analyzing", 2, 2}));
+  }
+}
+
+// The index holds the groups of the photos it holds, not one set more per
+// scan: a scan's write replaces the groups its photos left.
+TEST_F(ScanApiTest, RescansReplaceTheGroupsRatherThanAddingASetEach) {
+  write_jpeg(photos_ / "a.jpg", noise_image(64, 64, PixelLayout::Rgb8, 1));
+  std::filesystem::copy_file(photos_ / "a.jpg", photos_ / "a copy.jpg");
+  write_jpeg(photos_ / "b.jpg", noise_image(64, 64, PixelLayout::Rgb8, 2));
+  std::filesystem::copy_file(photos_ / "b.jpg", photos_ / "b copy.jpg");
+  for (int round = 0; round < 3; ++round) {
+    SCOPED_TRACE("scan " + std::to_string(round + 1));
+    const auto summary = scan(roots()).summary();
+    ASSERT_TRUE(summary.has_value());
+    ASSERT_EQ(summary->groups.size(), 2u);
+    auto store = Store::open(index_path());
+    ASSERT_TRUE(store.ok());
+    auto ids = Statement::prepare(store->connection(), "SELECT id FROM groups ORDER BY id");
+    ASSERT_TRUE(ids.ok());
+    std::set<int64_t> stored;
+    while (ids->step() == SQLITE_ROW) stored.insert(sqlite3_column_int64(ids->get(), 0));
+    EXPECT_EQ(stored, (std::set<int64_t>{summary->groups[0].id, summary->groups[1].id}));
+  }
+}
+
+// A damaged index is kept aside and the scan starts a fresh one, rather than
+// every scan failing until the user finds and deletes the file.
+TEST_F(ScanApiTest, AScanOverADamagedIndexStartsAFreshOne) {
+  write_jpeg(photos_ / "a.jpg", noise_image(48, 48, PixelLayout::Rgb8, 1));
+  std::filesystem::create_directories(library_dir());
+  const std::string damaged(8192, '\x5a');
+  write_file(index_path(), damaged);
+  const ScanRun run = scan(roots());
+  ASSERT_EQ(run.reply.action, kSuccess) << (run.reply.action == kFailure ? run.reply.text() : "");
+  ASSERT_TRUE(run.summary().has_value());
+  EXPECT_EQ(run.summary()->totalPhotos, 1);
+  EXPECT_EQ(file_contents(index_path().string() + ".damaged"), damaged);
+  EXPECT_EQ(index_rows().size(), 1u);
 }
 
 }  // namespace

@@ -139,8 +139,9 @@ const std::vector<std::string> kExpectedScan = {
     "failure broken.jpg: Premature end of JPEG file",
     "totals 22 1 0 0",
 };
-// BLAKE3 of the index dump (blobs by size) after a scan and a rescan.
-constexpr const char* kExpectedIndexAfterRescan = "9c998deac5a5c70f6a812f299cc75a29fa6a04df75a8e10d66addb11eafbbcc2";
+// BLAKE3 of the index dump (blobs by size, without the files' times and identities) after a
+// scan and a rescan: the rows of the photos and one set of groups, the rescan's.
+constexpr const char* kExpectedIndexAfterRescan = "897054bb1fe0d151238ef4c82abf48ebc0c573f7c6141dc0187cec20db53b607";
 
 class ScanIdentityTest : public BridgeTest {
  protected:

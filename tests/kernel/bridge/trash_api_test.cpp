@@ -1,10 +1,12 @@
 #include "bridge/trash_api.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 
 #include <gtest/gtest.h>
 
 #include "bridge/internal_failure.h"
+#include "core/file_version.h"
 #include "core/store.h"
 #include "core/thumbnail_cache.h"
 #include "kernel/core/trash_test_support.h"
@@ -92,9 +94,9 @@ TEST_F(TrashApiTest, TrashedPhotosAreListedWithTheirThumbnailWhileItFits) {
   write_file(thumbnail_for(analysed), "jpeg");
   write_file(thumbnail_for(empty_thumb), "");
 
-  auto a = trash_photo(analysed, false);
-  auto b = trash_photo(empty_thumb, false);
-  auto c = trash_photo(never, false);
+  auto a = trash_photo(analysed, false, false);
+  auto b = trash_photo(empty_thumb, false, false);
+  auto c = trash_photo(never, false, false);
   ASSERT_TRUE(a.ok() && b.ok() && c.ok());
   EXPECT_FALSE(a->inSystemTrash);
   EXPECT_FALSE(a->systemTrashError.has_value());
@@ -115,17 +117,17 @@ TEST_F(TrashApiTest, TrashedPhotosAreListedWithTheirThumbnailWhileItFits) {
 }
 
 TEST_F(TrashApiTest, TrashingErrorsAreDeclaredTexts) {
-  auto root = trash_photo("/", false);
+  auto root = trash_photo("/", false, false);
   ASSERT_FALSE(root.ok());
   EXPECT_EQ(root.error(), "path has no file name");
-  auto missing = trash_photo((root_ / "missing.jpg").native(), false);
+  auto missing = trash_photo((root_ / "missing.jpg").native(), false, false);
   ASSERT_FALSE(missing.ok());
   EXPECT_EQ(missing.error(), "No such file or directory (os error 2)");
   EXPECT_TRUE(list_trash().empty());
 }
 
 TEST_F(TrashApiTest, PreferringTheSystemTrashUsesIt) {
-  auto trashed = trash_photo(photo("a.jpg"), true);
+  auto trashed = trash_photo(photo("a.jpg"), true, false);
   ASSERT_TRUE(trashed.ok()) << trashed.error();
   EXPECT_TRUE(trashed->inSystemTrash);
   EXPECT_FALSE(trashed->systemTrashError.has_value());
@@ -140,8 +142,8 @@ TEST_F(TrashApiTest, RestoreOutcomesAndTheDeleteMark) {
   const fs::path gone_photo = photo("gone.jpg");
   mark_for_deletion(restored_photo);
   mark_for_deletion(gone_photo);
-  auto restored = trash_photo(restored_photo, false);
-  auto gone = trash_photo(gone_photo, true);
+  auto restored = trash_photo(restored_photo, false, false);
+  auto gone = trash_photo(gone_photo, true, false);
   ASSERT_TRUE(restored.ok() && gone.ok());
 
   EXPECT_EQ(restore_from_trash("ffffffffffff"), TrashRestoreOutcome::restored) << "unknown id";
@@ -160,7 +162,7 @@ TEST_F(TrashApiTest, RestoreOutcomesAndTheDeleteMark) {
 TEST_F(TrashApiTest, AnUnmountedDriveKeepsTheEntryAndTheMark) {
   const fs::path original = photo("away.jpg");
   mark_for_deletion(original);
-  auto trashed = trash_photo(original, true);
+  auto trashed = trash_photo(original, true, false);
   ASSERT_TRUE(trashed.ok());
   // The Trash folder vanishes as it does when its drive is unplugged.
   fs::rename(root_ / "xdg/Trash", root_ / "unplugged");
@@ -171,7 +173,7 @@ TEST_F(TrashApiTest, AnUnmountedDriveKeepsTheEntryAndTheMark) {
 
 TEST_F(TrashApiTest, AnOccupiedOriginalPlaceAbortsTheRestore) {
   const fs::path original = photo("a.jpg");
-  auto trashed = trash_photo(original, false);
+  auto trashed = trash_photo(original, false, false);
   ASSERT_TRUE(trashed.ok());
   write_file(original, "another photo");
   EXPECT_EQ(failure_of([&] { restore_from_trash(trashed->entryId); }),
@@ -180,8 +182,8 @@ TEST_F(TrashApiTest, AnOccupiedOriginalPlaceAbortsTheRestore) {
 }
 
 TEST_F(TrashApiTest, RemovingAndEmpting) {
-  auto a = trash_photo(photo("a.jpg"), false);
-  auto b = trash_photo(photo("b.jpg"), false);
+  auto a = trash_photo(photo("a.jpg"), false, false);
+  auto b = trash_photo(photo("b.jpg"), false, false);
   ASSERT_TRUE(a.ok() && b.ok());
   remove_trash_entries({a->entryId, "unknown"});
   auto listed = list_trash();
@@ -198,7 +200,7 @@ TEST_F(TrashApiTest, AnUnusableTrashFolderAbortsEveryTrashCall) {
   EXPECT_EQ(failure_of([] { empty_trash(); }), failure_of([] { list_trash(); }));
   EXPECT_EQ(failure_of([] { remove_trash_entries({}); }), failure_of([] { list_trash(); }));
   EXPECT_EQ(failure_of([] { restore_from_trash("x"); }), failure_of([] { list_trash(); }));
-  const std::string guarded = failure_of([&] { (void)trash_photo(photo("a.jpg"), false); });
+  const std::string guarded = failure_of([&] { (void)trash_photo(photo("a.jpg"), false, false); });
   EXPECT_NE(guarded.find("`trash_photo`"), std::string::npos) << guarded;
   EXPECT_NE(guarded.find("failed to open trash dir: "), std::string::npos) << guarded;
 }
@@ -228,6 +230,103 @@ TEST_F(TrashApiTest, PermanentDeletionOfAPhotoOnAnotherDrive) {
 TEST_F(TrashApiTest, SystemTrashAvailability) {
   EXPECT_TRUE(system_trash_available(photo("a.jpg")));
   EXPECT_FALSE(system_trash_available((root_ / "missing").native()));
+}
+
+// Stores the analysed row of the file at `path` as a scan would: its size,
+// time and version as they are now.
+void analyse_now(const fs::path& data_dir, const fs::path& path) {
+  struct stat status {};
+  ASSERT_EQ(::stat(path.c_str(), &status), 0);
+  fs::create_directories(data_dir);
+  auto store = Store::open(data_dir / "index.db");
+  ASSERT_TRUE(store.ok());
+  PhotoUpsert row{.path = path.native(), .file_size = status.st_size, .modified_unix = status.st_mtim.tv_sec};
+  row.version = file_version_of(status);
+  ASSERT_TRUE(Store::upsert_photo_on(store->connection(), row).ok());
+}
+
+// Writes `contents` over the file and gives it back the modification time it had.
+void rewrite_keeping_time(const fs::path& path, const std::string& contents) {
+  struct stat before {};
+  ASSERT_EQ(::stat(path.c_str(), &before), 0);
+  write_file(path, contents);
+  const struct timespec times[2] = {{0, UTIME_OMIT}, before.st_mtim};
+  ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+}
+
+// Before a commit moves a photo (or deletes it for good), the library checks
+// that the file is still the one the scan analysed: a photo rewritten or
+// replaced since is left in place, whatever its size and second say.
+TEST_F(TrashApiTest, APhotoThatChangedSinceItsAnalysisIsLeftInPlace) {
+  struct Case {
+    const char* name;
+    void (*change)(const fs::path& photo);
+    bool analysed;         // the index has a row for the photo
+    bool keep_if_changed;  // as the commit asks for a plain file
+    bool left_in_place;
+  };
+  const Case cases[] = {
+      {"unchanged", [](const fs::path&) {}, true, true, false},
+      {"rewritten in place at the same size and time", [](const fs::path& p) { rewrite_keeping_time(p, "PIXELS"); },
+       true, true, true},
+      {"replaced by another file of the same size and time",
+       [](const fs::path& p) {
+         const fs::path other = p.parent_path() / "other";
+         write_file(other, "PIXELS");
+         struct stat before {};
+         ASSERT_EQ(::stat(p.c_str(), &before), 0);
+         const struct timespec times[2] = {{0, UTIME_OMIT}, before.st_mtim};
+         ASSERT_EQ(::utimensat(AT_FDCWD, other.c_str(), times, 0), 0);
+         fs::rename(other, p);
+       },
+       true, true, true},
+      {"grown", [](const fs::path& p) { write_file(p, "pixels and more"); }, true, true, true},
+      {"changed, moved all the same when asked", [](const fs::path& p) { rewrite_keeping_time(p, "PIXELS"); }, true,
+       false, false},
+      {"unknown to the index", [](const fs::path& p) { rewrite_keeping_time(p, "PIXELS"); }, false, true, false},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path original = photo("p" + std::to_string(n++) + ".jpg");
+    if (c.analysed) analyse_now(data_dir(), original);
+    c.change(original);
+    const std::string contents = read_file(original).value_or("");
+    auto trashed = trash_photo(original, false, c.keep_if_changed);
+    ASSERT_TRUE(trashed.ok()) << trashed.error();
+    EXPECT_EQ(trashed->changedSinceScan, c.left_in_place);
+    EXPECT_EQ(fs::exists(original), c.left_in_place);
+    if (c.left_in_place) {
+      EXPECT_EQ(trashed->entryId, "");
+      EXPECT_EQ(read_file(original), contents) << "untouched";
+      // Nor is it deleted for good; the drive is not even asked about.
+      auto deleted = permanently_delete_off_drive_photo(original);
+      ASSERT_FALSE(deleted.ok());
+      EXPECT_EQ(deleted.error(), kChangedSinceScan);
+      EXPECT_TRUE(fs::exists(original));
+    } else {
+      EXPECT_FALSE(trashed->entryId.empty());
+    }
+  }
+  EXPECT_EQ(list_trash().size(), 3u);
+}
+
+// A photo put back from the trash (its change time new) is still the photo
+// analysed: committing it again moves it.
+TEST_F(TrashApiTest, APhotoPutBackFromTheTrashCanBeMovedAgain) {
+  for (const bool system_trash : {false, true}) {
+    SCOPED_TRACE(system_trash ? "system Trash" : "application trash");
+    const fs::path original = photo(system_trash ? "s.jpg" : "a.jpg");
+    analyse_now(data_dir(), original);
+    auto first = trash_photo(original, system_trash, true);
+    ASSERT_TRUE(first.ok()) << first.error();
+    ASSERT_FALSE(first->changedSinceScan);
+    ASSERT_EQ(restore_from_trash(first->entryId), TrashRestoreOutcome::restored);
+    auto again = trash_photo(original, system_trash, true);
+    ASSERT_TRUE(again.ok()) << again.error();
+    EXPECT_FALSE(again->changedSinceScan);
+    EXPECT_FALSE(fs::exists(original));
+  }
 }
 
 }  // namespace

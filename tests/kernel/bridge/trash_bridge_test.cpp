@@ -30,7 +30,7 @@ class TrashBridgeTest : public BridgeTest {
 
 TEST_F(TrashBridgeTest, ARoundTripThroughTheWire) {
   const std::string original = photo("a.jpg");
-  ReceivedFrame reply = host().call(FunctionNumber::trashPhoto, encode_arguments(original, false));
+  ReceivedFrame reply = host().call(FunctionNumber::trashPhoto, encode_arguments(original, false, false));
   ASSERT_EQ(reply.action, kSuccess);
   const auto trashed = reply.decode<TrashedPhotoDto>();
   EXPECT_FALSE(trashed.inSystemTrash);
@@ -49,7 +49,7 @@ TEST_F(TrashBridgeTest, ARoundTripThroughTheWire) {
 }
 
 TEST_F(TrashBridgeTest, DeclaredErrorsAreErrorFrames) {
-  ReceivedFrame reply = host().call(FunctionNumber::trashPhoto, encode_arguments(std::string("/"), false));
+  ReceivedFrame reply = host().call(FunctionNumber::trashPhoto, encode_arguments(std::string("/"), false, false));
   EXPECT_EQ(reply.action, kError);
   EXPECT_EQ(reply.text(), "path has no file name");
 
@@ -61,8 +61,8 @@ TEST_F(TrashBridgeTest, DeclaredErrorsAreErrorFrames) {
 
 TEST_F(TrashBridgeTest, RemovingAndEmptyingAnswerWithoutPayload) {
   const auto a =
-      host().call(FunctionNumber::trashPhoto, encode_arguments(photo("a.jpg"), false)).decode<TrashedPhotoDto>();
-  host().call(FunctionNumber::trashPhoto, encode_arguments(photo("b.jpg"), false));
+      host().call(FunctionNumber::trashPhoto, encode_arguments(photo("a.jpg"), false, false)).decode<TrashedPhotoDto>();
+  host().call(FunctionNumber::trashPhoto, encode_arguments(photo("b.jpg"), false, false));
   ReceivedFrame reply =
       host().call(FunctionNumber::removeTrashEntries, encode_arguments(std::vector<std::string>{a.entryId}));
   EXPECT_EQ(reply.action, kSuccess);
@@ -85,7 +85,7 @@ TEST_F(TrashBridgeTest, AnUnusableTrashFolderGivesFailureFrames) {
     EXPECT_EQ(reply.action, kFailure) << bridge::wire_number(function);
     EXPECT_EQ(reply.text(), cause) << bridge::wire_number(function);
   }
-  const ReceivedFrame guarded = host().call(FunctionNumber::trashPhoto, encode_arguments(photo("a.jpg"), false));
+  const ReceivedFrame guarded = host().call(FunctionNumber::trashPhoto, encode_arguments(photo("a.jpg"), false, false));
   EXPECT_EQ(guarded.action, kFailure);
   EXPECT_NE(guarded.text().find("`trash_photo`"), std::string::npos) << guarded.text();
   EXPECT_NE(guarded.text().find(cause), std::string::npos) << guarded.text();

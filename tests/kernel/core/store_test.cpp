@@ -7,6 +7,7 @@
 #include <future>
 #include <vector>
 
+#include "core/index_file_check.h"
 #include "core/photo_features_reader.h"
 #include "core/sqlite_statement.h"
 #include "support/temp_dir.h"
@@ -38,6 +39,8 @@ PhotoUpsert full_photo(const std::string& path) {
   p.is_screenshot = false;
   p.keeper_score = 0.75;
   p.visual_features = std::vector<uint8_t>{0xE1, 0, 1, 2};
+  // A device number past the signed range is stored by its bit pattern.
+  p.version = FileVersion{1700000000123456789, -7, 0xFFFF'FFFF'0000'0001ull, 42};
   return p;
 }
 
@@ -75,6 +78,7 @@ TEST(Store, RoundTripsEveryColumn) {
   EXPECT_EQ(row.group_id, std::nullopt);
   EXPECT_EQ(row.user_decision, std::nullopt);
   EXPECT_EQ(row.visual_features, written.visual_features);
+  EXPECT_EQ(row.version, written.version);
   // The embedding is written as 4 little-endian bytes per float and never read back.
   EXPECT_EQ(query_int(store, "SELECT length(embedding) FROM photos"), 8);
   EXPECT_EQ(query_int(store, "SELECT hex(embedding) = '0000803F000020C0' FROM photos"), 1);
@@ -473,12 +477,152 @@ TEST(PhotoFeaturesReader, ReadsTheBlobOfOneRow) {
   }
 }
 
-TEST(Store, OpenFailsOnAFileThatIsNotADatabase) {
+// An index made before it carried its marks and file versions is this
+// library's: it is brought up to date in place, its rows kept (without a
+// version, so none of them is reused), and nothing is kept aside.
+TEST(Store, AnIndexOfAnEarlierLayoutIsKeptAndBroughtUpToDate) {
   TempDir dir;
-  testing::write_file(dir / "index.db", std::string(4096, 'z'));
-  auto store = Store::open(dir / "index.db");
-  ASSERT_FALSE(store.ok());
-  EXPECT_EQ(store.error().code, SQLITE_NOTADB);
+  const auto path = dir / "index.db";
+  {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db,
+                           "CREATE TABLE photos (id INTEGER PRIMARY KEY, path TEXT NOT NULL UNIQUE,"
+                           " file_size INTEGER NOT NULL, modified_unix INTEGER NOT NULL, content_hash TEXT,"
+                           " pixel_hash TEXT, embedding BLOB, timestamp_unix INTEGER, gps_lat REAL,"
+                           " gps_lon REAL, blur_variance REAL, is_unusable INTEGER, is_screenshot INTEGER,"
+                           " keeper_score REAL, group_id INTEGER, user_decision TEXT, visual_features BLOB);"
+                           "CREATE INDEX idx_photos_group ON photos(group_id);"
+                           "CREATE TABLE groups (id INTEGER PRIMARY KEY, kind TEXT NOT NULL);"
+                           "INSERT INTO photos (path, file_size, modified_unix, user_decision)"
+                           " VALUES ('/old.jpg', 3, 4, 'delete');",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+  }
+  Store store = open_store(path);
+  EXPECT_FALSE(std::filesystem::exists(dir / "index.db.damaged"));
+  auto rows = store.all_photos();
+  ASSERT_TRUE(rows.ok()) << rows.error().message;
+  ASSERT_EQ(rows->size(), 1u);
+  EXPECT_EQ(rows->front().user_decision, "delete");
+  EXPECT_EQ(rows->front().version, std::nullopt);
+  EXPECT_EQ(query_int(store, "PRAGMA application_id"), index_file::kApplicationId);
+  EXPECT_EQ(query_int(store, "PRAGMA user_version"), index_file::kLayoutVersion);
+  EXPECT_EQ(query_int(store, "SELECT COUNT(*) FROM pragma_table_info('photos')"), 21);
+}
+
+// Builds, in the folder, a file that must not be used as the index.
+using MakeFile = void (*)(const std::filesystem::path& path);
+
+// An index of many rows whose file was cut short.
+void make_cut_index(const std::filesystem::path& path) {
+  {
+    Store store = open_store(path);
+    auto txn = store.begin();
+    ASSERT_TRUE(txn.ok());
+    for (int i = 0; i < 400; ++i) ASSERT_TRUE(txn->upsert_photo(full_photo("/p/" + std::to_string(i) + ".jpg")).ok());
+    ASSERT_TRUE(txn->commit().ok());
+  }  // the last connection's close moves the log into the file
+  ASSERT_FALSE(std::filesystem::exists(path.string() + "-wal"));
+  std::filesystem::resize_file(path, std::filesystem::file_size(path) / 2);
+}
+
+// Another program's database: a table of its own.
+void make_foreign_database(const std::filesystem::path& path) {
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(
+                db, "CREATE TABLE notes (id INTEGER PRIMARY KEY, text TEXT); INSERT INTO notes (text) VALUES ('mine');",
+                nullptr, nullptr, nullptr),
+            SQLITE_OK);
+  sqlite3_close(db);
+}
+
+// Another program's database that happens to have a table "photos".
+void make_database_with_another_photos_table(const std::filesystem::path& path) {
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(db, "CREATE TABLE photos (id INTEGER PRIMARY KEY, album TEXT);", nullptr, nullptr, nullptr),
+            SQLITE_OK);
+  sqlite3_close(db);
+}
+
+// A database of the index's layout marked as another application's.
+void make_database_of_another_application(const std::filesystem::path& path) {
+  { open_store(path); }
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(db, "PRAGMA application_id = 7;", nullptr, nullptr, nullptr), SQLITE_OK);
+  sqlite3_close(db);
+}
+
+void make_random_bytes(const std::filesystem::path& path) { testing::write_file(path, std::string(8192, 'z')); }
+
+// A file at the index's path that is not this library's index is never
+// written to: it is kept aside, byte for byte, as "index.db.damaged", and a
+// fresh index starts in its place.
+TEST(Store, AFileThatIsNotTheIndexIsKeptAsideAndAFreshIndexStarts) {
+  struct Case {
+    const char* name;
+    MakeFile make;
+  };
+  const Case cases[] = {
+      {"random bytes", make_random_bytes},
+      {"an index cut short", make_cut_index},
+      {"another program's database", make_foreign_database},
+      {"a database with another table photos", make_database_with_another_photos_table},
+      {"the index's layout under another application id", make_database_of_another_application},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    const auto path = dir / "index.db";
+    c.make(path);
+    const std::string before = testing::file_contents(path);
+    testing::write_file(dir / "index.db.damaged", "an older damaged index");
+
+    auto opened = Store::open(path);
+    ASSERT_TRUE(opened.ok()) << opened.error().message;
+    EXPECT_EQ(testing::file_contents(dir / "index.db.damaged"), before);
+    ASSERT_TRUE(Store::upsert_photo_on(opened->connection(), full_photo("/new.jpg")).ok());
+    auto rows = opened->all_photos();
+    ASSERT_TRUE(rows.ok()) << rows.error().message;
+    ASSERT_EQ(rows->size(), 1u);
+    EXPECT_EQ(rows->front().path, "/new.jpg");
+    EXPECT_EQ(query_int(*opened, "PRAGMA application_id"), index_file::kApplicationId);
+  }
+}
+
+// The index is checked once per process; the opens after it stay cheap, and
+// a connection opened on the file before it was kept aside does not reach the
+// fresh index's place.
+TEST(Store, OpeningOneDamagedFileFromManyThreadsKeepsItAsideOnce) {
+  TempDir dir;
+  const auto path = dir / "index.db";
+  make_random_bytes(path);
+  std::vector<std::future<std::string>> opens;
+  for (int t = 0; t < 8; ++t) {
+    opens.push_back(std::async(std::launch::async, [&path] {
+      auto store = Store::open(path);
+      if (!store.ok()) return store.error().message;
+      return Store::upsert_photo_on(store->connection(), full_photo("/same.jpg")).ok() ? std::string()
+                                                                                       : std::string("write failed");
+    }));
+  }
+  for (auto& open : opens) EXPECT_EQ(open.get(), "");
+  EXPECT_EQ(testing::file_contents(dir / "index.db.damaged"), std::string(8192, 'z'));
+  Store store = open_store(path);
+  EXPECT_EQ(query_int(store, "SELECT COUNT(*) FROM photos"), 1);
+}
+
+// A failure that says nothing about the file keeps it where it is.
+TEST(Store, AnIndexThatCannotBeOpenedIsNotKeptAside) {
+  TempDir dir;
+  std::filesystem::create_directories(dir / "index.db");
+  EXPECT_FALSE(Store::open(dir / "index.db").ok());
+  EXPECT_TRUE(std::filesystem::is_directory(dir / "index.db"));
+  EXPECT_FALSE(std::filesystem::exists(dir / "index.db.damaged"));
 }
 
 }  // namespace

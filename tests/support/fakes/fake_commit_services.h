@@ -89,6 +89,7 @@ class FakeCommitServices final : public app::CommitServices {
     QCoro::Task<> marking = marks_.setDecision(photo.id, std::string("delete"));
     co_await marking;
     failIfDue();
+    if (changedSinceScan.contains(photo.id)) co_return app::TrashedPhoto{QString(), false, true};
     const QString path = QString::fromStdString(photo.path);
     const bool system = goesToSystemTrash(path) && !systemTrashRefuses;
     bridge::TrashEntryDto entry;
@@ -125,6 +126,7 @@ class FakeCommitServices final : public app::CommitServices {
   QString home = QStringLiteral("/home/user");
   std::optional<qint64> freeBytes = qint64{1} << 40;  // room at home for every off-drive copy
   QSet<qint64> copyUnavailable;                       // photos whose library copy cannot be had
+  QSet<qint64> changedSinceScan;                      // plain files the library leaves in place
   bool libraryDeclines = false;
   std::exception_ptr libraryFailure;
   bool systemTrashRefuses = false;

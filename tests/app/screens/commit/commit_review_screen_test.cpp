@@ -55,7 +55,8 @@ class ScriptedActions final : public app::CommitActions {
     }
     app::CommitResult result;
     for (const bridge::PhotoDto& photo : photos) {
-      if (skip.contains(photo.id)) continue;
+      if (changed.contains(photo.id)) result.changedSinceScan.append(photo);
+      if (skip.contains(photo.id) || changed.contains(photo.id)) continue;
       result.entries->append(
           CommittedDelete{"entry-" + QString::number(photo.id), photo, kind, kind == DeleteKind::permanent, false});
     }
@@ -81,7 +82,8 @@ class ScriptedActions final : public app::CommitActions {
   }
 
   DeleteKind kind = DeleteKind::tovrinTrash;
-  QSet<std::int64_t> skip;  // photos the commit leaves pending
+  QSet<std::int64_t> skip;     // photos the commit leaves pending
+  QSet<std::int64_t> changed;  // photos left in place because they changed since the scan
   std::exception_ptr failure;
   int partialAfter = -1;
   bool removeFails = false;
@@ -342,6 +344,25 @@ TEST_F(CommitReviewScreenTest, OffDriveNoteAndSkipCopyCommitWithTheConsent) {
   EXPECT_EQ(dialogs->skipCopyAsked, 1);
   ASSERT_EQ(actions->consents.size(), 1u);
   EXPECT_EQ(actions->consents.front(), (app::PermanentDeleteConsent{2, 3}));
+}
+
+// Photos the commit left in place because they changed since the scan stay queued, the screen
+// stays open, and a note says why; the next commit that leaves none hides it.
+TEST_F(CommitReviewScreenTest, PhotosChangedSinceTheScanStayQueuedWithANote) {
+  actions->changed = {2, 3};
+  open(queueOf({1, 2, 3}));
+  auto* note = screen->findChild<QWidget*>("commit.changedNote");
+  ASSERT_NE(note, nullptr);
+  EXPECT_FALSE(note->isVisible());
+  clickCommit();
+  ASSERT_TRUE(screenOpen());
+  EXPECT_EQ(idsOf(screen->pending()), (std::vector<std::int64_t>{2, 3}));
+  ASSERT_TRUE(note->isVisible());
+  EXPECT_EQ(note->findChildren<QLabel*>().last()->text(),
+            "2 photos changed since the scan and were left in place. Scan again before deleting them.");
+  actions->changed.clear();
+  clickCommit();
+  EXPECT_FALSE(screenOpen()) << "the queue is empty now";
 }
 
 TEST_F(CommitReviewScreenTest, TheSyncedNoteWaitsForTheSettingsAndNamesOneProvider) {

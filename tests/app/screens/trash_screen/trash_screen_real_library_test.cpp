@@ -66,7 +66,7 @@ class TrashScreenRealLibraryTest : public testing::LogHomeTest {
     EXPECT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(bytes);
     file.close();
-    const bridge::TrashedPhotoDto moved = awaitTask(trashPhoto(path.toStdString(), systemTrash));
+    const bridge::TrashedPhotoDto moved = awaitTask(trashPhoto(path.toStdString(), systemTrash, false));
     EXPECT_FALSE(QFile::exists(path)) << name.toStdString();
     return bytes;
   }

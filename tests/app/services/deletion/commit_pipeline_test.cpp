@@ -176,6 +176,29 @@ TEST_F(CommitPipelineTest, RefusalsAndUnavailableCopiesStayPending) {
   }
 }
 
+// A file that changed since the scan is left in place by the library: the commit goes on with
+// the others, and the changed photo stays a pending deletion, reported in the result.
+TEST_F(CommitPipelineTest, APhotoChangedSinceTheScanIsLeftPendingAndReported) {
+  awaitTask(app::DiagnosticsLog::instance().init());
+  const bridge::PhotoDto changed = photoAt(7, "/home/user/Pictures/edited.jpg");
+  services.commitFake.changedSinceScan = {changed.id};
+  const std::vector<bridge::PhotoDto> photos{kHome, changed, kExternal};
+  open(photos);
+  const app::CommitResult result = commit();
+
+  EXPECT_EQ(result.committed, 2);
+  EXPECT_EQ(entryIds(*result.entries), (std::vector<std::int64_t>{2, 3}));
+  ASSERT_EQ(result.changedSinceScan.size(), 1);
+  EXPECT_EQ(result.changedSinceScan.first().id, changed.id);
+  EXPECT_EQ(idsOf(state->pendingDeletePhotos()), (std::vector<std::int64_t>{7}));
+  EXPECT_FALSE(state->hiddenIds().contains(changed.id));
+  EXPECT_EQ(services.commitFake.driveRecords.size(), 1) << "only the moved external photo has one";
+  const auto skipped = logLines("commit_changed_skipped");
+  ASSERT_EQ(skipped.size(), 1u);
+  EXPECT_EQ(skipped.front()["f"]["count"], 1);
+  expectReviewAgreesWithIndex(photos);
+}
+
 TEST_F(CommitPipelineTest, AFailureOnTheThirdOfFiveLeavesTwoCommittedAndTheRestPending) {
   awaitTask(app::DiagnosticsLog::instance().init());
   const std::vector<bridge::PhotoDto> photos{kHome, kExternal, photoAt(7, "/home/user/e.jpg"),
