@@ -75,6 +75,10 @@ QByteArray jsonOf(const QList<TrashDriveRecord>& records) {
 
 }  // namespace
 
+QList<TrashDriveRecord> parseTrashDriveRecords(const QByteArray& bytes) { return parse(bytes); }
+
+QByteArray trashDriveRecordsBytes(const QList<TrashDriveRecord>& records) { return jsonOf(records); }
+
 TrashDriveStore::TrashDriveStore(QString file) : file_(std::move(file)) {}
 
 TrashDriveStore& TrashDriveStore::instance() {
