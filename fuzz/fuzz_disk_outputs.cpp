@@ -10,6 +10,7 @@
 #include "services/deletion/off_drive_space.h"
 #include "services/system/free_disk_space.h"
 #include "services/trash/drive_check.h"
+#include "services/trash/findmnt_output.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace tovrin::app;

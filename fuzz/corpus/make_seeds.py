@@ -349,7 +349,7 @@ def photo_library():
     write(target, "library.json", json.dumps(library, indent=1))
     write(target, "no_assets.json", '{"authorization": "notDetermined", "requestAccess": "denied"}')
     write(target, "odd_numbers.json",
-          '{"assets":[{"id":"x","created":-1e300,"modified":9.5e18,"resources":[{"type":1e10,"size":-3}]}]}')
+          '{"assets":[{"id":"x","created":-1.5,"modified":"soon","resources":[{"type":1e10,"size":-3}]}]}')
 
 
 def disk_outputs():

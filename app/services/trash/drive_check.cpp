@@ -1,5 +1,7 @@
 #include "services/trash/drive_check.h"
 
+#include "services/trash/findmnt_output.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>

@@ -3,7 +3,6 @@
 #pragma once
 
 #include <qcoro/qcorotask.h>
-#include <QByteArray>
 #include <QString>
 #include <optional>
 
@@ -27,10 +26,6 @@ QString driveCheckText(DriveCheck check);
 // `runner` must outlive the task.
 QCoro::Task<std::optional<QString>> identifyDrive(QString root,
                                                   platform::ProcessRunner& runner = platform::ProcessRunner::system());
-
-// The identity in what `findmnt -n -o UUID` printed: "uuid:" + its one line, blanks cut;
-// none when that is empty or more than one line. Thread-safe.
-std::optional<QString> parseFindmntUuid(const QByteArray& output);
 
 // The name shown for the drive mounted at `root`: a network share written with two leading
 // backslashes, or a drive letter and a colon, unchanged; else the mount point's last

@@ -1,5 +1,7 @@
 #include "services/trash/trash_drive_store.h"
 
+#include "services/trash/trash_drive_records.h"
+
 #include <QDir>
 #include <QHash>
 #include <QSet>

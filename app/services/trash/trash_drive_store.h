@@ -11,7 +11,6 @@
 #pragma once
 
 #include <qcoro/qcorotask.h>
-#include <QByteArray>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -32,13 +31,6 @@ struct TrashDriveRecord {
 
 // A save that failed: the previous file is intact (a temporary file may remain).
 using TrashDriveStoreError = RecordsFileError;
-
-// The records in a drive records file's `bytes`, as `TrashDriveStore::load` reads them;
-// throws RecordsFileError for bytes it counts as no records. Thread-safe.
-QList<TrashDriveRecord> parseTrashDriveRecords(const QByteArray& bytes);
-
-// The bytes a save writes for `records`. Thread-safe.
-QByteArray trashDriveRecordsBytes(const QList<TrashDriveRecord>& records);
 
 class TrashDriveStore {
  public:
