@@ -46,15 +46,16 @@ test-fast: build
 screenshots: build
 	$(BUILD_DIR)/tools/screenshots/tovrin_screenshots $(BUILD_DIR)/screenshots
 
-# Builds the libFuzzer targets with clang and runs each for FUZZ_SECONDS; the
-# corpus grows in $(FUZZ_DIR)/corpus from run to run.
+# Builds the libFuzzer targets with clang (the user interface's need its Qt) and runs each for
+# FUZZ_SECONDS, starting from its seeds in fuzz/corpus/<target>; the corpus grows in
+# $(FUZZ_DIR)/corpus from run to run.
 fuzz: setup
-	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_DIR) -G Ninja -DTOVRIN_BUILD_FUZZ=ON -DTOVRIN_BUILD_APP=OFF -DTOVRIN_BUILD_BENCH=OFF $(CMAKE_FLAGS)
+	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_DIR) -G Ninja -DTOVRIN_BUILD_FUZZ=ON -DTOVRIN_BUILD_APP=ON -DTOVRIN_BUILD_BENCH=OFF $(CMAKE_FLAGS)
 	cmake --build $(FUZZ_DIR) -j $(JOBS) --target fuzz_targets
 	for target in $(FUZZ_DIR)/fuzz/fuzz_*; do \
 	  [ -x "$$target" ] || continue; \
-	  corpus=$(FUZZ_DIR)/corpus/$$(basename $$target); \
-	  mkdir -p $$corpus && $$target -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 $$corpus || exit 1; \
+	  name=$$(basename $$target); corpus=$(FUZZ_DIR)/corpus/$$name; \
+	  mkdir -p $$corpus && $$target -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 $$corpus fuzz/corpus/$$name || exit 1; \
 	done
 
 clean:

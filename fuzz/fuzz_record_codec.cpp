@@ -46,7 +46,7 @@ void decode_arguments_of(std::span<const uint8_t> buffer, size_t slack) {
   const size_t used = buffer.size() - std::min(slack, buffer.size());
   try {
     const BoundCall call = decode_arguments(*function, buffer, used);
-  } catch (const InternalFailure&) {
+  } catch (const tovrin::InternalFailure&) {
   }
 }
 

@@ -124,6 +124,18 @@ Contents parseContents(const QJsonObject& root, const QString& folder) {
   return contents;
 }
 
+// The document in `bytes`, the contents of library.json at `path`; an empty one when they
+// are malformed.
+QJsonObject rootOf(const QByteArray& bytes, const QString& path) {
+  QJsonParseError error{};
+  const QJsonDocument document = QJsonDocument::fromJson(bytes, &error);
+  if (error.error != QJsonParseError::NoError || !document.isObject()) {
+    qWarning("photo library: %s is not a JSON object: %s", qPrintable(path), qPrintable(error.errorString()));
+    return {};
+  }
+  return document.object();
+}
+
 // The document of library.json; an empty one when it is missing or malformed.
 QJsonObject readRoot(const QString& path) {
   QFile file(path);
@@ -132,13 +144,7 @@ QJsonObject readRoot(const QString& path) {
     qWarning("photo library: %s cannot be read: %s", qPrintable(path), qPrintable(file.errorString()));
     return {};
   }
-  QJsonParseError error{};
-  const QJsonDocument document = QJsonDocument::fromJson(file.readAll(), &error);
-  if (error.error != QJsonParseError::NoError || !document.isObject()) {
-    qWarning("photo library: %s is not a JSON object: %s", qPrintable(path), qPrintable(error.errorString()));
-    return {};
-  }
-  return document.object();
+  return rootOf(file.readAll(), path);
 }
 
 SimulatedPhotoLibrary::FileStamp stampOf(const QString& path) {
@@ -207,6 +213,11 @@ QString SimulatedPhotoLibrary::requestAccess() const {
 }
 
 QList<PhotoAsset> SimulatedPhotoLibrary::fetchAssets() const { return contents()->assets; }
+
+QList<PhotoAsset> SimulatedPhotoLibrary::parseAssets(const QByteArray& libraryJson, const QString& folder) {
+  const QString path = QDir(folder).filePath(QString::fromLatin1(kLibraryFile));
+  return parseContents(rootOf(libraryJson, path), folder).assets;
+}
 
 std::optional<PhotoAsset> SimulatedPhotoLibrary::fetchAsset(const QString& id) const {
   const std::shared_ptr<const Contents> current = contents();

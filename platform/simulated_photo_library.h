@@ -25,6 +25,7 @@
 // keep them off the UI thread.
 #pragma once
 
+#include <QByteArray>
 #include <QList>
 #include <QMutex>
 #include <QString>
@@ -69,6 +70,11 @@ class SimulatedPhotoLibrary {
   QList<PhotoAsset> fetchAssets() const;
   // The asset with `id`, or nothing.
   std::optional<PhotoAsset> fetchAsset(const QString& id) const;
+
+  // The assets the bytes of a library.json in `folder` describe, as fetchAssets gives them
+  // (resource files resolved against `folder`); none for bytes that are no JSON object.
+  // Does no file I/O. Thread-safe.
+  static QList<PhotoAsset> parseAssets(const QByteArray& libraryJson, const QString& folder);
 
   enum class Deletion { deleted, noneFound, declined, failed };
   // Deletes the assets named in `ids` (ids that name none are ignored): library.json is

@@ -1,5 +1,7 @@
 #include "services/trash/drive_check.h"
 
+#include "services/trash/findmnt_output.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -36,9 +38,13 @@ QCoro::Task<std::optional<QString>> identifyDrive(QString root, platform::Proces
   QCoro::Task<platform::ProcessResult> running = runner.run(program, arguments, kFindmntLimit);
   const platform::ProcessResult result = co_await running;
   if (!result.succeeded()) co_return std::nullopt;
-  const QString uuid = QString::fromUtf8(result.standardOutput).trimmed();
-  if (uuid.isEmpty() || uuid.contains(QLatin1Char('\n'))) co_return std::nullopt;
-  co_return QStringLiteral("uuid:") + uuid;
+  co_return parseFindmntUuid(result.standardOutput);
+}
+
+std::optional<QString> parseFindmntUuid(const QByteArray& output) {
+  const QString uuid = QString::fromUtf8(output).trimmed();
+  if (uuid.isEmpty() || uuid.contains(QLatin1Char('\n'))) return std::nullopt;
+  return QStringLiteral("uuid:") + uuid;
 }
 
 QString volumeDisplayName(const QString& root) {

@@ -1,5 +1,7 @@
 #include "services/trash/trash_drive_store.h"
 
+#include "services/trash/trash_drive_records.h"
+
 #include <QDir>
 #include <QHash>
 #include <QSet>
@@ -74,6 +76,10 @@ QByteArray jsonOf(const QList<TrashDriveRecord>& records) {
 }
 
 }  // namespace
+
+QList<TrashDriveRecord> parseTrashDriveRecords(const QByteArray& bytes) { return parse(bytes); }
+
+QByteArray trashDriveRecordsBytes(const QList<TrashDriveRecord>& records) { return jsonOf(records); }
 
 TrashDriveStore::TrashDriveStore(QString file) : file_(std::move(file)) {}
 
