@@ -18,17 +18,16 @@ std::optional<PhotoResource> originalResource(const PhotoAsset& asset) {
 }
 
 QVariantMap listingItem(const PhotoAsset& asset, const PhotoResource& resource, const QDateTime& now) {
-  // Seconds are cut toward zero: a static_cast of the double does exactly that.
-  const auto wholeSeconds = [](double seconds) { return static_cast<qint64>(seconds); };
+  const std::optional<qint64> created = platform::wholeUnixSeconds(asset.created);
+  const std::optional<qint64> modified = platform::wholeUnixSeconds(asset.modified);
   QVariantMap item{
       {QStringLiteral("id"), asset.id},
       {QStringLiteral("uti"), resource.uti},
       {QStringLiteral("size"), resource.reportedSize.value_or(0)},
-      {QStringLiteral("modified"),
-       wholeSeconds(asset.modified.value_or(asset.created.value_or(double(now.toSecsSinceEpoch()))))},
+      {QStringLiteral("modified"), modified.value_or(created.value_or(now.toSecsSinceEpoch()))},
   };
   if (!resource.filename.isEmpty()) item.insert(QStringLiteral("filename"), resource.filename);
-  if (asset.created) item.insert(QStringLiteral("created"), wholeSeconds(*asset.created));
+  if (created) item.insert(QStringLiteral("created"), *created);
   if (resource.locallyAvailable) item.insert(QStringLiteral("local"), *resource.locallyAvailable);
   return item;
 }

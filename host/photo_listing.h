@@ -17,7 +17,8 @@ std::optional<platform::PhotoResource> originalResource(const platform::PhotoAss
 
 // The listing item of `asset` with its chosen `resource`. Keys without a value are left
 // out, never sent as null. "size" is the reported byte count, 0 when none is reported;
-// "modified" falls back to the creation date, then to `now`; seconds are cut toward zero.
+// "modified" falls back to the creation date, then to `now`; seconds are cut toward zero. A
+// date out of range (platform::isUnixSeconds) counts as missing.
 QVariantMap listingItem(const platform::PhotoAsset& asset, const platform::PhotoResource& resource,
                         const QDateTime& now);
 

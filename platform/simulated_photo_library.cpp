@@ -13,6 +13,7 @@
 #include <QSet>
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace tovrin::platform {
 
@@ -54,8 +55,18 @@ std::optional<qint64> wholeNumber(const QJsonValue& value) {
   return value.toInteger(static_cast<qint64>(number));
 }
 
+// The value of `value` when it is a whole number that fits an int.
+std::optional<int> smallWholeNumber(const QJsonValue& value) {
+  const std::optional<qint64> number = wholeNumber(value);
+  if (!number || *number < std::numeric_limits<int>::min() || *number > std::numeric_limits<int>::max()) {
+    return std::nullopt;
+  }
+  return static_cast<int>(*number);
+}
+
+// A date of the file; one out of range counts as missing, like one that is no number.
 std::optional<double> seconds(const QJsonValue& value) {
-  if (!value.isDouble() || !std::isfinite(value.toDouble())) return std::nullopt;
+  if (!value.isDouble() || !isUnixSeconds(value.toDouble())) return std::nullopt;
   return value.toDouble();
 }
 
@@ -63,7 +74,7 @@ QString textOf(const QJsonObject& object, const QString& key) { return object.va
 
 PhotoResource parseResource(const QJsonObject& object, const QDir& folder) {
   PhotoResource resource;
-  resource.type = static_cast<int>(wholeNumber(object.value(QStringLiteral("type"))).value_or(0));
+  resource.type = smallWholeNumber(object.value(QStringLiteral("type"))).value_or(0);
   const QString file = textOf(object, QStringLiteral("file"));
   resource.file = file.isEmpty() ? QString() : QDir::cleanPath(folder.filePath(file));
   resource.uti = textOf(object, QStringLiteral("uti"));

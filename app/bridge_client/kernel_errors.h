@@ -53,7 +53,8 @@ class KernelLibFormatError : public KernelLibReplyError {
 };
 
 // The declared error of a call that has one (extractRawPreviewBytes,
-// permanentlyDeleteOffDrivePhoto, trashPhoto): what() is exactly the library's text.
+// permanentlyDeleteOffDrivePhoto, restoreFromTrash, trashPhoto): what() is exactly the
+// library's text, written for the user.
 class KernelLibDeclaredError : public KernelLibReplyError {
  public:
   using KernelLibReplyError::KernelLibReplyError;
@@ -79,8 +80,8 @@ class KernelLibUnimplementedError : public KernelLibReplyError {
   KernelLibUnimplementedError() : KernelLibReplyError("") {}
 };
 
-// The error frame that ends a scan stream. what() is
-// "KernelLibException(<text>)", text() the library's text.
+// The error frame that ends a scan stream (a scan stopped by the user's storage). what() is
+// "KernelLibException(<text>)", text() the library's text, written for the user.
 class KernelLibException : public KernelLibReplyError {
  public:
   explicit KernelLibException(const std::string& text);

@@ -16,11 +16,13 @@ namespace {
 
 using bridge::RecordCodec;
 
-// The three functions whose error reply carries a text of the library's.
+// The functions whose error reply carries a text of the library's (restoring answers one
+// when the user's storage stops it: a full disk, a read-only file system, a refused permission).
 DeclaredError declaredErrorOf(bridge::FunctionNumber function) {
   switch (function) {
     case bridge::FunctionNumber::extractRawPreviewBytes:
     case bridge::FunctionNumber::permanentlyDeleteOffDrivePhoto:
+    case bridge::FunctionNumber::restoreFromTrash:
     case bridge::FunctionNumber::trashPhoto:
       return DeclaredError::text;
     default:

@@ -10,6 +10,7 @@
 
 #include <cstring>
 #include <limits>
+#include <optional>
 #include <string>
 
 #include "analysis/decode_limits.h"
@@ -30,31 +31,33 @@ uint32_t le(std::span<const uint8_t> b, size_t at, int n) {
   return v;
 }
 
-// stb reads past the end of the data as zeros; a file cut short must fail
-// instead. True when an uncompressed BMP holds fewer pixel bytes than its
-// header promises (compressed and unknown kinds are left to stb).
-bool is_truncated(std::span<const uint8_t> b) {
-  if (b.size() < 26) return false;
-  const uint32_t data_offset = le(b, 10, 4);
+// The bytes an uncompressed BMP holds in all: the offset of its pixel data
+// plus the rows its header declares, or, when the file ends inside its
+// header, the header's end. stb reads past the end of the data as zeros, so a
+// file cut short must be refused before it allocates. Nothing for compressed
+// kinds and unknown headers, which stb refuses itself before allocating.
+std::optional<uint64_t> bytes_needed(std::span<const uint8_t> b) {
+  constexpr uint64_t kFileHeader = 14;
+  if (b.size() < kFileHeader + 4) return kFileHeader + 4;
   const uint32_t header_size = le(b, 14, 4);
+  if (header_size != 12 && header_size < 40) return std::nullopt;
+  if (b.size() < kFileHeader + header_size) return kFileHeader + header_size;
   uint64_t width, height, bits, compression = 0;
   if (header_size == 12) {
     width = le(b, 18, 2);
     height = le(b, 20, 2);
     bits = le(b, 24, 2);
-  } else if (header_size >= 40 && b.size() >= 34) {
+  } else {
     width = le(b, 18, 4);
     const int32_t signed_height = static_cast<int32_t>(le(b, 22, 4));
     height = signed_height < 0 ? -int64_t(signed_height) : signed_height;
     bits = le(b, 28, 2);
     compression = le(b, 30, 4);
-  } else {
-    return false;
   }
   const bool uncompressed = compression == 0 || compression == 3 || compression == 6;
-  if (!uncompressed) return false;
-  const uint64_t row_bytes = (width * bits + 31) / 32 * 4;
-  return uint64_t(data_offset) + row_bytes * height > b.size();
+  if (!uncompressed) return std::nullopt;
+  const unsigned __int128 row_bytes = (static_cast<unsigned __int128>(width) * bits + 31) / 32 * 4;
+  return decode_limits::fewest_coded_bytes(le(b, 10, 4) + row_bytes * height, 1);
 }
 
 }  // namespace
@@ -74,7 +77,11 @@ Result<Image, DecodeError> decode_bmp(std::span<const uint8_t> bytes) {
   if (auto too_big = decode_limits::check_image_size(uint32_t(width), uint32_t(height), wanted)) {
     return Err{DecodeError::other(*too_big)};
   }
-  if (is_truncated(bytes)) return Err{DecodeError::other("BMP pixel data is truncated")};
+  if (const std::optional<uint64_t> needed = bytes_needed(bytes)) {
+    if (auto truncated = decode_limits::check_data_present("BMP", *needed, bytes.size())) {
+      return Err{DecodeError::other(*truncated)};
+    }
+  }
   stbi_uc* pixels = stbi_load_from_memory(data, length, &width, &height, &channels, wanted);
   if (pixels == nullptr) return Err{DecodeError::other(failure("BMP data is invalid"))};
   Image image;

@@ -20,4 +20,18 @@ inline constexpr uint64_t kMaxWholeFileBytes = 1'073'741'824;
 // that is over kMaxDecodedBytes (also when the product overflows).
 std::optional<std::string> check_image_size(uint64_t width, uint64_t height, uint64_t bytes_per_pixel);
 
+// A message ("<format> data is truncated: ...") when the `present` bytes of a
+// file cannot hold the image its header declares, because even the densest
+// valid coding of that image takes `needed` bytes. Every decoder asks this
+// before it allocates the pixels, so that a tiny or cut-off file declaring a
+// large image fails at once instead of costing memory for pixels that are
+// not there. `needed` is a floor a valid file always reaches: the exact size
+// of uncompressed data, or the data divided by the coding's largest
+// expansion (see fewest_coded_bytes).
+std::optional<std::string> check_data_present(const char* format, uint64_t needed, uint64_t present);
+
+// The fewest bytes that can code `decoded` bytes when one coded byte expands
+// to at most `max_expansion` decoded bytes (rounded up; saturates).
+uint64_t fewest_coded_bytes(unsigned __int128 decoded, uint64_t max_expansion);
+
 }  // namespace tovrin::decode_limits

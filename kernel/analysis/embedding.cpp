@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cmath>
+#include <cstdlib>
 #include <string>
 
 #include "analysis/embedded_model.h"
@@ -69,11 +70,24 @@ const NormalisedLevels& normalised_levels() {
   return levels;
 }
 
+// The runtime's environment with its telemetry off. The runtime starts its
+// telemetry when the environment is made, keeping a device id and an event
+// database in ~/.cache/Microsoft and sending them out; the library writes
+// nothing outside its data folder, so the variable the runtime reads at that
+// moment turns it off first. Switching the events off on the environment
+// covers a runtime that ignores the variable for its events.
+Ort::Env quiet_environment() {
+  ::setenv("ORT_DISABLE_TELEMETRY", "1", /*overwrite=*/1);
+  Ort::Env env(ORT_LOGGING_LEVEL_ERROR, "tovrin-embedding");
+  env.DisableTelemetryEvents();
+  return env;
+}
+
 }  // namespace
 
 std::shared_ptr<Network> load_network(std::span<const uint8_t> onnx_bytes) {
   try {
-    Ort::Env env(ORT_LOGGING_LEVEL_ERROR, "tovrin-embedding");
+    Ort::Env env = quiet_environment();
     Ort::SessionOptions options;
     // The parallelism is across photos: one thread per run, no spinning.
     options.SetIntraOpNumThreads(1);

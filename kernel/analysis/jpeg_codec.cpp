@@ -129,6 +129,23 @@ class Decompressor {
   const jpeg_decompress_struct& info() const { return cinfo_; }
   std::string message() const { return errors_.message; }
 
+  // The fewest bytes the stream's data can take from the first scan on, for
+  // the frame its header declares; nothing for arithmetic coding, which has
+  // no such floor. A Huffman code is at least one bit, and the first scan
+  // codes a symbol for every block of its components (the DC value; a
+  // sequential scan adds the end of block), so it takes a bit per block.
+  std::optional<uint64_t> fewest_data_bytes() const {
+    if (cinfo_.arith_code) return std::nullopt;
+    uint64_t blocks = 0;
+    for (int c = 0; c < cinfo_.comps_in_scan; ++c) {
+      const jpeg_component_info* component = cinfo_.cur_comp_info[c];
+      blocks += uint64_t(component->width_in_blocks) * component->height_in_blocks;
+    }
+    return (blocks + 7) / 8;
+  }
+  // The bytes after the first scan's header.
+  uint64_t data_bytes_present() const { return cinfo_.src->bytes_in_buffer; }
+
  private:
   std::span<const uint8_t> bytes_;
   jpeg_decompress_struct cinfo_;
@@ -150,13 +167,19 @@ Image cmyk_to_rgb(uint32_t width, uint32_t height, const std::vector<uint8_t>& c
   return rgb;
 }
 
-// Reads the header, checks the frame against the decoder's bound and starts
-// decompressing; the failure when any of it fails.
+// Reads the header, checks the frame against the decoder's bound and the
+// bytes present, and starts decompressing; the failure when any of it fails.
 std::optional<DecodeError> start_decoding(Decompressor& decoder) {
   if (!decoder.read_header()) return DecodeError::other(decoder.message());
   const jpeg_decompress_struct& info = decoder.info();
   if (auto too_big = decode_limits::check_image_size(info.output_width, info.output_height, info.output_components)) {
     return DecodeError::other(*too_big);
+  }
+  // Before starting: a progressive stream's start allocates the whole frame's coefficients.
+  if (const std::optional<uint64_t> needed = decoder.fewest_data_bytes()) {
+    if (auto truncated = decode_limits::check_data_present("JPEG", *needed, decoder.data_bytes_present())) {
+      return DecodeError::other(*truncated);
+    }
   }
   if (!decoder.start()) return DecodeError::other(decoder.message());
   return std::nullopt;

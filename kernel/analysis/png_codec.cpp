@@ -18,6 +18,10 @@ namespace {
 // Ancillary chunks (text, ICC profiles, ...) may not grow past this.
 constexpr png_alloc_size_t kMaxChunkBytes = 16 << 20;
 
+// The most bytes deflate can expand one coded byte to: a 258-byte match
+// coded in two bits.
+constexpr uint64_t kMaxDeflateExpansion = 1032;
+
 struct ReadState {
   std::span<const uint8_t> bytes;
   size_t position = 0;
@@ -63,6 +67,9 @@ class PngReader {
     png_read_info(png_, info_);
     const int colour = png_get_color_type(png_, info_);
     const int depth = png_get_bit_depth(png_, info_);
+    // The filtered rows as stored, before any transformation widens them.
+    stored_bytes_ = static_cast<unsigned __int128>(height()) *
+                    (1 + (uint64_t(width()) * png_get_channels(png_, info_) * uint64_t(depth) + 7) / 8);
     if (colour == PNG_COLOR_TYPE_PALETTE) png_set_palette_to_rgb(png_);
     if (colour == PNG_COLOR_TYPE_GRAY && depth < 8) png_set_expand_gray_1_2_4_to_8(png_);
     if (png_get_valid(png_, info_, PNG_INFO_tRNS)) png_set_tRNS_to_alpha(png_);
@@ -100,9 +107,13 @@ class PngReader {
   int channels() const { return png_get_channels(png_, info_); }
   int depth() const { return png_get_bit_depth(png_, info_); }
   std::string message() const { return state_.message; }
+  // The bytes of the file's rows once inflated (an interlaced file's are no
+  // fewer), as the header declares them.
+  unsigned __int128 stored_bytes() const { return stored_bytes_; }
 
  private:
   ReadState state_;
+  unsigned __int128 stored_bytes_ = 0;
   png_structp png_ = nullptr;
   png_infop info_ = nullptr;
 };
@@ -120,9 +131,9 @@ PixelLayout layout_for(int channels, bool sixteen) {
   }
 }
 
-// Reads the header and checks the frame against the decoding limit: the
-// image without its pixels, or the failure.
-Result<Image, DecodeError> start_decoding(PngReader& reader) {
+// Reads the header and checks the frame against the decoding limit and the
+// bytes present: the image without its pixels, or the failure.
+Result<Image, DecodeError> start_decoding(PngReader& reader, std::span<const uint8_t> bytes) {
   if (!reader.read_header()) return Err{DecodeError::other(reader.message())};
   Image image;
   image.width = reader.width();
@@ -131,6 +142,10 @@ Result<Image, DecodeError> start_decoding(PngReader& reader) {
   if (auto too_big = decode_limits::check_image_size(image.width, image.height, bytes_per_pixel(image.layout))) {
     return Err{DecodeError::other(*too_big)};
   }
+  const uint64_t needed = decode_limits::fewest_coded_bytes(reader.stored_bytes(), kMaxDeflateExpansion);
+  if (auto truncated = decode_limits::check_data_present("PNG", needed, bytes.size())) {
+    return Err{DecodeError::other(*truncated)};
+  }
   return image;
 }
 
@@ -138,7 +153,7 @@ Result<Image, DecodeError> start_decoding(PngReader& reader) {
 
 Result<Image, DecodeError> decode_png(std::span<const uint8_t> bytes) {
   PngReader reader(bytes);
-  auto started = start_decoding(reader);
+  auto started = start_decoding(reader, bytes);
   if (!started) return Err{std::move(started).error()};
   Image image = std::move(started).value();
   image.pixels = frame_storage::take(image.row_bytes() * image.height);
@@ -150,7 +165,7 @@ Result<Image, DecodeError> decode_png(std::span<const uint8_t> bytes) {
 
 Status<DecodeError> decode_png_rows(std::span<const uint8_t> bytes, ImageRowSink& sink) {
   PngReader reader(bytes);
-  auto started = start_decoding(reader);
+  auto started = start_decoding(reader, bytes);
   if (!started) return Err{std::move(started).error()};
   if (reader.interlaced()) {
     // Every pass fills in rows all over the frame.

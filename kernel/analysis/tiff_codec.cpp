@@ -4,10 +4,12 @@
 // also be read a scanline at a time, without ever holding the frame.
 #include <tiffio.h>
 
+#include <algorithm>
 #include <bit>
 #include <cstdarg>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "analysis/decode_limits.h"
@@ -34,6 +36,26 @@ int on_error(TIFF*, void* user_data, const char* module, const char* format, va_
 }
 
 int on_warning(TIFF*, void*, const char*, const char*, va_list) { return 1; }
+
+// The most bytes one coded byte of a compression expands to; nothing for
+// codings without such a bound (CCITT fax, LZMA, ZSTD, WebP, ...).
+std::optional<uint64_t> max_expansion(uint16_t compression) {
+  switch (compression) {
+    case COMPRESSION_NONE:
+      return 1;
+    case COMPRESSION_PACKBITS:
+      return 64;  // two bytes repeat one byte 128 times
+    case COMPRESSION_LZW:
+      return 4096;  // a code of at least 9 bits stands for at most 4096 bytes
+    case COMPRESSION_DEFLATE:
+    case COMPRESSION_ADOBE_DEFLATE:
+      return 1032;  // a 258-byte match in two bits
+    case COMPRESSION_JPEG:
+      return 1024;  // a bit per 8 x 8 block of samples of up to 16 bits
+    default:
+      return std::nullopt;
+  }
+}
 
 // Frees libtiff's state without closing the descriptor, which its caller owns.
 struct TiffReleaser {
@@ -67,6 +89,7 @@ class TiffReader {
     auto file = file_bytes::open_regular(path);
     if (!file) return DecodeError::other(std::move(file).error());
     fd_ = std::move(file->fd);
+    file_size_ = file->size;
     tiff_.reset(TIFFFdOpenExt(fd_.get(), path.c_str(), "r", options_.get()));
     if (!tiff_) return failure("TIFF file could not be opened");
     char reason[1024] = {0};
@@ -77,7 +100,7 @@ class TiffReader {
     started_ = true;
     rgba_.req_orientation = rgba_.orientation;
     if (auto too_big = decode_limits::check_image_size(width(), height(), 4)) return DecodeError::other(*too_big);
-    return std::nullopt;
+    return check_strips_present();
   }
 
   uint32_t width() const { return rgba_.width; }
@@ -105,9 +128,41 @@ class TiffReader {
   }
 
  private:
+  // Refuses a directory whose strips or tiles reach past the end of the file,
+  // or whose data together are too few for the rows it declares.
+  std::optional<DecodeError> check_strips_present() const {
+    TIFF* tiff = tiff_.get();
+    const bool tiled = TIFFIsTiled(tiff);
+    const uint32_t striles = tiled ? TIFFNumberOfTiles(tiff) : TIFFNumberOfStrips(tiff);
+    uint64_t furthest_end = 0;
+    unsigned __int128 coded = 0;
+    for (uint32_t i = 0; i < striles; ++i) {
+      const uint64_t offset = TIFFGetStrileOffset(tiff, i), length = TIFFGetStrileByteCount(tiff, i);
+      furthest_end = std::max(furthest_end, offset > UINT64_MAX - length ? UINT64_MAX : offset + length);
+      coded += length;
+    }
+    if (auto truncated = decode_limits::check_data_present("TIFF", furthest_end, file_size_)) {
+      return DecodeError::other(*truncated);
+    }
+    uint16_t compression = COMPRESSION_NONE;
+    TIFFGetFieldDefaulted(tiff, TIFFTAG_COMPRESSION, &compression);
+    const std::optional<uint64_t> expansion = max_expansion(compression);
+    if (!expansion) return std::nullopt;
+    const unsigned __int128 stored = tiled ? static_cast<unsigned __int128>(TIFFTileSize64(tiff)) * striles
+                                           : static_cast<unsigned __int128>(TIFFScanlineSize64(tiff)) * height() *
+                                                 (rgba_.isContig ? 1 : rgba_.samplesperpixel);
+    const uint64_t needed = decode_limits::fewest_coded_bytes(stored, *expansion);
+    if (auto truncated =
+            decode_limits::check_data_present("TIFF", needed, decode_limits::fewest_coded_bytes(coded, 1))) {
+      return DecodeError::other(*truncated);
+    }
+    return std::nullopt;
+  }
+
   Messages messages_;
   std::unique_ptr<TIFFOpenOptions, OptionsFree> options_;
   UniqueFd fd_;
+  uint64_t file_size_ = 0;
   std::unique_ptr<TIFF, TiffReleaser> tiff_;
   TIFFRGBAImage rgba_{};
   bool started_ = false;

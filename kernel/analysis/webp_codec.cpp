@@ -2,6 +2,9 @@
 #include <webp/decode.h>
 #include <webp/demux.h>
 
+#include <algorithm>
+#include <cstring>
+#include <optional>
 #include <string>
 
 #include "analysis/decode_limits.h"
@@ -30,6 +33,36 @@ std::string status_text(VP8StatusCode status) {
     default:
       return "WebP decoding failed";
   }
+}
+
+uint32_t le32(std::span<const uint8_t> b, size_t at) {
+  return uint32_t(b[at]) | uint32_t(b[at + 1]) << 8 | uint32_t(b[at + 2]) << 16 | uint32_t(b[at + 3]) << 24;
+}
+
+// The bytes a RIFF container's declared sizes take: the RIFF size, and every
+// chunk's header and payload (padded to even) inside it. Each of the walked
+// chunks must end where the file still has bytes; nothing is read past the
+// bytes present. Nothing for a bare VP8 or VP8L stream without a container.
+std::optional<uint64_t> riff_bytes_needed(std::span<const uint8_t> b) {
+  constexpr size_t kRiffHeader = 12, kChunkHeader = 8;
+  if (b.size() < kRiffHeader || std::memcmp(b.data(), "RIFF", 4) != 0) return std::nullopt;
+  const uint64_t riff_end = uint64_t(le32(b, 4)) + 8;
+  uint64_t at = kRiffHeader;
+  while (at + kChunkHeader <= std::min<uint64_t>(riff_end, b.size())) {
+    const uint64_t size = le32(b, size_t(at) + 4);
+    at += kChunkHeader + size + (size & 1);
+    if (at > b.size()) return at;
+  }
+  return std::max(riff_end, at);
+}
+
+// Refuses a file whose container declares more bytes than it holds.
+std::optional<DecodeError> check_data_present(std::span<const uint8_t> bytes) {
+  const std::optional<uint64_t> needed = riff_bytes_needed(bytes);
+  if (!needed) return std::nullopt;
+  auto truncated = decode_limits::check_data_present("WebP", *needed, bytes.size());
+  if (!truncated) return std::nullopt;
+  return DecodeError::other(std::move(*truncated));
 }
 
 // Decodes one still WebP bitstream into caller-sized RGB or RGBA pixels.
@@ -75,6 +108,7 @@ Result<Image, DecodeError> decode_webp(std::span<const uint8_t> bytes) {
   WebPBitstreamFeatures features;
   const VP8StatusCode status = WebPGetFeatures(bytes.data(), bytes.size(), &features);
   if (status != VP8_STATUS_OK) return Err{DecodeError::other(status_text(status))};
+  if (auto truncated = check_data_present(bytes)) return Err{std::move(*truncated)};
   if (features.has_animation) return decode_first_frame(bytes);
   return decode_still(bytes, features);
 }

@@ -14,10 +14,11 @@ std::filesystem::path library_data_dir() {
 namespace {
 
 constexpr const char* kIndexName = "index.db";
+constexpr const char* kOpenFailed = "failed to open index database";
 
 template <typename Opened>
 auto opened_or_abort(Opened opened) {
-  if (!opened.ok()) bridge::abort_call("failed to open index database", opened.error().display());
+  if (!opened.ok()) bridge::abort_call(kOpenFailed, opened.error().display());
   return std::move(opened).value();
 }
 
@@ -25,6 +26,12 @@ auto opened_or_abort(Opened opened) {
 
 Store open_index_store(const std::filesystem::path& data_dir) {
   return opened_or_abort(Store::open(data_dir / kIndexName));
+}
+
+Store open_index_store_or_stop(const std::filesystem::path& data_dir) {
+  auto opened = Store::open(data_dir / kIndexName);
+  if (!opened.ok()) bridge::stop_call(kOpenFailed, opened.error());  // else as opened_or_abort
+  return std::move(opened).value();
 }
 
 StoreLease lease_index_store(const std::filesystem::path& data_dir) {

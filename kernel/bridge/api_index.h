@@ -19,6 +19,11 @@ std::filesystem::path library_data_dir();
 // "failed to open index database: <cause>".
 Store open_index_store(const std::filesystem::path& data_dir);
 
+// open_index_store for a call that declares an error: a storage condition
+// (a full disk, a read-only file system, a refused permission) stops the call
+// with a StorageCondition instead (bridge::stop_call).
+Store open_index_store_or_stop(const std::filesystem::path& data_dir);
+
 // StoreLease::of("index.db" in `data_dir`). Aborts the call as open_index_store.
 StoreLease lease_index_store(const std::filesystem::path& data_dir);
 

@@ -18,6 +18,7 @@
 #include "bridge/panic_diag.h"
 #include "core/hex.h"
 #include "core/stale_temporaries.h"
+#include "core/storage_condition.h"
 #include "core/thumbnail_cache.h"
 
 namespace tovrin::api {
@@ -128,7 +129,7 @@ std::unordered_map<std::string, int64_t> create_groups(StoreTxn& txn, std::vecto
   std::unordered_map<std::string, int64_t> group_of_row;
   for (ScanGroup& group : groups) {
     auto id = txn.create_group(group.kind);
-    if (!id.ok()) bridge::abort_call("failed to create group", id.error().display());
+    if (!id.ok()) bridge::stop_call("failed to create group", id.error());
     group.id = id.value();
     for (const size_t member : group.members) group_of_row[path_text(result.photos[member].path)] = group.id;
   }
@@ -156,7 +157,7 @@ bool index_unchanged_since_read(const StoreTxn& txn, const PipelineResult& resul
 PersistedScan persist_scan(Store& store, const PipelineResult& result, const PipelineConfig& config,
                            const std::filesystem::path& thumbnails_dir) {
   auto txn = store.begin();
-  if (!txn.ok()) bridge::abort_call(kPersistFailed, txn.error().display());
+  if (!txn.ok()) bridge::stop_call(kPersistFailed, txn.error());
   std::vector<ScanGroup> groups = scan_groups(result);
   const std::unordered_map<std::string, int64_t> group_of_row = create_groups(*txn, groups, result);
   const bool index_as_read = index_unchanged_since_read(*txn, result, !groups.empty());
@@ -169,7 +170,7 @@ PersistedScan persist_scan(Store& store, const PipelineResult& result, const Pip
     const std::optional<int64_t> group_id =
         group == group_of_row.end() ? std::nullopt : std::optional<int64_t>(group->second);
     auto written = blob_stored ? txn->write_stored_photo(row, group_id) : txn->write_scanned_photo(row, group_id);
-    if (!written.ok()) bridge::abort_call("failed to upsert photo", written.error().display());
+    if (!written.ok()) bridge::stop_call("failed to upsert photo", written.error());
     if (index_as_read && i < result.stored_rows.size() && result.stored_rows[i]) {
       persisted.rows[i] = row_as_written(std::move(row), *result.stored_rows[i], group_id);
     }
@@ -189,7 +190,7 @@ PersistedScan persist_scan(Store& store, const PipelineResult& result, const Pip
   });
   for (const ScanGroup& group : groups) persisted.grouped.insert(group.members.begin(), group.members.end());
   if (auto committed = txn->commit(); !committed.ok()) {
-    bridge::abort_call(kPersistFailed, committed.error().display());
+    bridge::stop_call(kPersistFailed, committed.error());
   }
   return persisted;
 }
@@ -235,7 +236,7 @@ void scan_library_inner(const std::vector<bridge::ScanRootDto>& roots, const bri
   std::filesystem::create_directories(thumbnails_dir, ignored);
   remove_stale_temporaries(thumbnails_dir, &thumbnail_cache::is_thumbnail_file_name);
   const PipelineConfig config = scan_pipeline_config(options, roots, thumbnails_dir);
-  Store store = open_index_store(data_dir);
+  Store store = open_index_store_or_stop(data_dir);
 
   std::vector<ScanRoot> scan_roots;
   for (const bridge::ScanRootDto& root : roots) scan_roots.push_back({root.path, &store});
@@ -262,7 +263,12 @@ void post_analyzing_progress(const bridge::ScanEventSink& sink, std::atomic<bool
 
 void scan_library(const std::vector<bridge::ScanRootDto>& roots, const bridge::ScanOptionsDto& options,
                   bridge::ScanEventSink sink) {
-  bridge::panic_diag::guard("scan_library", [&] { scan_library_inner(roots, options, sink); });
+  try {
+    bridge::panic_diag::guard("scan_library", [&] { scan_library_inner(roots, options, sink); });
+  } catch (const StorageCondition& condition) {
+    // The user interface hears of a scan's end on its stream only.
+    sink.end_with_error(condition.what());
+  }
 }
 
 }  // namespace tovrin::api

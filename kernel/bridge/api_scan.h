@@ -26,6 +26,10 @@ namespace tovrin::api {
 // messages are "failed to open index database" (before any event), "failed to
 // persist scan results", "failed to upsert photo" and "failed to create group",
 // each followed by ": <cause>"; nothing of the scan stays in the index then.
+// When the cause is the state of the user's storage (a full disk, a read-only
+// file system, a refused permission: core/storage_condition.h), the scan is
+// not failed but ends its stream with an error frame carrying the system's
+// text, such as "No space left on device (os error 28)", and replies success.
 // Runs on a bridge worker; several calls may run at once.
 void scan_library(const std::vector<bridge::ScanRootDto>& roots, const bridge::ScanOptionsDto& options,
                   bridge::ScanEventSink sink);

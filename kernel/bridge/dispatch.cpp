@@ -12,6 +12,7 @@
 #include "bridge/panic_diag.h"
 #include "bridge/reply_frame.h"
 #include "bridge/worker_pool.h"
+#include "core/storage_condition.h"
 
 namespace tovrin::bridge {
 namespace {
@@ -44,10 +45,13 @@ BoundCall decode_call(const ApiFunction& function, const OwnedBytes& arguments, 
   return decode_arguments(function, buffer, static_cast<size_t>(used));
 }
 
-// The reply frame of a call: its own, or a failure frame with its failure message.
+// The reply frame of a call: its own, an error frame when the user's storage
+// stopped it, or a failure frame with its failure message.
 OwnedBytes run_caught(const BoundCall& call) {
   try {
     return call();
+  } catch (const StorageCondition& condition) {
+    return text_frame(ReplyAction::error, condition.what());
   } catch (...) {
     return text_frame(ReplyAction::failure, panic_diag::payload_message(std::current_exception()));
   }

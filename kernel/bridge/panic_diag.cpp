@@ -1,5 +1,7 @@
 #include "bridge/panic_diag.h"
 
+#include "core/storage_condition.h"
+
 namespace tovrin::bridge::panic_diag {
 
 std::string payload_message(const std::exception_ptr& failure) {
@@ -31,6 +33,8 @@ void rethrow_as_report(std::string_view operation, const std::exception_ptr& fai
   const std::string message = payload_message(failure);
   try {
     std::rethrow_exception(failure);
+  } catch (const StorageCondition&) {
+    throw;  // the user's situation: no failure to report
   } catch (const InternalFailure& internal) {
     throw InternalFailure(report(operation, message, &internal.capture()), internal.capture());
   } catch (...) {

@@ -24,11 +24,13 @@ std::string payload_message(const std::exception_ptr& failure);
 //   internal failure in `op`: message
 std::string report(std::string_view operation, std::string_view message, const FailureCapture* capture);
 
-// Rethrows `failure` as an InternalFailure whose message is its report.
+// Rethrows `failure` as an InternalFailure whose message is its report (a
+// StorageCondition as it is).
 [[noreturn]] void rethrow_as_report(std::string_view operation, const std::exception_ptr& failure);
 
 // Runs `body` and returns what it returns. Any failure escaping it is
-// rethrown as an InternalFailure carrying the report of `operation`. Each
+// rethrown as an InternalFailure carrying the report of `operation`, except a
+// StorageCondition (core/storage_condition.h), which passes unchanged. Each
 // failure builds its report from its own capture, so failures on several
 // threads at once never swap reports. Thread-safe.
 template <typename Body>

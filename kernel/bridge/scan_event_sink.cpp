@@ -32,6 +32,10 @@ ScanEventSink ScanEventSink::decode(RecordReader& in) {
 
 bool ScanEventSink::add(const ScanEventDto& event) const { return post_frame(closer_->port, success_frame(event)); }
 
+bool ScanEventSink::end_with_error(std::string_view text) const {
+  return post_frame(closer_->port, text_frame(ReplyAction::error, text));
+}
+
 int64_t ScanEventSink::port() const { return closer_->port; }
 
 }  // namespace tovrin::bridge

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string_view>
 
 #include "bridge/record_codec.h"
 #include "bridge/records.h"
@@ -24,6 +25,9 @@ class ScanEventSink {
   // Posts the event as a success frame. Returns false when it could not be
   // delivered (no post function, or the port is closed). Thread-safe.
   bool add(const ScanEventDto& event) const;
+  // Posts an error frame with `text`: the scan ended for a reason the user can
+  // act on, told in place of a summary. Returns false as add does. Thread-safe.
+  bool end_with_error(std::string_view text) const;
 
   int64_t port() const;
 

@@ -27,9 +27,17 @@ namespace fs = std::filesystem;
 
 fs::path trash_dir_in(const fs::path& data_dir) { return data_dir / "trash"; }
 
-TrashManager open_trash(const fs::path& data_dir) {
+// What ends a call whose trash cannot be opened: always a failure, or, for a
+// call that declares an error, that error when the user's storage is the cause.
+enum class OpenFailure { aborts, stops_on_storage_condition };
+
+TrashManager open_trash(const fs::path& data_dir, OpenFailure failure = OpenFailure::aborts) {
   auto trash = TrashManager::open(trash_dir_in(data_dir));
-  if (!trash.ok()) bridge::abort_call("failed to open trash dir", trash.error().describe());
+  if (!trash.ok()) {
+    constexpr const char* kMessage = "failed to open trash dir";
+    if (failure == OpenFailure::stops_on_storage_condition) bridge::stop_call(kMessage, trash.error());
+    bridge::abort_call(kMessage, trash.error().describe());
+  }
   return std::move(trash).value();
 }
 
@@ -126,7 +134,7 @@ Result<bridge::TrashedPhotoDto, std::string> trash_photo(const std::string& path
 
 bridge::TrashRestoreOutcome restore_from_trash(const std::string& entry_id) {
   const fs::path data_dir = library_data_dir();
-  TrashManager trash = open_trash(data_dir);
+  TrashManager trash = open_trash(data_dir, OpenFailure::stops_on_storage_condition);
   const std::optional<std::string> original = original_path_of(trash, entry_id);
   auto restored = trash.restore(entry_id);
   auto outcome = bridge::TrashRestoreOutcome::restored;
@@ -138,7 +146,7 @@ bridge::TrashRestoreOutcome restore_from_trash(const std::string& entry_id) {
       case IoErrorKind::NotConnected:
         return bridge::TrashRestoreOutcome::driveNotConnected;
       default:
-        bridge::abort_call("failed to restore from trash", restored.error().describe());
+        bridge::stop_call("failed to restore from trash", restored.error());
     }
   }
   if (original) note_restored(data_dir, *original);

@@ -37,7 +37,10 @@ Result<bridge::TrashedPhotoDto, std::string> trash_photo(const std::string& path
 // Puts a trashed photo back: restored (also for an unknown id), gone (the item
 // left the trash), or driveNotConnected. For restored and gone the photo's
 // "delete" mark is cleared in the index, ignoring failures. Aborts with
-// "failed to open trash dir" or "failed to restore from trash: <kind>: <error>".
+// "failed to open trash dir" or "failed to restore from trash: <kind>: <error>";
+// when the cause is the state of the user's storage (a full disk, a read-only
+// file system, a refused permission) it throws a StorageCondition instead,
+// which the bridge answers as a declared error with the system's text.
 bridge::TrashRestoreOutcome restore_from_trash(const std::string& entry_id);
 
 // Forgets the entries (deleting application-trash files; unknown ids skipped).

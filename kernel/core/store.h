@@ -23,9 +23,14 @@ namespace tovrin {
 struct StoreError {
   int code = 0;
   std::string message;
+  int os_code = 0;  // errno of the file operation that failed under it, or 0
 
   std::string display() const { return message; }
 };
+
+// The errno of the storage condition behind `error` (core/os_error.h), or 0
+// when it is none: a full disk reported only as SQLITE_FULL counts as ENOSPC.
+int storage_condition_of(const StoreError& error);
 
 template <typename T>
 using StoreResult = Result<T, StoreError>;

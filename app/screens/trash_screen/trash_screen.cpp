@@ -12,6 +12,7 @@
 #include "screens/trash_screen/trash_dialogs.h"
 #include "screens/trash_screen/trash_row_delegate.h"
 #include "screens/trash_screen/trash_row_text.h"
+#include "services/diagnostics/friendly_error.h"
 #include "shell/back_button.h"
 #include "shell/mounted_guard.h"
 #include "shell/snackbar_queue.h"
@@ -240,7 +241,8 @@ QCoro::Task<> TrashScreen::guarded(std::function<QCoro::Task<>()> action) {
   } catch (const std::exception& error) {
     log.error(QStringLiteral("trash_action"), error, {}, QStringLiteral("error"),
               QString::fromStdString(currentStackTrace()));
-    if (mounted) showActionFailed();
+    // What the library declared for the user (a full disk, say) tells more than "try again".
+    if (mounted) showActionFailed(declaredErrorText(error));
   }
   if (!mounted) co_return;
   QCoro::Task<> listing = load();
@@ -333,7 +335,9 @@ void TrashScreen::openPhotos() {
   showSnackbar(catalogueText(texts()->recentlyDeletedOpenPhotosFailedMac()));
 }
 
-void TrashScreen::showActionFailed() { showSnackbar(catalogueText(texts()->trashScreenActionFailed())); }
+void TrashScreen::showActionFailed(const std::optional<QString>& declared) {
+  showSnackbar(declared.value_or(catalogueText(texts()->trashScreenActionFailed())));
+}
 
 void TrashScreen::showSnackbar(const QString& text, const QString& objectName) {
   SnackbarRequest request;

@@ -17,6 +17,8 @@
 // screen has left changes nothing on screen. UI thread only.
 #pragma once
 
+#include <optional>
+
 #include <qcoro/qcorotask.h>
 #include <QWidget>
 #include <functional>
@@ -72,7 +74,9 @@ class TrashScreen final : public QWidget {
   QCoro::Task<> emptyTrash();
   void openPhotos();
   void showSnackbar(const QString& text, const QString& objectName = QStringLiteral("snackbar"));
-  void showActionFailed();
+  // The snackbar of a failed action: `declared` (the library's text for the user) when there
+  // is one, else the screen's "try again".
+  void showActionFailed(const std::optional<QString>& declared = std::nullopt);
   void showState();
   void placeEmptyButton();
 

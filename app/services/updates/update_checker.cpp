@@ -7,6 +7,7 @@
 #include <QTimer>
 #include <QUrlQuery>
 #include <stdexcept>
+#include <string>
 
 #include "packages/ui_kit/manifest_body.h"
 #include "services/about/build_info.h"
@@ -23,6 +24,43 @@ struct ReplyGuard {
     if (reply) reply->deleteLater();
   }
 };
+
+// Aborts `reply` once its body, announced or received, passes kMaxManifestBytes, and
+// remembers that it did.
+class BodyCap {
+ public:
+  explicit BodyCap(QNetworkReply* reply)
+      : announced_(QObject::connect(reply, &QNetworkReply::metaDataChanged, reply,
+                                    [this, reply] {
+                                      const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
+                                      if (length.isValid()) cutOffAbove(reply, length.toLongLong());
+                                    })),
+        received_(QObject::connect(reply, &QNetworkReply::downloadProgress, reply,
+                                   [this, reply](qint64 received, qint64) { cutOffAbove(reply, received); })) {}
+  // The reply may outlive the request's frame by a turn of the event loop.
+  ~BodyCap() {
+    QObject::disconnect(announced_);
+    QObject::disconnect(received_);
+  }
+  BodyCap(const BodyCap&) = delete;
+  BodyCap& operator=(const BodyCap&) = delete;
+
+  bool exceeded() const { return exceeded_; }
+
+ private:
+  void cutOffAbove(QNetworkReply* reply, qint64 bytes) {
+    if (exceeded_ || bytes <= kMaxManifestBytes) return;
+    exceeded_ = true;
+    reply->abort();
+  }
+  bool exceeded_ = false;
+  QMetaObject::Connection announced_;
+  QMetaObject::Connection received_;
+};
+
+std::runtime_error manifestTooLong() {
+  return std::runtime_error("the update manifest is longer than " + std::to_string(kMaxManifestBytes) + " bytes");
+}
 
 }  // namespace
 
@@ -82,6 +120,7 @@ QCoro::Task<std::optional<UpdateManifest>> UpdateChecker::fetchManifest(QString 
   QNetworkRequest request(url);
   QNetworkReply* const awaited = network_.get(request);
   const ReplyGuard owner{awaited};
+  const BodyCap cap(awaited);
   // The limit covers the whole request, not only silence between packets.
   QTimer limit;
   limit.setSingleShot(true);
@@ -91,12 +130,16 @@ QCoro::Task<std::optional<UpdateManifest>> UpdateChecker::fetchManifest(QString 
   limit.stop();
   const QPointer<QNetworkReply>& reply = owner.reply;
   if (!reply) throw std::runtime_error("the update request was dropped");
+  if (cap.exceeded()) throw manifestTooLong();
 
   const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
   if (status.isValid() && status.toInt() != 200) co_return std::nullopt;
   if (reply->error() != QNetworkReply::NoError) throw std::runtime_error(reply->errorString().toStdString());
   if (!status.isValid()) throw std::runtime_error("the update endpoint gave no status");
-  const QString body = decodeManifestBody(reply->readAll(), reply->rawHeader("Content-Type"));
+  // A body that ends right at the cap may still hold more than it announced.
+  const QByteArray bytes = reply->read(kMaxManifestBytes + 1);
+  if (bytes.size() > kMaxManifestBytes) throw manifestTooLong();
+  const QString body = decodeManifestBody(bytes, reply->rawHeader("Content-Type"));
   co_return UpdateManifest::parse(body);
 }
 

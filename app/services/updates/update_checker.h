@@ -25,6 +25,11 @@ namespace tovrin::app {
 // The key of this platform's release record in the manifest.
 inline constexpr auto kUpdatePlatformKey = "linux-x64";
 
+// The largest manifest body read (4 MiB, a thousand times a real manifest). A longer answer
+// is cut off as soon as it passes this and fails the check, so an endpoint cannot make the
+// application hold an answer of any size.
+inline constexpr qint64 kMaxManifestBytes = 4 << 20;
+
 // What the running build says about itself, sent with the request.
 struct BundleInfo {
   QString version;      // without the build number, such as "1.0.0"
@@ -61,7 +66,8 @@ class UpdateChecker : public QObject {
 
   // The manifest for `platformKey`; none when the endpoint answers with a status other
   // than 200. Throws on an address that is neither https nor loopback, a network failure,
-  // the time limit, and a body that is no valid manifest (InvalidUpdateManifest).
+  // the time limit, a body longer than kMaxManifestBytes (declared or received; the transfer
+  // is aborted then) and a body that is no valid manifest (InvalidUpdateManifest).
   QCoro::Task<std::optional<UpdateManifest>> fetchManifest(QString platformKey, BundleInfo bundle);
 
   // Whether `candidate` is a greater version than `current`; false when either is not of the

@@ -63,11 +63,12 @@ Bytes concat(std::initializer_list<Bytes> parts) {
 
 Bytes padding(size_t n) { return Bytes(n, 0x5A); }
 
-// A stream declaring a width x height grey frame and holding no scan data, an
-// application segment of `pad` bytes after its start making it longer. Marked
-// progressive it fails as soon as decoding starts; else it decodes (to flat
-// grey).
-Bytes declared_frame(uint16_t width, uint16_t height, bool progressive, size_t pad) {
+// A stream declaring a width x height grey frame, an application segment of
+// `pad` bytes after its start making it longer, and `data` bytes of scan data
+// (zeros). Without enough data for its blocks (a bit each) it is refused
+// before decoding; with it, it decodes (to flat grey, the data being no
+// picture).
+Bytes declared_frame(uint16_t width, uint16_t height, bool progressive, size_t pad, size_t data = 0) {
   const Bytes jpeg = testing::encode_jpeg(testing::flat_image(8, 8, PixelLayout::Grey8, {128}));
   size_t sof = 0, sos = 0;
   for (size_t i = 2; i + 3 < jpeg.size() && sos == 0; ++i) {
@@ -81,6 +82,7 @@ Bytes declared_frame(uint16_t width, uint16_t height, bool progressive, size_t p
   out[sof + 6] = uint8_t(height);
   out[sof + 7] = uint8_t(width >> 8);
   out[sof + 8] = uint8_t(width);
+  out.insert(out.end(), data, 0x00);
   out.insert(out.end(), {0xFF, 0xD9});
   return with_segment(out, 0xEF, padding(pad));
 }
@@ -161,10 +163,11 @@ TEST(RawPreviewSearch, TinyStreamFloodIsBounded) {
 // all attempts declare are budgeted, so a file of such streams cannot keep the
 // search decoding for minutes.
 TEST(RawPreviewSearch, AttemptsShareAPixelBudget) {
-  const Bytes bomb = declared_frame(23170, 23170, true, 3000);  // just under one image's limit
-  const Bytes medium = declared_frame(4000, 4000, false, 1500);
+  const Bytes bomb = declared_frame(23170, 23170, true, 40000);  // just under one image's limit
+  const Bytes medium = declared_frame(4000, 4000, false, 1500, 4000 / 8 * 4000 / 8 / 8);
   const Bytes small = thumbnail();
   ASSERT_GT(medium.size(), small.size());
+  ASSERT_GT(bomb.size(), medium.size());  // the bombs are tried first
   EXPECT_FALSE(raw::find_preview(bomb).has_value());
   EXPECT_EQ(raw::find_preview(medium)->image.width, 4000u);  // a preview on its own
   // Two failed attempts leave less than the medium stream declares; it is

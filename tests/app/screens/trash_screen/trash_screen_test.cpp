@@ -15,6 +15,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "bridge_client/kernel_errors.h"
 #include "packages/ui_kit/snackbar.h"
 #include "screens/trash_screen/trash_row_delegate.h"
 #include "screens/trash_screen/trash_row_text.h"
@@ -279,6 +280,7 @@ TEST_F(TrashScreenTest, RestoreOutcomes) {
   const auto gone = std::make_exception_ptr(TrashEntryGone());
   const auto notConnected = std::make_exception_ptr(TrashDriveNotConnected());
   const auto broken = std::make_exception_ptr(std::runtime_error("restore broke"));
+  const auto diskFull = std::make_exception_ptr(KernelLibDeclaredError("No space left on device (os error 28)"));
   const struct {
     const char* name;
     std::exception_ptr restoreFailure;
@@ -296,6 +298,14 @@ TEST_F(TrashScreenTest, RestoreOutcomes) {
        broken,
        false,
        tr(t()->trashScreenActionFailed()),
+       "snackbar",
+       0,
+       {},
+       "snackbar"},
+      {"a full disk: the library's text for it",
+       diskFull,
+       false,
+       QStringLiteral("No space left on device (os error 28)"),
        "snackbar",
        0,
        {},

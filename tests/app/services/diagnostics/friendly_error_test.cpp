@@ -7,6 +7,7 @@
 #include <stdexcept>
 #include <system_error>
 
+#include "bridge_client/kernel_errors.h"
 #include "l10n/lookup.h"
 #include "support/await_task.h"
 #include "support/log_home.h"
@@ -58,6 +59,36 @@ TEST_F(FriendlyErrorTest, NetworkWordsGiveTheNetworkTextAndEveryErrorIsLogged) {
     EXPECT_EQ(line["f"]["where"], "diagnostics_save") << c.name;
     EXPECT_EQ(line["f"]["error"], c.error.what()) << c.name;
     EXPECT_FALSE(line["f"].contains("stack")) << c.name;
+  }
+}
+
+// What the library declared for the user (a scan or a restore stopped by a full disk, a
+// read-only file system, a refused permission) is shown as the library wrote it, even when it
+// speaks of a host; a failure inside the library stays the generic text.
+TEST_F(FriendlyErrorTest, DeclaredErrorsOfTheLibraryKeepTheirOwnText) {
+  appLocale().setValue(l10n::parseLocale("en"));
+  const QString generic = catalogueText(lookupAppLocalizations(l10n::parseLocale("en"))->commonErrorGeneric());
+  DiagnosticsLog log;
+  awaitTask(log.init());
+  const KernelLibException scanFull("No space left on device (os error 28)");
+  const KernelLibDeclaredError restoreReadOnly("Read-only file system (os error 30)");
+  const KernelLibDeclaredError restoreDenied("Permission denied (os error 13)");
+  const KernelLibDeclaredError hostDown("Host is down (os error 112)");
+  const KernelLibPanicException internal("failed to persist scan results: database or disk is full");
+  const struct {
+    const char* name;
+    const std::exception& error;
+    QString expected;
+  } cases[] = {
+      {"scan stream ended by a full disk", scanFull, QStringLiteral("No space left on device (os error 28)")},
+      {"restore on a read-only file system", restoreReadOnly, QStringLiteral("Read-only file system (os error 30)")},
+      {"restore refused", restoreDenied, QStringLiteral("Permission denied (os error 13)")},
+      {"declared text speaking of a host", hostDown, QStringLiteral("Host is down (os error 112)")},
+      {"failure inside the library", internal, generic},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(friendlyError(QStringLiteral("scan"), c.error, log), c.expected) << c.name;
+    EXPECT_EQ(jsonLines(currentLog()).last()["ev"], "ui_error") << c.name;
   }
 }
 

@@ -111,6 +111,29 @@ TEST(UpdateCheckerTest, OutcomesOfOneCheck) {
   }
 }
 
+// A valid manifest offering 9.0.0, padded with trailing blanks to `length` bytes.
+QByteArray manifestOfLength(qint64 length) {
+  QByteArray body = manifestWith(R"({"latest":"9.0.0"})");
+  body.append(QByteArray(length - body.size(), ' '));
+  return body;
+}
+
+// The body is read up to kMaxManifestBytes; a longer one is cut off and fails the check
+// however valid it is, so that no answer can grow the application's memory without bound.
+TEST(UpdateCheckerTest, BodyLongerThanTheCapFailsTheCheck) {
+  const OutcomeCase cases[] = {
+      {"at the cap", jsonAnswer(manifestOfLength(kMaxManifestBytes)), UpdateCheckStatus::updateAvailable},
+      {"one byte over", jsonAnswer(manifestOfLength(kMaxManifestBytes + 1)), UpdateCheckStatus::upToDate},
+      {"far over", jsonAnswer(manifestOfLength(4 * kMaxManifestBytes)), UpdateCheckStatus::upToDate},
+  };
+  for (const auto& c : cases) {
+    Checking checking;
+    checking.server.answer(kManifestPath, c.response);
+    EXPECT_EQ(checking.run(), c.status) << c.name;
+    EXPECT_EQ(checking.checker.release().has_value(), c.status == UpdateCheckStatus::updateAvailable) << c.name;
+  }
+}
+
 TEST(UpdateCheckerTest, FailuresWithoutAServer) {
   const QString endpoints[] = {
       LoopbackHttpServer::refusingUrl().toString(),  // connection refused
