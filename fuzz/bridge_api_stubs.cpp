@@ -30,6 +30,6 @@ TrashRestoreOutcome restore_from_trash(const std::string&) { std::abort(); }
 void scan_library(const std::vector<ScanRootDto>&, const ScanOptionsDto&, ScanEventSink) { std::abort(); }
 void set_decision(int64_t, const std::optional<std::string>&) { std::abort(); }
 bool system_trash_available(const std::string&) { std::abort(); }
-Result<TrashedPhotoDto, std::string> trash_photo(const std::string&, bool) { std::abort(); }
+Result<TrashedPhotoDto, std::string> trash_photo(const std::string&, bool, bool) { std::abort(); }
 
 }  // namespace tovrin::api

@@ -29,7 +29,9 @@ bool goneFromItsFolder(const QFileInfo& file) { return !file.exists() && QFileIn
 bool isInterruptedTrashMove(const bridge::TrashEntryDto& entry) {
   if (entry.trashedPath.empty()) return false;
   const QString original = QString::fromStdString(entry.originalPath);
-  if (!QFileInfo(original).isFile()) return false;
+  // An entry the library rebuilt from a damaged manifest may know only the photo's name: its
+  // place is unknown, so nothing found under that name relative to anywhere is its photo.
+  if (!QFileInfo(original).isAbsolute() || !QFileInfo(original).isFile()) return false;
   const QFileInfo trashed(QString::fromStdString(entry.trashedPath));
   return goneFromItsFolder(trashed) || (trashed.isFile() && fileBegins(trashed.filePath(), original));
 }

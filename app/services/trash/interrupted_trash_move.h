@@ -13,7 +13,8 @@ namespace tovrin::app {
 // holds nothing of it beyond what that file holds (no trashed file while its folder is there,
 // or a trashed file whose bytes all begin the file in place). A real entry whose original path
 // a new file took later keeps, as its trashed file differs from that file; a file that cannot
-// be read keeps the entry. Reads both files; any thread.
+// be read keeps the entry, and so does one whose original path is not absolute (a rebuilt
+// entry that knows only the photo's name). Reads both files; any thread.
 bool isInterruptedTrashMove(const bridge::TrashEntryDto& entry);
 
 }  // namespace tovrin::app

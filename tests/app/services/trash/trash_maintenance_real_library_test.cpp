@@ -167,6 +167,7 @@ TEST_F(TrashMaintenanceRealLibraryTest, ClearsTheEntriesOfMovesCutShortAndKeepsR
     bool inSystemTrash;
     bool trashedFolderMissing;  // the trashed file's folder is gone too (a drive unplugged)
     bool cleared;
+    bool originalUnknown = false;  // rebuilt from a damaged manifest: only the name is known
   } cases[] = {
       {"no copy yet, photo in place", "00000000a001", photo, std::nullopt, false, false, true},
       {"empty copy, photo in place", "00000000a002", photo, QByteArray(), false, false, true},
@@ -180,10 +181,14 @@ TEST_F(TrashMaintenanceRealLibraryTest, ClearsTheEntriesOfMovesCutShortAndKeepsR
        false, false},
       {"neither copy nor original", "00000000a00a", std::nullopt, std::nullopt, false, false, false},
       {"copy's folder not there, photo in place", "00000000a00b", photo, std::nullopt, false, true, false},
+      {"original place unknown, a same file by that name in the working folder", "00000000a00c", photo, photo, false,
+       false, false, true},
   };
   std::vector<SeededEntry> entries;
   for (const auto& c : cases) {
-    const QString original = dataHome_.filePath(QStringLiteral("Pictures/%1.jpg").arg(QLatin1String(c.id)));
+    const QString original = c.originalUnknown
+                                 ? QStringLiteral("%1.jpg").arg(QLatin1String(c.id))
+                                 : dataHome_.filePath(QStringLiteral("Pictures/%1.jpg").arg(QLatin1String(c.id)));
     const QString folder = c.trashedFolderMissing ? dataHome_.filePath(QStringLiteral("unplugged"))
                            : c.inSystemTrash      ? dataHome_.filePath(QStringLiteral("Trash/files"))
                                                   : trashFolder();
@@ -211,6 +216,7 @@ TEST_F(TrashMaintenanceRealLibraryTest, ClearsTheEntriesOfMovesCutShortAndKeepsR
       EXPECT_EQ(QFile::exists(entries[i].trashedPath), !c.cleared)
           << "a cleared entry's copy deleted, a kept one's kept";
     }
+    if (c.originalUnknown) QFile::remove(entries[i].originalPath);
   }
 }
 
