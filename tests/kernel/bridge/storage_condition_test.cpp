@@ -151,7 +151,7 @@ TEST_F(StorageConditionTest, ARestoreAnswersTheConditionAndKeepsTheEntry) {
     SCOPED_TRACE(c.name);
     const fs::path original = storage_.path() / "photo.jpg";
     write_file(original, std::string(256 * 1024, 'p'));
-    ReceivedFrame reply = host().call(FunctionNumber::trashPhoto, encode_arguments(original.string(), false));
+    ReceivedFrame reply = host().call(FunctionNumber::trashPhoto, encode_arguments(original.string(), false, false));
     ASSERT_EQ(reply.action, kSuccess);
     const std::string entry = reply.decode<TrashedPhotoDto>().entryId;
 
