@@ -353,7 +353,11 @@ StoreResult<Store> Store::open(const std::filesystem::path& path) {
       // Until the file is known to be ours, closing must not checkpoint a
       // write-ahead log into it.
       sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+      // Another thread may have kept the file aside while this one waited for
+      // the lock; its reads then fail, so look before and after.
+      if (file_has_moved(db)) continue;
       auto verdict = index_file::examine(db, path);
+      if (!verdict && file_has_moved(db)) continue;
       if (!verdict) return Err{verdict.error()};
       if (!verdict->ours) {
         if (file_has_moved(db)) continue;  // another thread kept it aside already
