@@ -16,6 +16,7 @@
 
 #include "host/photo_library_channel.h"
 #include "platform/channel_names.h"
+#include "platform/simulated_photo_library.h"
 
 namespace tovrin::host {
 namespace {

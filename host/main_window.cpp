@@ -12,7 +12,7 @@
 #include "host/security_scoped_bookmarks.h"
 #include "host/thermal_channel.h"
 #include "platform/channel_names.h"
-#include "platform/simulated_photo_library.h"
+#include "platform/photo_library.h"
 
 namespace tovrin::host {
 
@@ -54,7 +54,7 @@ void MainWindow::createMenu(AppDelegate* delegate) {
 
 void MainWindow::installChannels(AppDelegate* delegate, const MainWindowServices& services) {
   platform::MethodChannelRegistry& registry = *services.registry;
-  PhotoLibraryChannel::registerWith(registry, platform::SimulatedPhotoLibrary::fromEnvironment(*services.environment));
+  PhotoLibraryChannel::registerWith(registry, platform::photoLibraryFor(*services.environment));
   registerThermalChannel(registry, services.sysfs);
   registerAppStoreReceiptChannel(registry);
   SecurityScopedBookmarks::registerWith(registry);

@@ -22,7 +22,7 @@ void badArguments(const MethodReply& reply, const char* message) {
 
 }  // namespace
 
-PhotoLibraryChannel::PhotoLibraryChannel(std::shared_ptr<platform::SimulatedPhotoLibrary> library,
+PhotoLibraryChannel::PhotoLibraryChannel(std::shared_ptr<platform::PhotoLibrary> library,
                                          platform::PhotoResourceManager& manager, const platform::Clock& clock)
     : library_(std::move(library)), manager_(manager), clock_(clock), cache_(library_) {
   workers_.setMaxThreadCount(kWorkerThreads);
@@ -31,7 +31,7 @@ PhotoLibraryChannel::PhotoLibraryChannel(std::shared_ptr<platform::SimulatedPhot
 PhotoLibraryChannel::~PhotoLibraryChannel() { workers_.waitForDone(); }
 
 void PhotoLibraryChannel::registerWith(platform::MethodChannelRegistry& registry,
-                                       std::shared_ptr<platform::SimulatedPhotoLibrary> library) {
+                                       std::shared_ptr<platform::PhotoLibrary> library) {
   install(platform::MethodChannel(QString::fromLatin1(names::kName), registry),
           std::make_shared<PhotoLibraryChannel>(std::move(library)));
 }
@@ -48,12 +48,14 @@ void PhotoLibraryChannel::handle(const MethodCall& call, MethodReply reply) {
   if (method == QLatin1String(names::kAuthorizationStatus)) {
     inBackground([this, reply] { reply.success(library_->authorizationStatus()); });
   } else if (method == QLatin1String(names::kRequestAccess)) {
-    // No one is asked on this platform: the library's file holds the user's answer.
+    // No one is asked on this platform: the library answers for the user.
     inBackground([this, reply] { reply.success(library_->requestAccess()); });
   } else if (method == QLatin1String(names::kPresentLimitedLibraryPicker)) {
     reply.success(false);
   } else if (method == QLatin1String(names::kQueryPhotos)) {
     queryPhotos(std::move(reply));
+  } else if (method == QLatin1String(names::kLibraryFolder)) {
+    libraryFolder(std::move(reply));
   } else if (method == QLatin1String(names::kCopyBatch)) {
     copyBatch(call, std::move(reply));
   } else if (method == QLatin1String(names::kReadData)) {
@@ -71,6 +73,7 @@ void PhotoLibraryChannel::queryPhotos(MethodReply reply) {
   inBackground([this, reply] {
     const QList<platform::PhotoAsset> assets = library_->fetchAssets();
     const QDateTime now = clock_.now();
+    const bool inPlace = library_->inPlaceFolder().has_value();
     QVariantList items;
     items.reserve(assets.size());
     QHash<QString, platform::PhotoResource> resources;
@@ -79,10 +82,17 @@ void PhotoLibraryChannel::queryPhotos(MethodReply reply) {
       const std::optional<platform::PhotoResource> resource = originalResource(asset);
       if (!resource) continue;
       resources.insert(asset.id, *resource);
-      items.append(listingItem(asset, *resource, now));
+      items.append(listingItem(asset, *resource, now, inPlace));
     }
     cache_.replace(std::move(resources));
     reply.success(items);
+  });
+}
+
+void PhotoLibraryChannel::libraryFolder(MethodReply reply) {
+  inBackground([this, reply] {
+    const std::optional<QString> folder = library_->inPlaceFolder();
+    reply.success(folder ? QVariant(*folder) : QVariant());
   });
 }
 
@@ -131,7 +141,7 @@ void PhotoLibraryChannel::deleteAssets(const MethodCall& call, MethodReply reply
   if (!ids) return badArguments(reply, "ids is required");
   if (ids->isEmpty()) return reply.success(true);
   inBackground([this, reply, ids = std::move(*ids)] {
-    reply.success(library_->deleteAssets(ids) == platform::SimulatedPhotoLibrary::Deletion::deleted);
+    reply.success(library_->deleteAssets(ids) == platform::PhotoLibrary::Deletion::deleted);
   });
 }
 

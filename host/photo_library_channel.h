@@ -1,5 +1,6 @@
-// The host's end of the channel "tovrin_app/photo_library" over the simulated photo library
-// (platform/simulated_photo_library.h): authorisation, listing, export in batches, reading,
+// The host's end of the channel "tovrin_app/photo_library" over a photo library
+// (platform/photo_library.h: the Pictures folder, or the simulated one of the tests):
+// authorisation, listing, the folder of a library read in place, export in batches, reading,
 // original file names and deletion.
 //
 // Threads: `handle` runs on the UI thread. Argument errors, "not implemented", the picker
@@ -14,15 +15,15 @@
 #include "host/resource_cache.h"
 #include "platform/clock.h"
 #include "platform/method_channel.h"
+#include "platform/photo_library.h"
 #include "platform/photo_resource_manager.h"
-#include "platform/simulated_photo_library.h"
 
 namespace tovrin::host {
 
 class PhotoLibraryChannel {
  public:
   // `manager` and `clock` must outlive the channel; `clock` gives the listing's fallback time.
-  PhotoLibraryChannel(std::shared_ptr<platform::SimulatedPhotoLibrary> library,
+  PhotoLibraryChannel(std::shared_ptr<platform::PhotoLibrary> library,
                       platform::PhotoResourceManager& manager = platform::PhotoResourceManager::simulated(),
                       const platform::Clock& clock = platform::Clock::system());
   PhotoLibraryChannel(const PhotoLibraryChannel&) = delete;
@@ -31,8 +32,7 @@ class PhotoLibraryChannel {
 
   // Makes a channel over `library` and installs it as the handler of "tovrin_app/photo_library"
   // in `registry`; the handler keeps it alive.
-  static void registerWith(platform::MethodChannelRegistry& registry,
-                           std::shared_ptr<platform::SimulatedPhotoLibrary> library);
+  static void registerWith(platform::MethodChannelRegistry& registry, std::shared_ptr<platform::PhotoLibrary> library);
   // Installs this channel as the handler of `channel`; the handler keeps it alive.
   static void install(const platform::MethodChannel& channel, std::shared_ptr<PhotoLibraryChannel> self);
 
@@ -40,6 +40,7 @@ class PhotoLibraryChannel {
 
  private:
   void queryPhotos(platform::MethodReply reply);
+  void libraryFolder(platform::MethodReply reply);
   void copyBatch(const platform::MethodCall& call, platform::MethodReply reply);
   void readData(const platform::MethodCall& call, platform::MethodReply reply);
   void originalFilenames(const platform::MethodCall& call, platform::MethodReply reply);
@@ -48,7 +49,7 @@ class PhotoLibraryChannel {
   // Runs `work` on the channel's worker threads.
   void inBackground(std::function<void()> work);
 
-  std::shared_ptr<platform::SimulatedPhotoLibrary> library_;
+  std::shared_ptr<platform::PhotoLibrary> library_;
   platform::PhotoResourceManager& manager_;
   const platform::Clock& clock_;
   ResourceCache cache_;

@@ -17,7 +17,7 @@ std::optional<PhotoResource> originalResource(const PhotoAsset& asset) {
   return asset.resources.first();
 }
 
-QVariantMap listingItem(const PhotoAsset& asset, const PhotoResource& resource, const QDateTime& now) {
+QVariantMap listingItem(const PhotoAsset& asset, const PhotoResource& resource, const QDateTime& now, bool inPlace) {
   const std::optional<qint64> created = platform::wholeUnixSeconds(asset.created);
   const std::optional<qint64> modified = platform::wholeUnixSeconds(asset.modified);
   QVariantMap item{
@@ -28,6 +28,7 @@ QVariantMap listingItem(const PhotoAsset& asset, const PhotoResource& resource, 
   };
   if (!resource.filename.isEmpty()) item.insert(QStringLiteral("filename"), resource.filename);
   if (created) item.insert(QStringLiteral("created"), *created);
+  if (inPlace) item.insert(QStringLiteral("path"), resource.file);
   if (resource.locallyAvailable) item.insert(QStringLiteral("local"), *resource.locallyAvailable);
   return item;
 }

@@ -4,8 +4,7 @@
 
 namespace tovrin::host {
 
-ResourceCache::ResourceCache(std::shared_ptr<const platform::SimulatedPhotoLibrary> library)
-    : library_(std::move(library)) {}
+ResourceCache::ResourceCache(std::shared_ptr<const platform::PhotoLibrary> library) : library_(std::move(library)) {}
 
 std::optional<platform::PhotoResource> ResourceCache::cachedResource(const QString& id) {
   {

@@ -13,13 +13,13 @@
 #include <optional>
 
 #include "platform/photo_asset.h"
-#include "platform/simulated_photo_library.h"
+#include "platform/photo_library.h"
 
 namespace tovrin::host {
 
 class ResourceCache {
  public:
-  explicit ResourceCache(std::shared_ptr<const platform::SimulatedPhotoLibrary> library);
+  explicit ResourceCache(std::shared_ptr<const platform::PhotoLibrary> library);
   ResourceCache(const ResourceCache&) = delete;
   ResourceCache& operator=(const ResourceCache&) = delete;
 
@@ -32,7 +32,7 @@ class ResourceCache {
   void replace(QHash<QString, platform::PhotoResource> resources);
 
  private:
-  std::shared_ptr<const platform::SimulatedPhotoLibrary> library_;
+  std::shared_ptr<const platform::PhotoLibrary> library_;
   QMutex mutex_;
   QHash<QString, platform::PhotoResource> resources_;
 };

@@ -27,6 +27,8 @@ inline constexpr char kAuthorizationStatus[] = "authorizationStatus";
 inline constexpr char kRequestAccess[] = "requestAccess";
 inline constexpr char kPresentLimitedLibraryPicker[] = "presentLimitedLibraryPicker";
 inline constexpr char kQueryPhotos[] = "queryPhotos";
+// The folder of a library whose assets are read in place (a text), else null.
+inline constexpr char kLibraryFolder[] = "libraryFolder";
 inline constexpr char kCopyBatch[] = "copyBatch";
 inline constexpr char kReadData[] = "readData";
 inline constexpr char kOriginalFilenames[] = "originalFilenames";

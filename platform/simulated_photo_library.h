@@ -35,10 +35,11 @@
 
 #include "platform/environment.h"
 #include "platform/photo_asset.h"
+#include "platform/photo_library.h"
 
 namespace tovrin::platform {
 
-class SimulatedPhotoLibrary {
+class SimulatedPhotoLibrary final : public PhotoLibrary {
  public:
   static constexpr char kFolderVariable[] = "TOVRIN_PHOTO_LIBRARY";
   static constexpr char kLibraryFile[] = "library.json";
@@ -49,7 +50,7 @@ class SimulatedPhotoLibrary {
   explicit SimulatedPhotoLibrary(std::optional<QString> folder);
   SimulatedPhotoLibrary(const SimulatedPhotoLibrary&) = delete;
   SimulatedPhotoLibrary& operator=(const SimulatedPhotoLibrary&) = delete;
-  ~SimulatedPhotoLibrary();
+  ~SimulatedPhotoLibrary() override;
 
   // The library that TOVRIN_PHOTO_LIBRARY names in `environment`.
   static std::shared_ptr<SimulatedPhotoLibrary> fromEnvironment(const Environment& environment);
@@ -58,25 +59,24 @@ class SimulatedPhotoLibrary {
 
   // The authorisation status text: "notDetermined", "restricted", "denied", "authorized" or
   // "limited"; any other configured text reads as "denied"; "restricted" without a library.
-  QString authorizationStatus() const;
+  QString authorizationStatus() const override;
   // A request for access: while the status is "notDetermined", the configured "requestAccess"
   // answer (read like the status; "authorized" when absent), as the user's answer to the
   // system's question; otherwise the status. Nothing is stored: the file stays the truth, so
   // a test or a user can turn "denied" into "authorized" while the application runs.
-  QString requestAccess() const;
+  QString requestAccess() const override;
 
   // Every asset, oldest creation first (assets without a creation date before all others,
   // ties in the file's order).
-  QList<PhotoAsset> fetchAssets() const;
+  QList<PhotoAsset> fetchAssets() const override;
   // The asset with `id`, or nothing.
-  std::optional<PhotoAsset> fetchAsset(const QString& id) const;
+  std::optional<PhotoAsset> fetchAsset(const QString& id) const override;
 
   // The assets the bytes of a library.json in `folder` describe, as fetchAssets gives them
   // (resource files resolved against `folder`); none for bytes that are no JSON object.
   // Does no file I/O. Thread-safe.
   static QList<PhotoAsset> parseAssets(const QByteArray& libraryJson, const QString& folder);
 
-  enum class Deletion { deleted, noneFound, declined, failed };
   // Deletes the assets named in `ids` (ids that name none are ignored): library.json is
   // rewritten without them through a temporary file renamed into place, then their resource
   // files that lie inside the library's folder move into "Recently Deleted" (a file that
@@ -84,7 +84,7 @@ class SimulatedPhotoLibrary {
   // names an asset, `declined` when the library declines deletions, `failed` when
   // library.json could not be rewritten; in all three nothing changed. Deletions run one at
   // a time.
-  Deletion deleteAssets(const QStringList& ids);
+  Deletion deleteAssets(const QStringList& ids) override;
 
   // Internal: the parsed library.json and what tells that it changed (defined in the .cpp).
   struct Contents;

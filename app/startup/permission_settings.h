@@ -1,12 +1,17 @@
-// Opening the system settings' page of photo access. This platform has no such page (the
-// photo library is a folder the user names), so there is nothing to open.
+// The "Open Settings" of photo access. This platform has no settings page for it: the photo
+// library is the user's Pictures folder, whose access is its file permissions. So the folder
+// holding it is opened in the file manager, where its properties can be changed.
 #pragma once
 
-#include <qcoro/qcorotask.h>
+#include "platform/environment.h"
+#include "services/system/desktop.h"
 
 namespace tovrin::app {
 
-// Answers false: no settings page was opened. UI thread.
-QCoro::Task<bool> openPhotoPermissionSettings();
+// Opens the folder holding the Pictures folder (platform/pictures_folder.h) through `desktop`
+// and answers whether it opened: false when there is none or the desktop fails or throws. UI
+// thread.
+bool openPhotoPermissionSettings(Desktop& desktop,
+                                 const platform::Environment& environment = platform::Environment::system());
 
 }  // namespace tovrin::app

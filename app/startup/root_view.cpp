@@ -15,7 +15,6 @@
 #include "screens/trash_screen/trash_icon_button.h"
 #include "shell/navigator_key.h"
 #include "startup/permission_settings.h"
-#include "utils/detached_task.h"
 #include "widgets/diagnostics_report_prompt.h"
 #include "widgets/placeholder_page.h"
 #include "widgets/scan_scope_widgets/scan_dates_control.h"
@@ -25,7 +24,7 @@ namespace tovrin::app {
 namespace {
 
 // The trash button of a screen's title bar; its trash screen's "Open Photos" opens the photo
-// library's recently deleted photos.
+// library in the file manager.
 std::function<QWidget*()> trashButtonOn(AppServices* services) {
   return [services] {
     TrashScreenParts screen;
@@ -59,7 +58,7 @@ QWidget* makeHomePage(AppServices* services) {
     parts.datesControl = [](const ScanDates& dates, std::function<void(ScanDates)> changed) -> QWidget* {
       return new ScanDatesControl(dates, std::move(changed));
     };
-    parts.openPhotoPermissionSettings = [] { detach(openPhotoPermissionSettings()); };
+    parts.openPhotoPermissionSettings = [services] { openPhotoPermissionSettings(services->desktop()); };
     parts.diagnosticsOffer = [services](QWidget* screen) {
       return offerDiagnosticsReport(screen, *services, DiagnosticsReportReason::uncleanShutdown);
     };

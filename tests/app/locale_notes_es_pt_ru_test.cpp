@@ -289,9 +289,9 @@ std::vector<Note> notes() {
       // Russian writes days with an abbreviated unit; the count of scanned photos comes last.
       {{"ru", "spaceFreedDialogBodyDesktopDays", Args{"Tovrin", std::int64_t{30}}}, R::contains, " 30 дн."},
       {{"ru", "commitReviewScreenSyncedRestoreDays", Args{"Tovrin", std::int64_t{7}}}, R::contains, " 7 дн."},
-      {{"ru", "coverageScannedOnDevice", Args{"mac", "1 234"}}, R::is, "Отсканировано фото на этом Mac: 1 234"},
+      {{"ru", "coverageScannedOnDevice", Args{"mac", "1 234"}}, R::is, "Отсканировано фото на этом компьютере: 1 234"},
       {{"es", "scopeOnDevice", Args{"com.example.watch", "3"}}, R::is, "3 en este dispositivo"},
-      {{"pt", "scopeCloudNote", Args{"mac"}}, R::contains, " Mac "},
+      {{"pt", "scopeCloudNote", Args{"mac"}}, R::contains, " computador "},
       // Argument order: counts, drive names, sizes and the product stay where English has them.
       {{"es", "scanScreenSomePhotosCouldNotBeRead", Args{std::int64_t{3}, std::int64_t{120}}}, R::precedes, "3", "120"},
       {{"ru", "scanScreenSomePhotosCouldNotBeRead", Args{std::int64_t{3}, std::int64_t{120}}}, R::precedes, "3", "120"},

@@ -18,6 +18,7 @@
 #include "host/photo_library_channel.h"
 #include "platform/channel_names.h"
 #include "platform/method_channel_registry.h"
+#include "platform/simulated_photo_library.h"
 #include "services/system/app_support_root.h"
 #include "support/await_task.h"
 

@@ -20,6 +20,7 @@
 #include "platform/channel_names.h"
 #include "platform/method_channel.h"
 #include "platform/platform_exception.h"
+#include "platform/simulated_photo_library.h"
 #include "support/await_task.h"
 #include "support/mode_bits.h"
 

@@ -15,6 +15,7 @@
 #include "host/photo_library_channel.h"
 #include "platform/channel_names.h"
 #include "platform/method_channel_registry.h"
+#include "platform/simulated_photo_library.h"
 #include "screens/scan_screen/photos_scan_flow.h"
 #include "screens/scan_summary/scan_summary_screen.h"
 #include "services/real_services.h"

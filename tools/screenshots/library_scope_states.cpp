@@ -1,7 +1,8 @@
 // Screenshot states of the photo-library scan: the scope step with and without cloud photos,
 // the year list with a year chosen, the home screen's dates dialog with 2019 saved, the
-// privacy page, the restricted-access text, the export's progress and a read notice back on
-// the home screen. The home screen runs on fake services with the real library flow.
+// privacy page, the texts of a missing and of an unreadable Pictures folder, the export's
+// progress and a read notice back on the home screen. The home screen runs on fake services
+// with the real library flow.
 #include <QLabel>
 #include <QTest>
 #include <QTimer>
@@ -149,6 +150,13 @@ const ScreenshotRegistration kRestricted(QStringLiteral("library_restricted"), [
   const LibraryHome home = showLibraryHome(shot, app::PhotoAccessStatus::restricted);
   home.click("scan.photoLibrary");
   waitFor([&] { return home.window->findChild<QWidget*>(QStringLiteral("home.error")) != nullptr; });
+});
+
+// A Pictures folder that cannot be read: the permission card with its way to the folder.
+const ScreenshotRegistration kDenied(QStringLiteral("library_denied"), [](ScreenshotShot& shot) {
+  const LibraryHome home = showLibraryHome(shot, app::PhotoAccessStatus::denied);
+  home.click("scan.photoLibrary");
+  waitFor([&] { return home.window->findChild<QWidget*>(QStringLiteral("home.permissionCard")) != nullptr; });
 });
 
 const ScreenshotRegistration kExportProgress(QStringLiteral("library_export_progress"), [](ScreenshotShot& shot) {

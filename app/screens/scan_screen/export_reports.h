@@ -1,6 +1,7 @@
 // What a library export reports on its way, kept for the flow that reads it afterwards: the
 // notice on unreadable photos and whether nothing is left to scan, the cloud-only photos it
-// skipped, and, for a dated scan, the files it wrote. Pure.
+// skipped, and, for a dated scan, the files it wrote (or, read in place, the files it
+// chose). Pure.
 #pragma once
 
 #include <QString>
@@ -17,6 +18,8 @@ struct ExportReports {
   qint64 cloudSkipped = 0;
   qint64 cloudSkippedBytes = 0;
   std::optional<QStringList> scopePaths;  // reported only for a dated export
+  // A library read in place: the files to scan where they lie (its folder is no cache).
+  std::optional<QStringList> inPlacePaths;
 
   // The read report: `attempted` photos to export, `failed` of them neither exported nor left
   // in the cloud. None attempted or none read: a notice and nothing to scan; some unread: a

@@ -62,6 +62,7 @@ class PhotosScan {
     screen_->setPhotosLimited(after == PhotoAccessStatus::limited);
     if (!grants(after)) {
       screen_->showError(photosAccessError(texts(), after), after == PhotoAccessStatus::denied);
+      if (after == PhotoAccessStatus::restricted) screen_->offerFolderScan();  // no library here
       co_return;
     }
 
@@ -179,6 +180,7 @@ class PhotosScan {
       };
       request.onSucceeded = [reports](const QStringList& paths) { reports->scopePaths = paths; };
     }
+    request.onReadInPlace = [reports](const QStringList& paths) { reports->inPlacePaths = paths; };
     request.isCancelled = [screen] { return !screen || screen->wasCancelled(); };
     request.assets = listed;
     request.onCloudOnly = [reports](qint64 count, qint64 bytes) {
@@ -212,11 +214,14 @@ class PhotosScan {
     }
     FolderSelection exportFolder;
     exportFolder.add(folder);
+    // Files read in place are scanned as the listing chose them, and their folder is never
+    // trimmed like the export cache.
+    const bool inPlace = reports_.inPlacePaths.has_value();
     auto scanning = screen_->scan(ScanRunRequest{
         .folders = exportFolder,
         .source = ScanSource::applePhotos,
-        .evictCacheDir = folder,
-        .scopePaths = reports_.scopePaths.value_or(QStringList()),
+        .evictCacheDir = inPlace ? std::nullopt : std::optional(folder),
+        .scopePaths = inPlace ? *reports_.inPlacePaths : reports_.scopePaths.value_or(QStringList()),
         .dates = choice.dates,
         .cloudSkipped = reports_.cloudSkipped,
         .cloudSkippedBytes = reports_.cloudSkippedBytes,

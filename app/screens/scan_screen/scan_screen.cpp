@@ -384,6 +384,11 @@ void ScanScreen::showError(std::optional<QString> message, bool accessDenied) {
   if (!busy_) rebuildIdle();
 }
 
+void ScanScreen::offerFolderScan() {
+  showFolders_ = true;
+  if (!busy_) rebuildIdle();
+}
+
 void ScanScreen::setPhotosLimited(bool limited) {
   photosLimited_ = limited;
   if (!busy_) rebuildIdle();

@@ -70,6 +70,8 @@ class ScanScreen final : public QWidget, private IdleViewActions {
   const std::optional<QString>& error() const { return error_; }
   bool accessDenied() const { return accessDenied_; }
   void setPhotosLimited(bool limited);
+  // Opens the folders card, the way on when there is no photo library to scan.
+  void offerFolderScan();
   // Stores `dates` as the saved date scope, on freshly loaded settings.
   QCoro::Task<> setDates(ScanDates dates);
 

@@ -5,6 +5,7 @@
 #include <QSet>
 
 #include "platform/channel_names.h"
+#include "platform/platform_exception.h"
 #include "services/photos/photo_cache_files.h"
 #include "utils/channel_call.h"
 #include "utils/reply_values.h"
@@ -65,6 +66,20 @@ struct ExportTally {
   QStringList succeededPaths;
 };
 
+// The export of a library read in place: every chosen file is there already.
+void reportReadInPlace(const LibraryExport& request, const QList<MacosPhoto>& chosen) {
+  const qint64 total = chosen.size();
+  QStringList paths;
+  paths.reserve(chosen.size());
+  for (const MacosPhoto& photo : chosen) paths.append(photo.path);
+  if (request.onProgress) request.onProgress(0, total);
+  if (request.onProgress) request.onProgress(total, total);
+  if (request.onFinish) request.onFinish(total, 0);
+  if (request.onCloudOnly) request.onCloudOnly(0, 0);
+  if (request.include && request.onSucceeded) request.onSucceeded(paths);
+  if (request.onReadInPlace) request.onReadInPlace(paths);
+}
+
 const QHash<QString, QString>& extensionsByUti() {
   static const QHash<QString, QString> table{
       {QStringLiteral("public.jpeg"), QStringLiteral("jpg")},
@@ -95,6 +110,19 @@ QCoro::Task<PhotoAccessStatus> ApplePhotoLibrary::authorizationStatus() {
 
 QCoro::Task<PhotoAccessStatus> ApplePhotoLibrary::requestAccess() { return statusOf(names::kRequestAccess); }
 
+QCoro::Task<std::optional<QString>> ApplePhotoLibrary::inPlaceFolder() {
+  QVariant reply;
+  try {
+    QCoro::Task<QVariant> asking = call(names::kLibraryFolder);
+    reply = co_await asking;
+  } catch (const platform::MethodNotImplementedException&) {
+    co_return std::nullopt;  // a host without the method exports every library
+  }
+  if (isNullValue(reply)) co_return std::nullopt;
+  if (reply.typeId() != QMetaType::QString) throw ReplyFormatError("libraryFolder: not a text");
+  co_return reply.toString();
+}
+
 QCoro::Task<QList<MacosPhoto>> ApplePhotoLibrary::queryPhotos() {
   QCoro::Task<QVariant> querying = call(names::kQueryPhotos);
   const QVariant reply = co_await querying;
@@ -118,6 +146,13 @@ QCoro::Task<QString> ApplePhotoLibrary::prepareLibraryCache(LibraryExport reques
   QList<MacosPhoto> chosen = allowed;
   if (request.include) chosen.removeIf([&request](const MacosPhoto& photo) { return !request.include(photo); });
   const qint64 total = chosen.size();
+
+  QCoro::Task<std::optional<QString>> locating = inPlaceFolder();
+  const std::optional<QString> inPlace = co_await locating;
+  if (inPlace) {
+    reportReadInPlace(request, chosen);
+    co_return *inPlace;
+  }
 
   QCoro::Task<QString> making = cacheDirectory();
   const QString folder = co_await making;
@@ -200,6 +235,7 @@ bool ApplePhotoLibrary::allows(const AppSettings& settings, const MacosPhoto& as
   if (extension == u"tiff" || extension == u"tif") return settings.enableTiff;
   if (extension == u"webp") return settings.enableWebp;
   if (extension == u"bmp") return settings.enableBmp;
+  if (asset.uti == u"public.camera-raw-image") return !asset.path.isEmpty() && settings.enableRaw;
   return false;
 }
 

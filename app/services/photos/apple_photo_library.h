@@ -1,7 +1,8 @@
 // The client of the host's photo library (channel "tovrin_app/photo_library"): access
 // status, the listing, the export of chosen photos into the export cache
 // ("photos_cache/library" in the application-support folder) that the analysis library
-// scans, and reading one photo's bytes.
+// scans, and reading one photo's bytes. A library whose photos are files read in place (the
+// Pictures folder) is scanned where it lies: its export copies and writes nothing.
 //
 // Cache file name of an asset: its id with every "/" made "_", ".", and its extension
 // (`extensionFor`). Asset ids never hold "_", so the name gives the id back.
@@ -41,6 +42,9 @@ struct LibraryExport {
   std::function<void(qint64 count, qint64 bytes)> onCloudOnly;
   // The cache paths of the assets exported in this run; called only with an `include` test.
   std::function<void(const QStringList& paths)> onSucceeded;
+  // A library read in place: the own files of the chosen assets, which the scan takes as they
+  // are (the answered folder is the library's, to scan only these files of).
+  std::function<void(const QStringList& paths)> onReadInPlace;
 };
 
 class ApplePhotoLibrary {
@@ -54,6 +58,8 @@ class ApplePhotoLibrary {
 
   static QCoro::Task<PhotoAccessStatus> authorizationStatus();
   static QCoro::Task<PhotoAccessStatus> requestAccess();
+  // The folder of a library read in place; nothing for one that is exported (a null reply).
+  static QCoro::Task<std::optional<QString>> inPlaceFolder();
   // Every asset the host lists, in its order; a null reply is empty.
   static QCoro::Task<QList<MacosPhoto>> queryPhotos();
   // The assets of `queryPhotos` that `allows` keeps, in the host's order.
@@ -62,7 +68,10 @@ class ApplePhotoLibrary {
   // Exports the allowed and included assets in batches of kBatchSize, one batch at a time;
   // reports progress (0 first, then after each batch), then, also after a cancel, the
   // finish, cloud-only and succeeded callbacks; then deletes the cache's files that belong
-  // to no allowed asset (included or not). Answers the cache folder.
+  // to no allowed asset (included or not). Answers the cache folder. For a library read in
+  // place nothing is copied, made or deleted: the chosen assets' own files count as exported
+  // (progress 0 then all, no failure, none cloud-only, then onReadInPlace), and the answer is
+  // the library's folder.
   static QCoro::Task<QString> prepareLibraryCache(LibraryExport request);
 
   // The cache's bytes of the asset, never fetched from the network; null when the host has none.
@@ -81,8 +90,8 @@ class ApplePhotoLibrary {
   // Where the export cache lies, made or not.
   static QString cacheFolderPath();
 
-  // The format test: the asset's extension against the settings' formats; RAW formats and
-  // unknown extensions never pass.
+  // The format test: the asset's extension against the settings' formats; unknown extensions
+  // never pass, RAW formats only for a photo read in place (an export has no RAW decoder).
   static bool allows(const AppSettings& settings, const MacosPhoto& asset);
   // The cache extension: by uti, else the file name's extension in lower case, else "jpg".
   static QString extensionFor(const MacosPhoto& asset);

@@ -12,6 +12,7 @@ MacosPhoto MacosPhoto::fromMap(const QVariantMap& map) {
   photo.size = optionalWholeNumber(map, QStringLiteral("size")).value_or(0);
   photo.created = optionalWholeNumber(map, QStringLiteral("created"));
   photo.local = optionalBool(map, QStringLiteral("local")).value_or(true);
+  photo.path = optionalText(map, QStringLiteral("path")).value_or(QString());
   optionalWholeNumber(map, QStringLiteral("modified"));  // checked, not kept
   return photo;
 }

@@ -28,6 +28,7 @@ struct MacosPhoto {
   qint64 size = 0;                // bytes; 0 when the host gave none
   std::optional<qint64> created;  // Unix seconds
   bool local = true;              // the full-size file is on this machine
+  QString path;                   // a library read in place: the photo's own file; else ""
 
   // Reads one item of the host's listing. A missing "id", or any key of the wrong type
   // ("modified" included, which is not kept), throws ReplyFormatError (utils/reply_values.h).

@@ -129,10 +129,11 @@ TEST(Choices, ExactValueThenThePartAfterTheLastDotThenOther) {
   EXPECT_EQ(l10n::selectChoice("phone.", kCases), -1);
 
   const auto en = lookupAppLocalizations({"en", "", ""});
-  EXPECT_EQ(en->scopeOnDevice("mac", "120"), "120 on this Mac");
+  EXPECT_EQ(en->scopeOnDevice("mac", "120"), "120 on this computer");
   EXPECT_EQ(en->scopeOnDevice("com.example.ipad", "3"), "3 on this iPad");
   EXPECT_EQ(en->scopeOnDevice("tv", "3"), "3 on this device");
-  EXPECT_EQ(en->scopeCloudNote("mac"), "iCloud photos download to this Mac to be checked. Nothing is uploaded.");
+  EXPECT_EQ(en->scopeCloudNote("mac"),
+            "Photos stored online download to this computer to be checked. Nothing is uploaded.");
 }
 
 TEST(Substitution, ArgumentsAreInsertedAsTheyStand) {

@@ -1,5 +1,6 @@
-// Opening the library's Recently Deleted folder: the folder the desktop is asked to open, and
-// every way it answers false.
+// Opening the photo library in the file manager: the Pictures folder, or the simulated
+// library's Recently Deleted folder; the folder the desktop is asked to open, and every way it
+// answers false.
 #include "screens/commit/open_photos_app.h"
 
 #include <gtest/gtest.h>
@@ -36,6 +37,17 @@ TEST(OpenPhotosAppTest, OpensTheLibrarysRecentlyDeletedFolderMadeWhenMissing) {
   ASSERT_EQ(desktop.openedUrls.size(), 1);
   EXPECT_EQ(desktop.openedUrls.first(), QUrl::fromLocalFile(folder));
   EXPECT_TRUE(QDir(folder).exists());
+}
+
+TEST(OpenPhotosAppTest, OpensThePicturesFolderWithoutASimulatedLibrary) {
+  const QTemporaryDir home;
+  FakeDesktop desktop;
+  EXPECT_FALSE(openPhotosApp(desktop, FixedEnvironment({{"HOME", home.path()}}))) << "no Pictures folder yet";
+  EXPECT_TRUE(desktop.openedUrls.isEmpty());
+  ASSERT_TRUE(QDir(home.path()).mkpath(QStringLiteral("Pictures")));
+  EXPECT_TRUE(openPhotosApp(desktop, FixedEnvironment({{"HOME", home.path()}})));
+  ASSERT_EQ(desktop.openedUrls.size(), 1);
+  EXPECT_EQ(desktop.openedUrls.first(), QUrl::fromLocalFile(home.path() + QStringLiteral("/Pictures")));
 }
 
 TEST(OpenPhotosAppTest, AnswersFalseWithoutALibraryOrWhenNothingOpens) {
