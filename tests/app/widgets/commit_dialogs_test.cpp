@@ -229,7 +229,8 @@ TEST_F(SpaceFreedTest, EachVariantIsExplainedOnceAndPermanentNeedsNone) {
   EXPECT_FALSE(shown);
   const QStringList library = explain({DeleteKind::appleLibrary}, shown);
   ASSERT_EQ(library.size(), 1);
-  EXPECT_TRUE(library.first().startsWith("Photos keeps deleted photos in Recently Deleted for 30 days."));
+  EXPECT_TRUE(
+      library.first().startsWith("Photos deleted from your Pictures folder wait in the Trash of your file manager."));
 }
 
 TEST_F(SpaceFreedTest, WithoutAutomaticEmptyingTheTextNamesNoDays) {

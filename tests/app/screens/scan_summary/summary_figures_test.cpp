@@ -122,14 +122,15 @@ TEST(CoverageContentTest, LibraryScansSayWhatTheyCovered) {
     std::optional<CoverageContent> content;
   } cases[] = {
       {"everything with cloud photos", cloud, ScanSource::applePhotos, everything,
-       CoverageContent{"Scanned the 1,204 photos on this device", {"4 more are in iCloud and weren’t scanned."}}},
+       CoverageContent{"Scanned the 1,204 photos on this device",
+                       {"4 more are stored online only and weren’t scanned."}}},
       {"everything, nothing left out", plain, ScanSource::applePhotos, everything, std::nullopt},
       {"the last 30 days", plain, ScanSource::androidLibrary, ScanDates::preset(ScanDatePreset::last30Days),
        CoverageContent{"Showing the last 30 days only", {}}},
       {"a year with both lines", both, ScanSource::applePhotos, ScanDates::year(2019),
-       CoverageContent{
-           "Showing 2019 only",
-           {"4 more are in iCloud and weren’t scanned.", "Matches also include 3 copies found in earlier scans."}}},
+       CoverageContent{"Showing 2019 only",
+                       {"4 more are stored online only and weren’t scanned.",
+                        "Matches also include 3 copies found in earlier scans."}}},
       {"one earlier match", matches, ScanSource::applePhotos, ScanDates::preset(ScanDatePreset::thisYear),
        CoverageContent{"Showing this year only", {"Matches also include 1 copy found in earlier scans."}}},
       {"a folder scan", cloud, ScanSource::folders, everything, std::nullopt},
