@@ -84,8 +84,8 @@ struct Case {
 
 // The review screen's bar and tabs, shown on every tab.
 const QStringList kReviewHeader{
-    "nav.settings",           "review.acceptAll",      "review.tab.exact",         "review.tab.similar",
-    "review.tab.screenshots", "review.tab.lowQuality", "review.tab.everythingElse"};
+    "review.title",       "nav.settings",           "review.acceptAll",      "review.tab.exact",
+    "review.tab.similar", "review.tab.screenshots", "review.tab.lowQuality", "review.tab.everythingElse"};
 const QStringList kSelectionBar{"review.selectionClear", "review.selectionDelete", "review.selectionKeep"};
 const QStringList kPendingBar{"review.clearPending", "review.reviewAndCommit"};
 const QStringList kGroupHeader{"review.sort", "review.sortDirection"};
@@ -168,6 +168,9 @@ const std::vector<Case>& cases() {
       {"review_narrow", kReviewHeader + kSelectionBar + kGroupCard + "photoCard.checkbox"},
       {"review_narrow_pending", kReviewHeader + kPendingBar + kFlatCard},
       // Settings, about and the prompts.
+      {"settings_top",
+       {"settings.section.sensitivity", "settings.section.appearance", "settings.section.dataPrivacy",
+        "settings.appearance", "settings.appearance.light", "settings.appearance.dark", "settings.appearance.system"}},
       {"settings_reset_all_dialog", {"settings.resetAllDialog"}},
       {"settings_reset_kept_dialog", {"settings.resetKeptDialog"}},
       {"about_direct_download", {"about.shareApp"}},
