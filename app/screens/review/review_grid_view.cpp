@@ -478,6 +478,7 @@ void ReviewGridView::mouseReleaseEvent(QMouseEvent* event) {
   // A long press selected already: its release opens nothing.
   if (std::exchange(longPressed_, false)) return;
   if (released.kind == GridHit::Kind::none || !released.samePlace(pressed) || !released.enabled) return;
+  focusClicked(released);
   activate(released, event->modifiers());
   event->accept();
 }
@@ -676,11 +677,21 @@ void ReviewGridView::keyPressEvent(QKeyEvent* event) {
 
 void ReviewGridView::focusInEvent(QFocusEvent* event) {
   QAbstractScrollArea::focusInEvent(event);
+  // A click takes the focus to what it clicked (focusClicked), not to the first card.
+  if (event->reason() == Qt::MouseFocusReason) return;
   if (const std::optional<GridItem> item = focusedItem()) {
     setFocusedItem(*item);
   } else {
     moveFocus(Qt::Key_unknown);  // the first control in sight
   }
+}
+
+void ReviewGridView::focusClicked(const GridHit& hit) {
+  if (!hasFocus() || hit.kind == GridHit::Kind::exactPreview) return;
+  if (focused_)
+    repaintContentRect(focused_->rect.adjusted(-kFocusRingGap, -kFocusRingGap, kFocusRingGap, kFocusRingGap));
+  focused_ = GridItem{hit.kind, hit.photoId, hit.groupIndex, hit.index, hit.cardRect};
+  repaintContentRect(hit.cardRect.adjusted(-kFocusRingGap, -kFocusRingGap, kFocusRingGap, kFocusRingGap));
 }
 
 void ReviewGridView::focusOutEvent(QFocusEvent* event) {

@@ -261,6 +261,8 @@ class ReviewGridView : public QAbstractScrollArea {
   // The keys of the focused card; answers whether the key was one of them.
   bool handleFocusKey(const QKeyEvent& event);
   void moveFocus(int key);
+  // A click on a control moves the keyboard focus there.
+  void focusClicked(const GridHit& hit);
   void scrollToShow(const QRectF& contentRect);
   void paintFocusRing(QPainter& painter);
   // Every control the keyboard moves between (cards, copy rows, accept buttons).

@@ -83,6 +83,16 @@ TEST_F(ReviewGridKeyboardTest, ArrowsMoveTheFocusBetweenCardsOfTheFlatGrid) {
   }
 }
 
+TEST_F(ReviewGridKeyboardTest, AClickTakesTheFocusToTheClickedCard) {
+  openReview(everythingElse(10));
+  show<app::FlatGridView>(ReviewTabKind::everythingElse);
+  click(7, app::PhotoCardPart::keep);
+  EXPECT_TRUE(view_->hasFocus());
+  EXPECT_EQ(focusedPhoto(), 7) << "not the first card in sight";
+  press(Qt::Key_Right);
+  EXPECT_EQ(focusedPhoto(), 8) << "the keys go on from there";
+}
+
 TEST_F(ReviewGridKeyboardTest, TheFocusedCardScrollsIntoSightAndShowsARing) {
   openReview(everythingElse(40));
   auto* view = show<app::FlatGridView>(ReviewTabKind::everythingElse, {900, 500});
