@@ -2,6 +2,8 @@
 
 #include <QResizeEvent>
 
+#include "shell/navigator_accessible.h"
+
 namespace tovrin::app {
 
 namespace {
@@ -14,6 +16,7 @@ UnknownRouteError::UnknownRouteError(const QString& name)
 
 Navigator::Navigator(QWidget* rootPage, QWidget* parent) : QStackedWidget(parent) {
   setObjectName(QStringLiteral("navigator"));
+  installNavigatorAccessibility();
   // Pages removed by others (the stacked widget's own removeWidget, a child deleted) leave
   // the stack with none as their answer.
   connect(this, &QStackedWidget::widgetRemoved, this, &Navigator::onPageRemoved);

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QVBoxLayout>
@@ -21,6 +22,16 @@ constexpr int kWindowMargin = 24;
 constexpr int kCardPadding = 24;
 constexpr int kScrimAlpha = 82;  // 32 %
 
+// What assistive tools call the card: the content's own accessible name, else its first text
+// (a dialog's or sheet's title comes first).
+QString accessibleNameOf(const QWidget& content) {
+  if (!content.accessibleName().isEmpty()) return content.accessibleName();
+  for (const QLabel* label : content.findChildren<QLabel*>()) {
+    if (!label->text().trimmed().isEmpty()) return label->text();
+  }
+  return {};
+}
+
 }  // namespace
 
 Overlay::Overlay(QWidget* content, Placement placement, OverlayOptions options)
@@ -31,6 +42,7 @@ Overlay::Overlay(QWidget* content, Placement placement, OverlayOptions options)
   setFocusPolicy(Qt::NoFocus);
   card_->setObjectName(options_.objectName.isEmpty() ? QStringLiteral("overlayCard") : options_.objectName);
   card_->setProperty("overlayCard", true);
+  card_->setAccessibleName(accessibleNameOf(*content));
   applyColors();
   connect(&Theme::instance(), &Theme::changed, this, &Overlay::applyColors);
   auto* layout = new QVBoxLayout(card_);

@@ -10,6 +10,7 @@ ElidedText::ElidedText(const QString& text, TextStyle style, ColorRole role, QWi
     : QWidget(parent), text_(text), role_(role) {
   setFont(textFont(style));
   setToolTip(text);
+  setAccessibleName(text);  // the whole text, also when it is cut short on screen
   setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
   connect(&Theme::instance(), &Theme::changed, this, qOverload<>(&QWidget::update));
 }
@@ -18,6 +19,7 @@ void ElidedText::setText(const QString& text) {
   if (text == text_) return;
   text_ = text;
   setToolTip(text);
+  setAccessibleName(text);
   updateGeometry();
   update();
 }

@@ -71,3 +71,8 @@ endif()
 
 # The layering test reads the source tree.
 target_compile_definitions(app_layering_test PRIVATE TOVRIN_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+
+# The accessibility walk builds every state the screenshot renderer draws.
+if(TARGET screen_accessibility_test AND TARGET screenshot_states)
+  target_link_libraries(screen_accessibility_test PRIVATE screenshot_states)
+endif()

@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include "packages/ui_kit/segmented_control_accessible.h"
 #include "theme/icon_font.h"
 #include "theme/theme.h"
 #include "theme/type_scale.h"
@@ -22,6 +23,7 @@ constexpr int kCheckGap = 8;
 SegmentedControl::SegmentedControl(const QStringList& labels, QWidget* parent) : QWidget(parent), labels_(labels) {
   setFont(textFont(TextStyle::labelLarge));
   setFocusPolicy(Qt::StrongFocus);
+  installSegmentedControlAccessibility();
   setCursor(Qt::PointingHandCursor);
   setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
   connect(&Theme::instance(), &Theme::changed, this, qOverload<>(&QWidget::update));
@@ -32,6 +34,11 @@ void SegmentedControl::setCurrentIndex(int index) {
   current_ = index;
   update();
   emit currentChanged(index);
+}
+
+QString SegmentedControl::segmentIdentifier(int index) const {
+  const QString key = index < keys_.size() ? keys_.at(index) : QString::number(index);
+  return objectName() + QLatin1Char('.') + key;
 }
 
 void SegmentedControl::setLabels(const QStringList& labels) {

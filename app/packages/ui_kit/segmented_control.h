@@ -21,6 +21,11 @@ class SegmentedControl final : public QWidget {
   void setCurrentIndex(int index);
   void setLabels(const QStringList& labels);
   int count() const { return static_cast<int>(labels_.size()); }
+  QString label(int index) const { return labels_.value(index); }
+  // The keys that name the segments for assistive tools: segment i is "<objectName>.<key i>"
+  // ("settings.appearance.dark"); without a key, its number.
+  void setSegmentKeys(const QStringList& keys) { keys_ = keys; }
+  QString segmentIdentifier(int index) const;
 
   // The segment under `x` in this widget's coordinates, or -1.
   int segmentAt(int x) const;
@@ -39,6 +44,7 @@ class SegmentedControl final : public QWidget {
 
  private:
   QStringList labels_;
+  QStringList keys_;
   int current_ = 0;
 };
 

@@ -114,6 +114,19 @@ void FlatGridView::forEachCard(const QRectF& area, const CardVisitor& visit) con
   for (int index = first; index < last; ++index) visit(photos()[std::size_t(index)], grid_.tile(index));
 }
 
+void FlatGridView::forEachItem(const QRectF& area, const ItemVisitor& visit) const {
+  const auto [first, last] = grid_.indicesMeeting(area.top(), area.bottom());
+  for (int index = first; index < last; ++index) {
+    visit({GridHit::Kind::card, photos()[std::size_t(index)].id, -1, index, grid_.tile(index)});
+  }
+}
+
+QRectF FlatGridView::itemPartRect(const GridItem& item, PhotoCardPart part) const {
+  const bridge::PhotoDto* photo = itemPhoto(item);
+  if (!photo) return {};
+  return PhotoCardGeometry(item.rect, *photo, options_, cardState(*photo, item.rect)).rect(part);
+}
+
 GridHit FlatGridView::hitAt(const QPointF& contentPoint) const {
   const std::optional<int> index = grid_.indexAt(contentPoint);
   if (!index) return {};

@@ -30,12 +30,14 @@ class FlatGridView final : public ReviewGridView {
 
   std::optional<QRect> anchorRect(const QString& name) const override;
   std::optional<QRect> partRect(std::int64_t photoId, PhotoCardPart part) const override;
+  QRectF itemPartRect(const GridItem& item, PhotoCardPart part) const override;
 
  protected:
   bool readModel() override;
   int layoutContent(int viewportWidth) override;
   void paintContent(QPainter& painter, const QRectF& dirty) override;
   void forEachCard(const QRectF& area, const CardVisitor& visit) const override;
+  void forEachItem(const QRectF& area, const ItemVisitor& visit) const override;
   GridHit hitAt(const QPointF& contentPoint) const override;
   void activate(const GridHit& hit, Qt::KeyboardModifiers modifiers) override;
   void longPress(const GridHit& hit) override;

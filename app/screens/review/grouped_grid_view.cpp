@@ -507,6 +507,43 @@ void GroupedGridView::forEachCard(const QRectF& area, const CardVisitor& visit) 
   }
 }
 
+void GroupedGridView::forEachItem(const QRectF& area, const ItemVisitor& visit) const {
+  const auto [first, last] = sectionsMeeting(area);
+  for (int index = first; index < last; ++index) {
+    const QPointF origin = sectionOrigin(index);
+    const auto& photos = groups()[std::size_t(index)].photos;
+    if (const QRectF accept = acceptRectIn(index); !accept.isEmpty()) {
+      visit({GridHit::Kind::acceptSuggestion, 0, index, -1, accept.translated(origin)});
+    }
+    if (isExact(index)) {
+      const ExactGroupLayout exact = exactLayoutIn(index);
+      visit({GridHit::Kind::exactPreview, representativeOf(index).id, index, -1, exact.preview.translated(origin)});
+      for (std::size_t row = 0; row < exact.rows.size() && row < photos.size(); ++row) {
+        visit({GridHit::Kind::exactRow, photos[row].id, index, -1, exact.rows[row].translated(origin)});
+      }
+      continue;
+    }
+    const std::vector<QRectF> cards = cardsOf(index);
+    for (std::size_t member = 0; member < cards.size() && member < photos.size(); ++member) {
+      visit({GridHit::Kind::card, photos[member].id, index, -1, cards[member].translated(origin)});
+    }
+  }
+}
+
+QRectF GroupedGridView::itemPartRect(const GridItem& item, PhotoCardPart part) const {
+  const bridge::PhotoDto* photo = itemPhoto(item);
+  if (!photo) return {};
+  if (item.kind == GridHit::Kind::exactRow) {
+    return part == PhotoCardPart::open ? item.rect : ExactGroupLayout::rowParts(item.rect).rect(part);
+  }
+  if (item.kind != GridHit::Kind::card) return {};
+  return PhotoCardGeometry(item.rect, *photo, PhotoCardOptions::groupGrid(), cardState(*photo, item.rect)).rect(part);
+}
+
+QString GroupedGridView::itemLabel(const GridItem& item) const {
+  return item.kind == GridHit::Kind::acceptSuggestion ? acceptText(item.groupIndex) : QString();
+}
+
 // ---- Hit testing ----
 
 GridHit GroupedGridView::hitAt(const QPointF& contentPoint) const {

@@ -2,19 +2,23 @@
 
 #include <QGuiApplication>
 #include <QHelpEvent>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
 #include <QStyleHints>
 #include <QToolTip>
 
+#include "screens/review/review_grid_accessible.h"
 #include "screens/review/review_state.h"
+#include "theme/theme.h"
 #include "utils/catalogue_text.h"
 #include "utils/current_localizations.h"
 #include "utils/detached_task.h"
 #include "widgets/coach_mark/coach_mark_anchor.h"
 #include "widgets/review_grid/banded_scroll_bar_style.h"
 #include "widgets/review_grid/empty_review_state.h"
+#include "widgets/review_grid/grid_focus_navigation.h"
 #include "widgets/review_grid/image_loader.h"
 #include "widgets/review_grid/scroll_positions.h"
 
@@ -51,6 +55,8 @@ QString emptyText(ReviewTabKind kind) {
 ReviewGridView::ReviewGridView(ReviewState& state, ReviewTabKind kind, QWidget* parent)
     : QAbstractScrollArea(parent), state_(&state), kind_(kind), loader_(&ImageLoader::instance()) {
   setFrameShape(QFrame::NoFrame);
+  setFocusPolicy(Qt::StrongFocus);
+  installReviewGridAccessibility();
   setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   verticalScrollBar()->setSingleStep(40);
   verticalScrollBar()->setStyle(new BandedScrollBarStyle(verticalScrollBar()));
@@ -421,6 +427,7 @@ void ReviewGridView::paintEvent(QPaintEvent* event) {
   if (painted_.size() > 4096) painted_.clear();
   painter.translate(0, -scrollOffset());
   paintContent(painter, QRectF(event->rect()).translated(0, scrollOffset()));
+  if (hasFocus()) paintFocusRing(painter);
 }
 
 void ReviewGridView::resizeEvent(QResizeEvent* event) {
@@ -471,6 +478,7 @@ void ReviewGridView::mouseReleaseEvent(QMouseEvent* event) {
   // A long press selected already: its release opens nothing.
   if (std::exchange(longPressed_, false)) return;
   if (released.kind == GridHit::Kind::none || !released.samePlace(pressed) || !released.enabled) return;
+  focusClicked(released);
   activate(released, event->modifiers());
   event->accept();
 }
@@ -500,6 +508,219 @@ void ReviewGridView::repaintContentRect(const QRectF& rect) {
   viewport()->update(rect.translated(0, -scrollOffset())
                          .toAlignedRect()
                          .adjusted(-kShadowReach, -kShadowReach, kShadowReach, kShadowReach));
+}
+
+// ---- Keyboard and assistive tools ----
+
+namespace {
+
+// The ring stands this far outside the control, clear of the card's shadow.
+constexpr qreal kFocusRingGap = 3;
+constexpr qreal kFocusRingWidth = 2;
+
+std::optional<FocusMove> focusMoveOf(int key) {
+  switch (key) {
+    case Qt::Key_Left:
+      return FocusMove::left;
+    case Qt::Key_Right:
+      return FocusMove::right;
+    case Qt::Key_Up:
+      return FocusMove::up;
+    case Qt::Key_Down:
+      return FocusMove::down;
+    case Qt::Key_Home:
+      return FocusMove::first;
+    case Qt::Key_End:
+      return FocusMove::last;
+    default:
+      return std::nullopt;
+  }
+}
+
+}  // namespace
+
+std::vector<GridItem> ReviewGridView::itemsIn(const QRectF& area) const {
+  std::vector<GridItem> items;
+  if (isEmpty()) return items;
+  forEachItem(area, [&](const GridItem& item) { items.push_back(item); });
+  return items;
+}
+
+const bridge::PhotoDto* ReviewGridView::itemPhoto(const GridItem& item) const {
+  GridHit hit;
+  hit.kind = item.kind;
+  hit.photoId = item.photoId;
+  hit.groupIndex = item.groupIndex;
+  hit.index = item.index;
+  return photoOf(hit);
+}
+
+PhotoCardState ReviewGridView::itemState(const GridItem& item) const {
+  const bridge::PhotoDto* photo = itemPhoto(item);
+  return photo ? cardState(*photo, item.rect) : PhotoCardState{};
+}
+
+QString ReviewGridView::itemLabel(const GridItem&) const { return {}; }
+
+bool ReviewGridView::pressItem(const GridItem& item, PhotoCardPart part, Qt::KeyboardModifiers modifiers) {
+  const QRectF target = part == PhotoCardPart::none ? item.rect : itemPartRect(item, part);
+  if (target.isEmpty()) return false;
+  // The same way as a click on the part's centre, so every press goes where a click goes.
+  const GridHit hit = hitAt(target.center());
+  // A badge over the image (or the star of a copy row) opens the photo as the image does.
+  const bool opens = part == PhotoCardPart::open && hit.part != PhotoCardPart::checkbox &&
+                     hit.part != PhotoCardPart::keep && hit.part != PhotoCardPart::delete_ &&
+                     hit.part != PhotoCardPart::keepOnly;
+  const bool samePart = part == PhotoCardPart::none || hit.part == part || opens;
+  if (hit.kind != item.kind || hit.photoId != item.photoId || !samePart || !hit.enabled) return false;
+  activate(hit, modifiers);
+  return true;
+}
+
+std::optional<GridItem> ReviewGridView::focusedItem() const {
+  if (!focused_) return std::nullopt;
+  for (const GridItem& item : focusStops()) {
+    if (item.samePlace(*focused_)) return item;
+  }
+  return std::nullopt;
+}
+
+void ReviewGridView::setFocusedItem(const GridItem& item) {
+  if (focused_)
+    repaintContentRect(focused_->rect.adjusted(-kFocusRingGap, -kFocusRingGap, kFocusRingGap, kFocusRingGap));
+  focused_ = item;
+  scrollToShow(item.rect);
+  repaintContentRect(item.rect.adjusted(-kFocusRingGap, -kFocusRingGap, kFocusRingGap, kFocusRingGap));
+  if (hasFocus()) announceGridFocus(*this, item);
+}
+
+QRect ReviewGridView::toViewport(const QRectF& contentRect) const {
+  return contentRect.translated(0, -scrollOffset()).toAlignedRect();
+}
+
+std::vector<GridItem> ReviewGridView::focusStops() const {
+  std::vector<GridItem> stops;
+  if (isEmpty()) return stops;
+  forEachItem(QRectF(0, 0, viewport()->width(), std::max(contentHeight_, viewport()->height())),
+              [&](const GridItem& item) {
+                if (item.kind != GridHit::Kind::exactPreview) stops.push_back(item);
+              });
+  return stops;
+}
+
+void ReviewGridView::moveFocus(int key) {
+  const std::vector<GridItem> stops = focusStops();
+  std::vector<QRectF> rects;
+  rects.reserve(stops.size());
+  std::optional<std::size_t> from;
+  for (std::size_t i = 0; i < stops.size(); ++i) {
+    rects.push_back(stops[i].rect);
+    if (focused_ && stops[i].samePlace(*focused_)) from = i;
+  }
+  // Coming to the grid, the focus starts at the first control in sight.
+  if (!from) {
+    const QRectF visible = visibleContentRect();
+    for (std::size_t i = 0; i < stops.size() && !from; ++i) {
+      if (stops[i].rect.intersects(visible)) from = i;
+    }
+    if (from) {
+      setFocusedItem(stops[*from]);
+      return;
+    }
+  }
+  const std::optional<FocusMove> move = focusMoveOf(key);
+  if (!move) return;
+  if (const std::optional<std::size_t> next = nextFocusStop(rects, from, *move)) setFocusedItem(stops[*next]);
+}
+
+bool ReviewGridView::handleFocusKey(const QKeyEvent& event) {
+  const int key = event.key();
+  if (focusMoveOf(key)) {
+    moveFocus(key);
+    return true;
+  }
+  const std::optional<GridItem> item = focusedItem();
+  const bool card = item && item->kind == GridHit::Kind::card;
+  const bool row = item && item->kind == GridHit::Kind::exactRow;
+  const PhotoCardState marks = item ? itemState(*item) : PhotoCardState{};
+  switch (key) {
+    case Qt::Key_Space:
+      if (card) pressItem(*item, PhotoCardPart::open, Qt::ControlModifier);
+      if (item && item->kind == GridHit::Kind::acceptSuggestion) pressItem(*item, PhotoCardPart::none);
+      return true;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+      if (card || row) pressItem(*item, PhotoCardPart::open);
+      if (item && item->kind == GridHit::Kind::acceptSuggestion) pressItem(*item, PhotoCardPart::none);
+      return true;
+    case Qt::Key_K:
+      // Marks, never clears: the key does what its letter says.
+      if ((card || row) && marks.decision != PhotoAction::keep) pressItem(*item, PhotoCardPart::keep);
+      return true;
+    case Qt::Key_D:
+    case Qt::Key_Delete:
+      if ((card || row) && marks.decision != PhotoAction::delete_) pressItem(*item, PhotoCardPart::delete_);
+      return true;
+    default:
+      return false;
+  }
+}
+
+void ReviewGridView::keyPressEvent(QKeyEvent* event) {
+  const bool plain = !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+  if (plain && !isEmpty() && handleFocusKey(*event)) {
+    event->accept();
+    return;
+  }
+  QAbstractScrollArea::keyPressEvent(event);
+}
+
+void ReviewGridView::focusInEvent(QFocusEvent* event) {
+  QAbstractScrollArea::focusInEvent(event);
+  // A click takes the focus to what it clicked (focusClicked), not to the first card.
+  if (event->reason() == Qt::MouseFocusReason) return;
+  if (const std::optional<GridItem> item = focusedItem()) {
+    setFocusedItem(*item);
+  } else {
+    moveFocus(Qt::Key_unknown);  // the first control in sight
+  }
+}
+
+void ReviewGridView::focusClicked(const GridHit& hit) {
+  if (!hasFocus() || hit.kind == GridHit::Kind::exactPreview) return;
+  if (focused_)
+    repaintContentRect(focused_->rect.adjusted(-kFocusRingGap, -kFocusRingGap, kFocusRingGap, kFocusRingGap));
+  focused_ = GridItem{hit.kind, hit.photoId, hit.groupIndex, hit.index, hit.cardRect};
+  repaintContentRect(hit.cardRect.adjusted(-kFocusRingGap, -kFocusRingGap, kFocusRingGap, kFocusRingGap));
+}
+
+void ReviewGridView::focusOutEvent(QFocusEvent* event) {
+  QAbstractScrollArea::focusOutEvent(event);
+  if (focused_)
+    repaintContentRect(focused_->rect.adjusted(-kFocusRingGap, -kFocusRingGap, kFocusRingGap, kFocusRingGap));
+}
+
+void ReviewGridView::scrollToShow(const QRectF& contentRect) {
+  const QRectF visible = visibleContentRect();
+  if (contentRect.top() < visible.top()) {
+    setScrollOffset(int(std::floor(contentRect.top() - kShadowReach)));
+  } else if (contentRect.bottom() > visible.bottom()) {
+    setScrollOffset(int(std::ceil(contentRect.bottom() + kShadowReach - visible.height())));
+  }
+}
+
+void ReviewGridView::paintFocusRing(QPainter& painter) {
+  const std::optional<GridItem> item = focusedItem();
+  if (!item) return;
+  painter.save();
+  painter.setRenderHint(QPainter::Antialiasing);
+  QPen pen(Theme::instance().color(ColorRole::primary), kFocusRingWidth);
+  painter.setPen(pen);
+  painter.setBrush(Qt::NoBrush);
+  const qreal radius = PhotoCardGeometry::kCornerRadius + kFocusRingGap;
+  painter.drawRoundedRect(item->rect.adjusted(-kFocusRingGap, -kFocusRingGap, kFocusRingGap, kFocusRingGap), radius,
+                          radius);
+  painter.restore();
 }
 
 }  // namespace tovrin::app

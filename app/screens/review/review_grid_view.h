@@ -10,6 +10,11 @@
 //   - selectionChanged(): the view changed the review's selection;
 //   - scrolled(offset): the content's vertical offset, for a header that scrolls away;
 //   - setReviewLayout, setHeader, setScrollPositions, anchorRect (coach marks), storageKey.
+// The view takes the keyboard focus: the arrow keys, Home and End move a focus ring between
+// the painted controls (cards, copy rows, accept buttons), Space selects the focused card,
+// Enter opens its photo or presses the button, K marks it keep and D or Delete marks it for
+// deletion. Assistive tools see the controls as children of the view's accessible interface
+// (review_grid_accessible.h).
 // Marks, selection and groupings are read from the state on every revision: a mark or a
 // selection repaints only; a new list re-lays out and keeps the scroll offset. The view
 // never copies the tab's photos: it shares the tabs of the state's lists (ShownTab) and
@@ -60,6 +65,20 @@ struct GridHit {
   }
 };
 
+// One control the view paints that the keyboard and assistive tools reach: a card, a copy
+// row, an exact group's preview or a group's accept button.
+struct GridItem {
+  GridHit::Kind kind = GridHit::Kind::none;
+  std::int64_t photoId = 0;  // 0 for an accept button
+  int groupIndex = -1;       // among the shown groups; -1 in a flat grid
+  int index = -1;            // the photo's place in the flat grid's list; -1 elsewhere
+  QRectF rect;               // content coordinates
+
+  bool samePlace(const GridItem& other) const {
+    return kind == other.kind && photoId == other.photoId && groupIndex == other.groupIndex;
+  }
+};
+
 class ReviewGridView : public QAbstractScrollArea {
   Q_OBJECT
 
@@ -98,6 +117,27 @@ class ReviewGridView : public QAbstractScrollArea {
 
   // The loader the view asks for thumbnails (the process's unless a test gives its own).
   void setImageLoader(ImageLoader& loader);
+
+  // ---- Keyboard and assistive tools ----
+  // The controls that meet `area` (content coordinates), in reading order.
+  std::vector<GridItem> itemsIn(const QRectF& area) const;
+  std::vector<GridItem> visibleItems() const { return itemsIn(visibleContentRect()); }
+  // A part of a card or copy row (content coordinates; open is the image or the whole row);
+  // empty when the item does not show it.
+  virtual QRectF itemPartRect(const GridItem& item, PhotoCardPart part) const = 0;
+  // The photo an item shows; null for an accept button or an item no longer shown.
+  const bridge::PhotoDto* itemPhoto(const GridItem& item) const;
+  // The mark and selection the item's card shows.
+  PhotoCardState itemState(const GridItem& item) const;
+  // What an accept button says; empty for other items.
+  virtual QString itemLabel(const GridItem& item) const;
+  // Presses a part of the item (none: the item itself) as a click with `modifiers` would;
+  // answers false when the part is not shown or disabled.
+  bool pressItem(const GridItem& item, PhotoCardPart part, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+  // The item the keyboard focus is on, when it is still shown.
+  std::optional<GridItem> focusedItem() const;
+  void setFocusedItem(const GridItem& item);
+  QRect toViewport(const QRectF& contentRect) const;
 
  signals:
   void openPhoto(const tovrin::bridge::PhotoDto& photo, std::optional<std::int64_t> groupId);
@@ -157,6 +197,9 @@ class ReviewGridView : public QAbstractScrollArea {
   // (scrolled, laid out); for work beyond images. Called before the images are asked for; it
   // may lay out what comes near and move the offset.
   virtual void visibleChanged(const QRectF& visible) { Q_UNUSED(visible); }
+  // Calls `visit` for each control meeting `area` (content coordinates), in reading order.
+  using ItemVisitor = std::function<void(const GridItem& item)>;
+  virtual void forEachItem(const QRectF& area, const ItemVisitor& visit) const = 0;
 
   // Where the content below the header starts: the placeholder, then the header block.
   int headerBlockBottom() const;
@@ -210,8 +253,21 @@ class ReviewGridView : public QAbstractScrollArea {
   void mouseReleaseEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
   void leaveEvent(QEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void focusInEvent(QFocusEvent* event) override;
+  void focusOutEvent(QFocusEvent* event) override;
 
  private:
+  // The keys of the focused card; answers whether the key was one of them.
+  bool handleFocusKey(const QKeyEvent& event);
+  void moveFocus(int key);
+  // A click on a control moves the keyboard focus there.
+  void focusClicked(const GridHit& hit);
+  void scrollToShow(const QRectF& contentRect);
+  void paintFocusRing(QPainter& painter);
+  // Every control the keyboard moves between (cards, copy rows, accept buttons).
+  std::vector<GridItem> focusStops() const;
+
   void onRevision();
   void sync();
   void relayout();
@@ -241,6 +297,7 @@ class ReviewGridView : public QAbstractScrollArea {
   QHash<std::int64_t, CardLook> painted_;
   GridHit hovered_;
   GridHit pressed_;
+  std::optional<GridItem> focused_;
   bool longPressed_ = false;
   QTimer longPressTimer_;
   bool started_ = false;

@@ -4,6 +4,7 @@
 #include <QPainterPath>
 #include <QSignalBlocker>
 
+#include "screens/review/review_tab_bar_accessible.h"
 #include "theme/theme.h"
 #include "theme/type_scale.h"
 #include "utils/current_localizations.h"
@@ -12,6 +13,7 @@ namespace tovrin::app {
 
 ReviewTabBar::ReviewTabBar(QWidget* parent) : QTabBar(parent) {
   setObjectName(QStringLiteral("review.tabBar"));
+  installReviewTabBarAccessibility();
   setUsesScrollButtons(true);
   setExpanding(false);
   setElideMode(Qt::ElideNone);

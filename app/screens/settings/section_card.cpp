@@ -33,6 +33,7 @@ QLabel* headerIcon(const QString& name) {
 }  // namespace
 
 SectionCard::SectionCard(Kind kind, const QString& iconName, const QString& title, QWidget* parent) : QWidget(parent) {
+  setAccessibleName(title);
   auto* card = new Card(ColorRole::surfaceContainerLow);
   card->setRadius(kRadius);
   auto* outer = new QVBoxLayout(this);

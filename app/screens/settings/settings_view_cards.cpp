@@ -211,6 +211,8 @@ void SettingsView::addAppearanceCard() {
                                       catalogueText(texts->settingsAppearanceDark()),
                                       catalogueText(texts->settingsAppearanceSystem())});
   appearance_->setObjectName(QStringLiteral("settings.appearance"));
+  appearance_->setSegmentKeys({QStringLiteral("light"), QStringLiteral("dark"), QStringLiteral("system")});
+  appearance_->setAccessibleName(catalogueText(texts->settingsSectionAppearance()));
   card->body()->addWidget(appearance_);
   connect(appearance_, &SegmentedControl::currentChanged, this,
           [this](int index) { apply(&AppSettings::appearanceMode, static_cast<AppearanceMode>(index)); });

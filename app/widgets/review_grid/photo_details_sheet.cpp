@@ -112,6 +112,8 @@ void PhotoDetailsSheet::rebuild() {
   auto* document = text_->document();
   document->clear();
   document->setDocumentMargin(16);
+  // Its title, for assistive tools, which read the text itself as the value.
+  text_->setAccessibleName(catalogueText(texts->commonPhotoDetails()));
   QTextCursor cursor(document);
   QTextBlockFormat title;
   title.setBottomMargin(12);

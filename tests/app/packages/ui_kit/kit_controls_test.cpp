@@ -1,5 +1,6 @@
 // The kit's controls driven offscreen: toggle rows and the switch, the segmented control, the
 // drop-down, the bar and the spinner, the dot badge and the tooltip shown on a click.
+#include <QAccessible>
 #include <QCheckBox>
 #include <QSignalSpy>
 #include <QTest>
@@ -16,6 +17,7 @@
 #include "packages/ui_kit/spinner.h"
 #include "packages/ui_kit/switch_control.h"
 #include "packages/ui_kit/toggle_row.h"
+#include "utils/accessible_identifier.h"
 
 namespace tovrin::app {
 namespace {
@@ -82,6 +84,36 @@ TEST_F(KitControlsTest, SegmentedControlChoosesByClickAndArrowKeys) {
   ASSERT_EQ(changes.count(), 2);
   EXPECT_EQ(changes.at(0).at(0).toInt(), 2);
   EXPECT_EQ(changes.at(1).at(0).toInt(), 1);
+}
+
+TEST_F(KitControlsTest, SegmentedControlShowsAssistiveToolsARadioButtonPerSegment) {
+  auto* control =
+      new SegmentedControl({QStringLiteral("Light"), QStringLiteral("Dark"), QStringLiteral("System")}, window.get());
+  control->setObjectName(QStringLiteral("settings.appearance"));
+  control->setSegmentKeys({QStringLiteral("light"), QStringLiteral("dark")});
+  control->resize(300, SegmentedControl::kHeight);
+  control->show();
+  QAccessibleInterface* node = QAccessible::queryAccessibleInterface(control);
+  ASSERT_NE(node, nullptr);
+  ASSERT_EQ(node->childCount(), 3);
+  const struct {
+    const char* identifier;
+    const char* name;
+  } segments[] = {{"settings.appearance.light", "Light"},
+                  {"settings.appearance.dark", "Dark"},
+                  {"settings.appearance.2", "System"}};  // no key: its number
+  for (int i = 0; i < 3; ++i) {
+    QAccessibleInterface* segment = node->child(i);
+    EXPECT_EQ(accessibleIdentifier(*segment), QLatin1String(segments[i].identifier));
+    EXPECT_EQ(segment->text(QAccessible::Name), QLatin1String(segments[i].name));
+    EXPECT_EQ(segment->role(), QAccessible::RadioButton);
+    EXPECT_EQ(segment->state().checked, i == 0) << i;
+    EXPECT_EQ(node->indexOfChild(segment), i);
+  }
+  node->child(1)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+  EXPECT_EQ(control->currentIndex(), 1);
+  EXPECT_TRUE(node->child(1)->state().checked);
+  EXPECT_FALSE(node->child(0)->state().checked);
 }
 
 TEST_F(KitControlsTest, DropDownChoosesAValueWithItsData) {
