@@ -1,13 +1,17 @@
-// The first scan of one folder against its decode floor, in one run:
-//   floor  every file decoded once at full size with the formats' own library
-//          calls (TurboJPEG's whole-frame call, libpng's simple reader, libwebp,
-//          libtiff's RGBA reader, libheif) and nothing else;
-//   scan   the library's per-photo analysis of the same files (decode,
-//          orientation, thumbnail file, metadata, pixel hash, embedding,
-//          quality, screenshot test), and a whole pipeline run of the folder
-//          (walk, analysis, grouping).
-// Both run on the same thread count over a warm page cache; per format and in
-// total it prints both times and their ratio, and the peak resident memory.
+// The first scan of one folder against its two floors, in one run:
+//   decode   every file decoded once at full size with the formats' own library
+//            calls (TurboJPEG's whole-frame call, libpng's simple reader,
+//            libwebp, libtiff's RGBA reader, libheif) and nothing else;
+//   +network the decode floor plus one run of the embedding network per decoded
+//            photo, through the scan's own network (same ONNX Runtime session
+//            and options), on an input of the network's size, nothing else;
+//   scan     the library's per-photo analysis of the same files (decode,
+//            orientation, thumbnail file, metadata, pixel hash, embedding,
+//            quality, screenshot test), and a whole pipeline run of the folder
+//            (walk, analysis, grouping).
+// All run on the same thread count over a warm page cache; per format and in
+// total it prints wall and process CPU seconds of each and the scan's ratios to
+// both floors, and the peak resident memory.
 // BMP and RAW files have no plain library call: their floor is the library's
 // own decode (for RAW: the embedded preview).
 //
@@ -156,7 +160,27 @@ bool decode_floor(const File& file) {
   return false;
 }
 
+// The decode floor, then one network run on an input of the network's size.
+bool decode_and_network_floor(const File& file, embedding::Network& network) {
+  if (!decode_floor(file)) return false;
+  static const std::vector<float> input(size_t(3) * embedding::INPUT_SIDE * embedding::INPUT_SIDE, 0.0f);
+  return embedding::run_network(network, input).has_value();
+}
+
 // ---- Measuring ----
+
+// Wall and process CPU seconds of one measurement.
+struct Spent {
+  double wall = 0.0;
+  double cpu = 0.0;
+};
+
+double process_cpu_seconds() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+         double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
 
 struct Options {
   std::filesystem::path folder;
@@ -164,18 +188,37 @@ struct Options {
   int rounds = 1;
 };
 
-// Seconds of the fastest of `rounds` runs of `work` over `files` on `threads` threads.
-double time_parallel(const std::vector<const File*>& files, const Options& options,
-                     const std::function<void(const File&)>& work, const std::function<void()>& before = {}) {
-  double best = 1e300;
+// Wall and CPU seconds of `work`, the fastest (by wall time) of `rounds` runs.
+Spent time_rounds(const Options& options, const std::function<void()>& work, const std::function<void()>& before) {
+  Spent best{1e300, 0.0};
   for (int round = 0; round < options.rounds; ++round) {
     if (before) before();
-    tbb::task_arena arena(options.threads);
+    const double cpu_start = process_cpu_seconds();
     const auto start = std::chrono::steady_clock::now();
-    arena.execute([&] { tbb::parallel_for(size_t(0), files.size(), [&](size_t i) { work(*files[i]); }); });
-    best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    work();
+    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    if (wall < best.wall) best = {wall, process_cpu_seconds() - cpu_start};
   }
   return best;
+}
+
+// The same for `work` over `files` on `threads` threads.
+Spent time_parallel(const std::vector<const File*>& files, const Options& options,
+                    const std::function<void(const File&)>& work, const std::function<void()>& before = {}) {
+  return time_rounds(
+      options,
+      [&] {
+        tbb::task_arena arena(options.threads);
+        arena.execute([&] { tbb::parallel_for(size_t(0), files.size(), [&](size_t i) { work(*files[i]); }); });
+      },
+      before);
+}
+
+void print_row(const char* name, size_t files, const Spent& decode, const Spent& network, const Spent& scan,
+               const char* note = "") {
+  std::printf("%-6s %6zu %8.3f %8.3f %8.3f %8.3f %8.3f %8.3f %6.2f %6.2f %6.2f %6.2f%s\n", name, files, decode.wall,
+              decode.cpu, network.wall, network.cpu, scan.wall, scan.cpu, scan.wall / decode.wall,
+              scan.cpu / decode.cpu, scan.wall / network.wall, scan.cpu / network.cpu, note);
 }
 
 std::vector<File> list_files(const std::filesystem::path& folder) {
@@ -208,7 +251,9 @@ int run(const Options& options) {
   }
   // Warm page cache and a loaded network before anything is timed.
   for (const File& file : files) read_file(file.path);
-  embedding::model();
+  const std::shared_ptr<embedding::Network> network = embedding::model();
+  const auto decode_only = [](const File& f) { decode_floor(f); };
+  const auto decode_and_network = [&](const File& f) { decode_and_network_floor(f, *network); };
 
   const std::filesystem::path thumbnails =
       std::filesystem::temp_directory_path() / ("tovrin-floor-bench-" + std::to_string(getpid()));
@@ -220,35 +265,40 @@ int run(const Options& options) {
   config.thumbnails_dir = thumbnails;
   auto analyse = [&](const File& file) { pipeline::analyze_one(file.path, file.size, file.mtime, 0, config); };
 
-  std::printf("%zu files, %d threads, best of %d\n", files.size(), options.threads, options.rounds);
-  std::printf("%-6s %6s %10s %10s %7s\n", "format", "files", "floor s", "analysis s", "ratio");
-  double floor_total = 0.0, analysis_total = 0.0;
+  std::printf("%zu files, %d threads, best of %d; seconds of wall and process CPU time\n", files.size(),
+              options.threads, options.rounds);
+  std::printf("%-6s %6s %8s %8s %8s %8s %8s %8s %6s %6s %6s %6s\n", "format", "files", "dec wall", "dec cpu",
+              "+nn wall", "+nn cpu", "scanwall", "scan cpu", "/dec w", "/dec c", "/nn w", "/nn c");
+  Spent decode_total, network_total, analysis_total;
+  const auto add = [](Spent& sum, const Spent& part) {
+    sum.wall += part.wall;
+    sum.cpu += part.cpu;
+  };
   for (const auto& [kind, list] : by_kind) {
-    const double floor = time_parallel(list, options, [](const File& f) { decode_floor(f); });
-    const double analysis = time_parallel(list, options, analyse, fresh_thumbnails);
-    floor_total += floor;
-    analysis_total += analysis;
-    std::printf("%-6s %6zu %10.3f %10.3f %7.2f\n", kKindNames[int(kind)], list.size(), floor, analysis,
-                analysis / floor);
+    const Spent decode = time_parallel(list, options, decode_only);
+    const Spent network_floor = time_parallel(list, options, decode_and_network);
+    const Spent analysis = time_parallel(list, options, analyse, fresh_thumbnails);
+    add(decode_total, decode);
+    add(network_total, network_floor);
+    add(analysis_total, analysis);
+    print_row(kKindNames[int(kind)], list.size(), decode, network_floor, analysis);
   }
-  const double floor = time_parallel(all, options, [](const File& f) { decode_floor(f); });
+  const Spent decode = time_parallel(all, options, decode_only);
+  const Spent network_floor = time_parallel(all, options, decode_and_network);
   const double floor_rss = peak_rss_mib();
-  std::printf("%-6s %6zu %10.3f %10.3f %7.2f   (sums of the formats)\n", "sum", files.size(), floor_total,
-              analysis_total, analysis_total / floor_total);
+  print_row("sum", files.size(), decode_total, network_total, analysis_total, "   (sums of the formats)");
 
   // The whole pipeline over the folder, on the same thread count.
   setenv("TOVRIN_MAX_DECODE_THREADS", std::to_string(options.threads).c_str(), 1);
   const std::vector<ScanRoot> roots = {{options.folder, nullptr}};
-  double scan = 1e300;
-  for (int round = 0; round < options.rounds; ++round) {
-    fresh_thumbnails();
-    const auto start = std::chrono::steady_clock::now();
-    pipeline::run_pipeline_cancellable(
-        roots, config, [](uint64_t, uint64_t) {}, [] { return false; });
-    scan = std::min(scan, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-  }
-  std::printf("%-6s %6zu %10.3f %10.3f %7.2f   (whole pipeline: walk, analysis, grouping)\n", "total", files.size(),
-              floor, scan, scan / floor);
+  const Spent scan = time_rounds(
+      options,
+      [&] {
+        pipeline::run_pipeline_cancellable(
+            roots, config, [](uint64_t, uint64_t) {}, [] { return false; });
+      },
+      fresh_thumbnails);
+  print_row("total", files.size(), decode, network_floor, scan, "   (whole pipeline: walk, analysis, grouping)");
   std::printf("peak resident memory: %.0f MiB after the floor, %.0f MiB after the scans\n", floor_rss, peak_rss_mib());
   std::filesystem::remove_all(thumbnails);
   return 0;

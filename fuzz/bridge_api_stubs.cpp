@@ -29,7 +29,9 @@ int64_t reset_kept_photos() { std::abort(); }
 TrashRestoreOutcome restore_from_trash(const std::string&) { std::abort(); }
 void scan_library(const std::vector<ScanRootDto>&, const ScanOptionsDto&, ScanEventSink) { std::abort(); }
 void set_decision(int64_t, const std::optional<std::string>&) { std::abort(); }
+void set_decisions(const std::vector<int64_t>&, const std::optional<std::string>&) { std::abort(); }
 bool system_trash_available(const std::string&) { std::abort(); }
 Result<TrashedPhotoDto, std::string> trash_photo(const std::string&, bool, bool) { std::abort(); }
+std::vector<TrashPhotoOutcomeDto> trash_photos(const std::vector<std::string>&, bool, bool) { std::abort(); }
 
 }  // namespace tovrin::api

@@ -47,10 +47,19 @@ QCoro::Task<void> setDecision(int64_t photoId, const std::optional<std::string>&
   return api().kernelApiSetDecision(photoId, decision);
 }
 
+QCoro::Task<void> setDecisions(const std::vector<int64_t>& photoIds, const std::optional<std::string>& decision) {
+  return api().kernelApiSetDecisions(photoIds, decision);
+}
+
 bool systemTrashAvailable(const std::string& path) { return api().kernelApiSystemTrashAvailable(path); }
 
 QCoro::Task<bridge::TrashedPhotoDto> trashPhoto(const std::string& path, bool preferSystemTrash, bool keepIfChanged) {
   return api().kernelApiTrashPhoto(path, preferSystemTrash, keepIfChanged);
+}
+
+QCoro::Task<std::vector<bridge::TrashPhotoOutcomeDto>> trashPhotos(const std::vector<std::string>& paths,
+                                                                   bool preferSystemTrash, bool keepIfChanged) {
+  return api().kernelApiTrashPhotos(paths, preferSystemTrash, keepIfChanged);
 }
 
 }  // namespace tovrin::app

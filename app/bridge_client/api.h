@@ -31,7 +31,10 @@ QCoro::Task<bridge::TrashRestoreOutcome> restoreFromTrash(const std::string& ent
 std::unique_ptr<ScanEventStream> scanLibrary(const std::vector<bridge::ScanRootDto>& roots,
                                              const bridge::ScanOptionsDto& options);
 QCoro::Task<void> setDecision(int64_t photoId, const std::optional<std::string>& decision);
+QCoro::Task<void> setDecisions(const std::vector<int64_t>& photoIds, const std::optional<std::string>& decision);
 bool systemTrashAvailable(const std::string& path);
 QCoro::Task<bridge::TrashedPhotoDto> trashPhoto(const std::string& path, bool preferSystemTrash, bool keepIfChanged);
+QCoro::Task<std::vector<bridge::TrashPhotoOutcomeDto>> trashPhotos(const std::vector<std::string>& paths,
+                                                                   bool preferSystemTrash, bool keepIfChanged);
 
 }  // namespace tovrin::app

@@ -50,6 +50,9 @@ class KernelLibApi {
                                                                 const bridge::ScanOptionsDto& options) = 0;
   // `decision`: "keep", "delete" or none.
   virtual QCoro::Task<void> kernelApiSetDecision(int64_t photoId, const std::optional<std::string>& decision) = 0;
+  // kernelApiSetDecision for every id, stored in one transaction.
+  virtual QCoro::Task<void> kernelApiSetDecisions(const std::vector<int64_t>& photoIds,
+                                                  const std::optional<std::string>& decision) = 0;
   // Whether the system Trash takes files from the volume of `path`. Blocks
   // the calling thread until the library answers.
   virtual bool kernelApiSystemTrashAvailable(const std::string& path) = 0;
@@ -59,6 +62,10 @@ class KernelLibApi {
   // (the answer's changedSinceScan).
   virtual QCoro::Task<bridge::TrashedPhotoDto> kernelApiTrashPhoto(const std::string& path, bool preferSystemTrash,
                                                                    bool keepIfChanged) = 0;
+  // kernelApiTrashPhoto for each path as one batch of the trash (its disk flushes shared): one
+  // outcome per path, in order, each the photo's answer or its failure's text.
+  virtual QCoro::Task<std::vector<bridge::TrashPhotoOutcomeDto>> kernelApiTrashPhotos(
+      const std::vector<std::string>& paths, bool preferSystemTrash, bool keepIfChanged) = 0;
 };
 
 }  // namespace tovrin::app

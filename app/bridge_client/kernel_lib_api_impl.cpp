@@ -104,6 +104,11 @@ QCoro::Task<void> KernelLibApiImpl::kernelApiSetDecision(int64_t photoId, const 
   return call<void>(bridge::FunctionNumber::setDecision, photoId, decision);
 }
 
+QCoro::Task<void> KernelLibApiImpl::kernelApiSetDecisions(const std::vector<int64_t>& photoIds,
+                                                          const std::optional<std::string>& decision) {
+  return call<void>(bridge::FunctionNumber::setDecisions, photoIds, decision);
+}
+
 bool KernelLibApiImpl::kernelApiSystemTrashAvailable(const std::string& path) {
   const KernelFrame reply = dispatchSync(bridge::FunctionNumber::systemTrashAvailable, path);
   // Freed however the decoding ends.
@@ -136,6 +141,12 @@ KernelFrame KernelLibApiImpl::dispatchSync(bridge::FunctionNumber function, cons
 QCoro::Task<bridge::TrashedPhotoDto> KernelLibApiImpl::kernelApiTrashPhoto(const std::string& path,
                                                                            bool preferSystemTrash, bool keepIfChanged) {
   return call<bridge::TrashedPhotoDto>(bridge::FunctionNumber::trashPhoto, path, preferSystemTrash, keepIfChanged);
+}
+
+QCoro::Task<std::vector<bridge::TrashPhotoOutcomeDto>> KernelLibApiImpl::kernelApiTrashPhotos(
+    const std::vector<std::string>& paths, bool preferSystemTrash, bool keepIfChanged) {
+  return call<std::vector<bridge::TrashPhotoOutcomeDto>>(bridge::FunctionNumber::trashPhotos, paths, preferSystemTrash,
+                                                         keepIfChanged);
 }
 
 }  // namespace tovrin::app

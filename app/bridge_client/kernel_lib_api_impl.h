@@ -36,9 +36,14 @@ class KernelLibApiImpl : public KernelLibApi {
   std::unique_ptr<ScanEventStream> kernelApiScanLibrary(const std::vector<bridge::ScanRootDto>& roots,
                                                         const bridge::ScanOptionsDto& options) override;
   QCoro::Task<void> kernelApiSetDecision(int64_t photoId, const std::optional<std::string>& decision) override;
+  QCoro::Task<void> kernelApiSetDecisions(const std::vector<int64_t>& photoIds,
+                                          const std::optional<std::string>& decision) override;
   bool kernelApiSystemTrashAvailable(const std::string& path) override;
   QCoro::Task<bridge::TrashedPhotoDto> kernelApiTrashPhoto(const std::string& path, bool preferSystemTrash,
                                                            bool keepIfChanged) override;
+  QCoro::Task<std::vector<bridge::TrashPhotoOutcomeDto>> kernelApiTrashPhotos(const std::vector<std::string>& paths,
+                                                                              bool preferSystemTrash,
+                                                                              bool keepIfChanged) override;
 
  private:
   // Encodes `arguments` and dispatches `function` with a new reply port.

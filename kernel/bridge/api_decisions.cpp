@@ -11,6 +11,12 @@ void set_decision(int64_t photo_id, const std::optional<std::string>& decision) 
   if (!done.ok()) bridge::abort_call("failed to set decision", done.error().display());
 }
 
+void set_decisions(const std::vector<int64_t>& photo_ids, const std::optional<std::string>& decision) {
+  StoreLease store = lease_index_store(library_data_dir());
+  auto done = store->set_decisions(photo_ids, decision);
+  if (!done.ok()) bridge::abort_call("failed to set decision", done.error().display());
+}
+
 int64_t count_kept_photos() {
   StoreLease store = lease_index_store(library_data_dir());
   auto count = store->count_kept();

@@ -7,6 +7,6 @@
 
 namespace tovrin::bridge {
 
-inline constexpr int32_t kContentHash = 0x2F6B7E13;
+inline constexpr int32_t kContentHash = 0x3A1C5D27;
 
 }  // namespace tovrin::bridge

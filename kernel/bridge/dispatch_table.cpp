@@ -44,6 +44,8 @@ constexpr std::array<ApiFunction, kFunctionCount> kApiFunctions{{
     {FunctionNumber::systemTrashAvailable, "system_trash_available", true,
      &bind_call<&api::system_trash_available, Text>},
     {FunctionNumber::trashPhoto, "trash_photo", false, &bind_call<&api::trash_photo, Text, bool, bool>},
+    {FunctionNumber::setDecisions, "set_decisions", false, &bind_call<&api::set_decisions, Ids, std::optional<Text>>},
+    {FunctionNumber::trashPhotos, "trash_photos", false, &bind_call<&api::trash_photos, Texts, bool, bool>},
 }};
 
 // Each function stands at its number's place, so a lookup is an index.

@@ -23,10 +23,12 @@ enum class FunctionNumber : int32_t {
   setDecision = 12,
   systemTrashAvailable = 13,
   trashPhoto = 14,
+  setDecisions = 15,
+  trashPhotos = 16,
 };
 
 // How many functions there are; their numbers run from 1 to this.
-inline constexpr int32_t kFunctionCount = 14;
+inline constexpr int32_t kFunctionCount = 16;
 
 // The number a function is called by across the C entries.
 constexpr int32_t wire_number(FunctionNumber function) { return static_cast<int32_t>(function); }

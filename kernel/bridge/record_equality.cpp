@@ -43,5 +43,6 @@ bool ScanDoneDto::operator==(const ScanDoneDto& other) const { return same_value
 bool RegroupResultDto::operator==(const RegroupResultDto& other) const { return same_value(*this, other); }
 bool TrashEntryDto::operator==(const TrashEntryDto& other) const { return same_value(*this, other); }
 bool TrashedPhotoDto::operator==(const TrashedPhotoDto& other) const { return same_value(*this, other); }
+bool TrashPhotoOutcomeDto::operator==(const TrashPhotoOutcomeDto& other) const { return same_value(*this, other); }
 
 }  // namespace tovrin::bridge

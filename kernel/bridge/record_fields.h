@@ -99,6 +99,10 @@ inline constexpr auto wire_fields<TrashedPhotoDto> =
     std::tuple{&TrashedPhotoDto::entryId, &TrashedPhotoDto::inSystemTrash, &TrashedPhotoDto::systemTrashError,
                &TrashedPhotoDto::changedSinceScan};
 
+template <>
+inline constexpr auto wire_fields<TrashPhotoOutcomeDto> =
+    std::tuple{&TrashPhotoOutcomeDto::trashed, &TrashPhotoOutcomeDto::error};
+
 // Enumerations and variant records: the name used in decoding errors and the
 // number of valid indexes.
 template <typename T>

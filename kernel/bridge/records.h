@@ -177,4 +177,13 @@ struct TrashedPhotoDto {
   bool operator==(const TrashedPhotoDto&) const;
 };
 
+// The outcome of one photo of a batch trashed together: the photo's result, or the display
+// text of the failure that kept it in place.
+struct TrashPhotoOutcomeDto {
+  std::optional<TrashedPhotoDto> trashed;
+  std::optional<std::string> error;
+
+  bool operator==(const TrashPhotoOutcomeDto&) const;
+};
+
 }  // namespace tovrin::bridge

@@ -132,6 +132,43 @@ Result<bridge::TrashedPhotoDto, std::string> trash_photo(const std::string& path
   });
 }
 
+std::vector<bridge::TrashPhotoOutcomeDto> trash_photos(const std::vector<std::string>& paths, bool prefer_system_trash,
+                                                       bool keep_if_changed) {
+  return bridge::panic_diag::guard("trash_photos", [&]() -> std::vector<bridge::TrashPhotoOutcomeDto> {
+    const fs::path data_dir = library_data_dir();
+    std::vector<bridge::TrashPhotoOutcomeDto> outcomes(paths.size());
+    std::vector<fs::path> moving;
+    std::vector<std::size_t> places;
+    for (std::size_t index = 0; index < paths.size(); ++index) {
+      if (keep_if_changed && changed_since_analysis(data_dir, paths[index])) {
+        outcomes[index].trashed = bridge::TrashedPhotoDto{std::string(), false, std::nullopt, true};
+        continue;
+      }
+      moving.emplace_back(paths[index]);
+      places.push_back(index);
+    }
+    if (moving.empty()) return outcomes;
+    auto opened = TrashManager::open(trash_dir_in(data_dir));
+    if (!opened.ok() && is_trash_busy(opened.error())) {
+      for (const std::size_t place : places) outcomes[place].error = opened.error().display();
+      return outcomes;
+    }
+    if (!opened.ok()) bridge::abort_call("failed to open trash dir", opened.error().describe());
+    auto results = opened->delete_photos(moving, prefer_system_trash);
+    for (std::size_t moved = 0; moved < results.size(); ++moved) {
+      bridge::TrashPhotoOutcomeDto& outcome = outcomes[places[moved]];
+      if (!results[moved].ok()) {
+        outcome.error = results[moved].error().display();
+        continue;
+      }
+      const TrashDeleteResult& trashed = *results[moved];
+      outcome.trashed = bridge::TrashedPhotoDto{trashed.entry.id, trashed.entry.kind == TrashKind::system,
+                                                trashed.system_trash_error};
+    }
+    return outcomes;
+  });
+}
+
 bridge::TrashRestoreOutcome restore_from_trash(const std::string& entry_id) {
   const fs::path data_dir = library_data_dir();
   TrashManager trash = open_trash(data_dir, OpenFailure::stops_on_storage_condition);

@@ -34,6 +34,14 @@ std::vector<bridge::TrashEntryDto> list_trash();
 Result<bridge::TrashedPhotoDto, std::string> trash_photo(const std::string& path, bool prefer_system_trash,
                                                          bool keep_if_changed);
 
+// trash_photo for each of `paths`, as one batch of the trash (TrashManager::
+// delete_photos): one outcome per path, in order, each the photo's answer or
+// the display text of its failure. A trash held by another process fails
+// every photo with "the trash is in use by another process". Aborts with
+// "failed to open trash dir". Failures carry a guarded report.
+std::vector<bridge::TrashPhotoOutcomeDto> trash_photos(const std::vector<std::string>& paths, bool prefer_system_trash,
+                                                       bool keep_if_changed);
+
 // Puts a trashed photo back: restored (also for an unknown id), gone (the item
 // left the trash), or driveNotConnected. For restored and gone the photo's
 // "delete" mark is cleared in the index, ignoring failures. Aborts with

@@ -52,13 +52,30 @@ std::optional<std::string_view> temporary_target_name(std::string_view name) {
   return name.substr(1, mark - 1);
 }
 
-IoStatus write_new_file_durably(const std::filesystem::path& path, std::string_view bytes) {
+namespace {
+
+IoStatus write_new_file(const std::filesystem::path& path, std::string_view bytes, bool wait_for_disk) {
   UniqueFd fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
   if (!fd.valid()) return Err{IoError::from_errno(errno)};
   if (auto written = write_all(fd.get(), bytes); !written) return written;
-  if (::fsync(fd.get()) != 0) return Err{IoError::from_errno(errno)};
+  if (wait_for_disk) {
+    if (::fsync(fd.get()) != 0) return Err{IoError::from_errno(errno)};
+  } else {
+    // Best effort: the data is on its way before the folder's sync commits it.
+    (void)::sync_file_range(fd.get(), 0, 0, SYNC_FILE_RANGE_WRITE);
+  }
   if (fd.close() != 0) return Err{IoError::from_errno(errno)};
   return Ok{};
+}
+
+}  // namespace
+
+IoStatus write_new_file_durably(const std::filesystem::path& path, std::string_view bytes) {
+  return write_new_file(path, bytes, /*wait_for_disk=*/true);
+}
+
+IoStatus write_new_file_for_later_sync(const std::filesystem::path& path, std::string_view bytes) {
+  return write_new_file(path, bytes, /*wait_for_disk=*/false);
 }
 
 IoStatus write_file_atomically(const std::filesystem::path& path, std::string_view bytes, Durability durability) {

@@ -39,6 +39,12 @@ std::optional<std::string_view> temporary_target_name(std::string_view name);
 // creation leaves the partial file for the caller to remove.
 IoStatus write_new_file_durably(const std::filesystem::path& path, std::string_view bytes);
 
+// write_new_file_durably without waiting for the disk: the file's writeback is
+// started, and a later sync_folder of its folder (on a journalling file system,
+// one commit for every file written meanwhile) makes it durable. For batches of
+// small files, where a flush per file would cost more than the whole batch.
+IoStatus write_new_file_for_later_sync(const std::filesystem::path& path, std::string_view bytes);
+
 // Flushes a folder's entries (a rename or a new file in it) to disk. Errors
 // are ignored: some file systems cannot sync folders.
 void sync_folder(const std::filesystem::path& folder);

@@ -445,6 +445,23 @@ Status<StoreError> Store::set_decision(int64_t photo_id, const std::optional<std
   return stmt->run();
 }
 
+Status<StoreError> Store::set_decisions(const std::vector<int64_t>& photo_ids,
+                                        const std::optional<std::string>& decision) {
+  auto txn = begin();
+  if (!txn) return Err{txn.error()};
+  {
+    auto stmt = Statement::prepare(db_, "UPDATE photos SET user_decision = ?1 WHERE id = ?2");
+    if (!stmt) return Err{stmt.error()};
+    for (const int64_t photo_id : photo_ids) {
+      stmt->bind(1, decision);
+      stmt->bind(2, photo_id);
+      if (auto done = stmt->run(); !done) return done;
+      stmt->reset();
+    }
+  }
+  return txn->commit();
+}
+
 StoreResult<int64_t> Store::clear_kept_decisions() {
   auto stmt = Statement::prepare(db_, "UPDATE photos SET user_decision = NULL WHERE user_decision = 'keep'");
   if (!stmt) return Err{stmt.error()};

@@ -120,6 +120,8 @@ class Store {
   StoreResult<int64_t> count_kept() const;
   // Stores the decision text unchanged (NULL when absent); an unknown id is no error.
   Status<StoreError> set_decision(int64_t photo_id, const std::optional<std::string>& decision);
+  // set_decision for each of `photo_ids`, in one transaction: all stored, or none.
+  Status<StoreError> set_decisions(const std::vector<int64_t>& photo_ids, const std::optional<std::string>& decision);
   // Clears every 'keep' decision; returns how many rows changed.
   StoreResult<int64_t> clear_kept_decisions();
   // Stores `version` as the file version of the row of `path` (no row: no change).

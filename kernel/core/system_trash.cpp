@@ -71,11 +71,15 @@ bool exists_no_follow(const fs::path& path) {
 }
 
 // The first candidate name whose item and .trashinfo are both free.
-Result<TrashSlot, std::string> first_free_name(const TrashLocation& location, const std::string& name) {
+Result<TrashSlot, std::string> first_free_name(const TrashLocation& location, const std::string& name,
+                                               const std::set<fs::path>& planned_items) {
   for (int attempt = 1; attempt <= kMaxNameAttempts; ++attempt) {
     const std::string candidate = candidate_name(name, attempt);
     TrashSlot slot{location.folder / "files" / candidate, location.folder / "info" / (candidate + ".trashinfo")};
-    if (!exists_no_follow(slot.info_path) && !exists_no_follow(slot.item_path)) return slot;
+    if (!planned_items.contains(slot.item_path) && !exists_no_follow(slot.info_path) &&
+        !exists_no_follow(slot.item_path)) {
+      return slot;
+    }
   }
   return Err{std::string("no free name in the trash for ") + name};
 }
@@ -210,21 +214,23 @@ Result<TrashSlot, std::string> reserve_slot(const fs::path& photo) {
   return claim_free_name(basis->location, basis->name, basis->info_text);
 }
 
-Result<PlannedSlot, std::string> plan_slot(const fs::path& photo) {
+Result<PlannedSlot, std::string> plan_slot(const fs::path& photo, const std::set<fs::path>& planned_items) {
   auto basis = slot_basis(photo);
   if (!basis) return Err{std::move(basis).error()};
-  auto slot = first_free_name(basis->location, basis->name);
+  auto slot = first_free_name(basis->location, basis->name, planned_items);
   if (!slot) return Err{std::move(slot).error()};
   return PlannedSlot{std::move(*slot), std::move(basis->info_text)};
 }
 
-Status<std::string> claim_slot(const PlannedSlot& planned) {
-  auto written = write_new_file_durably(planned.slot.info_path, planned.info_text);
+Status<std::string> claim_slot(const PlannedSlot& planned, Durability durability) {
+  const bool durable = durability == Durability::Durable;
+  auto written = durable ? write_new_file_durably(planned.slot.info_path, planned.info_text)
+                         : write_new_file_for_later_sync(planned.slot.info_path, planned.info_text);
   if (!written) {
     if (written.error().kind != IoErrorKind::AlreadyExists) ::unlink(planned.slot.info_path.c_str());
     return Err{failure_text("cannot write the trash information", written.error())};
   }
-  sync_folder(planned.slot.info_path.parent_path());
+  if (durable) sync_folder(planned.slot.info_path.parent_path());
   return Ok{};
 }
 
@@ -238,13 +244,13 @@ void release_unfilled_slot(const fs::path& trashed_path, const fs::path& origina
   if (basis && is_info_of(read_info_file(*info), basis->info_text)) ::unlink(info->c_str());
 }
 
-Status<std::string> move_into_slot(const fs::path& photo, const TrashSlot& slot) {
+Status<std::string> move_into_slot(const fs::path& photo, const TrashSlot& slot, Durability durability) {
   auto moved = rename_no_replace(photo, slot.item_path);
   if (!moved) {
     release_slot(slot);
     return Err{failure_text("cannot move the photo into the trash", moved.error())};
   }
-  sync_folder(slot.item_path.parent_path());
+  if (durability == Durability::Durable) sync_folder(slot.item_path.parent_path());
   return Ok{};
 }
 

@@ -8,9 +8,11 @@
 #include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
+#include "core/atomic_file.h"
 #include "core/io_error.h"
 
 namespace tovrin::system_trash {
@@ -45,12 +47,17 @@ struct PlannedSlot {
 // Finds (creating it when needed) the Trash of `photo`'s volume and the first
 // free name there, as reserve_slot would, without writing anything. Returns
 // the failure's text when no Trash can be used.
-Result<PlannedSlot, std::string> plan_slot(const std::filesystem::path& photo);
+// `planned_items` are item paths already planned for other photos of the same
+// batch and not yet claimed: they count as taken.
+Result<PlannedSlot, std::string> plan_slot(const std::filesystem::path& photo,
+                                           const std::set<std::filesystem::path>& planned_items = {});
 
 // Reserves a planned slot: creates its .trashinfo exclusively and flushes it.
 // Fails with the failure's text (leaving nothing) when another program took
 // the name meanwhile or the file cannot be written.
-Status<std::string> claim_slot(const PlannedSlot& planned);
+// With ContentOnly the .trashinfo and its folder are not flushed: a batch of
+// claims is made durable by one sync_folder of the info folder.
+Status<std::string> claim_slot(const PlannedSlot& planned, Durability durability = Durability::Durable);
 
 // Removes the .trashinfo of a slot whose photo never arrived, left by a move
 // that was interrupted after the slot was claimed: only when the item is not
@@ -61,7 +68,10 @@ void release_unfilled_slot(const std::filesystem::path& trashed_path, const std:
 
 // Moves `photo` into its reserved slot without replacing anything. On failure
 // the reservation is released and the failure's text returned.
-Status<std::string> move_into_slot(const std::filesystem::path& photo, const TrashSlot& slot);
+// With ContentOnly the files folder is not flushed: the caller syncs it once for
+// a batch of moves.
+Status<std::string> move_into_slot(const std::filesystem::path& photo, const TrashSlot& slot,
+                                   Durability durability = Durability::Durable);
 
 // Gives up a reservation whose photo was not moved: removes its .trashinfo.
 void release_slot(const TrashSlot& slot);

@@ -266,15 +266,21 @@ IoStatus TrashManager::save() {
 
 // Under the lock.
 IoStatus TrashManager::write_manifest() {
-  if (!rendered_) {
-    auto rendered = trash::render_manifest_after(nullptr, manifest_->entries);
-    if (!rendered) return Err{rendered.error()};
-    *manifest_ = std::move(*rendered);
-    rendered_ = true;
-  }
+  if (auto rendered = render_whole(); !rendered) return rendered;
   as_on_disk_ = false;
   if (auto written = write_file_atomically(manifest_path_, manifest_->text); !written) return written;
   as_on_disk_ = true;
+  return Ok{};
+}
+
+// Renders the list when its text is stale (parsed from another layout).
+IoStatus TrashManager::render_whole() {
+  if (rendered_) return Ok{};
+  auto rendered = trash::render_manifest_after(nullptr, manifest_->entries);
+  if (!rendered) return Err{rendered.error()};
+  *manifest_ = std::move(*rendered);
+  rendered_ = true;
+  as_on_disk_ = false;
   return Ok{};
 }
 
@@ -295,13 +301,18 @@ std::string TrashManager::unused_entry_id() const {
 
 // The entry is rendered into the manifest when it is appended, so a path that
 // JSON cannot carry fails here, before anything is written.
-IoStatus TrashManager::append_and_save(const TrashEntry& entry) {
+IoStatus TrashManager::append(const TrashEntry& entry) {
   if (rendered_) {
     if (auto appended = trash::append_entry(*manifest_, entry); !appended) return appended;
   } else {
     manifest_->entries.push_back(entry);
   }
   as_on_disk_ = false;
+  return Ok{};
+}
+
+IoStatus TrashManager::append_and_save(const TrashEntry& entry) {
+  if (auto appended = append(entry); !appended) return appended;
   auto saved = write_manifest();
   if (!saved) drop_last();
   return saved;
@@ -349,40 +360,198 @@ IoResult<TrashEntry> TrashManager::soft_delete_held(const fs::path& photo) {
   return entry;
 }
 
+// One photo of a batch on its way into a trash.
+struct TrashManager::PlannedMove {
+  std::size_t photo = 0;  // its place in the batch
+  TrashEntry entry;
+  std::optional<system_trash::PlannedSlot> slot;  // where a system-Trash entry goes
+  // Why the system Trash refused the photo before it was planned for the
+  // trash folder.
+  std::optional<std::string> refusal;
+  // Why the system Trash refused it after its entry was saved: it then goes to
+  // the trash folder on its own.
+  std::optional<std::string> system_failure;
+  // Why a move into the trash folder failed.
+  std::optional<IoError> failure;
+
+  bool moved() const { return !system_failure && !failure; }
+};
+
 // A photo bound for the system Trash is recorded before anything of it is
 // there, and its .trashinfo written only then: whatever point a kill stops
 // at, the trash's entry names every file the move made.
 IoResult<TrashDeleteResult> TrashManager::delete_photo(const fs::path& photo, bool prefer_system_trash) {
+  auto results = delete_photos({photo}, prefer_system_trash);
+  return std::move(results.front());
+}
+
+std::vector<IoResult<TrashDeleteResult>> TrashManager::delete_photos(const std::vector<fs::path>& photos,
+                                                                     bool prefer_system_trash) {
   const auto held = lock_and_reload();
-  if (!held) return Err{held.error()};
-  auto to_application_trash = [&](std::optional<std::string> refusal) -> IoResult<TrashDeleteResult> {
-    auto entry = soft_delete_held(photo);
-    if (!entry) return Err{entry.error()};
-    return TrashDeleteResult{std::move(*entry), std::move(refusal)};
-  };
-  if (!prefer_system_trash || !system_trash::volume_has_system_trash(photo)) {
-    return to_application_trash(std::nullopt);
+  if (!held) return std::vector<IoResult<TrashDeleteResult>>(photos.size(), Err{held.error()});
+  std::vector<std::optional<IoResult<TrashDeleteResult>>> results(photos.size());
+  const std::size_t first_index = manifest_->entries.size();
+  std::vector<PlannedMove> moves = plan_moves(photos, prefer_system_trash, results);
+  if (!moves.empty()) {
+    if (auto saved = write_manifest(); !saved) {
+      while (manifest_->entries.size() > first_index) drop_last();
+      for (const PlannedMove& move : moves) results[move.photo] = Err{saved.error()};
+      moves.clear();
+    }
   }
-  auto planned = system_trash::plan_slot(photo);
-  if (!planned) return to_application_trash(std::move(planned).error());
-  TrashEntry entry = new_entry(photo, planned->slot.item_path, TrashKind::system);
-  if (auto bookmark = system_trash::make_bookmark(photo)) entry.bookmark = to_hex(*bookmark);
-  if (auto saved = append_and_save(entry); !saved) return Err{saved.error()};
-  if (auto claimed = system_trash::claim_slot(*planned); !claimed) {
-    drop_last_and_save();
-    return to_application_trash(std::move(claimed).error());
+  claim_slots(moves);
+  make_moves(moves);
+  // Nothing is lost if this save fails: the manifest then lists entries whose
+  // photos are still in place, and removing them deletes nothing of the photos.
+  (void)drop_failed(moves, first_index);
+  for (PlannedMove& move : moves) {
+    if (move.failure) {
+      results[move.photo] = Err{std::move(*move.failure)};
+    } else if (move.system_failure) {
+      auto entry = soft_delete_held(photos[move.photo]);
+      results[move.photo] =
+          entry ? IoResult<TrashDeleteResult>(TrashDeleteResult{std::move(*entry), std::move(move.system_failure)})
+                : Err{entry.error()};
+    } else {
+      results[move.photo] = TrashDeleteResult{std::move(move.entry), std::move(move.refusal)};
+    }
   }
-  fault::reach("trash.entry_recorded");
-  if (auto moved = system_trash::move_into_slot(photo, planned->slot); !moved) {
-    drop_last_and_save();
-    return to_application_trash(std::move(moved).error());
+  std::vector<IoResult<TrashDeleteResult>> answered;
+  answered.reserve(photos.size());
+  for (auto& result : results) answered.push_back(std::move(*result));
+  return answered;
+}
+
+// Under the lock: a planned move per photo that can go, its entry appended to
+// the list (not saved yet); the result of each photo that cannot.
+std::vector<TrashManager::PlannedMove> TrashManager::plan_moves(
+    const std::vector<fs::path>& photos, bool prefer_system_trash,
+    std::vector<std::optional<IoResult<TrashDeleteResult>>>& results) {
+  // Each entry is rendered as it is appended, so that a path JSON cannot carry
+  // fails its own photo only, not the batch's save.
+  (void)render_whole();
+  std::vector<PlannedMove> moves;
+  moves.reserve(photos.size());
+  std::set<fs::path> planned_items;
+  for (std::size_t index = 0; index < photos.size(); ++index) {
+    auto move = plan_move(photos[index], prefer_system_trash, planned_items);
+    if (move) {
+      if (auto appended = append(move->entry); !appended) move = Err{appended.error()};
+    }
+    if (!move) {
+      results[index] = Err{move.error()};
+      continue;
+    }
+    move->photo = index;
+    moves.push_back(std::move(*move));
   }
-  return TrashDeleteResult{std::move(entry), std::nullopt};
+  return moves;
+}
+
+// The system Trash of the photo's volume when preferred and there is one,
+// else (or when it refuses) the trash folder.
+IoResult<TrashManager::PlannedMove> TrashManager::plan_move(const fs::path& photo, bool prefer_system_trash,
+                                                            std::set<fs::path>& planned_items) const {
+  PlannedMove move;
+  if (prefer_system_trash && system_trash::volume_has_system_trash(photo)) {
+    auto planned = system_trash::plan_slot(photo, planned_items);
+    if (planned) {
+      move.entry = new_entry(photo, planned->slot.item_path, TrashKind::system);
+      if (auto bookmark = system_trash::make_bookmark(photo)) move.entry.bookmark = to_hex(*bookmark);
+      planned_items.insert(planned->slot.item_path);
+      move.slot = std::move(*planned);
+      return move;
+    }
+    move.refusal = std::move(planned).error();
+  }
+  if (contains_nul(photo)) return Err{invalid_input("path contains a NUL byte")};
+  const auto name = file_name_of(photo);
+  if (!name) return Err{invalid_input("path has no file name")};
+  struct stat st;
+  if (::lstat(photo.c_str(), &st) != 0) return Err{IoError::from_errno(errno)};
+  move.entry = new_entry(photo, {}, TrashKind::tovrin);
+  move.entry.trashed_path = trash_dir_ / (move.entry.id + "_" + utf8_lossy(*name));
+  return move;
+}
+
+// Writes the .trashinfo of every system-Trash move, then syncs each info
+// folder once.
+void TrashManager::claim_slots(std::vector<PlannedMove>& moves) const {
+  std::set<fs::path> folders;
+  for (PlannedMove& move : moves) {
+    if (!move.slot) continue;
+    if (auto claimed = system_trash::claim_slot(*move.slot, Durability::ContentOnly); !claimed) {
+      move.system_failure = std::move(claimed).error();
+      continue;
+    }
+    folders.insert(move.slot->slot.info_path.parent_path());
+  }
+  for (const fs::path& folder : folders) sync_folder(folder);
+}
+
+// Moves every photo whose entry is saved, then syncs each folder they went
+// into once.
+void TrashManager::make_moves(std::vector<PlannedMove>& moves) const {
+  std::set<fs::path> folders;
+  for (PlannedMove& move : moves) {
+    if (!move.moved()) continue;
+    fault::reach("trash.entry_recorded");
+    if (move.slot) {
+      auto moved = system_trash::move_into_slot(move.entry.original_path, move.slot->slot, Durability::ContentOnly);
+      if (!moved) {
+        move.system_failure = std::move(moved).error();
+        continue;
+      }
+    } else if (auto moved = trash::move_file(move.entry.original_path, move.entry.trashed_path); !moved) {
+      move.failure = moved.error();
+      continue;
+    }
+    folders.insert(move.entry.trashed_path.parent_path());
+    fault::reach("trash.moved_before_sync");
+  }
+  for (const fs::path& folder : folders) sync_folder(folder);
+}
+
+// Takes out the entries of the moves that failed (appended from
+// `first_index` on, in the order of `moves`) and saves once.
+IoStatus TrashManager::drop_failed(const std::vector<PlannedMove>& moves, std::size_t first_index) {
+  bool dropped = false;
+  for (std::size_t index = moves.size(); index-- > 0;) {
+    if (moves[index].moved()) continue;
+    erase(first_index + index);
+    dropped = true;
+  }
+  if (!dropped) return Ok{};
+  return write_manifest();
 }
 
 IoStatus TrashManager::restore(const std::string& id) {
+  auto results = restore_all({id});
+  return std::move(results.front());
+}
+
+std::vector<IoStatus> TrashManager::restore_all(const std::vector<std::string>& ids) {
   const auto held = lock_and_reload();
-  if (!held) return Err{held.error()};
+  if (!held) return std::vector<IoStatus>(ids.size(), Err{held.error()});
+  std::vector<IoStatus> results;
+  results.reserve(ids.size());
+  std::vector<std::size_t> taken_out;
+  for (const std::string& id : ids) {
+    bool erased = false;
+    results.push_back(restore_held(id, erased));
+    if (erased) taken_out.push_back(results.size() - 1);
+  }
+  if (taken_out.empty()) return results;
+  fault::reach("trash.restored_before_save");
+  if (auto saved = write_manifest(); !saved) {
+    for (const std::size_t index : taken_out) results[index] = saved;
+  }
+  return results;
+}
+
+// Under the lock: puts the photo of entry `id` back and takes the entry out
+// of the list (`erased`), without saving.
+IoStatus TrashManager::restore_held(const std::string& id, bool& erased) {
   std::vector<TrashEntry>& entries = manifest_->entries;
   auto found = find_entry(entries, id);
   if (found == entries.end()) return Ok{};
@@ -393,14 +562,14 @@ IoStatus TrashManager::restore(const std::string& id) {
                                                             found->original_path);
     if (!restored && restored.error().kind != IoErrorKind::NotFound) return restored;
     erase(index);
-    auto saved = write_manifest();
-    if (!saved) return saved;
+    erased = true;
     return restored;
   }
   if (auto prepared = system_trash::prepare_destination(found->original_path); !prepared) return prepared;
   if (auto moved = trash::move_file(found->trashed_path, found->original_path); !moved) return moved;
   erase(index);
-  return write_manifest();
+  erased = true;
+  return Ok{};
 }
 
 // An entry goes back only to a known place, and an application-trash entry

@@ -23,6 +23,7 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -92,6 +93,18 @@ class TrashManager {
   // Trash refuses, whose text is then returned too) into the trash folder.
   IoResult<TrashDeleteResult> delete_photo(const std::filesystem::path& photo, bool prefer_system_trash);
 
+  // delete_photo for each of `photos`, as one batch whose disk flushes are
+  // shared: the entries of all are saved in one manifest write before any
+  // photo moves, the claimed .trashinfo files and then the moves are made
+  // durable by one sync of each folder they went into (between the moves and
+  // that sync a crash leaves each photo in place or moved, with its entry
+  // either way), and the entries of moves that failed are taken out in one
+  // more write. A photo the system Trash refused then goes to the trash folder
+  // on its own, as delete_photo's does. One result per photo, in order; a lock
+  // or a first save that fails fails every photo, and nothing moves.
+  std::vector<IoResult<TrashDeleteResult>> delete_photos(const std::vector<std::filesystem::path>& photos,
+                                                         bool prefer_system_trash);
+
   // Puts the photo of entry `id` back to its original path and forgets the
   // entry. An unknown id succeeds and changes nothing. Fails with
   // "a file is already at the original location", not found (a system-Trash
@@ -101,6 +114,13 @@ class TrashManager {
   // this trash stored for the entry", or the move's or the save's error;
   // otherwise the entry stays.
   IoStatus restore(const std::string& id);
+
+  // restore for each of `ids`, as one batch: every photo is moved back first
+  // and the manifest written once after (a crash between leaves a photo back
+  // in place with its entry still listed, which the trash maintenance takes
+  // out). One result per id, in order; a failed save is the result of each
+  // entry the batch had taken out.
+  std::vector<IoStatus> restore_all(const std::vector<std::string>& ids);
 
   // Forgets the entries with these ids (unknown ids are skipped), saves, and
   // then deletes the files of the application-trash entries (failures
@@ -124,11 +144,22 @@ class TrashManager {
   void adopt(std::unique_ptr<trash::RenderedManifest> manifest, bool rendered);
   IoStatus recover_damaged_manifest(const std::string& text);
   IoResult<std::filesystem::path> keep_damaged_copy(const std::string& text) const;
+  IoStatus render_whole();
   IoStatus write_manifest();
 
   IoResult<TrashEntry> soft_delete_held(const std::filesystem::path& photo);
+  struct PlannedMove;
+  std::vector<PlannedMove> plan_moves(const std::vector<std::filesystem::path>& photos, bool prefer_system_trash,
+                                      std::vector<std::optional<IoResult<TrashDeleteResult>>>& results);
+  IoResult<PlannedMove> plan_move(const std::filesystem::path& photo, bool prefer_system_trash,
+                                  std::set<std::filesystem::path>& planned_items) const;
+  void claim_slots(std::vector<PlannedMove>& moves) const;
+  void make_moves(std::vector<PlannedMove>& moves) const;
+  IoStatus drop_failed(const std::vector<PlannedMove>& moves, std::size_t first_index);
+  IoStatus restore_held(const std::string& id, bool& erased);
   TrashEntry new_entry(const std::filesystem::path& photo, std::filesystem::path trashed_path, TrashKind kind) const;
   std::string unused_entry_id() const;
+  IoStatus append(const TrashEntry& entry);
   IoStatus append_and_save(const TrashEntry& entry);
   void drop_last_and_save();
   void erase(std::size_t index);

@@ -101,6 +101,10 @@ class DriveWithoutSystemTrash final : public app::CommitServices {
   QCoro::Task<app::TrashedPhoto> deletePhotoAndTrash(bridge::PhotoDto photo) override {
     return real_.deletePhotoAndTrash(std::move(photo));
   }
+  QCoro::Task<std::vector<app::TrashedPhotoOutcome>> deletePhotosAndTrash(
+      std::vector<bridge::PhotoDto> photos) override {
+    return real_.deletePhotosAndTrash(std::move(photos));
+  }
   QCoro::Task<> permanentlyDeletePhoto(bridge::PhotoDto photo, app::PermanentDeleteConsent consent) override {
     return real_.permanentlyDeletePhoto(std::move(photo), std::move(consent));
   }

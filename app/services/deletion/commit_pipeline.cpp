@@ -2,6 +2,8 @@
 
 #include <QElapsedTimer>
 #include <stdexcept>
+#include <utility>
+#include <vector>
 
 #include "services/deletion/off_drive_candidates.h"
 #include "services/deletion/undo_committed_deletes.h"
@@ -15,6 +17,10 @@ namespace tovrin::app {
 namespace {
 
 const QString kPlatform = QStringLiteral("linux");
+
+// Photos trashed together: enough to share the disk flushes, few enough that the review
+// follows the commit closely.
+constexpr std::size_t kCommitBatch = 64;
 
 DiagnosticsLog& log() { return DiagnosticsLog::instance(); }
 
@@ -149,10 +155,27 @@ QCoro::Task<CommitResult> CommitPipeline::commit(std::vector<bridge::PhotoDto> p
   Loop loop;
   std::exception_ptr failure;
   try {
+    // Photos go to the trash in batches (their marks and the trash's disk flushes shared). A
+    // photo from another drive goes on its own, in its place in the order: deleted for good,
+    // or moved and its drive record saved before the next photo moves.
+    std::vector<bridge::PhotoDto> batch;
     for (const bridge::PhotoDto& photo : work) {
       if (skipped.contains(photo.id)) continue;
-      QCoro::Task<> committing = commitOne(photo, plan, loop);
-      co_await committing;
+      const bool alone = mountPointOf(photo, plan).has_value();
+      if (!alone) batch.push_back(photo);
+      if (!batch.empty() && (alone || batch.size() == kCommitBatch)) {
+        QCoro::Task<> trashing = commitBatch(std::exchange(batch, {}), plan, loop);
+        co_await trashing;
+      }
+      if (alone) {
+        QCoro::Task<> committing =
+            deletesForGood(photo, plan) ? commitForGood(photo, plan, loop) : commitBatch({photo}, plan, loop);
+        co_await committing;
+      }
+    }
+    if (!batch.empty()) {
+      QCoro::Task<> trashing = commitBatch(std::move(batch), plan, loop);
+      co_await trashing;
     }
   } catch (...) {
     failure = std::current_exception();
@@ -250,41 +273,70 @@ QCoro::Task<QSet<qint64>> CommitPipeline::deleteFromPhotoLibrary(const std::vect
   co_return QSet<qint64>();
 }
 
-QCoro::Task<> CommitPipeline::commitOne(const bridge::PhotoDto& photo, const OffDriveCommitPlan& plan, Loop& loop) {
+std::optional<QString> CommitPipeline::mountPointOf(const bridge::PhotoDto& photo, const OffDriveCommitPlan& plan) {
+  if (!plan.space.mountPoints.contains(photo.id)) return std::nullopt;
+  return plan.space.mountPoints.value(photo.id);
+}
+
+bool CommitPipeline::deletesForGood(const bridge::PhotoDto& photo, const OffDriveCommitPlan& plan) {
+  return mountPointOf(photo, plan) && plan.consent && plan.consent->contains(photo.id);
+}
+
+QCoro::Task<> CommitPipeline::commitForGood(const bridge::PhotoDto& photo, const OffDriveCommitPlan& plan, Loop& loop) {
+  QCoro::Task<> deleting = services_.commit().permanentlyDeletePhoto(photo, *plan.consent);
+  co_await deleting;
+  fault::reach("commit.photo_moved");
+  loop.entries.append(CommittedDelete{QString(), photo, DeleteKind::permanent, true, false});
+  hide(photo.id);
+}
+
+// Every photo the batch moved is committed, also after one that failed; the first failure is
+// raised once they all are.
+QCoro::Task<> CommitPipeline::commitBatch(std::vector<bridge::PhotoDto> batch, const OffDriveCommitPlan& plan,
+                                          Loop& loop) {
   CommitServices& commitServices = services_.commit();
-  const std::optional<QString> mountPoint =
-      plan.space.mountPoints.contains(photo.id) ? std::optional(plan.space.mountPoints.value(photo.id)) : std::nullopt;
-  if (mountPoint && plan.consent && plan.consent->contains(photo.id)) {
-    QCoro::Task<> deleting = commitServices.permanentlyDeletePhoto(photo, *plan.consent);
-    co_await deleting;
-    fault::reach("commit.photo_moved");
-    loop.entries.append(CommittedDelete{QString(), photo, DeleteKind::permanent, true, false});
-    hide(photo.id);
-    co_return;
-  }
-  const DeleteKind kind = kindOfOrigin(commitServices.originOf(pathOf(photo)));
-  QCoro::Task<TrashedPhoto> moving =
-      trashIndexLock().run([&commitServices, photo, kind](const TrashIndexLock::Holder&) -> QCoro::Task<TrashedPhoto> {
-        QCoro::Task<TrashedPhoto> trashing = commitServices.deletePhotoAndTrash(photo);
-        const TrashedPhoto trashed = co_await trashing;
-        if (kind == DeleteKind::androidLibrary) heldLibraryCopyIds().insert(trashed.entryId);
-        co_return trashed;
+  QCoro::Task<std::vector<TrashedPhotoOutcome>> moving = trashIndexLock().run(
+      [&commitServices, &batch](const TrashIndexLock::Holder&) -> QCoro::Task<std::vector<TrashedPhotoOutcome>> {
+        QCoro::Task<std::vector<TrashedPhotoOutcome>> trashing = commitServices.deletePhotosAndTrash(batch);
+        std::vector<TrashedPhotoOutcome> outcomes = co_await trashing;
+        for (std::size_t index = 0; index < outcomes.size(); ++index) {
+          if (outcomes[index].trashed &&
+              kindOfOrigin(commitServices.originOf(pathOf(batch[index]))) == DeleteKind::androidLibrary) {
+            heldLibraryCopyIds().insert(outcomes[index].trashed->entryId);
+          }
+        }
+        co_return outcomes;
       });
-  const TrashedPhoto trashed = co_await moving;
+  const std::vector<TrashedPhotoOutcome> outcomes = co_await moving;
+  std::exception_ptr failure;
+  for (std::size_t index = 0; index < outcomes.size(); ++index) {
+    if (!outcomes[index].trashed) {
+      if (!failure) failure = outcomes[index].failure;
+      continue;
+    }
+    QCoro::Task<> recording = recordMove(batch[index], *outcomes[index].trashed, plan, loop);
+    co_await recording;
+  }
+  if (failure) std::rethrow_exception(failure);
+}
+
+QCoro::Task<> CommitPipeline::recordMove(const bridge::PhotoDto& photo, const TrashedPhoto& trashed,
+                                         const OffDriveCommitPlan& plan, Loop& loop) {
   if (trashed.changedSinceScan) {
     loop.changed.append(photo);  // not moved: it stays a pending deletion
     co_return;
   }
   fault::reach("commit.photo_moved");
+  const DeleteKind kind = kindOfOrigin(services_.commit().originOf(pathOf(photo)));
   loop.entries.append(
       CommittedDelete{trashed.entryId, photo, trashed.systemTrash ? DeleteKind::systemTrash : kind, false, false});
-  if (mountPoint) {
+  if (const std::optional<QString> mountPoint = mountPointOf(photo, plan)) {
     const TrashDriveRecord record{trashed.entryId, *mountPoint, plan.identities.value(*mountPoint, std::nullopt)};
     // Saved at once: a photo off its drive must never sit in the trash without the record
     // that lets its restore check the drive, even when the process dies before the end.
     std::exception_ptr saveFailure;
     try {
-      QCoro::Task<> saving = commitServices.addDriveRecords({record});
+      QCoro::Task<> saving = services_.commit().addDriveRecords({record});
       co_await saving;
       fault::reach("commit.drive_record_saved");
     } catch (...) {

@@ -82,7 +82,12 @@ class CommitPipeline {
                                                std::optional<PermanentDeleteConsent> consent, bool& asked);
   QCoro::Task<std::vector<bridge::PhotoDto>> dropUnavailableCopies(std::vector<bridge::PhotoDto> work);
   QCoro::Task<QSet<qint64>> deleteFromPhotoLibrary(const std::vector<bridge::PhotoDto>& work);
-  QCoro::Task<> commitOne(const bridge::PhotoDto& photo, const OffDriveCommitPlan& plan, Loop& loop);
+  static std::optional<QString> mountPointOf(const bridge::PhotoDto& photo, const OffDriveCommitPlan& plan);
+  static bool deletesForGood(const bridge::PhotoDto& photo, const OffDriveCommitPlan& plan);
+  QCoro::Task<> commitForGood(const bridge::PhotoDto& photo, const OffDriveCommitPlan& plan, Loop& loop);
+  QCoro::Task<> commitBatch(std::vector<bridge::PhotoDto> batch, const OffDriveCommitPlan& plan, Loop& loop);
+  QCoro::Task<> recordMove(const bridge::PhotoDto& photo, const TrashedPhoto& trashed, const OffDriveCommitPlan& plan,
+                           Loop& loop);
   QCoro::Task<> saveDriveRecords(QList<TrashDriveRecord> records);
   QCoro::Task<> afterLibraryCommit(QList<CommittedDelete>& entries);
   void countCommit(const QList<CommittedDelete>& entries);

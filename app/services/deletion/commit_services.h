@@ -10,6 +10,7 @@
 #include <QString>
 #include <QStringList>
 #include <optional>
+#include <vector>
 
 #include "bridge/records.h"
 #include "services/deletion/committed_delete.h"
@@ -54,6 +55,10 @@ class CommitServices {
   // changed since the scan in place (see photo_deletion.h).
   // Callers run it as one action of trashIndexLock().
   virtual QCoro::Task<TrashedPhoto> deletePhotoAndTrash(bridge::PhotoDto photo) = 0;
+  // deletePhotoAndTrash for a batch of photos, one outcome each in order (see
+  // deletePhotosAndTrash of photo_deletion.h); callers run it as one action of
+  // trashIndexLock(). By default each photo in turn, up to the first that fails.
+  virtual QCoro::Task<std::vector<TrashedPhotoOutcome>> deletePhotosAndTrash(std::vector<bridge::PhotoDto> photos);
   // Deletes the photo for good when `consent` holds it; throws PermanentDeleteNotConfirmed
   // before touching anything otherwise.
   virtual QCoro::Task<> permanentlyDeletePhoto(bridge::PhotoDto photo, PermanentDeleteConsent consent) = 0;

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "bridge_client/api.h"
+#include "bridge_client/kernel_errors.h"
 #include "services/photos/photo_byte_cache.h"
 #include "services/photos/photo_origin.h"
 #include "utils/error_text.h"
@@ -58,19 +59,61 @@ QCoro::Task<bool> ensureLibraryCopy(bridge::PhotoDto photo) {
   }
 }
 
-QCoro::Task<TrashedPhoto> deletePhotoAndTrash(bridge::PhotoDto photo, DiagnosticsLog& log) {
-  QCoro::Task<> marking = setDecision(photo.id, kDeleteMark);
-  co_await marking;
-  fault::reach("commit.decision_stored");
-  const bool plainFile = prefersSystemTrash(QString::fromStdString(photo.path));
-  QCoro::Task<bridge::TrashedPhotoDto> moving = trashPhoto(photo.path, plainFile, /*keepIfChanged=*/plainFile);
-  const bridge::TrashedPhotoDto trashed = co_await moving;
-  if (trashed.changedSinceScan) co_return TrashedPhoto{QString(), false, true};
+namespace {
+
+// The library's answer for one photo, its system Trash's refusal logged.
+TrashedPhoto trashedPhotoOf(const bridge::TrashedPhotoDto& trashed, DiagnosticsLog& log) {
+  if (trashed.changedSinceScan) return TrashedPhoto{QString(), false, true};
   if (trashed.systemTrashError) {
     log.warn(QStringLiteral("system_trash_refused"),
              {{QStringLiteral("reason"), QString::fromStdString(*trashed.systemTrashError)}});
   }
-  co_return TrashedPhoto{QString::fromStdString(trashed.entryId), trashed.inSystemTrash};
+  return TrashedPhoto{QString::fromStdString(trashed.entryId), trashed.inSystemTrash};
+}
+
+bool isPlainFile(const bridge::PhotoDto& photo) { return prefersSystemTrash(QString::fromStdString(photo.path)); }
+
+}  // namespace
+
+QCoro::Task<TrashedPhoto> deletePhotoAndTrash(bridge::PhotoDto photo, DiagnosticsLog& log) {
+  QCoro::Task<> marking = setDecision(photo.id, kDeleteMark);
+  co_await marking;
+  fault::reach("commit.decision_stored");
+  const bool plainFile = isPlainFile(photo);
+  QCoro::Task<bridge::TrashedPhotoDto> moving = trashPhoto(photo.path, plainFile, /*keepIfChanged=*/plainFile);
+  const bridge::TrashedPhotoDto trashed = co_await moving;
+  co_return trashedPhotoOf(trashed, log);
+}
+
+QCoro::Task<std::vector<TrashedPhotoOutcome>> deletePhotosAndTrash(std::vector<bridge::PhotoDto> photos,
+                                                                   DiagnosticsLog& log) {
+  std::vector<int64_t> ids;
+  ids.reserve(photos.size());
+  for (const bridge::PhotoDto& photo : photos) ids.push_back(photo.id);
+  QCoro::Task<> marking = setDecisions(ids, kDeleteMark);
+  co_await marking;
+  for (std::size_t stored = 0; stored < ids.size(); ++stored) fault::reach("commit.decision_stored");
+  std::vector<TrashedPhotoOutcome> outcomes;
+  outcomes.reserve(photos.size());
+  for (std::size_t first = 0; first < photos.size();) {
+    const bool plainFile = isPlainFile(photos[first]);
+    std::vector<std::string> paths;
+    while (first + paths.size() < photos.size() && isPlainFile(photos[first + paths.size()]) == plainFile) {
+      paths.push_back(photos[first + paths.size()].path);
+    }
+    first += paths.size();
+    QCoro::Task<std::vector<bridge::TrashPhotoOutcomeDto>> moving =
+        trashPhotos(paths, plainFile, /*keepIfChanged=*/plainFile);
+    const std::vector<bridge::TrashPhotoOutcomeDto> answers = co_await moving;
+    for (const bridge::TrashPhotoOutcomeDto& answer : answers) {
+      if (answer.trashed) {
+        outcomes.push_back({trashedPhotoOf(*answer.trashed, log), nullptr});
+      } else {
+        outcomes.push_back({std::nullopt, std::make_exception_ptr(KernelLibDeclaredError(answer.error.value_or("")))});
+      }
+    }
+  }
+  co_return outcomes;
 }
 
 PermanentDeleteNotConfirmed::PermanentDeleteNotConfirmed(qint64 photoId)

@@ -11,7 +11,9 @@
 #include <QString>
 #include <QStringList>
 #include <exception>
+#include <optional>
 #include <stdexcept>
+#include <vector>
 
 #include "bridge/records.h"
 #include "services/deletion/committed_delete.h"
@@ -53,6 +55,21 @@ struct TrashedPhoto {
 // (KernelLibReplyError: the photo could not be moved at all) are raised. `log` must outlive
 // the task.
 QCoro::Task<TrashedPhoto> deletePhotoAndTrash(bridge::PhotoDto photo, DiagnosticsLog& log = DiagnosticsLog::instance());
+
+// One photo's answer of deletePhotosAndTrash: where it went, or what kept it in place.
+struct TrashedPhotoOutcome {
+  std::optional<TrashedPhoto> trashed;
+  std::exception_ptr failure;  // set when `trashed` is not
+};
+
+// deletePhotoAndTrash for several photos at once, so that the disk flushes are shared: the
+// marks "delete" of all are stored in one transaction, then the library moves the photos, one
+// call per run of photos alike in preferring the system Trash. One outcome per photo, in
+// order; a photo the library could not move has its error (KernelLibDeclaredError with the
+// library's text) as its failure, and the others still move. Errors of the marks or of a
+// call as a whole are raised. `log` must outlive the task.
+QCoro::Task<std::vector<TrashedPhotoOutcome>> deletePhotosAndTrash(std::vector<bridge::PhotoDto> photos,
+                                                                   DiagnosticsLog& log = DiagnosticsLog::instance());
 
 // The photo was not in the user's consent to delete permanently.
 class PermanentDeleteNotConfirmed : public std::logic_error {

@@ -47,6 +47,10 @@ class RealCommitServices final : public CommitServices {
     return app::deletePhotoAndTrash(std::move(photo));
   }
 
+  QCoro::Task<std::vector<TrashedPhotoOutcome>> deletePhotosAndTrash(std::vector<bridge::PhotoDto> photos) override {
+    return app::deletePhotosAndTrash(std::move(photos));
+  }
+
   QCoro::Task<> permanentlyDeletePhoto(bridge::PhotoDto photo, PermanentDeleteConsent consent) override {
     return app::permanentlyDeletePhoto(std::move(photo), std::move(consent));
   }

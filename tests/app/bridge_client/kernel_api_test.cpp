@@ -99,6 +99,16 @@ TEST_F(KernelApiTest, RequestsAreTheLibrarysEncodingInBuffersGrownAsExpected) {
        8},
       {"trashPhoto", [](KernelLibApi& api) { api.kernelApiTrashPhoto("/photos/a.jpg", true, true); }, 14,
        wireBytes(std::string("/photos/a.jpg"), true, true), 0},
+      {"setDecisions",
+       [](KernelLibApi& api) {
+         api.kernelApiSetDecisions({4, 5}, "delete");
+       },
+       15, wireBytes(std::vector<int64_t>{4, 5}, std::optional<std::string>("delete")), 0},
+      {"trashPhotos",
+       [](KernelLibApi& api) {
+         api.kernelApiTrashPhotos({"/a.jpg", "/b.jpg"}, true, false);
+       },
+       16, wireBytes(std::vector<std::string>{"/a.jpg", "/b.jpg"}, true, false), 0},
       {"ill-formed UTF-8, repaired alike",
        [](KernelLibApi& api) { api.kernelApiTrashPhoto("/photos/a\xff\xc3.jpg", false, false); }, 14,
        wireBytes(std::string("/photos/a\xff\xc3.jpg"), false, false), 0},
@@ -285,8 +295,10 @@ TEST(KernelApiStateTest, EveryClientFunctionChecksTheBridgeBeforeOpeningAnything
       [] { restoreFromTrash("id"); },
       [] { scanLibrary({}, ScanOptionsDto{}); },
       [] { setDecision(1, std::nullopt); },
+      [] { setDecisions({1}, std::nullopt); },
       [] { systemTrashAvailable("/a"); },
       [] { trashPhoto("/a", true, true); },
+      [] { trashPhotos({"/a"}, true, true); },
   };
   const size_t ports = ReplyPorts::instance().liveCount();
   for (size_t i = 0; i < calls.size(); ++i) {

@@ -115,6 +115,26 @@ TEST_F(CallBridgeTest, DecisionsAreStoredCountedAndReset) {
   EXPECT_EQ(stored_decision(second), "maybe");
 }
 
+TEST_F(CallBridgeTest, DecisionsOfABatchAreStoredTogether) {
+  const int64_t first = seed_photo("/photos/a.jpg");
+  const int64_t second = seed_photo("/photos/b.jpg");
+  const int64_t untouched = seed_photo("/photos/c.jpg");
+  ReceivedFrame reply =
+      host().call(FunctionNumber::setDecisions,
+                  encode_arguments(std::vector<int64_t>{first, 999, second}, std::optional<std::string>("delete")));
+  EXPECT_EQ(reply.action, kSuccess);
+  EXPECT_TRUE(reply.payload.empty());
+  EXPECT_EQ(stored_decision(first), "delete");
+  EXPECT_EQ(stored_decision(second), "delete");
+  EXPECT_EQ(stored_decision(untouched), std::nullopt);
+
+  reply = host().call(FunctionNumber::setDecisions,
+                      encode_arguments(std::vector<int64_t>{second}, std::optional<std::string>()));
+  EXPECT_EQ(reply.action, kSuccess);
+  EXPECT_EQ(stored_decision(first), "delete");
+  EXPECT_EQ(stored_decision(second), std::nullopt);
+}
+
 TEST_F(CallBridgeTest, AnAbsentDecisionIsNineBytesAndClearsTheMark) {
   const int64_t id = seed_photo("/photos/a.jpg");
   host().call(FunctionNumber::setDecision, encode_arguments(id, std::optional<std::string>("delete")));
@@ -223,7 +243,7 @@ TEST_F(CallBridgeTest, ContractViolationsEndTheProcess) {
   bad_preference[8 + 74] = 4;
   const Case cases[] = {
       {"function 0", 0, {}, "no API function 0"},
-      {"function 15", 15, {}, "no API function 15"},
+      {"function 17", 17, {}, "no API function 17"},
       {"the synchronous one", bridge::wire_number(FunctionNumber::systemTrashAvailable),
        encode_arguments(std::string("/")), "only be called synchronously"},
       {"an extra byte", bridge::wire_number(FunctionNumber::countKeptPhotos), {0}, "the used length is 1"},

@@ -130,6 +130,8 @@ TEST(RecordCodecTest, TrashRecordsRoundTrip) {
   EXPECT_EQ(decoded<std::vector<TrashEntryDto>>(encoded(entries)), entries);
   const TrashedPhotoDto trashed{"e3", false, "no trash on this volume", false};
   EXPECT_EQ(decoded<TrashedPhotoDto>(encoded(trashed)), trashed);
+  const std::vector<bridge::TrashPhotoOutcomeDto> outcomes{{trashed, std::nullopt}, {std::nullopt, "no file name"}};
+  EXPECT_EQ(decoded<std::vector<bridge::TrashPhotoOutcomeDto>>(encoded(outcomes)), outcomes);
 }
 
 TEST(RecordCodecTest, InvalidTextIsRepairedWhenEncoded) {

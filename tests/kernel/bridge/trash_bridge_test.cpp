@@ -48,6 +48,29 @@ TEST_F(TrashBridgeTest, ARoundTripThroughTheWire) {
   EXPECT_TRUE(listed().empty());
 }
 
+TEST_F(TrashBridgeTest, ABatchAnswersEachPhotoInOrder) {
+  const std::vector<std::string> paths{photo("a.jpg"), std::string("/"), photo("b.jpg")};
+  ReceivedFrame reply = host().call(FunctionNumber::trashPhotos, encode_arguments(paths, false, false));
+  ASSERT_EQ(reply.action, kSuccess);
+  const auto outcomes = reply.decode<std::vector<bridge::TrashPhotoOutcomeDto>>();
+  ASSERT_EQ(outcomes.size(), 3u);
+  ASSERT_TRUE(outcomes[0].trashed.has_value());
+  EXPECT_EQ(outcomes[1], (bridge::TrashPhotoOutcomeDto{std::nullopt, "path has no file name"}));
+  ASSERT_TRUE(outcomes[2].trashed.has_value());
+  const auto entries = listed();
+  ASSERT_EQ(entries.size(), 2u);
+  EXPECT_EQ(entries[0].id, outcomes[0].trashed->entryId);
+  EXPECT_EQ(entries[0].originalPath, paths[0]);
+  EXPECT_EQ(entries[1].id, outcomes[2].trashed->entryId);
+  EXPECT_EQ(entries[1].originalPath, paths[2]);
+  EXPECT_FALSE(fs::exists(paths[0]));
+  EXPECT_FALSE(fs::exists(paths[2]));
+
+  reply = host().call(FunctionNumber::trashPhotos, encode_arguments(std::vector<std::string>{}, true, true));
+  ASSERT_EQ(reply.action, kSuccess);
+  EXPECT_TRUE(reply.decode<std::vector<bridge::TrashPhotoOutcomeDto>>().empty());
+}
+
 TEST_F(TrashBridgeTest, DeclaredErrorsAreErrorFrames) {
   ReceivedFrame reply = host().call(FunctionNumber::trashPhoto, encode_arguments(std::string("/"), false, false));
   EXPECT_EQ(reply.action, kError);

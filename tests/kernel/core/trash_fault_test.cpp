@@ -205,6 +205,58 @@ TEST_F(TrashFaultTest, KillingASystemTrashMoveLosesNothing) {
 
 TEST_F(TrashFaultTest, KillingARestoreLosesNothing) { EXPECT_GE(kill_every_step(Route::restore, root_ / "photos"), 1); }
 
+// A batch of photos, and then its restore, killed at every step: the batch's one manifest
+// write, each move, each point between a move and the folders' sync, and between the restore's
+// moves and its one save. Each photo stays in place or in a trash with its entry, and the
+// maintenance leaves nothing half-made.
+TEST_F(TrashFaultTest, KillingABatchAtEveryStepLosesNothing) {
+  const char* const points[] = {"atomic_write.temporary_synced", "trash.entry_recorded", "trash.moved_before_sync",
+                                "trash.restored_before_save"};
+  constexpr int kPhotos = 3;
+  const std::string bytes = photo_bytes();
+  int kills = 0;
+  for (const bool to_system_trash : {false, true}) {
+    for (const bool restoring : {false, true}) {
+      for (const char* point : points) {
+        for (int occurrence = 0; occurrence < kPhotos; ++occurrence) {
+          const std::string where = std::string("at ") + point + " #" + std::to_string(occurrence) +
+                                    (to_system_trash ? " (system Trash)" : "") + (restoring ? " restoring" : "");
+          const std::string run = std::to_string(runs_++);
+          const fs::path trash_dir = root_ / run / "trash";
+          std::vector<fs::path> photos;
+          for (int index = 0; index < kPhotos; ++index) {
+            photos.push_back(root_ / "photos" / run / (std::to_string(index) + ".jpg"));
+            write_file(photos.back(), bytes);
+          }
+          std::vector<std::string> ids;
+          if (restoring) {
+            for (auto& trashed : TrashManager::open(trash_dir)->delete_photos(photos, to_system_trash)) {
+              ASSERT_TRUE(trashed.ok()) << trashed.error().display();
+              ids.push_back(trashed->entry.id);
+            }
+          }
+          kills += killed_at(
+              [&] {
+                auto trash = TrashManager::open(trash_dir);
+                if (restoring)
+                  (void)trash->restore_all(ids);
+                else
+                  (void)trash->delete_photos(photos, to_system_trash);
+              },
+              point, occurrence);
+          for (const fs::path& photo : photos) expect_not_lost(trash_dir, photo, bytes, where);
+          run_maintenance(trash_dir);
+          for (const fs::path& photo : photos) expect_not_lost(trash_dir, photo, bytes, where + " and the maintenance");
+          expect_nothing_half_made(trash_dir, root_ / "xdg/Trash", where);
+        }
+      }
+    }
+  }
+  // Trashing: every move and every point before the sync, in both trashes, and the one save;
+  // restoring: the one save and the point before it.
+  EXPECT_GE(kills, 2 * (1 + 2 * kPhotos) + 2 * 2);
+}
+
 TEST_F(TrashFaultTest, KillingAMoveAcrossVolumesLosesNothing) {
   TOVRIN_TMPFS_OR_SKIP(volume, root_ / "volume", 64 << 20);
   EXPECT_GE(kill_every_step(Route::application_trash, volume->path()), 6);

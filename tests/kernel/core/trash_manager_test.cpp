@@ -127,6 +127,65 @@ TEST_F(TrashManagerTest, RefusingSystemTrashFallsBackWithItsText) {
   EXPECT_TRUE(fs::exists(result->entry.trashed_path));
 }
 
+TEST_F(TrashManagerTest, ABatchTrashesEachPhotoAndFailsOnlyItsOwnMissingOnes) {
+  struct Case {
+    const char* name;
+    bool prefer_system_trash;
+    TrashKind kind;
+  };
+  const Case cases[] = {{"application trash", false, TrashKind::tovrin}, {"system Trash", true, TrashKind::system}};
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.name);
+    const std::string run = test.name;
+    // Two photos of the same name from two folders, and one that is not there.
+    const std::vector<fs::path> photos{photo(run + "/a/same.jpg", "first"), photos_ / run / "missing.jpg",
+                                       photo(run + "/b/same.jpg", "second")};
+    const std::size_t listed_before = saved_entries().size();
+    auto results = open_trash().delete_photos(photos, test.prefer_system_trash);
+    ASSERT_EQ(results.size(), 3u);
+    ASSERT_TRUE(results[0].ok()) << results[0].error().display();
+    ASSERT_FALSE(results[1].ok());
+    EXPECT_EQ(results[1].error().kind, IoErrorKind::NotFound);
+    ASSERT_TRUE(results[2].ok()) << results[2].error().display();
+    EXPECT_NE(results[0]->entry.trashed_path, results[2]->entry.trashed_path);
+    for (const std::size_t index : {0u, 2u}) {
+      EXPECT_EQ(results[index]->entry.kind, test.kind);
+      EXPECT_EQ(results[index]->entry.original_path, photos[index]);
+      EXPECT_FALSE(exists_no_follow(photos[index]));
+      EXPECT_EQ(read_file(results[index]->entry.trashed_path), index == 0 ? "first" : "second");
+    }
+    const std::vector<TrashEntry> listed = saved_entries();
+    ASSERT_EQ(listed.size(), listed_before + 2);
+    EXPECT_EQ(listed[listed_before], results[0]->entry);
+    EXPECT_EQ(listed[listed_before + 1], results[2]->entry);
+
+    auto restored = open_trash().restore_all({results[2]->entry.id, "000000000000", results[0]->entry.id});
+    ASSERT_EQ(restored.size(), 3u);
+    for (const auto& result : restored) EXPECT_TRUE(result.ok()) << result.error().display();
+    EXPECT_EQ(read_file(photos[0]), "first");
+    EXPECT_EQ(read_file(photos[2]), "second");
+    EXPECT_EQ(saved_entries().size(), listed_before);
+  }
+  EXPECT_TRUE(fs::is_empty(root_ / "home/.local/share/Trash/info")) << "every .trashinfo went with its photo";
+}
+
+TEST_F(TrashManagerTest, ABatchRestoreKeepsTheEntriesItCouldNotPutBack) {
+  const fs::path occupied = photo("occupied.jpg", "old");
+  const fs::path free = photo("free.jpg", "photo");
+  auto trashed = open_trash().delete_photos({occupied, free}, false);
+  ASSERT_TRUE(trashed[0].ok() && trashed[1].ok());
+  write_file(occupied, "new");
+
+  auto restored = open_trash().restore_all({trashed[0]->entry.id, trashed[1]->entry.id});
+  ASSERT_FALSE(restored[0].ok());
+  EXPECT_EQ(restored[0].error().kind, IoErrorKind::AlreadyExists);
+  EXPECT_TRUE(restored[1].ok());
+  EXPECT_EQ(read_file(occupied), "new");
+  EXPECT_EQ(read_file(trashed[0]->entry.trashed_path), "old");
+  EXPECT_EQ(read_file(free), "photo");
+  EXPECT_EQ(saved_entries(), std::vector<TrashEntry>{trashed[0]->entry});
+}
+
 TEST_F(TrashManagerTest, RestorePutsThePhotoBackAndRecreatesItsFolder) {
   const fs::path original = photo("album/a.jpg", "photo");
   auto entry = open_trash().soft_delete(original);

@@ -102,6 +102,32 @@ class FakeCommitServices final : public app::CommitServices {
     co_return app::TrashedPhoto{QString::fromStdString(entry.id), system};
   }
 
+  // Photo by photo up to the first failure (the interface's default), or, with
+  // `batchGoesOnAfterAFailure`, as the library's batch: a failed photo has its failure as its
+  // outcome and the others still move.
+  QCoro::Task<std::vector<app::TrashedPhotoOutcome>> deletePhotosAndTrash(
+      std::vector<bridge::PhotoDto> photos) override {
+    batchSizes.append(static_cast<int>(photos.size()));
+    if (!batchGoesOnAfterAFailure) {
+      QCoro::Task<std::vector<app::TrashedPhotoOutcome>> eachInTurn = CommitServices::deletePhotosAndTrash(photos);
+      std::vector<app::TrashedPhotoOutcome> outcomes = co_await eachInTurn;
+      co_return outcomes;
+    }
+    std::vector<app::TrashedPhotoOutcome> outcomes;
+    for (const bridge::PhotoDto& photo : photos) {
+      std::exception_ptr failure;
+      try {
+        QCoro::Task<app::TrashedPhoto> trashing = deletePhotoAndTrash(photo);
+        app::TrashedPhoto trashed = co_await trashing;
+        outcomes.push_back({std::move(trashed), nullptr});
+      } catch (...) {
+        failure = std::current_exception();
+      }
+      if (failure) outcomes.push_back({std::nullopt, failure});
+    }
+    co_return outcomes;
+  }
+
   QCoro::Task<> permanentlyDeletePhoto(bridge::PhotoDto photo, app::PermanentDeleteConsent consent) override {
     co_await hold.passage();
     if (!consent.contains(photo.id)) throw app::PermanentDeleteNotConfirmed(photo.id);
@@ -132,6 +158,7 @@ class FakeCommitServices final : public app::CommitServices {
   bool systemTrashRefuses = false;
   bool driveRecordsFail = false;
   int failMoveAt = 0;
+  bool batchGoesOnAfterAFailure = false;
   std::string failureText = "disk went away";
   AnswerHold hold;
 
@@ -141,6 +168,7 @@ class FakeCommitServices final : public app::CommitServices {
   QList<qint64> copiesEnsured;
   QList<QStringList> libraryDeletions;
   QList<qint64> moved;
+  QList<int> batchSizes;  // photos per deletePhotosAndTrash
   QList<qint64> permanentlyDeleted;
   QList<QList<app::TrashDriveRecord>> driveRecordSaves;
   QList<app::TrashDriveRecord> driveRecords;

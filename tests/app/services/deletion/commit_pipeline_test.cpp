@@ -226,6 +226,37 @@ TEST_F(CommitPipelineTest, AFailureOnTheThirdOfFiveLeavesTwoCommittedAndTheRestP
   expectReviewAgreesWithIndex(photos);
 }
 
+TEST_F(CommitPipelineTest, PhotosGoInBatchesAndOnesFromAnotherDriveAlone) {
+  std::vector<bridge::PhotoDto> photos;
+  for (std::int64_t id = 10; id < 80; ++id) photos.push_back(photoAt(id, "/home/user/" + std::to_string(id) + ".jpg"));
+  photos.insert(photos.begin() + 2, kExternal);
+  open(photos);
+  const app::CommitResult result = commit();
+  EXPECT_EQ(result.committed, 71);
+  EXPECT_EQ(services.commitFake.batchSizes, (QList<int>{2, 1, 64, 4}));
+  EXPECT_EQ(services.commitFake.driveRecords.size(), 1);
+  expectReviewAgreesWithIndex(photos);
+}
+
+TEST_F(CommitPipelineTest, AFailureInsideABatchCommitsEveryPhotoTheBatchMoved) {
+  awaitTask(app::DiagnosticsLog::instance().init());
+  const std::vector<bridge::PhotoDto> photos{kHome, photoAt(7, "/home/user/e.jpg"), photoAt(9, "/home/user/g.jpg")};
+  open(photos);
+  services.commitFake.failMoveAt = 2;
+  services.commitFake.batchGoesOnAfterAFailure = true;
+  try {
+    commit();
+    ADD_FAILURE() << "the commit must fail";
+  } catch (const app::PartialCommitException& error) {
+    EXPECT_EQ(QString::fromUtf8(error.what()), QStringLiteral("Commit failed after 2 photos: disk went away"));
+    EXPECT_EQ(entryIds(error.committed()), (std::vector<std::int64_t>{2, 9}));
+  }
+  EXPECT_EQ(services.commitFake.batchSizes, (QList<int>{3}));
+  EXPECT_EQ(state->hiddenIds(), (QSet<std::int64_t>{2, 9}));
+  EXPECT_EQ(idsOf(state->pendingDeletePhotos()), (std::vector<std::int64_t>{7}));
+  expectReviewAgreesWithIndex(photos);
+}
+
 TEST_F(CommitPipelineTest, AFailureOnTheFirstPhotoIsRaisedUnchanged) {
   const std::vector<bridge::PhotoDto> photos{kHome, kLibrary};
   open(photos);

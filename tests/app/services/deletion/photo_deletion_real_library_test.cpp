@@ -137,6 +137,41 @@ TEST_F(PhotoDeletionRealLibraryTest, AnUnmovablePhotoRaisesTheLibrarysText) {
   EXPECT_TRUE(trash().empty());
 }
 
+TEST_F(PhotoDeletionRealLibraryTest, ABatchMovesEachPhotoItsWayAndAnswersAFailureInItsPlace) {
+  const bridge::PhotoDto plain = photoAt(plainPhoto(), 1);
+  bridge::PhotoDto missing;
+  missing.id = 2;
+  missing.path = inDataHome(QStringLiteral("Pictures/gone.jpg")).toStdString();
+  const bridge::PhotoDto copy = photoAt(cacheCopy(), 3);
+  const bridge::PhotoDto second = photoAt(inDataHome(QStringLiteral("Pictures/b.jpg")), 4);
+
+  const std::vector<TrashedPhotoOutcome> outcomes =
+      awaitTask(deletePhotosAndTrash({plain, missing, copy, second}, log_));
+  ASSERT_EQ(outcomes.size(), 4u);
+  const std::vector<bridge::TrashEntryDto> entries = trash();
+  ASSERT_EQ(entries.size(), 3u);
+  const struct {
+    std::size_t outcome;
+    std::size_t entry;
+    bool systemTrash;
+  } moved[] = {{0, 0, true}, {2, 1, false}, {3, 2, true}};
+  for (const auto& m : moved) {
+    ASSERT_TRUE(outcomes[m.outcome].trashed.has_value()) << m.outcome;
+    EXPECT_FALSE(outcomes[m.outcome].failure) << m.outcome;
+    EXPECT_EQ(outcomes[m.outcome].trashed->systemTrash, m.systemTrash) << m.outcome;
+    EXPECT_EQ(outcomes[m.outcome].trashed->entryId, QString::fromStdString(entries[m.entry].id)) << m.outcome;
+  }
+  ASSERT_FALSE(outcomes[1].trashed.has_value());
+  try {
+    std::rethrow_exception(outcomes[1].failure);
+  } catch (const KernelLibDeclaredError& error) {
+    EXPECT_STREQ(error.what(), "No such file or directory (os error 2)");
+  }
+  EXPECT_FALSE(QFile::exists(plainPhoto()));
+  EXPECT_FALSE(QFile::exists(cacheCopy()));
+  EXPECT_TRUE(refusals().isEmpty());
+}
+
 TEST_F(PhotoDeletionRealLibraryTest, APermanentDeleteWithoutConsentStoresAndTouchesNothing) {
   const bridge::PhotoDto photo = photoAt(plainPhoto(), 7);
   try {
