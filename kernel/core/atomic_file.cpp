@@ -61,7 +61,8 @@ IoStatus write_new_file(const std::filesystem::path& path, std::string_view byte
   if (wait_for_disk) {
     if (::fsync(fd.get()) != 0) return Err{IoError::from_errno(errno)};
   } else {
-    // Best effort: the data is on its way before the folder's sync commits it.
+    // Best effort: the data is on its way before the batch's sync_file_system_of
+    // makes it durable.
     (void)::sync_file_range(fd.get(), 0, 0, SYNC_FILE_RANGE_WRITE);
   }
   if (fd.close() != 0) return Err{IoError::from_errno(errno)};
@@ -98,6 +99,12 @@ IoStatus write_file_atomically(const std::filesystem::path& path, std::string_vi
 void sync_folder(const std::filesystem::path& folder) {
   UniqueFd fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (fd.valid()) ::fsync(fd.get());
+}
+
+void sync_file_system_of(const std::filesystem::path& folder) {
+  UniqueFd fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (!fd.valid()) return;
+  if (::syncfs(fd.get()) != 0) ::fsync(fd.get());
 }
 
 }  // namespace tovrin

@@ -40,13 +40,19 @@ std::optional<std::string_view> temporary_target_name(std::string_view name);
 IoStatus write_new_file_durably(const std::filesystem::path& path, std::string_view bytes);
 
 // write_new_file_durably without waiting for the disk: the file's writeback is
-// started, and a later sync_folder of its folder (on a journalling file system,
-// one commit for every file written meanwhile) makes it durable. For batches of
-// small files, where a flush per file would cost more than the whole batch.
+// started, and a later sync_file_system_of its folder (one flush for every
+// file written meanwhile) makes it durable. For batches of small files, where a
+// flush per file would cost more than the whole batch.
 IoStatus write_new_file_for_later_sync(const std::filesystem::path& path, std::string_view bytes);
 
 // Flushes a folder's entries (a rename or a new file in it) to disk. Errors
 // are ignored: some file systems cannot sync folders.
 void sync_folder(const std::filesystem::path& folder);
+
+// Flushes everything written to the file system that holds `folder`: the
+// contents of files written with write_new_file_for_later_sync as well as the
+// folder's entries, in one call for a whole batch. Falls back to sync_folder
+// where the file system cannot be synced as a whole.
+void sync_file_system_of(const std::filesystem::path& folder);
 
 }  // namespace tovrin

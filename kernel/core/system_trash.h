@@ -56,7 +56,7 @@ Result<PlannedSlot, std::string> plan_slot(const std::filesystem::path& photo,
 // Fails with the failure's text (leaving nothing) when another program took
 // the name meanwhile or the file cannot be written.
 // With ContentOnly the .trashinfo and its folder are not flushed: a batch of
-// claims is made durable by one sync_folder of the info folder.
+// claims is made durable by one sync_file_system_of the info folder.
 Status<std::string> claim_slot(const PlannedSlot& planned, Durability durability = Durability::Durable);
 
 // Removes the .trashinfo of a slot whose photo never arrived, left by a move

@@ -474,8 +474,9 @@ IoResult<TrashManager::PlannedMove> TrashManager::plan_move(const fs::path& phot
   return move;
 }
 
-// Writes the .trashinfo of every system-Trash move, then syncs each info
-// folder once.
+// Writes the .trashinfo of every system-Trash move, then syncs the file system
+// of each info folder once: that flushes the files' contents too, so no
+// .trashinfo is left empty by a power cut after its photo moved.
 void TrashManager::claim_slots(std::vector<PlannedMove>& moves) const {
   std::set<fs::path> folders;
   for (PlannedMove& move : moves) {
@@ -486,7 +487,7 @@ void TrashManager::claim_slots(std::vector<PlannedMove>& moves) const {
     }
     folders.insert(move.slot->slot.info_path.parent_path());
   }
-  for (const fs::path& folder : folders) sync_folder(folder);
+  for (const fs::path& folder : folders) sync_file_system_of(folder);
 }
 
 // Moves every photo whose entry is saved, then syncs each folder they went
