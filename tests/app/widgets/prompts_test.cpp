@@ -265,8 +265,9 @@ TEST_F(PromptsTest, AReportSharedWithoutAControlComesFromTheMiddleOfTheWindow) {
 }
 
 // ---- Window and services gone while an offer awaits ---------------------------------------------
-// The awaited chains resume from the event loop after both are destroyed (as when the application
-// quits over an open offer): they must end without touching either (ASan tells when they do).
+// The awaited chains resume from the event loop once both are destroyed (as when the application
+// quits over an open offer): they must end without touching either (ASan or valgrind tells when
+// they do).
 
 TEST_F(PromptsTest, ADiagnosticsOfferWhoseWindowAndServicesGoWhileItAsksEndsQuietly) {
   for (const DiagnosticsReportReason reason :
@@ -278,8 +279,8 @@ TEST_F(PromptsTest, ADiagnosticsOfferWhoseWindowAndServicesGoWhileItAsksEndsQuie
     auto page = std::make_unique<testing::PageDriver>(screen, QSize{1024, 700});
     auto offering = start(offered(screen, *services, reason, nullptr, log_));
     ASSERT_NE(page->waitFor("diagnosticsPrompt.dialog"), nullptr);
-    page.reset();
     services.reset();
+    page.reset();  // its dialog goes too, and the offer resumes
     ASSERT_TRUE(QTest::qWaitFor([&] { return offering->done; }, 5000));
   }
   EXPECT_EQ(logged(QStringLiteral("diagnostics_prompt_result")),
