@@ -25,7 +25,10 @@ class ScrollingBody final : public QScrollArea {
     setFocusPolicy(Qt::NoFocus);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setMinimumHeight(kMinimumHeight);
-    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    // Asked for its height at the card's width, so that the card grows to the whole text.
+    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
     viewport()->setAutoFillBackground(false);
     text->setAutoFillBackground(false);
   }
@@ -48,10 +51,12 @@ AlertDialogContent::AlertDialogContent(const QString& title, const QString& body
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(16);
   auto* heading = new TextLabel(title, TextStyle::headlineSmall, ColorRole::onSurface);
+  heading->setObjectName(QStringLiteral("alertDialog.title"));
   heading->setWordWrap(true);
   column->addWidget(heading);
   if (!body.isEmpty()) {
     auto* text = new TextLabel(body, TextStyle::bodyMedium, ColorRole::onSurfaceVariant);
+    text->setObjectName(QStringLiteral("alertDialog.body"));
     text->setWordWrap(true);
     column->addWidget(new ScrollingBody(text), 1);
   }

@@ -1,6 +1,7 @@
-// The content of a plain dialog: a title, a body text (scrolling when the window is too low
-// for it) and a row of actions at the bottom right, each answering its value (see dialogs.h). Screens open it with
-// showDialog, or use confirm for a yes-or-no question whose cancel and dismissal both answer no.
+// The content of a plain dialog: a title ("alertDialog.title"), a body text ("alertDialog.body",
+// scrolling when the window is too low for it) and a row of actions at the bottom right, each answering its value (see
+// dialogs.h). Screens open it with showDialog, or use confirm for a yes-or-no question whose cancel and dismissal both
+// answer no.
 //
 //   const bool emptied = co_await confirm(this, {.title = ..., .body = ..., .confirmLabel = ...,
 //                                                .cancelLabel = ..., .objectName = "trash.emptyDialog"});

@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPainterPath>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -21,6 +22,7 @@ constexpr int kSheetMaxWidth = 640;
 constexpr int kWindowMargin = 24;
 constexpr int kCardPadding = 24;
 constexpr int kScrimAlpha = 82;  // 32 %
+constexpr qreal kCornerRadius = 28;
 
 // What assistive tools call the card: the content's own accessible name, else its first text
 // (a dialog's or sheet's title comes first).
@@ -34,17 +36,45 @@ QString accessibleNameOf(const QWidget& content) {
 
 }  // namespace
 
+QColor overlayScrimColor() {
+  QColor scrim = Theme::instance().color(ColorRole::scrim);
+  scrim.setAlpha(kScrimAlpha);
+  return scrim;
+}
+
+DialogCard::DialogCard(bool centred, QWidget* parent) : QFrame(parent), centred_(centred) {
+  connect(&Theme::instance(), &Theme::changed, this, qOverload<>(&QWidget::update));
+}
+
+void DialogCard::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  painter.setRenderHint(QPainter::Antialiasing);
+  const QRectF area = rect();
+  QPainterPath shape;
+  // A sheet's lower corners run on past the window's bottom edge.
+  shape.addRoundedRect(centred_ ? area : area.adjusted(0, 0, 0, kCornerRadius), kCornerRadius, kCornerRadius);
+  painter.fillPath(shape, Theme::instance().color(ColorRole::surfaceContainerHigh));
+}
+
+QRect centredCardGeometry(const QWidget& card, const QRect& area, int maxWidth) {
+  const int cap = maxWidth > 0 ? std::min(maxWidth, kDialogMaxWidth) : kDialogMaxWidth;
+  const int width = std::clamp(area.width() - 2 * kWindowMargin, std::min({kDialogMinWidth, cap, area.width()}), cap);
+  const int height = std::min(fittedHeight(card, width), area.height() - 2 * kWindowMargin);
+  return {area.center().x() - width / 2, area.center().y() - height / 2, width, height};
+}
+
 Overlay::Overlay(QWidget* content, Placement placement, OverlayOptions options)
-    : content_(content), card_(new QFrame(this)), placement_(placement), options_(std::move(options)) {
+    : content_(content),
+      card_(new DialogCard(placement == Placement::centred, this)),
+      placement_(placement),
+      options_(std::move(options)) {
   setObjectName(QStringLiteral("overlayScrim"));
   // No click focus: a click on the scrim leaves the focus on the card. takeFocus() still
   // focuses the scrim itself when the card has no control, so that Escape reaches it.
   setFocusPolicy(Qt::NoFocus);
   card_->setObjectName(options_.objectName.isEmpty() ? QStringLiteral("overlayCard") : options_.objectName);
-  card_->setProperty("overlayCard", true);
   card_->setAccessibleName(accessibleNameOf(*content));
-  applyColors();
-  connect(&Theme::instance(), &Theme::changed, this, &Overlay::applyColors);
+  connect(&Theme::instance(), &Theme::changed, this, qOverload<>(&QWidget::update));
   auto* layout = new QVBoxLayout(card_);
   layout->setContentsMargins(kCardPadding, kCardPadding, kCardPadding, kCardPadding);
   layout->addWidget(content);
@@ -66,19 +96,8 @@ void Overlay::takeFocus() {
 }
 
 void Overlay::paintEvent(QPaintEvent*) {
-  QColor scrim = Theme::instance().color(ColorRole::scrim);
-  scrim.setAlpha(kScrimAlpha);
   QPainter painter(this);
-  painter.fillRect(rect(), scrim);
-}
-
-void Overlay::applyColors() {
-  const QString corners = placement_ == Placement::centred
-                              ? QStringLiteral("border-radius: 28px;")
-                              : QStringLiteral("border-top-left-radius: 28px; border-top-right-radius: 28px;");
-  card_->setStyleSheet(QStringLiteral("*[overlayCard=\"true\"] { background: %1; %2 }")
-                           .arg(Theme::instance().color(ColorRole::surfaceContainerHigh).name(), corners));
-  update();
+  painter.fillRect(rect(), overlayScrimColor());
 }
 
 void Overlay::resizeEvent(QResizeEvent* event) {
@@ -123,10 +142,7 @@ void Overlay::dismiss() {
 void Overlay::placeCard() {
   const QRect area = rect();
   if (placement_ == Placement::centred) {
-    const int cap = options_.maxWidth > 0 ? std::min(options_.maxWidth, kDialogMaxWidth) : kDialogMaxWidth;
-    const int width = std::clamp(area.width() - 2 * kWindowMargin, std::min({kDialogMinWidth, cap, area.width()}), cap);
-    const int height = std::min(fittedHeight(*card_, width), area.height() - 2 * kWindowMargin);
-    card_->setGeometry(area.center().x() - width / 2, area.center().y() - height / 2, width, height);
+    card_->setGeometry(centredCardGeometry(*card_, area, options_.maxWidth));
   } else {
     const int width = std::min(area.width(), kSheetMaxWidth);
     const int height = std::min(fittedHeight(*card_, width), area.height() * 9 / 10);

@@ -26,6 +26,28 @@ struct OverlayOptions {
   int maxWidth = 0;
 };
 
+// The look every dialog shares, also for a dialog that stands outside a navigator (the update
+// prompt over a whole window): the scrim's colour and where a centred card of at most
+// `maxWidth` pixels goes in `area`.
+QColor overlayScrimColor();
+QRect centredCardGeometry(const QWidget& card, const QRect& area, int maxWidth = 0);
+
+// The card of a dialog (every corner rounded) or a sheet (the top corners), in the theme's high
+// surface container colour. Painted rather than styled by a style sheet, so that the native
+// controls on it keep the application's style (theme/app_style.h).
+class DialogCard final : public QFrame {
+  Q_OBJECT
+
+ public:
+  explicit DialogCard(bool centred, QWidget* parent = nullptr);
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  bool centred_;
+};
+
 class Overlay final : public QWidget {
   Q_OBJECT
 
@@ -52,7 +74,6 @@ class Overlay final : public QWidget {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  void applyColors();
   void dismiss();
   void placeCard();
   QList<QWidget*> tabStops() const;

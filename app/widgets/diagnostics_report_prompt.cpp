@@ -18,7 +18,6 @@ namespace tovrin::app {
 namespace {
 
 const std::string kProductName = "Tovrin";
-constexpr int kContentWidth = 420;
 
 // A 1 × 1 rectangle in the middle of `widget`'s window, in screen coordinates.
 QRect windowCentre(const QWidget* widget) {
@@ -36,13 +35,11 @@ QWidget* offerContent(DiagnosticsReportReason reason, const std::optional<QStrin
   QString body =
       catalogueText(commit ? texts->diagnosticsPromptCommitFailedMessage() : texts->diagnosticsPromptUncleanMessage());
   if (failure) body = *failure + QStringLiteral("\n\n") + body;
-  auto* content = new AlertDialogContent(title, body,
-                                         {DialogAction{catalogueText(texts->commonLater()), false, ButtonKind::text,
-                                                       QStringLiteral("diagnosticsPrompt.later")},
-                                          DialogAction{catalogueText(texts->diagnosticsPromptSendButton()), true,
-                                                       ButtonKind::filled, QStringLiteral("diagnosticsPrompt.send")}});
-  content->setMaximumWidth(kContentWidth);
-  return content;
+  return new AlertDialogContent(title, body,
+                                {DialogAction{catalogueText(texts->commonLater()), false, ButtonKind::text,
+                                              QStringLiteral("diagnosticsPrompt.later")},
+                                 DialogAction{catalogueText(texts->diagnosticsPromptSendButton()), true,
+                                              ButtonKind::filled, QStringLiteral("diagnosticsPrompt.send")}});
 }
 
 }  // namespace
@@ -55,6 +52,7 @@ QString reasonName(DiagnosticsReportReason reason) {
 QCoro::Task<> offerDiagnosticsReport(QWidget* context, AppServices& services, DiagnosticsReportReason reason,
                                      std::exception_ptr error, DiagnosticsLog& log) {
   const MountedGuard mounted(context);
+  const ServicesAlive alive(services);
   const QString name = reasonName(reason);
   log.event(QStringLiteral("diagnostics_prompt_shown"), {{QStringLiteral("reason"), name}});
   std::optional<QString> failure;
@@ -68,6 +66,7 @@ QCoro::Task<> offerDiagnosticsReport(QWidget* context, AppServices& services, Di
   const bool accepted = answer.value_or(false);
   log.event(QStringLiteral("diagnostics_prompt_result"),
             {{QStringLiteral("reason"), name}, {QStringLiteral("accepted"), accepted}});
+  if (!alive) co_return;
   if (reason == DiagnosticsReportReason::uncleanShutdown) services.diagnostics().forgetPreviousRun();
   if (!accepted || !mounted) co_return;
   auto sharing = shareDiagnosticsBundle(context, services, std::nullopt, QStringLiteral("diagnostics_prompt_") + name);
@@ -83,6 +82,7 @@ QCoro::Task<bool> shareDiagnosticsBundle(QWidget* context, AppServices& services
   try {
     auto staging = services.diagnostics().stageReportForSharing();
     const QString report = co_await staging;
+    if (!mounted) co_return false;
     const auto texts = currentLocalizations().catalogue();
     ShareRequest request{
         .text = catalogueText(texts->settingsDiagnosticsShareBody(MakerInfo::supportEmail().toStdString())),

@@ -10,6 +10,7 @@
 #include "packages/ui_kit/kit_button.h"
 #include "packages/ui_kit/text_label.h"
 #include "services/settings/preferences.h"
+#include "shell/back_button.h"
 #include "shell/dialogs.h"
 #include "shell/navigator.h"
 #include "theme/icon_font.h"
@@ -88,9 +89,16 @@ PhotoPrivacyScreen::PhotoPrivacyScreen(QWidget* parent) : QWidget(parent) {
   QWidget* bottom = centredColumn(proceed);
   bottom->layout()->setContentsMargins(24, 8, 24, 24);
 
+  // The way back without continuing, where every pushed page has it.
+  auto* topBar = new QHBoxLayout;
+  topBar->setContentsMargins(8, 8, 8, 0);
+  topBar->addWidget(new BackButton);
+  topBar->addStretch(1);
+
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);
+  layout->addLayout(topBar);
   layout->addWidget(scroll, 1);
   layout->addWidget(bottom);
   proceed->setFocus();

@@ -2,7 +2,7 @@
 // access: the photos are checked on this computer and nothing is uploaded, and what the
 // question that follows asks. Continue ("permission.privacyContinue", below the scrolling
 // column "permission.privacyScreen", so always in view) answers true; there is no decline:
-// Escape, the window closing or the page removed answer none.
+// the back arrow ("nav.back"), Escape, the window closing or the page removed answer none.
 //
 // PhotoPrivacyIntro keeps the preference "photo_privacy_intro_shown" (through
 // Preferences::batch): set once the user continued, never before. UI thread.

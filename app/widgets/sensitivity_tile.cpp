@@ -14,6 +14,7 @@
 #include "packages/ui_kit/chip.h"
 #include "packages/ui_kit/wrap_layout.h"
 #include "services/settings/app_settings.h"
+#include "theme/accent_text_colors.h"
 #include "theme/icon_font.h"
 #include "theme/theme.h"
 #include "theme/type_scale.h"
@@ -24,8 +25,6 @@ namespace tovrin::app {
 
 namespace {
 
-// The toolkit's orange, shade 800.
-const QColor kWarningColour(0xEF, 0x6C, 0x00);
 constexpr int kInfoIconPixels = 16;
 constexpr int kInfoButtonPixels = 28;
 
@@ -121,15 +120,13 @@ SensitivityTile::SensitivityTile(SensitivityTileTexts texts, double value,
   warningRow_->setObjectName(QStringLiteral("rangeWarning"));
   auto* warning = new QHBoxLayout(warningRow_);
   warning->setContentsMargins(0, 0, 0, 0);
-  auto* icon = new QLabel;
-  icon->setPixmap(iconPixmap(u"warning_amber", kInfoIconPixels, kWarningColour, devicePixelRatioF()));
+  warningIcon_ = new QLabel;
+  auto* icon = warningIcon_;
   QLabel* text = styledLabel(catalogueText(catalogue->sensitivityTileOutsideRecommendedRange(
                                  texts_.lowLabel.toStdString(), texts_.highLabel.toStdString())),
                              TextStyle::labelSmall, QStringLiteral("rangeWarningText"), true);
   text->setWordWrap(true);
-  QPalette orange = text->palette();
-  orange.setColor(QPalette::WindowText, kWarningColour);
-  text->setPalette(orange);
+  warningText_ = text;
   warning->addWidget(icon);
   warning->addWidget(text, 1);
   column->addWidget(warningRow_);
@@ -179,6 +176,11 @@ void SensitivityTile::refresh() {
   custom_->setVisible(!preset);
   captionRow_->setVisible(valueLabel_.has_value() || !preset);
   warningRow_->setVisible(value_ < kLowPreset || value_ > kHighPreset);
+  const QColor warning = warningText(Theme::instance().brightness());
+  warningIcon_->setPixmap(iconPixmap(u"warning_amber", kInfoIconPixels, warning, devicePixelRatioF()));
+  QPalette orange = warningText_->palette();
+  orange.setColor(QPalette::WindowText, warning);
+  warningText_->setPalette(orange);
   if (descriptionToggle_ != nullptr) {
     description_->setVisible(descriptionShown_);
     const QColor colour = Theme::instance().color(descriptionShown_ ? ColorRole::primary : ColorRole::onSurfaceVariant);

@@ -84,6 +84,8 @@ class SensitivityTile final : public QWidget {
   QLabel* caption_ = nullptr;
   QLabel* custom_ = nullptr;
   QWidget* warningRow_ = nullptr;
+  QLabel* warningIcon_ = nullptr;
+  QLabel* warningText_ = nullptr;
 };
 
 }  // namespace tovrin::app

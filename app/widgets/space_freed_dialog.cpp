@@ -92,6 +92,7 @@ QCoro::Task<bool> showSpaceFreedDialogOnce(QWidget* context, QList<DeleteKind> k
   QCoro::Task<QStringList> reading =
       Preferences::batch([](PreferencesStore& store) { return store.value(kSpaceFreedSeenKey).toStringList(); });
   QStringList seen = co_await reading;
+  if (!mounted) co_return false;
   const QList<SpaceFreedVariant> variants = spaceFreedVariantsFor(kinds, seen);
   qint64 autoEmptyDays = 0;
   if (variants.contains(SpaceFreedVariant::desktopFolder)) {

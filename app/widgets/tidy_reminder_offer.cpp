@@ -66,15 +66,16 @@ QCoro::Task<std::optional<TidyReminderCadence>> maybeOfferTidyReminder(QWidget* 
                                                                        DiagnosticsLog& log) {
   if (!TidyReminderOfferPolicy::qualifies(bytes, count)) co_return std::nullopt;
   const MountedGuard mounted(screen);
+  const ServicesAlive alive(services);
   auto loading = services.settings().load();
   const AppSettings settings = co_await loading;
   auto reading = readOffers();
   const OfferCounters counters = co_await reading;
+  if (!mounted) co_return std::nullopt;
   const int64_t nowMs = services.clock().now().toMSecsSinceEpoch();
   if (!TidyReminderOfferPolicy::shouldOffer(settings.tidyReminder, counters.lastOfferedMs, nowMs, counters.offers)) {
     co_return std::nullopt;
   }
-  if (!mounted) co_return std::nullopt;
   const int64_t offer = counters.offers + 1;
   auto counting = storeOffers(offer, nowMs);
   co_await counting;
@@ -91,13 +92,17 @@ QCoro::Task<std::optional<TidyReminderCadence>> maybeOfferTidyReminder(QWidget* 
 
   auto ending = storeOffers(TidyReminderOfferPolicy::kOffersWhenAccepted, std::nullopt);
   co_await ending;
+  if (!alive) co_return std::nullopt;
   auto permitting = services.notices().requestPermission();
   co_await permitting;
+  if (!alive) co_return std::nullopt;
   auto reloading = services.settings().load();
   AppSettings stored = co_await reloading;
+  if (!alive) co_return std::nullopt;
   stored.tidyReminder = TidyReminderCadence::monthly;
   auto saving = services.settings().save(stored);
   co_await saving;
+  if (!alive) co_return std::nullopt;
   auto arming = services.notices().scheduleTidyReminder(TidyReminderCadence::monthly);
   co_await arming;
   co_return TidyReminderCadence::monthly;

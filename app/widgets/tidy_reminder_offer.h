@@ -4,7 +4,7 @@
 // ("tidy_reminder_offers", "tidy_reminder_last_offered_ms") before the dialog appears;
 // accepting ends the offers for good, asks for notification permission, stores the monthly
 // cadence and arms the reminder (also when the screen has gone meanwhile, so that the stored
-// cadence and the armed reminder agree). Logs "tidy_reminder_offer" {accepted, offer}.
+// cadence and the armed reminder agree; not once the services are gone). Logs "tidy_reminder_offer" {accepted, offer}.
 #pragma once
 
 #include <qcoro/qcorotask.h>

@@ -1,36 +1,25 @@
 #include "widgets/update_prompt.h"
 
 #include <qcoro/qcorofuture.h>
+#include <QAbstractButton>
 #include <QFrame>
-#include <QHBoxLayout>
 #include <QKeyEvent>
-#include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPromise>
-#include <QPushButton>
 #include <QVBoxLayout>
 
+#include "shell/alert_dialog.h"
+#include "shell/overlay.h"
 #include "shell/snackbar_queue.h"
-#include "theme/type_scale.h"
+#include "theme/theme.h"
 
 namespace tovrin::app {
 namespace {
 
-constexpr int kCardWidth = 400;
-
 // Whether the view a task was started from still exists and is shown; awaited work checks it
 // before showing anything on the view.
 bool isStillShown(const QPointer<QWidget>& view) { return view && view->isVisible(); }
-
-QLabel* addLabel(QVBoxLayout* layout, const QString& text, const QString& name) {
-  auto* label = new QLabel(text);
-  label->setObjectName(name);
-  label->setWordWrap(true);
-  label->setTextFormat(Qt::PlainText);
-  layout->addWidget(label);
-  return label;
-}
 
 }  // namespace
 
@@ -39,48 +28,27 @@ UpdatePromptDialog::UpdatePromptDialog(QWidget* window, const QString& message, 
   setObjectName(QStringLiteral("updateDialog"));
   setAttribute(Qt::WA_DeleteOnClose);
   setFocusPolicy(Qt::StrongFocus);
-  setAutoFillBackground(true);
-  QPalette barrier = palette();
-  barrier.setColor(QPalette::Window, QColor(0, 0, 0, 0x8a));
-  setPalette(barrier);
 
-  card_ = new QFrame(this);
+  // The card and its content are those of every other dialog; only the answer travels by
+  // `finished`, as this one stands outside any navigator.
+  card_ = new DialogCard(true, this);
   card_->setObjectName(QStringLiteral("updateDialogCard"));
-  card_->setAutoFillBackground(true);
-  // The card takes the window's colours, not the barrier's it would inherit.
-  QPalette cardColours = palette();
-  cardColours.setColor(QPalette::Window, window->palette().color(QPalette::Window));
-  card_->setPalette(cardColours);
-  card_->setFrameShape(QFrame::StyledPanel);
-  card_->setFixedWidth(kCardWidth);
   auto* column = new QVBoxLayout(card_);
-  column->setContentsMargins(24, 24, 24, 16);
-  column->setSpacing(16);
-  QLabel* heading = addLabel(column, strings.title, QStringLiteral("updateDialogTitle"));
-  heading->setFont(textFont(TextStyle::headlineSmall));  // sizes in pixels: the font may have no point size
-  addLabel(column, message, QStringLiteral("updateDialogMessage"));
-
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch();
-  auto* later = new QPushButton(strings.later);
-  later->setObjectName(QStringLiteral("updateDialogLater"));
-  later->setFlat(true);
-  auto* updateNow = new QPushButton(strings.updateNow);
-  updateNow->setObjectName(QStringLiteral("updateDialogUpdateNow"));
-  updateNow->setDefault(true);
-  QFont emphasised = updateNow->font();
-  emphasised.setBold(true);
-  updateNow->setFont(emphasised);
-  buttons->addWidget(later);
-  buttons->addWidget(updateNow);
-  column->addLayout(buttons);
-  connect(later, &QPushButton::clicked, this, [this] { close(false); });
-  connect(updateNow, &QPushButton::clicked, this, [this] { close(true); });
+  constexpr int kCardPadding = 24;
+  column->setContentsMargins(kCardPadding, kCardPadding, kCardPadding, kCardPadding);
+  column->addWidget(new AlertDialogContent(
+      strings.title, message,
+      {DialogAction{strings.later, false, ButtonKind::text, QStringLiteral("updateDialogLater")},
+       DialogAction{strings.updateNow, true, ButtonKind::filled, QStringLiteral("updateDialogUpdateNow")}}));
+  auto* later = card_->findChild<QAbstractButton*>(QStringLiteral("updateDialogLater"));
+  auto* updateNow = card_->findChild<QAbstractButton*>(QStringLiteral("updateDialogUpdateNow"));
+  connect(later, &QAbstractButton::clicked, this, [this] { close(false); });
+  connect(updateNow, &QAbstractButton::clicked, this, [this] { close(true); });
+  connect(&Theme::instance(), &Theme::changed, this, qOverload<>(&QWidget::update));
 
   window->installEventFilter(this);
   setGeometry(window->rect());
-  card_->adjustSize();
-  card_->move(rect().center() - card_->rect().center());
+  placeCard();
   show();
   raise();
   updateNow->setFocus();
@@ -121,9 +89,16 @@ void UpdatePromptDialog::mousePressEvent(QMouseEvent* event) {
 bool UpdatePromptDialog::eventFilter(QObject* watched, QEvent* event) {
   if (watched == parentWidget() && event->type() == QEvent::Resize) {
     setGeometry(parentWidget()->rect());
-    card_->move(rect().center() - card_->rect().center());
+    placeCard();
   }
   return QWidget::eventFilter(watched, event);
+}
+
+void UpdatePromptDialog::placeCard() { card_->setGeometry(centredCardGeometry(*card_, rect())); }
+
+void UpdatePromptDialog::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  painter.fillRect(rect(), overlayScrimColor());
 }
 
 QCoro::Task<> showUpdatePromptDialog(QWidget* view, QString productName, UpdateRelease release,

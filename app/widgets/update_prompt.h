@@ -20,8 +20,9 @@ class QFrame;
 
 namespace tovrin::app {
 
-// A modal alert over the whole window of its parent: a dimmed barrier and a card with the
-// title, the message, "later" (plain) and "update now" (emphasised, the default button).
+// A modal alert over the whole window of its parent, in the look of every dialog: the scrim and
+// a card with the title, the message, "later" (a text button) and "update now" (filled, with
+// the focus).
 // Escape, a click on the barrier outside the card and either button close it; it then emits
 // `finished` once and deletes itself.
 class UpdatePromptDialog final : public QWidget {
@@ -41,12 +42,14 @@ class UpdatePromptDialog final : public QWidget {
   void finished(bool download);
 
  protected:
+  void paintEvent(QPaintEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void close(bool download);
+  void placeCard();
 
   QFrame* card_ = nullptr;
   bool closed_ = false;

@@ -62,7 +62,8 @@ CloudDownloadConfirmation::CloudDownloadConfirmation(qint64 downloadBytes, std::
     column->addWidget(paragraph(catalogueText(texts->scanSummaryScreenDownloadCloudFilesFreeSpace(free)),
                                 ColorRole::onSurfaceVariant, "summary.downloadFreeSpace"));
   }
-  if (freeBytes && *freeBytes < downloadBytes) {
+  const bool spaceShort = freeBytes && *freeBytes < downloadBytes;
+  if (spaceShort) {
     column->addSpacing(12);
     column->addWidget(warning(*texts));
   }
@@ -72,8 +73,9 @@ CloudDownloadConfirmation::CloudDownloadConfirmation(qint64 downloadBytes, std::
   actions->addStretch(1);
   auto* cancel = new KitButton(ButtonKind::text, catalogueText(texts->commonCancel()));
   cancel->setObjectName(QStringLiteral("summary.downloadDialog.cancel"));
-  auto* download =
-      new KitButton(ButtonKind::filled, catalogueText(texts->scanSummaryScreenDownloadCloudFilesConfirmAction()));
+  // Still possible while the space is short, but no longer the action put forward.
+  auto* download = new KitButton(spaceShort ? ButtonKind::outlined : ButtonKind::filled,
+                                 catalogueText(texts->scanSummaryScreenDownloadCloudFilesConfirmAction()));
   download->setObjectName(QStringLiteral("summary.downloadDialog.confirm"));
   connect(cancel, &KitButton::clicked, this, [this] { answerEntry(this, false); });
   connect(download, &KitButton::clicked, this, [this] { answerEntry(this, true); });

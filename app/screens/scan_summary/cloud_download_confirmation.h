@@ -2,7 +2,7 @@
 // ("summary.downloadDialog"): the size to download, the free space when it is known and, when
 // the free space is smaller than the download, a warning in the error colour
 // ("summary.downloadWarning"). "Cancel" answers false and "Download" true; Download stays
-// enabled with the warning. Shown with showDialog<bool>.
+// enabled with the warning, outlined instead of filled. Shown with showDialog<bool>.
 #pragma once
 
 #include <QString>

@@ -46,10 +46,14 @@ QCoro::Task<> ScanSummaryScreen::showKeptPhotos() {
   const auto done = qScopeGuard([this, mounted] {
     if (mounted) setFollowUpRunning(false);
   });
-  auto loading = services_.settings().load();
+  // The choice is saved even if the screen goes meanwhile, while the services last.
+  SettingsService& settings = services_.settings();
+  const ServicesAlive alive(services_);
+  auto loading = settings.load();
   AppSettings shown = co_await loading;
+  if (!alive) co_return;
   shown.showPreviouslyKeptPhotos = true;
-  auto saving = services_.settings().save(shown);
+  auto saving = settings.save(shown);
   co_await saving;
   if (!mounted) co_return;
   takeSettings(shown);

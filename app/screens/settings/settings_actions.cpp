@@ -125,9 +125,12 @@ QCoro::Task<> SettingsScreen::clearDiagnosticsLog() {
   const MountedGuard mounted(this);
   QPointer<SettingsScreen> self(this);
   const auto texts = currentLocalizations().catalogue();
-  auto clearing = services_.diagnostics().clearLog();
+  DiagnosticsService& diagnostics = services_.diagnostics();
+  const ServicesAlive alive(services_);
+  auto clearing = diagnostics.clearLog();
   const bool cleared = co_await clearing;
-  auto clearingStaged = services_.diagnostics().clearStagedReport();
+  if (!alive) co_return;
+  auto clearingStaged = diagnostics.clearStagedReport();
   co_await clearingStaged;
   if (!self) co_return;
   refreshDiagnosticsSize();

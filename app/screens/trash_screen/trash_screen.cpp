@@ -199,6 +199,7 @@ void TrashScreen::placeEmptyButton() {
 QCoro::Task<> TrashScreen::load() {
   const MountedGuard mounted(this);
   AppServices& services = services_;
+  const ServicesAlive alive(services);
   DiagnosticsLog& log = log_;
   const int generation = ++generation_;
   loading_ = true;
@@ -206,6 +207,7 @@ QCoro::Task<> TrashScreen::load() {
   try {
     QCoro::Task<AppSettings> loadingSettings = services.settings().load();
     const AppSettings settings = co_await loadingSettings;
+    if (!alive) co_return;
     QCoro::Task<qint64> maintaining = services.trash().runMaintenance(settings);
     co_await maintaining;
   } catch (const std::exception& error) {
@@ -252,6 +254,7 @@ QCoro::Task<> TrashScreen::guarded(std::function<QCoro::Task<>()> action) {
 QCoro::Task<> TrashScreen::restore(bridge::TrashEntryDto entry) {
   const MountedGuard mounted(this);
   AppServices& services = services_;
+  const ServicesAlive alive(services);
   QCoro::Task<RestoreDriveCheck> checking = services.trash().checkRestoreDrive(entry);
   const RestoreDriveCheck drive = co_await checking;
   if (!mounted) co_return;
@@ -278,6 +281,7 @@ QCoro::Task<> TrashScreen::restore(bridge::TrashEntryDto entry) {
     }
   });
   co_await guarding;
+  if (!alive) co_return;
   if (outcome == Outcome::restored) services.usage().count(usage::UsageCounter::trashRestored);
   if (!mounted) co_return;
   const auto t = texts();
@@ -295,6 +299,7 @@ QCoro::Task<> TrashScreen::restore(bridge::TrashEntryDto entry) {
 QCoro::Task<> TrashScreen::restoreToFolder(bridge::TrashEntryDto entry) {
   const MountedGuard mounted(this);
   AppServices& services = services_;
+  const ServicesAlive alive(services);
   const QString title = catalogueText(texts()->trashRestoreToFolderPickerTitle());
   QCoro::Task<std::optional<QString>> picking = services.desktop().pickFolder(this, title);
   const std::optional<QString> folder = co_await picking;
@@ -305,7 +310,7 @@ QCoro::Task<> TrashScreen::restoreToFolder(bridge::TrashEntryDto entry) {
     written = co_await restoring;
   });
   co_await guarding;
-  if (!written) co_return;
+  if (!written || !alive) co_return;
   services.usage().count(usage::UsageCounter::trashRestored);
   if (!mounted) co_return;
   showSnackbar(catalogueText(texts()->trashRestoredToFolder(folder->toStdString())),
@@ -315,6 +320,7 @@ QCoro::Task<> TrashScreen::restoreToFolder(bridge::TrashEntryDto entry) {
 QCoro::Task<> TrashScreen::emptyTrash() {
   const MountedGuard mounted(this);
   AppServices& services = services_;
+  const ServicesAlive alive(services);
   QCoro::Task<bool> asking = askEmptyTrash(this, counts_.inAppTrash, counts_.anyInSystemTrash());
   const bool confirmed = co_await asking;
   if (!mounted || !confirmed) co_return;
@@ -327,7 +333,7 @@ QCoro::Task<> TrashScreen::emptyTrash() {
     emptied = true;
   });
   co_await guarding;
-  if (emptied) services.usage().count(usage::UsageCounter::trashEmptied);
+  if (emptied && alive) services.usage().count(usage::UsageCounter::trashEmptied);
 }
 
 void TrashScreen::openPhotos() {

@@ -1,13 +1,12 @@
 #include "widgets/review_grid/banded_scroll_bar_style.h"
 
-#include <QApplication>
 #include <QImage>
 #include <QPainter>
-#include <QStyleFactory>
 #include <QStyleOption>
 #include <algorithm>
 #include <cmath>
 
+#include "theme/app_style.h"
 #include "widgets/review_grid/banded_paint.h"
 
 namespace tovrin::app {
@@ -25,10 +24,7 @@ bool onWholeDevicePixels(const QPainter& painter) {
 
 }  // namespace
 
-BandedScrollBarStyle::BandedScrollBarStyle(QObject* parent)
-    : QProxyStyle(QStyleFactory::create(QApplication::style()->name())) {
-  setParent(parent);
-}
+BandedScrollBarStyle::BandedScrollBarStyle(QObject* parent) : QProxyStyle(new AppStyle) { setParent(parent); }
 
 void BandedScrollBarStyle::drawComplexControl(ComplexControl control, const QStyleOptionComplex* option,
                                               QPainter* painter, const QWidget* widget) const {

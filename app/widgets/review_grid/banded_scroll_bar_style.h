@@ -11,7 +11,7 @@ namespace tovrin::app {
 
 class BandedScrollBarStyle final : public QProxyStyle {
  public:
-  // Over a new instance of the application's current style; `parent` owns it (give it the
+  // Over a new instance of the application's style (AppStyle); `parent` owns it (give it the
   // scroll bar it is set on: QWidget::setStyle does not take ownership).
   explicit BandedScrollBarStyle(QObject* parent);
 

@@ -9,6 +9,7 @@
 #include <cmath>
 
 #include "platform/haptic_feedback.h"
+#include "theme/accent_text_colors.h"
 #include "theme/breakpoints.h"
 #include "theme/theme.h"
 #include "utils/catalogue_text.h"
@@ -41,7 +42,6 @@ constexpr int kChipInset = 4;
 
 const QColor kKeepGreen(0x4C, 0xAF, 0x50);
 const QColor kDeleteRed(0xF4, 0x43, 0x36);
-const QColor kKeeperAmber(0xFF, 0xA0, 0x00);  // amber, shade 700
 
 QColor withAlpha(QColor colour, qreal opacity) {
   colour.setAlpha(int(std::lround(kTintAlpha * std::clamp<qreal>(opacity, 0, 1))));
@@ -163,7 +163,8 @@ SwipeCard::Private::Private(SwipeCard* card, bridge::PhotoDto shown, std::option
       zoomHint(new ProgressBadge({}, card)),
       detailsChip(new DetailsChip(fileFormatLabel(QString::fromStdString(photo.path)), card)) {
   const auto texts = currentLocalizations().catalogue();
-  if (photo.isKeeper) keeperBadge = new Badge(kKeeperAmber, catalogueText(texts->photoCardSuggestedKeeper()), card);
+  if (photo.isKeeper)
+    keeperBadge = new Badge(keeperBadgeText(), catalogueText(texts->photoCardSuggestedKeeper()), card);
   zoomHint->setObjectName(QStringLiteral("swipe.zoomHint"));
   zoomHint->setText(catalogueText(texts->swipeReviewZoomedHintDesktop()));
   // The photo view stays hidden but for its spinner or notice; the card takes every event.

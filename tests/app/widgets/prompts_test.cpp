@@ -2,7 +2,7 @@
 // the fake clock and what each of its buttons stores; the tidy-reminder offer declined,
 // offered again 14 days later and accepted (also with the screen gone meanwhile); the
 // diagnostics offer dismissed, accepted and failing to stage; the report shared without a
-// control to anchor at.
+// control to anchor at; offers whose window and services go while they await.
 #include <gtest/gtest.h>
 
 #include <QKeyEvent>
@@ -262,6 +262,42 @@ TEST_F(PromptsTest, AReportSharedWithoutAControlComesFromTheMiddleOfTheWindow) {
   QWidget* window = screen_->window();
   EXPECT_EQ(shared.origin.topLeft(), window->mapToGlobal(window->rect().center()));
   EXPECT_EQ(shared.fileType, QStringLiteral("text/plain"));
+}
+
+// ---- Window and services gone while an offer awaits ---------------------------------------------
+// The awaited chains resume from the event loop once both are destroyed (as when the application
+// quits over an open offer): they must end without touching either (ASan or valgrind tells when
+// they do).
+
+TEST_F(PromptsTest, ADiagnosticsOfferWhoseWindowAndServicesGoWhileItAsksEndsQuietly) {
+  for (const DiagnosticsReportReason reason :
+       {DiagnosticsReportReason::uncleanShutdown, DiagnosticsReportReason::commitFailed}) {
+    SCOPED_TRACE(reasonName(reason).toStdString());
+    auto services = std::make_unique<testing::FakeAppServices>();
+    services->diagnosticsFake.previousRun = LogFields{{QStringLiteral("phase"), QStringLiteral("scanning")}};
+    auto* screen = new QWidget;
+    auto page = std::make_unique<testing::PageDriver>(screen, QSize{1024, 700});
+    auto offering = start(offered(screen, *services, reason, nullptr, log_));
+    ASSERT_NE(page->waitFor("diagnosticsPrompt.dialog"), nullptr);
+    services.reset();
+    page.reset();  // its dialog goes too, and the offer resumes
+    ASSERT_TRUE(QTest::qWaitFor([&] { return offering->done; }, 5000));
+  }
+  EXPECT_EQ(logged(QStringLiteral("diagnostics_prompt_result")),
+            (QStringList{R"({"reason":"uncleanShutdown","accepted":false})",
+                         R"({"reason":"commitFailed","accepted":false})"}));
+}
+
+TEST_F(PromptsTest, AnAcceptedTidyOfferWhoseServicesGoMeanwhileArmsNothing) {
+  auto services = std::make_unique<testing::FakeAppServices>();
+  auto* screen = new QWidget;
+  auto page = std::make_unique<testing::PageDriver>(screen, QSize{1024, 700});
+  auto offering = start(maybeOfferTidyReminder(screen, *services, 0, 10, log_));
+  page->click(page->waitFor("tidyReminderOffer.accept"));
+  page.reset();
+  services.reset();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return offering->done; }, 5000));
+  EXPECT_EQ(*offering->result, std::nullopt);
 }
 
 }  // namespace

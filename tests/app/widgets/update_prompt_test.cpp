@@ -3,10 +3,10 @@
 
 #include <qcoro/qcorotimer.h>
 #include <QLabel>
-#include <QPushButton>
 #include <QTest>
 
 #include "app/packages/ui_kit/shown_view.h"
+#include "packages/ui_kit/kit_button.h"
 #include "support/await_task.h"
 #include "widgets/update_prompt.h"
 
@@ -54,14 +54,15 @@ TEST(UpdatePromptTest, DialogShowsTextsAndClosesByEscapeOrClickOutside) {
     UpdatePromptDialog* dialog = screen.dialog();
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(dialog->geometry(), screen.window->rect());  // a barrier over the whole window
-    EXPECT_EQ(dialog->findChild<QLabel*>(QStringLiteral("updateDialogTitle"))->text(),
+    EXPECT_EQ(dialog->findChild<QLabel*>(QStringLiteral("alertDialog.title"))->text(),
               QStringLiteral("Update available"));
-    EXPECT_EQ(dialog->findChild<QLabel*>(QStringLiteral("updateDialogMessage"))->text(),
+    EXPECT_EQ(dialog->findChild<QLabel*>(QStringLiteral("alertDialog.body"))->text(),
               QStringLiteral("Tovrin 9.0.0 is ready."));
-    auto* later = dialog->findChild<QPushButton*>(QStringLiteral("updateDialogLater"));
-    auto* updateNow = dialog->findChild<QPushButton*>(QStringLiteral("updateDialogUpdateNow"));
-    EXPECT_TRUE(later->isFlat());
-    EXPECT_TRUE(updateNow->isDefault());
+    auto* later = dialog->findChild<KitButton*>(QStringLiteral("updateDialogLater"));
+    auto* updateNow = dialog->findChild<KitButton*>(QStringLiteral("updateDialogUpdateNow"));
+    EXPECT_EQ(later->kind(), ButtonKind::text);
+    EXPECT_EQ(updateNow->kind(), ButtonKind::filled);
+    EXPECT_EQ(dialog->focusWidget(), updateNow) << "the focus waits on Update now";
     EXPECT_LT(later->x(), updateNow->x());
     switch (closeBy) {
       case CloseBy::later:
@@ -122,8 +123,7 @@ TEST(UpdatePromptTest, UpdateNowOpensOnlyHttpsAddressesAndTellsWhenNothingTookTh
     auto showing =
         showUpdatePromptDialog(screen.view, QStringLiteral("Tovrin"), releaseOf(QStringLiteral("9.0.0"), c.url),
                                testStrings(), screen.recordingOpener(c.answer));
-    QTest::mouseClick(screen.dialog()->findChild<QPushButton*>(QStringLiteral("updateDialogUpdateNow")),
-                      Qt::LeftButton);
+    QTest::mouseClick(screen.dialog()->findChild<KitButton*>(QStringLiteral("updateDialogUpdateNow")), Qt::LeftButton);
     if (c.throws) {
       EXPECT_THROW(awaitTask(std::move(showing)), std::runtime_error) << c.name;
     } else {

@@ -94,7 +94,7 @@ class PhotosScanFlowTest : public ScanScreenTest {
 TEST_F(PhotosScanFlowTest, IntroAccessRequestAndWhatTheHomeScreenShowsByStatus) {
   using S = PhotoAccessStatus;
   enum class Intro { notSeen, seen };
-  enum class Answer { none, proceed, escape };
+  enum class Answer { none, proceed, escape, back };
   enum class View { scan, permissionCard, errorText, idle };
   const struct {
     const char* name;
@@ -110,6 +110,8 @@ TEST_F(PhotosScanFlowTest, IntroAccessRequestAndWhatTheHomeScreenShowsByStatus) 
       {"first use, continued", S::notDetermined, S::authorized, Intro::notSeen, Answer::proceed, true, true, "info",
        View::scan, std::nullopt},
       {"first use, left with Escape", S::notDetermined, S::authorized, Intro::notSeen, Answer::escape, true, false,
+       nullptr, View::idle, std::nullopt},
+      {"first use, left by the back arrow", S::notDetermined, S::authorized, Intro::notSeen, Answer::back, true, false,
        nullptr, View::idle, std::nullopt},
       {"undecided, intro seen before", S::notDetermined, S::authorized, Intro::seen, Answer::none, false, true, "info",
        View::scan, std::nullopt},
@@ -142,6 +144,7 @@ TEST_F(PhotosScanFlowTest, IntroAccessRequestAndWhatTheHomeScreenShowsByStatus) 
     EXPECT_EQ(find("permission.privacyScreen") != nullptr, c.introShows);
     if (c.answer == Answer::proceed) click("permission.privacyContinue");
     if (c.answer == Answer::escape) escape();
+    if (c.answer == Answer::back) click("nav.back");
     waitUntil([&] { return !screen_->isRequesting() || scan() != nullptr; });
     EXPECT_EQ(fakes_->photoSourcesFake.accessRequests, c.asked ? 1 : 0);
     EXPECT_EQ(introStored(), c.intro == Intro::seen || c.answer == Answer::proceed);

@@ -8,6 +8,7 @@
 
 #include "app/screens/scan_summary/scan_summary_test_fixture.h"
 #include "app/screens/scan_summary/summary_fixtures.h"
+#include "packages/ui_kit/kit_button.h"
 #include "packages/ui_kit/progress_bar.h"
 #include "shell/dialogs.h"
 
@@ -163,6 +164,10 @@ TEST_F(ScanSummaryRescanTest, TheDownloadQuestionTellsTheFreeSpaceAndWarnsWhenIt
     EXPECT_EQ(static_cast<bool>(find(QStringLiteral("summary.downloadFreeSpace"))), c.freeLine);
     EXPECT_EQ(static_cast<bool>(find(QStringLiteral("summary.downloadWarning"))), c.warning);
     EXPECT_TRUE(isEnabled(QStringLiteral("summary.downloadDialog.confirm")));
+    // While the space is short, Download is no longer the action the dialog puts forward.
+    auto* confirm = qobject_cast<KitButton*>(find(QStringLiteral("summary.downloadDialog.confirm")));
+    ASSERT_NE(confirm, nullptr);
+    EXPECT_EQ(confirm->kind(), c.warning ? ButtonKind::outlined : ButtonKind::filled);
     click("summary.downloadDialog.cancel");
     EXPECT_FALSE(find(QStringLiteral("summary.downloadDialog")));
     EXPECT_EQ(scan(), nullptr) << "no scan after Cancel";

@@ -265,9 +265,10 @@ TEST(CheckForUpdatesAndNotifyTest, NewerReleaseShowsTheDialogWithProductName) {
   hand.server.answer(kManifestPath, jsonAnswer(manifestWith(R"({"latest":"9.0.0","notes":"Faster."})", "Tovrin Pro")));
   auto notifying = hand.notify();
   while (!hand.dialog()) QTest::qWait(5);
-  EXPECT_EQ(hand.dialog()->findChild<QLabel*>(QStringLiteral("updateDialogMessage"))->text(),
+  EXPECT_EQ(hand.dialog()->findChild<QLabel*>(QStringLiteral("alertDialog.body"))->text(),
             QStringLiteral("Tovrin Pro 9.0.0 is ready.\n\nFaster."));
-  QTest::mouseClick(hand.dialog()->findChild<QPushButton*>(QStringLiteral("updateDialogUpdateNow")), Qt::LeftButton);
+  QTest::mouseClick(hand.dialog()->findChild<QAbstractButton*>(QStringLiteral("updateDialogUpdateNow")),
+                    Qt::LeftButton);
   awaitTask(std::move(notifying));
   EXPECT_TRUE(hand.opened.isEmpty());  // no url in the release
   EXPECT_EQ(hand.snackbarText(), QStringLiteral("Could not open the download link."));
