@@ -1,6 +1,6 @@
 // Photo sources answering from fields the test sets: the library permission (`access`, which
 // requestLibraryAccess turns into `accessAfterRequest`), the listed `libraryPhotos`, the cache
-// folder, photo bytes and details by path.
+// folder, photo bytes and details by path, and the folders that cannot be opened (`unopenable`).
 #pragma once
 
 #include <QHash>
@@ -98,6 +98,12 @@ class FakePhotoSources final : public app::PhotoSources {
     forgotten.append(path);
   }
 
+  QCoro::Task<std::optional<QString>> folderOpenFailure(QString path) override {
+    const std::optional<QString> failure =
+        unopenable.contains(path) ? std::optional<QString>(unopenable.value(path)) : std::nullopt;
+    co_return failure;
+  }
+
   static constexpr qsizetype kExportBatch = 32;
 
   app::PhotoAccessStatus access = app::PhotoAccessStatus::notDetermined;
@@ -107,17 +113,18 @@ class FakePhotoSources final : public app::PhotoSources {
   QString cacheFolder = QStringLiteral("/tmp/photos_cache/library");
   QHash<QString, QByteArray> bytes;
   QHash<QString, app::PhotoDetails> details;
-  QStringList remembered;             // folders given to rememberFolder, in order
-  QStringList forgotten;              // folders given to forgetFolder, in order
-  std::exception_ptr forgetFailure;   // forgetFolder throws it
-  std::exception_ptr listFailure;     // listLibrary throws it
-  std::exception_ptr exportFailure;   // prepareLibraryCache throws it
-  std::exception_ptr accessFailure;   // libraryAccess throws it
-  QSet<QString> failingIds;           // photos the export cannot read
-  QSet<QString> offloadedIds;         // listed on the device, found only in the cloud by the export
-  QList<app::LibraryExport> exports;  // every export request, in order
-  int exportBatches = 0;              // batches the exports ran
-  int listings = 0;                   // listLibrary calls
+  QStringList remembered;              // folders given to rememberFolder, in order
+  QStringList forgotten;               // folders given to forgetFolder, in order
+  std::exception_ptr forgetFailure;    // forgetFolder throws it
+  QHash<QString, QString> unopenable;  // folders folderOpenFailure refuses, with the reason
+  std::exception_ptr listFailure;      // listLibrary throws it
+  std::exception_ptr exportFailure;    // prepareLibraryCache throws it
+  std::exception_ptr accessFailure;    // libraryAccess throws it
+  QSet<QString> failingIds;            // photos the export cannot read
+  QSet<QString> offloadedIds;          // listed on the device, found only in the cloud by the export
+  QList<app::LibraryExport> exports;   // every export request, in order
+  int exportBatches = 0;               // batches the exports ran
+  int listings = 0;                    // listLibrary calls
   AnswerHold hold;
   AnswerHold exportHold;  // holds each export batch
   AnswerHold listHold;    // holds the listing
