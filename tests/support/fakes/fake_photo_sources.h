@@ -113,21 +113,23 @@ class FakePhotoSources final : public app::PhotoSources {
   QString cacheFolder = QStringLiteral("/tmp/photos_cache/library");
   QHash<QString, QByteArray> bytes;
   QHash<QString, app::PhotoDetails> details;
-  QStringList remembered;              // folders given to rememberFolder, in order
-  QStringList forgotten;               // folders given to forgetFolder, in order
-  std::exception_ptr forgetFailure;    // forgetFolder throws it
-  QHash<QString, QString> unopenable;  // folders folderOpenFailure refuses, with the reason
-  std::exception_ptr listFailure;      // listLibrary throws it
-  std::exception_ptr exportFailure;    // prepareLibraryCache throws it
-  std::exception_ptr accessFailure;    // libraryAccess throws it
-  QSet<QString> failingIds;            // photos the export cannot read
-  QSet<QString> offloadedIds;          // listed on the device, found only in the cloud by the export
-  QList<app::LibraryExport> exports;   // every export request, in order
-  int exportBatches = 0;               // batches the exports ran
-  int listings = 0;                    // listLibrary calls
+  QStringList remembered;             // folders given to rememberFolder, in order
+  QStringList forgotten;              // folders given to forgetFolder, in order
+  std::exception_ptr forgetFailure;   // forgetFolder throws it
+  std::exception_ptr listFailure;     // listLibrary throws it
+  std::exception_ptr exportFailure;   // prepareLibraryCache throws it
+  std::exception_ptr accessFailure;   // libraryAccess throws it
+  QSet<QString> failingIds;           // photos the export cannot read
+  QSet<QString> offloadedIds;         // listed on the device, found only in the cloud by the export
+  QList<app::LibraryExport> exports;  // every export request, in order
+  int exportBatches = 0;              // batches the exports ran
+  int listings = 0;                   // listLibrary calls
   AnswerHold hold;
   AnswerHold exportHold;  // holds each export batch
   AnswerHold listHold;    // holds the listing
+
+  // Folders folderOpenFailure refuses, with the reason.
+  QHash<QString, QString> unopenable;
 };
 
 }  // namespace tovrin::testing
