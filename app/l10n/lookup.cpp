@@ -89,7 +89,8 @@ Locale resolveLocale(const std::optional<Locale>& chosen, std::span<const Locale
   for (const Locale& wanted : preferred) {
     if (const Locale* match = bestMatch(matchable(wanted))) return *match;
   }
-  return kSupported[0];
+  // A system without a language of ours (C, POSIX, none, or only others) reads English.
+  return *firstSupported([](const Locale& s) { return s.language == "en"; });
 }
 
 std::unique_ptr<AppLocalizations> lookupAppLocalizations(const Locale& requested) {

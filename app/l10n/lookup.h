@@ -12,15 +12,15 @@
 
 namespace tovrin {
 
-// The locales the catalogue serves, in this order (the order decides ties, and the first is
-// the last resort): de, en, es, fr, it, ja, ko, pt, pt_BR, ru, zh, zh_Hans.
+// The locales the catalogue serves, in this order (the order decides ties): de, en, es, fr, it, ja, ko, pt, pt_BR, ru, zh, zh_Hans.
 std::span<const l10n::Locale> supportedLocales();
 
 // The locale the user interface shows: `chosen` (the settings' language) when there is one
 // and the catalogue serves its language;
 // otherwise the first of the system's `preferred` languages, in their order, that matches a
 // supported locale (all subtags, else language and script, else language and country, else
-// the language alone, taking the first supported locale of that language); otherwise German.
+// the language alone, taking the first supported locale of that language); otherwise English
+// (also for the C and POSIX locales, which name no language).
 // Chinese without a script takes the script of its region first: zh_CN and zh_SG give
 // zh_Hans, zh_TW and zh_HK the Traditional zh.
 l10n::Locale resolveLocale(const std::optional<l10n::Locale>& chosen, std::span<const l10n::Locale> preferred);

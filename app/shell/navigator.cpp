@@ -1,8 +1,10 @@
 #include "shell/navigator.h"
 
+#include <QApplication>
 #include <QResizeEvent>
 
 #include "shell/navigator_accessible.h"
+#include "shell/overlay.h"
 
 namespace tovrin::app {
 
@@ -64,7 +66,7 @@ QCoro::Task<EntryAnswer> Navigator::answerOf(std::shared_ptr<PendingResult> resu
 std::shared_ptr<PendingResult> Navigator::open(QWidget* widget, EntryKind kind) {
   Q_ASSERT(widget != nullptr);
   changing_ = true;
-  Entry entry{widget, widget, kind, std::make_shared<PendingResult>(), {}};
+  Entry entry{widget, widget, kind, std::make_shared<PendingResult>(), {}, QApplication::focusWidget()};
   entry.destroyedConnection =
       connect(widget, &QObject::destroyed, this, [this](QObject* gone) { onEntryDestroyed(gone); });
   if (kind == EntryKind::page) {
@@ -136,6 +138,19 @@ void Navigator::removeFrom(int index, EntryAnswer answer) {
   }
   changing_ = false;
   showTop();
+  returnFocus(leaving.front().focusBefore);
+}
+
+void Navigator::returnFocus(QWidget* before) {
+  QWidget* top = topEntry();
+  if (top == nullptr) return;
+  if (before != nullptr && before->isVisible() && (before == top || top->isAncestorOf(before))) {
+    before->setFocus(Qt::OtherFocusReason);
+  } else if (auto* overlay = qobject_cast<Overlay*>(top)) {
+    overlay->takeFocus();
+  } else {
+    top->setFocus(Qt::OtherFocusReason);
+  }
 }
 
 void Navigator::release(Entry& entry) {

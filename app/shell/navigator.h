@@ -84,6 +84,8 @@ class Navigator final : public QStackedWidget {
   }
 
   // Answers the top entry `answer` (no value: none) and removes it. Nothing on the root page.
+  // Whenever entries leave, the keyboard focus goes back to where it was when the lowest of
+  // them opened (or to the entry now on top).
   void pop(std::any answer = {});
   // Answers the entry that `widget` stands in (a page, dialog or sheet, or a widget inside
   // one) and removes it, with everything over it answering none. Nothing for the root page or
@@ -117,6 +119,7 @@ class Navigator final : public QStackedWidget {
     EntryKind kind = EntryKind::page;
     std::shared_ptr<PendingResult> result;
     QMetaObject::Connection destroyedConnection;
+    QPointer<QWidget> focusBefore;  // what had the keyboard focus when it opened
   };
 
   static QCoro::Task<EntryAnswer> answerOf(std::shared_ptr<PendingResult> result);
@@ -130,6 +133,9 @@ class Navigator final : public QStackedWidget {
   void onEntryDestroyed(const QObject* gone);
   void onPageRemoved();
   void showTop();
+  // Gives the keyboard focus back to `before` when it is still on the top entry, else to the
+  // top entry itself, so that the page under a closed dialog, sheet or page hears keys again.
+  void returnFocus(QWidget* before);
   void resizeEvent(QResizeEvent* event) override;
 
   std::vector<Entry> entries_;

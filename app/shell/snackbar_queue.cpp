@@ -32,6 +32,14 @@ QRect pageArea(QWidget* page, QWidget* window) {
   return area;
 }
 
+// True when `newer` takes the place of `older` instead of waiting behind it. An offered action
+// (an Undo) is not taken away by a plain message of its own screen.
+bool replaces(const SnackbarRequest& newer, const SnackbarRequest& older) {
+  if (newer.showAtOnce) return true;
+  if (newer.from.isNull() || newer.from != older.from) return false;
+  return older.actionLabel.isEmpty() || !newer.actionLabel.isEmpty();
+}
+
 }  // namespace
 
 SnackbarQueue& SnackbarQueue::of(QWidget* widget) {
@@ -68,7 +76,8 @@ SnackbarQueue::~SnackbarQueue() {
 
 QCoro::Task<SnackbarClosedReason> SnackbarQueue::show(SnackbarRequest request) {
   auto closed = std::make_shared<PendingResult>();
-  waiting_.push_back(Entry{std::move(request), closed});
+  const size_t place = makeRoomFor(request);
+  waiting_.insert(waiting_.begin() + static_cast<std::ptrdiff_t>(place), Entry{std::move(request), closed});
   if (!shown_) showNext();
   // Nothing of the queue is touched after the wait: it may be gone by then.
   AnswerAwaiter awaiting(std::move(closed));
@@ -82,6 +91,26 @@ void SnackbarQueue::clearAll() {
   std::deque<Entry> dropped = std::exchange(waiting_, {});
   for (Entry& entry : dropped) entry.closed->complete(SnackbarClosedReason::removed);
   close(SnackbarClosedReason::removed);
+}
+
+size_t SnackbarQueue::makeRoomFor(const SnackbarRequest& request) {
+  std::vector<std::shared_ptr<PendingResult>> dropped;
+  size_t place = request.showAtOnce ? 0 : waiting_.size();
+  // Taken down without showing the next: the new one takes its place on screen.
+  if (shown_ && replaces(request, shown_->request)) {
+    dropped.push_back(takeDownShown());
+    place = 0;
+  }
+  if (!request.showAtOnce) {
+    for (size_t index = waiting_.size(); index-- > 0;) {
+      if (!replaces(request, waiting_[index].request)) continue;
+      dropped.push_back(waiting_[index].closed);
+      waiting_.erase(waiting_.begin() + static_cast<std::ptrdiff_t>(index));
+      place = std::min(place, index);
+    }
+  }
+  for (const std::shared_ptr<PendingResult>& closed : dropped) closed->complete(SnackbarClosedReason::replaced);
+  return place;
 }
 
 void SnackbarQueue::showNext() {
@@ -106,16 +135,20 @@ void SnackbarQueue::showNext() {
 
 void SnackbarQueue::close(SnackbarClosedReason reason) {
   if (!shown_) return;
+  takeDownShown()->complete(reason);
+  showNext();
+}
+
+std::shared_ptr<PendingResult> SnackbarQueue::takeDownShown() {
   timer_.reset();
-  const std::shared_ptr<PendingResult> closed = shown_->closed;
+  std::shared_ptr<PendingResult> closed = shown_->closed;
   shown_.reset();
   if (current_) {
     current_->hide();
     current_->deleteLater();
   }
   current_ = nullptr;
-  closed->complete(reason);
-  showNext();
+  return closed;
 }
 
 void SnackbarQueue::place() {

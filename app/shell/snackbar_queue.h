@@ -3,6 +3,9 @@
 // after its duration on the queue's clock, also when it has an action; its action runs at
 // most once and closes it. The queue belongs to the window, so a snackbar outlives the page
 // that showed it and moves onto the page below when that page is popped.
+// A message that names the screen it comes from replaces that screen's earlier messages
+// instead of waiting behind them (a burst of restores shows only the latest); one shown at
+// once (a commit's Undo) goes before everything, so its action is reachable while it lasts.
 //
 //   SnackbarRequest undo{.text = texts.reviewBatchMarked(n), .actionLabel = texts.commonUndo(),
 //                        .onAction = [=] { ... }, .duration = kUndoOnReview,
@@ -30,10 +33,11 @@ class ClockTimer;
 class UiClock;
 
 enum class SnackbarClosedReason {
-  timeout,  // its duration ran out
-  action,   // its action was pressed
-  hidden,   // hideCurrent
-  removed,  // clearAll, or its window went away
+  timeout,   // its duration ran out
+  action,    // its action was pressed
+  hidden,    // hideCurrent
+  removed,   // clearAll, or its window went away
+  replaced,  // a newer message of its screen, or one shown at once, took its place
 };
 
 struct SnackbarRequest {
@@ -44,6 +48,11 @@ struct SnackbarRequest {
   // Space around it inside the current page: left, right, and bottom (above the bar).
   QMargins margins{16, 0, 16, 16};
   QString objectName = QStringLiteral("snackbar");
+  // The screen it comes from: it replaces that screen's message on screen and those it queued,
+  // except one whose action was offered (then it waits behind it). Null: it only queues.
+  QPointer<const QObject> from;
+  // Shown at once, replacing the one on screen and going before every queued one.
+  bool showAtOnce = false;
 };
 
 class SnackbarQueue final : public QObject {
@@ -85,6 +94,11 @@ class SnackbarQueue final : public QObject {
   SnackbarQueue(QWidget* window, UiClock* clock, std::unique_ptr<UiClock> ownClock);
   void showNext();
   void close(SnackbarClosedReason reason);
+  // Drops the queued entries and takes down the shown one that `request` replaces; answers
+  // where in the queue it goes (the place of the first it replaced, else the end or the front).
+  size_t makeRoomFor(const SnackbarRequest& request);
+  // Hides and forgets the shown entry; answers its result for the caller to complete.
+  std::shared_ptr<PendingResult> takeDownShown();
   void place();
   void followNavigator();
 

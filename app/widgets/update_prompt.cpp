@@ -140,7 +140,7 @@ QCoro::Task<> openDownloadUrl(QWidget* view, std::optional<QString> address, QSt
 }
 
 QCoro::Task<> checkForUpdatesAndNotify(QWidget* view, UpdateChecker& checker, UpdateDialogStrings strings,
-                                       QString upToDateText, UrlOpener opener) {
+                                       QString upToDateText, QString failedText, UrlOpener opener) {
   QPointer<QWidget> caller(view);
   QPointer<UpdateChecker> source(&checker);
   auto checking = checker.check();
@@ -153,7 +153,7 @@ QCoro::Task<> checkForUpdatesAndNotify(QWidget* view, UpdateChecker& checker, Up
     co_await showing;
     co_return;
   }
-  SnackbarQueue::of(caller).show({.text = upToDateText});
+  SnackbarQueue::of(caller).show({.text = source->lastCheckFailed() ? failedText : upToDateText});
 }
 
 }  // namespace tovrin::app

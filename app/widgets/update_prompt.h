@@ -68,8 +68,9 @@ QCoro::Task<> showUpdatePromptDialog(QWidget* view, QString productName, UpdateR
 QCoro::Task<> openDownloadUrl(QWidget* view, std::optional<QString> address, QString failureText, UrlOpener opener);
 
 // Runs a check; when `view` is still shown, shows the update dialog (product name "Tovrin"
-// when the checker has none) if a newer release exists, else a snackbar with `upToDateText`.
+// when the checker has none) if a newer release exists, a snackbar with `failedText` when the
+// check failed, else one with `upToDateText`.
 QCoro::Task<> checkForUpdatesAndNotify(QWidget* view, UpdateChecker& checker, UpdateDialogStrings strings,
-                                       QString upToDateText, UrlOpener opener);
+                                       QString upToDateText, QString failedText, UrlOpener opener);
 
 }  // namespace tovrin::app

@@ -111,7 +111,8 @@ struct PipelineResult {
   std::vector<SimilarGroup> similar_groups;
   std::vector<size_t> screenshots;  // ascending
   std::vector<size_t> low_quality;  // ascending
-  // One per file whose analysis ended in DecodeError::Other: (path, message).
+  // One per folder the walk could not open, then one per file whose analysis ended in
+  // DecodeError::Other: (path, message).
   std::vector<std::pair<std::filesystem::path, std::string>> failures;
   std::vector<std::filesystem::path> heic_codec_missing;
   uint64_t raw_skipped = 0;  // always 0

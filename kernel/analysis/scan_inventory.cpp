@@ -87,14 +87,17 @@ int64_t unix_seconds(std::chrono::system_clock::time_point time) {
   return std::chrono::duration_cast<std::chrono::seconds>(since_epoch).count();
 }
 
-// Every usable record of every root, in root order and walk order.
-std::vector<WalkedFile> walk_roots(std::span<const ScanRoot> roots, const PipelineConfig& config, const WalkFn& walk) {
+// Every usable record of every root, in root order and walk order; the folders that could not be
+// opened go to `unreadable_folders`.
+std::vector<WalkedFile> walk_roots(std::span<const ScanRoot> roots, const PipelineConfig& config, const WalkFn& walk,
+                                   std::vector<std::pair<std::filesystem::path, std::string>>& unreadable_folders) {
   const scan::FormatSwitches formats{config.enable_jpeg, config.enable_png, config.enable_heic, config.enable_tiff,
                                      config.enable_webp, config.enable_bmp, config.enable_raw};
   const std::optional<std::unordered_set<std::string>> scope = comparable_scope(config);
   std::vector<WalkedFile> files;
   for (size_t r = 0; r < roots.size(); ++r) {
     for (scan::FileRecord& record : walk(roots[r].path, config.include_subfolders, formats)) {
+      if (record.is_folder && record.error) unreadable_folders.emplace_back(std::move(record.path), *record.error);
       if (record.error) continue;
       WalkedFile file{std::move(record), r, {}, true, true};
       file.path_text = utf8_lossy(file.record.path.native());
@@ -210,10 +213,10 @@ ScanInventory take_inventory(std::span<const ScanRoot> roots, const PipelineConf
   // photos. The store's connection is used by that thread alone until then.
   std::future<StoredIndex> reading =
       std::async(std::launch::async, [roots, &config] { return read_stored_index(roots, config.include_kept); });
-  std::vector<WalkedFile> files = walk_roots(roots, config, walk);
+  ScanInventory inventory;
+  std::vector<WalkedFile> files = walk_roots(roots, config, walk, inventory.unreadable_folders);
   drop_repeated_files(files);
   StoredIndex index = reading.get();
-  ScanInventory inventory;
   inventory.index_version = index.version;
   // First what each file is: left out, to analyse, or one whose row may be
   // taken over (rebuilt below, all at once); then each in walk order.

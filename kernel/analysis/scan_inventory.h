@@ -40,6 +40,8 @@ struct ScanInventory {
   uint64_t kept_excluded = 0;
   uint64_t dataless_skipped = 0;
   uint64_t dataless_skipped_bytes = 0;
+  // The folders the walk could not open, with why, in walk order.
+  std::vector<std::pair<std::filesystem::path, std::string>> unreadable_folders;
   // Per entry of `reused` and of `earlier`: whether its stored row holds the
   // analysis's embedding blob byte for byte, as read at `index_version`
   // (StoreTxn::data_version of the read; absent when it was not read).

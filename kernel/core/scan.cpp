@@ -102,11 +102,14 @@ class Walker {
     return !is_skipped_folder_name(name);
   }
 
-  // Lists a folder's entries; empty when it cannot be read or is excluded.
-  std::vector<Entry> list(const std::string& path) const {
+  // Lists a folder's entries; empty when it is excluded or cannot be read, which is recorded.
+  std::vector<Entry> list(const std::string& path) {
     std::vector<Entry> entries;
     int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return entries;
+    if (fd < 0) {
+      record_unreadable_folder(path, errno);
+      return entries;
+    }
     struct stat st;
     if (::fstat(fd, &st) != 0 || excluded_.count({st.st_dev, st.st_ino})) {
       ::close(fd);
@@ -114,6 +117,7 @@ class Walker {
     }
     DIR* dir = ::fdopendir(fd);
     if (!dir) {
+      record_unreadable_folder(path, errno);
       ::close(fd);
       return entries;
     }
@@ -166,6 +170,14 @@ class Walker {
         consider_file(path, entry.name, /*follow_links=*/false);
       }
     }
+  }
+
+  void record_unreadable_folder(const std::string& path, int error) {
+    FileRecord record;
+    record.path = path;
+    record.error = os_error_text(error);
+    record.is_folder = true;
+    records_.push_back(std::move(record));
   }
 
   void consider_file(const std::string& path, const std::string& name, bool follow_links) {

@@ -12,7 +12,7 @@
 
 namespace tovrin::scan {
 
-// One photo file found by the walk.
+// One photo file found by the walk, or a folder it could not open.
 struct FileRecord {
   std::filesystem::path path;  // the root joined with the names below it
   std::string extension;       // UTF-8 (lossy), lower-cased
@@ -29,6 +29,8 @@ struct FileRecord {
   FileVersion version;
   bool is_raw = false;
   bool is_dataless = false;  // cloud placeholders do not exist on Linux: always false
+  // A folder the walk could not open (error says why); nothing below it was listed.
+  bool is_folder = false;
 };
 
 // The seven format switches, in the order of the scan options.
@@ -46,7 +48,8 @@ struct FormatSwitches {
 // only its direct entries when `include_subfolders` is false. Links below the
 // root are neither taken nor entered; a root that is a link is resolved.
 // Photo-library bundles, trash folders and the library's own data folder are
-// not entered. Never fails: what cannot be read is left out.
+// not entered. Never fails: a folder that cannot be opened is reported as a
+// record with is_folder and error set, and walked no further.
 std::vector<FileRecord> iter_photos(const std::filesystem::path& root, bool include_subfolders,
                                     const FormatSwitches& formats);
 

@@ -102,7 +102,9 @@ AboutScreen::AboutScreen(AppServices& services, AboutScreenSlots parts, QWidget*
             new ActionLink(catalogueText(texts->commonRateApp(kProductName)), [this, store] {
               QPointer<AboutScreen> self(this);
               detach(services_.recommending().rateApp(*store, [self](const QString& text) {
-                if (self) SnackbarQueue::of(self).show({.text = text, .objectName = QStringLiteral("about.snackbar")});
+                if (self)
+                  SnackbarQueue::of(self).show(
+                      {.text = text, .objectName = QStringLiteral("about.snackbar"), .from = self.data()});
               }));
             }));
   }

@@ -74,13 +74,15 @@ void CheckForUpdatesRow::follow() {
   button_->setIconName(checking ? QString() : QStringLiteral("system_update"));
   button_->setEnabled(!checking);
   spinner_->setVisible(checking);
-  upToDate_->setVisible(checker_.status() == UpdateCheckStatus::upToDate);
+  upToDate_->setVisible(checker_.status() == UpdateCheckStatus::upToDate && !checker_.lastCheckFailed());
   updateGeometry();
 }
 
 void CheckForUpdatesRow::check() {
-  const QString upToDate = catalogueText(currentLocalizations().catalogue()->aboutScreenUpToDate());
-  detach(checkForUpdatesAndNotify(this, checker_, currentUpdateDialogStrings(), upToDate, desktop_.linkOpener()));
+  const auto texts = currentLocalizations().catalogue();
+  detach(checkForUpdatesAndNotify(this, checker_, currentUpdateDialogStrings(),
+                                  catalogueText(texts->aboutScreenUpToDate()),
+                                  catalogueText(texts->aboutScreenUpdateCheckFailed()), desktop_.linkOpener()));
 }
 
 }  // namespace tovrin::app

@@ -79,6 +79,7 @@ QCoro::Task<> showCommitSnackbar(QWidget* page, CommittedBatch entries, std::sha
   request.text = commitSnackbarText(*entries);
   request.duration = kCommitSnackbarDuration;
   request.objectName = QStringLiteral("commit.snackbar");
+  request.showAtOnce = true;
   if (canUndo(*entries)) {
     request.actionLabel = catalogueText(currentLocalizations().catalogue()->commonUndo());
     request.onAction = [run, entries, actions, &usage, restored] {

@@ -84,6 +84,10 @@ QVariant PendingDeleteModel::data(const QModelIndex& index, int role) const {
       resolveName(photo);
       return QString();
     }
+    case Qt::ToolTipRole:
+    case Qt::AccessibleDescriptionRole:
+      // The full path tells apart photos of the same name in different folders.
+      return QString::fromStdString(photo.path);
     case photoIdRole:
       return QVariant::fromValue<qint64>(photo.id);
     case thumbnailRole:

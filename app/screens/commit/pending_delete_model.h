@@ -40,7 +40,8 @@ class PendingDeleteModel final : public QAbstractListModel {
   std::optional<bridge::PhotoDto> photoAt(int row) const;
 
   int rowCount(const QModelIndex& parent = {}) const override;
-  // DisplayRole: a heading's label, or a photo's shown name (empty until resolved).
+  // DisplayRole: a heading's label, or a photo's shown name (empty until resolved);
+  // ToolTipRole and AccessibleDescriptionRole: a photo's full path.
   QVariant data(const QModelIndex& index, int role) const override;
 
  private:

@@ -283,7 +283,7 @@ bool ReviewScreen::takeWheel(QWheelEvent& wheel) {
 // ---- The state's prompts ----------------------------------------------------------------------
 
 void ReviewScreen::showMessage(const QString& text, const QString& objectName) {
-  SnackbarRequest request{.text = text};
+  SnackbarRequest request{.text = text, .from = this};
   if (!objectName.isEmpty()) request.objectName = objectName;
   detach(SnackbarQueue::of(this).show(request));
 }

@@ -1,6 +1,7 @@
 #include "screens/scan_screen/scan_screen.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QScrollArea>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -145,6 +146,16 @@ QCoro::Task<> ScanScreen::scan(ScanRunRequest request) {
   if (request.folders.isEmpty()) co_return;
   QPointer<ScanScreen> self(this);
   if (!request.evictCacheDir) request.source = ScanSource::folders;
+  if (request.source == ScanSource::folders) {
+    // A folder that cannot be opened would scan as empty and be remembered: say so instead.
+    auto checking = unopenableFolderMessage(request.folders.roots());
+    const std::optional<QString> refused = co_await checking;
+    if (!self) co_return;
+    if (refused) {
+      showError(*refused, false);
+      co_return;
+    }
+  }
   source_ = request.source;
   subject_ = ScanSubject{source_, request.folders.roots(), false};
   auto running = run_->run(request);
@@ -167,6 +178,18 @@ QCoro::Task<> ScanScreen::scan(ScanRunRequest request) {
   }
   auto following = showSummaryAndFollowUp(std::move(request), std::move(outcome));
   co_await following;
+}
+
+QCoro::Task<std::optional<QString>> ScanScreen::unopenableFolderMessage(QStringList roots) {
+  AppServices& services = services_;  // outlives the screen, which may close meanwhile
+  for (const QString& root : roots) {
+    auto checking = services.photoSources().folderOpenFailure(root);
+    const std::optional<QString> failure = co_await checking;
+    if (!failure) continue;
+    const QString name = QFileInfo(root).fileName().isEmpty() ? root : QFileInfo(root).fileName();
+    co_return catalogueText(currentLocalizations().catalogue()->scanScreenFolderCannotBeOpened(name.toStdString()));
+  }
+  co_return std::nullopt;
 }
 
 QCoro::Task<> ScanScreen::showSummaryAndFollowUp(ScanRunRequest request, ScanRunOutcome outcome) {

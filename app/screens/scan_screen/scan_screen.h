@@ -111,6 +111,8 @@ class ScanScreen final : public QWidget, private IdleViewActions {
   QCoro::Task<> confirmCancelScan();
   QCoro::Task<> maybeOfferCrashReport();
   QCoro::Task<> showSummaryAndFollowUp(ScanRunRequest request, ScanRunOutcome outcome);
+  // The error for the first of `roots` that cannot be opened, none when all can.
+  QCoro::Task<std::optional<QString>> unopenableFolderMessage(QStringList roots);
   QCoro::Task<> runPhotosFlow(PhotosScanOptions options);
   QCoro::Task<> loadPhotosLimited();
   void cancelScan();

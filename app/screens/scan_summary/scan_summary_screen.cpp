@@ -151,7 +151,7 @@ void ScanSummaryScreen::setFollowUpRunning(bool running) {
 }
 
 void ScanSummaryScreen::showOutcomeMessage(const QString& text) {
-  SnackbarQueue::of(this).show({.text = text, .objectName = QStringLiteral("summary.rescanSnackbar")});
+  SnackbarQueue::of(this).show({.text = text, .objectName = QStringLiteral("summary.rescanSnackbar"), .from = this});
 }
 
 // ---- Usage notice -------------------------------------------------------------------------

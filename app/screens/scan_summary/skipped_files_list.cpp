@@ -1,11 +1,14 @@
 #include "screens/scan_summary/skipped_files_list.h"
 
+#include <QFileInfo>
 #include <QPainter>
 #include <QStyledItemDelegate>
 #include <algorithm>
 
+#include "screens/scan_summary/skipped_file_reason.h"
 #include "theme/theme.h"
 #include "theme/type_scale.h"
+#include "utils/current_localizations.h"
 
 namespace tovrin::app {
 namespace {
@@ -59,8 +62,15 @@ QVariant SkippedFilesModel::data(const QModelIndex& index, int role) const {
   if (!index.isValid() || index.row() >= rowCount()) return {};
   const bridge::DecodeErrorDetailDto& detail = details_[static_cast<std::size_t>(index.row())];
   if (role == Qt::DisplayRole) return lastPathComponent(detail.path);
-  if (role == kMessageRole) return QString::fromStdString(detail.message);
-  if (role == Qt::ToolTipRole) return QString::fromStdString(detail.path);
+  if (role == kMessageRole) {
+    // Only a system error can name a folder (one the walk could not open): the others need no look.
+    const bool folder = detail.message.find("(os error ") != std::string::npos &&
+                        QFileInfo(QString::fromStdString(detail.path)).isDir();
+    return skippedFileReasonText(skippedFileReason(detail.message, folder), *currentLocalizations().catalogue());
+  }
+  if (role == Qt::ToolTipRole) {
+    return QString::fromStdString(detail.path) + QLatin1Char('\n') + QString::fromStdString(detail.message);
+  }
   return {};
 }
 

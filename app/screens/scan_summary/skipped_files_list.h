@@ -1,5 +1,6 @@
 // The files a scan could not read, as the summary lists them when expanded
-// ("summary.skippedFiles"): per file its name and, under it in small type, why. The list
+// ("summary.skippedFiles"): per file its name and, under it in small type, why in words (the
+// path and the library's own text are its tooltip). The list
 // scrolls by itself within at most kMaxHeight and makes only the rows in view, so tens of
 // thousands open at once.
 #pragma once
@@ -13,7 +14,7 @@
 namespace tovrin::app {
 
 // The details as list rows: DisplayRole the file name (last path component), kMessageRole
-// the message. Names are made when a row is asked for.
+// the reason in words, ToolTipRole the path and the library's text. Made when a row is asked for.
 class SkippedFilesModel final : public QAbstractListModel {
   Q_OBJECT
 

@@ -35,7 +35,7 @@ QUrl supportMailLink() {
 }  // namespace
 
 void SettingsScreen::showMessage(const QString& text) {
-  SnackbarQueue::of(this).show({.text = text, .objectName = QStringLiteral("settings.snackbar")});
+  SnackbarQueue::of(this).show({.text = text, .objectName = QStringLiteral("settings.snackbar"), .from = this});
 }
 
 void SettingsScreen::showFailure(const QString& where, std::exception_ptr failure) {

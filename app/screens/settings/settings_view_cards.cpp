@@ -1,6 +1,7 @@
 // The cards of the settings view, top to bottom.
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QVBoxLayout>
 
 #include "packages/ui_kit/chip.h"
@@ -25,6 +26,28 @@ namespace tovrin::app {
 namespace {
 
 const std::string kProductName = "Tovrin";
+
+// Runs `action` on a left click released inside the watched row, wherever in it (its label and
+// icon included), so the whole row is the control and not only its button.
+class RowClick final : public QObject {
+ public:
+  RowClick(QWidget* row, std::function<void()> action) : QObject(row), action_(std::move(action)) {
+    row->installEventFilter(this);
+  }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() != QEvent::MouseButtonRelease) return false;
+    const auto* mouse = static_cast<QMouseEvent*>(event);
+    const auto* row = static_cast<QWidget*>(watched);
+    if (mouse->button() != Qt::LeftButton || !row->rect().contains(mouse->position().toPoint())) return false;
+    action_();
+    return true;
+  }
+
+ private:
+  std::function<void()> action_;
+};
 
 // The languages offered, each under its own name in every language.
 struct LanguageItem {
@@ -448,6 +471,7 @@ void SettingsView::addAboutCard() {
   auto* open = new IconButton(QStringLiteral("chevron_right"), catalogueText(texts->commonAbout()));
   open->setObjectName(QStringLiteral("settings.about.open"));
   connect(open, &IconButton::clicked, this, [this] { actions_.openAbout(); });
+  new RowClick(row, [this] { actions_.openAbout(); });
   line->addWidget(open);
   card->body()->addWidget(row);
 }

@@ -349,6 +349,7 @@ void TrashScreen::showSnackbar(const QString& text, const QString& objectName) {
   SnackbarRequest request;
   request.text = text;
   request.objectName = objectName;
+  request.from = this;
   detach(SnackbarQueue::of(this).show(std::move(request)));
 }
 

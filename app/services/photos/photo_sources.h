@@ -37,6 +37,9 @@ class PhotoSources {
   // Gives up the kept access to a folder the user removed from the recent list
   // (FolderAccess::forget); host errors reach the caller.
   virtual QCoro::Task<> forgetFolder(QString path) = 0;
+  // Why a folder chosen for a scan cannot be opened (folder_open_check.h), none when it can;
+  // looked at on a worker.
+  virtual QCoro::Task<std::optional<QString>> folderOpenFailure(QString path) = 0;
 };
 
 }  // namespace tovrin::app

@@ -1,6 +1,8 @@
 #include "services/photos/folder_access.h"
+#include "services/photos/folder_open_check.h"
 #include "services/photos/photo_byte_cache.h"
 #include "services/real_services.h"
+#include "utils/worker_task.h"
 
 namespace tovrin::app {
 namespace {
@@ -22,6 +24,9 @@ class RealPhotoSources final : public PhotoSources {
   QCoro::Task<PhotoDetails> photoDetails(QString path) override { return loadPhotoDetails(std::move(path)); }
   QCoro::Task<> rememberFolder(QString path) override { return FolderAccess::instance().remember(std::move(path)); }
   QCoro::Task<> forgetFolder(QString path) override { return FolderAccess::instance().forget({std::move(path)}); }
+  QCoro::Task<std::optional<QString>> folderOpenFailure(QString path) override {
+    return onWorker([path = std::move(path)] { return app::folderOpenFailure(path); });
+  }
 };
 
 }  // namespace

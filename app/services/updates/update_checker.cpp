@@ -80,6 +80,7 @@ QCoro::Task<> UpdateChecker::check() {
   emit changed();
   QPointer<UpdateChecker> self(this);
   std::optional<UpdateRelease> newer;
+  bool failed = false;
   try {
     const BundleInfo bundle = bundleInfo_.value_or(BundleInfo::running());
     auto fetching = fetchManifest(QString::fromLatin1(kUpdatePlatformKey), bundle);
@@ -91,13 +92,15 @@ QCoro::Task<> UpdateChecker::check() {
       if (release && isNewer(release->latest, bundle.version)) newer = std::move(release);
     }
   } catch (const std::exception&) {
-    // A failed check is an up-to-date one; nothing reaches the caller.
+    // A failed check keeps the quiet status of an up-to-date one; nothing reaches the caller.
+    failed = true;
   }
   if (!self) co_return;
-  finish(std::move(newer));
+  finish(std::move(newer), failed);
 }
 
-void UpdateChecker::finish(std::optional<UpdateRelease> newer) {
+void UpdateChecker::finish(std::optional<UpdateRelease> newer, bool failed) {
+  lastCheckFailed_ = failed;
   status_ = newer ? UpdateCheckStatus::updateAvailable : UpdateCheckStatus::upToDate;
   release_ = std::move(newer);
   emit changed();

@@ -51,6 +51,9 @@ class UpdateChecker : public QObject {
   const std::optional<UpdateRelease>& release() const { return release_; }
   // The "productName" of the last manifest received; kept across failed checks.
   const std::optional<QString>& productName() const { return productName_; }
+  // Whether the last check to finish ended in a failure (network, time limit, address, body),
+  // which leaves the status upToDate, quiet; an answer other than 200 is no failure.
+  bool lastCheckFailed() const { return lastCheckFailed_; }
   const QString& channel() const { return channel_; }
 
   // The base address of the manifest; starts as `defaultUpdateEndpoint()`.
@@ -80,7 +83,7 @@ class UpdateChecker : public QObject {
 
  private:
   QUrl manifestUrl(const QString& platformKey, const BundleInfo& bundle) const;
-  void finish(std::optional<UpdateRelease> newer);
+  void finish(std::optional<UpdateRelease> newer, bool failed);
 
   QString channel_;
   QString baseEndpoint_;
@@ -90,6 +93,7 @@ class UpdateChecker : public QObject {
   UpdateCheckStatus status_ = UpdateCheckStatus::idle;
   std::optional<UpdateRelease> release_;
   std::optional<QString> productName_;
+  bool lastCheckFailed_ = false;
   QNetworkAccessManager network_;
 };
 

@@ -19,15 +19,19 @@ std::vector<Locale> locales(std::initializer_list<const char*> tags) {
   return out;
 }
 
-TEST(LocaleResolution, FollowsTheSystemLanguagesInOrderWithGermanAsLastResort) {
+TEST(LocaleResolution, FollowsTheSystemLanguagesInOrderWithEnglishAsLastResort) {
   struct Case {
     std::vector<Locale> preferred;
     const char* expected;
   };
   const Case cases[] = {
       {locales({"nl-NL", "en-US"}), "en"},
-      {locales({"nl-NL"}), "de"},
-      {locales({}), "de"},
+      {locales({"nl-NL"}), "en"},
+      {locales({}), "en"},
+      {locales({"C"}), "en"},
+      {locales({"C.UTF-8"}), "en"},
+      {locales({"POSIX"}), "en"},
+      {locales({"nl-NL", "sv"}), "en"},
       {locales({"fr-CA", "en"}), "fr"},
       {locales({"zh-Hans-CN"}), "zh_Hans"},
       {locales({"zh-Hant-TW"}), "zh"},
@@ -69,7 +73,7 @@ TEST(LocaleResolution, TheSettingsChoiceWinsOverTheSystem) {
 
 TEST(LocaleResolution, AChosenLanguageTheCatalogueLacksFallsBackToTheSystem) {
   EXPECT_EQ(l10n::localeName(resolveLocale(parseLocale("nl"), locales({"fr-FR"}))), "fr");
-  EXPECT_EQ(l10n::localeName(resolveLocale(parseLocale("nl"), locales({}))), "de");
+  EXPECT_EQ(l10n::localeName(resolveLocale(parseLocale("nl"), locales({}))), "en");
 }
 
 TEST(LocaleResolution, SupportedLocalesKeepTheirOrder) {

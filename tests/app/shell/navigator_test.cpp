@@ -1,17 +1,21 @@
 // The navigator's stack: what each way of leaving a page answers its opener, which entry is
 // current under pages, dialogs and sheets, named routes, and the mounted guard of a page
-// whose awaited work ends after it left.
+// whose awaited work ends after it left; the keyboard focus going back to the page when what
+// stood over it leaves.
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
 #include <QEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPointer>
+#include <QPushButton>
 #include <QTest>
 #include <functional>
 #include <memory>
 
 #include "shell/back_button.h"
+#include "shell/dialogs.h"
 #include "shell/mounted_guard.h"
 #include "shell/navigator.h"
 #include "shell/navigator_routes.h"
@@ -106,6 +110,45 @@ TEST(NavigatorTest, AnEntryOverThePageMakesItNotCurrentUntilItLeaves) {
     navigator.pop();
     EXPECT_TRUE(answer->isDone());
     EXPECT_TRUE(navigator.isCurrent(root));
+    deleteLeftPages();
+  }
+}
+
+TEST(NavigatorTest, TheFocusGoesBackToThePageWhenWhatStoodOverItLeaves) {
+  const struct {
+    const char* name;
+    bool sheet;
+    std::function<void(Navigator&, QWidget* content)> leave;
+  } cases[] = {
+      {"a sheet closed with Escape", true,
+       [](Navigator&, QWidget* content) { QTest::keyClick(content->findChild<QPushButton*>(), Qt::Key_Escape); }},
+      {"a dialog closed by its answer", false,
+       [](Navigator& navigator, QWidget* content) { navigator.close(content); }},
+      {"a sheet closed by a pop", true, [](Navigator& navigator, QWidget*) { navigator.pop(); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto* root = new QWidget;
+    auto* field = new QLineEdit(root);
+    Navigator navigator(root);
+    navigator.resize(400, 300);
+    navigator.show();
+    navigator.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&navigator));
+    field->setFocus();
+    ASSERT_TRUE(field->hasFocus());
+
+    auto* content = new QWidget;
+    new QPushButton(QStringLiteral("OK"), content);
+    auto answer = c.sheet ? showSheet<int>(root, content) : showDialog<int>(root, content);
+    processPostedEvents();
+    ASSERT_FALSE(field->hasFocus()) << "the overlay took the focus";
+    c.leave(navigator, content);
+    awaitTask(std::move(answer));
+    EXPECT_TRUE(field->hasFocus()) << "focus on: "
+                                   << (QApplication::focusWidget()
+                                           ? QApplication::focusWidget()->metaObject()->className()
+                                           : "nothing");
     deleteLeftPages();
   }
 }

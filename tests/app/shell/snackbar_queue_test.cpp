@@ -1,6 +1,7 @@
 // The window's snackbar queue on a clock moved by hand: one at a time in order, each closing
 // at its own duration (actions or not), hideCurrent and clearAll, the action running once, and
-// a snackbar that stays when the page that showed it is popped.
+// a snackbar that stays when the page that showed it is popped; a screen's newer message in
+// place of its older ones, and a message shown at once.
 #include <gtest/gtest.h>
 
 #include <QLabel>
@@ -110,6 +111,68 @@ TEST(SnackbarQueueTest, TheActionRunsOnceAndClosesItsOwnSnackbarOnly) {
   EXPECT_EQ(window.shownText(), QStringLiteral("next"));
   window.clock.advance(4000ms);
   EXPECT_EQ(awaitTask(std::move(nextClosed)), SnackbarClosedReason::timeout);
+}
+
+TEST(SnackbarQueueTest, AScreensNewerMessageReplacesItsOlderOnesButNotItsOfferedAction) {
+  QObject trash;
+  QObject review;
+  const auto from = [](QObject* screen, const char* text, const char* action = "") {
+    SnackbarRequest request = message(QString::fromUtf8(text), 4000ms, QString::fromUtf8(action));
+    request.from = screen;
+    return request;
+  };
+  const struct {
+    const char* name;
+    std::vector<SnackbarRequest> asked;
+    std::vector<const char*> shownInTurn;
+  } cases[] = {
+      {"a burst of one screen's messages shows only the latest",
+       {from(&trash, "restored 1"), from(&trash, "restored 2"), from(&trash, "restored 3")},
+       {"restored 3"}},
+      {"another screen's message waits; the queued one of the same screen is replaced",
+       {from(&trash, "restored 1"), from(&review, "marked"), from(&review, "marked again"), from(&trash, "restored 2")},
+       {"restored 2", "marked again"}},
+      {"an offered Undo is not taken away by a plain message of its screen",
+       {from(&review, "marked", "Undo"), from(&review, "nothing new")},
+       {"marked", "nothing new"}},
+      {"a newer Undo of the same screen replaces the older Undo",
+       {from(&review, "marked", "Undo"), from(&review, "marked again", "Undo")},
+       {"marked again"}},
+      {"a message that names no screen queues", {message("plain 1"), message("plain 2")}, {"plain 1", "plain 2"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Window window;
+    std::vector<QCoro::Task<SnackbarClosedReason>> closed;
+    for (const SnackbarRequest& request : c.asked) closed.push_back(window.queue.show(request));
+    for (const char* text : c.shownInTurn) {
+      EXPECT_EQ(window.shownText(), QString::fromUtf8(text));
+      window.clock.advance(4000ms);
+    }
+    EXPECT_EQ(window.queue.current(), nullptr);
+    int replaced = 0;
+    for (auto& task : closed) replaced += awaitTask(std::move(task)) == SnackbarClosedReason::replaced ? 1 : 0;
+    EXPECT_EQ(replaced, static_cast<int>(c.asked.size() - c.shownInTurn.size()));
+  }
+}
+
+TEST(SnackbarQueueTest, AMessageShownAtOnceGoesBeforeEveryOther) {
+  Window window;
+  QObject trash;
+  SnackbarRequest restored = message(QStringLiteral("restored"));
+  restored.from = &trash;
+  auto restoredClosed = window.queue.show(restored);
+  auto otherClosed = window.queue.show(message(QStringLiteral("other")));
+  SnackbarRequest undo = message(QStringLiteral("moved to the Trash"), 5000ms, QStringLiteral("Undo"));
+  undo.showAtOnce = true;
+  auto undoClosed = window.queue.show(undo);
+
+  EXPECT_EQ(window.shownText(), QStringLiteral("moved to the Trash"));
+  ASSERT_NE(window.queue.current()->action(), nullptr);
+  EXPECT_EQ(awaitTask(std::move(restoredClosed)), SnackbarClosedReason::replaced);
+  window.clock.advance(5000ms);
+  EXPECT_EQ(awaitTask(std::move(undoClosed)), SnackbarClosedReason::timeout);
+  EXPECT_EQ(window.shownText(), QStringLiteral("other")) << "the queued one still follows";
 }
 
 TEST(SnackbarQueueTest, APoppedPagesSnackbarStaysOnThePageBelowAboveNoBar) {

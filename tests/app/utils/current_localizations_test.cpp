@@ -43,7 +43,11 @@ TEST(CurrentLocalizationsTest, ResolvesTheChosenLanguageElseTheSystemLanguages) 
        "zh_Hans"},
       {"chosen pt-BR", QStringLiteral("pt-BR"), unset, QStringLiteral("de_DE.UTF-8"), "pt_BR"},
       {"none with a French system", unset, unset, QStringLiteral("fr_FR.UTF-8"), "fr"},
-      {"none with a Dutch system gives German", unset, unset, QStringLiteral("nl_NL"), "de"},
+      {"none with a Dutch system gives English", unset, unset, QStringLiteral("nl_NL"), "en"},
+      {"C.UTF-8 gives English", unset, unset, QStringLiteral("C.UTF-8"), "en"},
+      {"C gives English", unset, unset, QStringLiteral("C"), "en"},
+      {"POSIX gives English", unset, unset, QStringLiteral("POSIX"), "en"},
+      {"nothing set gives English", unset, unset, QString(), "en"},
       {"none: the first served language of LANGUAGE", unset, QStringLiteral("nl:it:fr"), QStringLiteral("nl_NL.UTF-8"),
        "it"},
   };

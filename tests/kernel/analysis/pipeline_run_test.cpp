@@ -463,6 +463,28 @@ TEST_F(PipelineRun, SortsFailuresScreenshotsAndGroups) {
   EXPECT_EQ(similar, expected);
 }
 
+TEST_F(PipelineRun, AFolderTheWalkCouldNotOpenIsReportedFirstAmongTheFailures) {
+  write_file(photos_ / "a.jpg", describe(1));
+  write_file(photos_ / "broken.jpg", describe(5, std::nullopt, "fail=truncated"));
+  ScanWork work = work_.work();
+  work.walk = [](const std::filesystem::path& root, bool include_subfolders, const scan::FormatSwitches& formats) {
+    std::vector<scan::FileRecord> records = FakeWork::walk(root, include_subfolders, formats);
+    scan::FileRecord locked;
+    locked.path = root / "locked";
+    locked.error = "Permission denied (os error 13)";
+    locked.is_folder = true;
+    records.insert(records.begin(), locked);
+    return records;
+  };
+  const std::vector<ScanRoot> roots = {{photos_.path(), &store_}};
+  std::optional<PipelineResult> result = run_pipeline_with(roots, {}, progress_.fn(), never, work);
+  ASSERT_TRUE(result);
+  EXPECT_EQ(file_names(*result), (std::set<std::string>{"a.jpg"}));
+  ASSERT_EQ(result->failures.size(), 2u);
+  EXPECT_EQ(result->failures[0], std::make_pair(photos_ / "locked", std::string("Permission denied (os error 13)")));
+  EXPECT_EQ(result->failures[1].first.filename(), "broken.jpg");
+}
+
 TEST_F(PipelineRun, ExactCopiesAcrossRootsOnlyWhenAllowed) {
   TempDir other;
   write_file(photos_ / "a.jpg", describe(1));

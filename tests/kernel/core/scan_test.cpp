@@ -1,10 +1,12 @@
 #include "core/scan.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <climits>
 #include <cstdlib>
 
 #include "core/app_data.h"
@@ -23,6 +25,17 @@ std::vector<std::string> relative_paths(const std::vector<FileRecord>& records, 
   for (const FileRecord& r : records) paths.push_back(std::filesystem::relative(r.path, root).string());
   std::sort(paths.begin(), paths.end());
   return paths;
+}
+
+// Removes the chain of `levels` nested folders named `name` below the open folder `fd`, deepest
+// first, through descriptors (its full path is longer than the system takes).
+void remove_below(int fd, const std::string& name, int levels) {
+  if (levels == 0) return;
+  const int child = ::openat(fd, name.c_str(), O_RDONLY | O_DIRECTORY);
+  if (child < 0) return;
+  remove_below(child, name, levels - 1);
+  ::close(child);
+  ::unlinkat(fd, name.c_str(), AT_REMOVEDIR);
 }
 
 class ScanTest : public ::testing::Test {
@@ -140,7 +153,7 @@ TEST_F(ScanTest, DataFolderIsSkippedWhereverItIsReached) {
   EXPECT_TRUE(paths.empty()) << paths.front();
 }
 
-TEST_F(ScanTest, UnreadableFolderIsLeftOut) {
+TEST_F(ScanTest, UnreadableFolderIsLeftOutAndReported) {
   const auto locked = dir_ / "tree" / "locked";
   write_file(locked / "z.jpg");
   std::filesystem::permissions(locked, std::filesystem::perms::none);
@@ -148,12 +161,46 @@ TEST_F(ScanTest, UnreadableFolderIsLeftOut) {
   EXPECT_TRUE(testing::in_child_bound_by_mode_bits(
       [](const void* arg) {
         const auto& tree = *static_cast<const std::filesystem::path*>(arg);
-        auto paths = relative_paths(iter_photos(tree, true, {}), tree);
-        // The readable rest is still walked; the locked folder is left out.
+        const std::vector<FileRecord> records = iter_photos(tree, true, {});
+        auto paths = relative_paths(records, tree);
+        // The readable rest is still walked; the locked folder is left out, as one folder record.
+        const auto reported = std::find_if(records.begin(), records.end(), [&](const FileRecord& r) {
+          return r.is_folder && r.path == tree / "locked" && r.error == "Permission denied (os error 13)";
+        });
         return std::count(paths.begin(), paths.end(), "locked/z.jpg") == 0 &&
-               std::count(paths.begin(), paths.end(), "sub/y.png") == 1;
+               std::count(paths.begin(), paths.end(), "sub/y.png") == 1 && reported != records.end() &&
+               std::count_if(records.begin(), records.end(), [](const FileRecord& r) { return r.is_folder; }) == 1;
       },
       &tree));
+}
+
+// A folder whose path is longer than the system takes cannot be opened by anyone, root included.
+TEST_F(ScanTest, AFolderWhosePathIsTooLongIsReported) {
+  const std::string name(200, 'n');
+  int fd = ::open((dir_ / "tree").c_str(), O_RDONLY | O_DIRECTORY);
+  ASSERT_GE(fd, 0);
+  std::filesystem::path deepest = dir_ / "tree";
+  for (int level = 0; level < 24; ++level) {
+    ASSERT_EQ(::mkdirat(fd, name.c_str(), 0755), 0);
+    const int next = ::openat(fd, name.c_str(), O_RDONLY | O_DIRECTORY);
+    ::close(fd);
+    ASSERT_GE(next, 0);
+    fd = next;
+    deepest /= name;
+  }
+  ::close(fd);
+  const std::vector<FileRecord> records = iter_photos(dir_ / "tree", true, {});
+  std::vector<const FileRecord*> folders;
+  for (const FileRecord& r : records) {
+    if (r.is_folder) folders.push_back(&r);
+  }
+  ASSERT_EQ(folders.size(), 1u);
+  EXPECT_EQ(folders[0]->error, "File name too long (os error 36)");
+  EXPECT_GT(folders[0]->path.native().size(), size_t(PATH_MAX - 1));
+  // The fixture's folder is removed from the top: its parts are each short enough.
+  int top = ::open((dir_ / "tree").c_str(), O_RDONLY | O_DIRECTORY);
+  remove_below(top, name, 24);
+  ::close(top);
 }
 
 TEST(PhotoLibraryBundle, Extensions) {

@@ -1,6 +1,6 @@
 // Photo sources answering from fields the test sets: the library permission (`access`, which
 // requestLibraryAccess turns into `accessAfterRequest`), the listed `libraryPhotos`, the cache
-// folder, photo bytes and details by path.
+// folder, photo bytes and details by path, and the folders that cannot be opened (`unopenable`).
 #pragma once
 
 #include <QHash>
@@ -98,6 +98,12 @@ class FakePhotoSources final : public app::PhotoSources {
     forgotten.append(path);
   }
 
+  QCoro::Task<std::optional<QString>> folderOpenFailure(QString path) override {
+    const std::optional<QString> failure =
+        unopenable.contains(path) ? std::optional<QString>(unopenable.value(path)) : std::nullopt;
+    co_return failure;
+  }
+
   static constexpr qsizetype kExportBatch = 32;
 
   app::PhotoAccessStatus access = app::PhotoAccessStatus::notDetermined;
@@ -121,6 +127,9 @@ class FakePhotoSources final : public app::PhotoSources {
   AnswerHold hold;
   AnswerHold exportHold;  // holds each export batch
   AnswerHold listHold;    // holds the listing
+
+  // Folders folderOpenFailure refuses, with the reason.
+  QHash<QString, QString> unopenable;
 };
 
 }  // namespace tovrin::testing

@@ -216,6 +216,22 @@ TEST_F(CommitReviewScreenTest, RowsStandUnderTheirCategoryInTheOrderFirstMet) {
   EXPECT_EQ(model->index(1, 0).data().toString(), "3.jpg");
 }
 
+TEST_F(CommitReviewScreenTest, PhotosOfTheSameNameAreToldApartByTheirFullPath) {
+  std::vector<bridge::PhotoDto> queue = queueOf({3}, "/home/user/2023/");
+  queue.push_back(queueOf({4}, "/home/user/2024/").front());
+  queue.back().path = "/home/user/2024/3.jpg";
+  open(queue);
+  const auto* model = screen->rows()->model();
+  QStringList paths;
+  for (int row = 0; row < model->rowCount(); ++row) {
+    const QModelIndex index = model->index(row, 0);
+    if (index.data(app::PendingDeleteModel::isHeadingRole).toBool()) continue;
+    EXPECT_EQ(index.data(Qt::ToolTipRole), index.data(Qt::AccessibleDescriptionRole));
+    paths.append(index.data(Qt::ToolTipRole).toString());
+  }
+  EXPECT_EQ(paths, (QStringList{"/home/user/2023/3.jpg", "/home/user/2024/3.jpg"}));
+}
+
 TEST_F(CommitReviewScreenTest, ACommitThatEmptiesTheQueueClosesAndItsSnackbarStaysFiveSeconds) {
   open(queueOf({1, 2}));
   clickCommit();

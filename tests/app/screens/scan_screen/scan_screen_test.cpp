@@ -312,6 +312,21 @@ TEST_F(ScanScreenTest, TheRunScansTheFoldersAsTheyWereWhenItStarted) {
   EXPECT_EQ(fakes_->settingsFake.stored.lastScanRoots, (QStringList{"/A", "/B"}));
 }
 
+TEST_F(ScanScreenTest, AFolderThatCannotBeOpenedIsNamedBeforeAnyScanAndNotRemembered) {
+  fakes_->settingsFake.stored.recentLibraries = {"/C"};
+  fakes_->photoSourcesFake.unopenable.insert(QStringLiteral("/photos/Locked"), QStringLiteral("Permission denied"));
+  open();
+  openFolders();
+  pick("/A");
+  pick("/photos/Locked");
+  click("home.scanFolders");
+  settle();
+  EXPECT_EQ(scan(), nullptr) << "no scan started";
+  EXPECT_EQ(text("home.error"), tr(t()->scanScreenFolderCannotBeOpened("Locked")));
+  EXPECT_EQ(fakes_->settingsFake.stored.recentLibraries, (QStringList{"/C"}));
+  EXPECT_TRUE(summaries_.requests.empty());
+}
+
 TEST_F(ScanScreenTest, ACompletedScanOpensItsSummaryAndTellsTheDesktop) {
   open();
   openFolders();

@@ -153,7 +153,10 @@ TEST_F(ScanSummaryScreenTest, SkippedFilesListWithDetailsAndWithout) {
   ASSERT_NE(list, nullptr);
   EXPECT_EQ(list->model()->rowCount(), kMany);
   EXPECT_EQ(list->model()->index(7, 0).data().toString(), QStringLiteral("file7.jpg"));
-  EXPECT_EQ(list->model()->index(7, 0).data(SkippedFilesModel::kMessageRole).toString(), QStringLiteral("not a JPEG"));
+  EXPECT_EQ(list->model()->index(7, 0).data(SkippedFilesModel::kMessageRole).toString(),
+            QStringLiteral("This file is damaged or isn’t the kind of photo its name says."));
+  EXPECT_EQ(list->model()->index(7, 0).data(Qt::ToolTipRole).toString(),
+            QStringLiteral("/photos/broken/file7.jpg\nnot a JPEG"));
   EXPECT_LE(list->height(), SkippedFilesList::kMaxHeight);
   EXPECT_EQ(find<QAbstractButton>(QStringLiteral("summary.skippedToggle"))->text(), QStringLiteral("Hide files"));
   click("summary.skippedToggle");

@@ -341,9 +341,18 @@ TEST_F(SettingsActionsTest, TheAboutRowPushesTheAboutPage) {
     about->setObjectName(QStringLiteral("about.page"));
     return about;
   };
-  openWithMessages();
-  page().click("settings.about.open");
-  EXPECT_NE(page().find("about.page"), nullptr);
+  for (const bool onTheChevron : {true, false}) {
+    SCOPED_TRACE(onTheChevron ? "the chevron" : "the row's label");
+    openWithMessages();
+    if (onTheChevron) {
+      page().click("settings.about.open");
+    } else {
+      QWidget* row = page().find("settings.about");
+      ASSERT_NE(row, nullptr);
+      page().click(row, QPoint(row->width() / 4, row->height() / 2));
+    }
+    EXPECT_NE(page().find("about.page"), nullptr);
+  }
 }
 
 }  // namespace

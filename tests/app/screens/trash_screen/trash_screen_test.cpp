@@ -2,7 +2,8 @@
 // listing and its failures, the notes and buttons, restoring (in place, gone, drive missing
 // or different, a system-Trash entry, into a folder), emptying, and the centred content; and,
 // over the real trash front on an in-memory library, a restore waiting for the trash lock and
-// a restore into a folder that already holds the photo's name.
+// a restore into a folder that already holds the photo's name; many restores in a row, then a
+// commit's snackbar.
 #include "screens/trash_screen/trash_screen.h"
 
 #include <gtest/gtest.h>
@@ -17,6 +18,7 @@
 
 #include "bridge_client/kernel_errors.h"
 #include "packages/ui_kit/snackbar.h"
+#include "screens/commit/commit_snackbar.h"
 #include "screens/trash_screen/trash_row_delegate.h"
 #include "screens/trash_screen/trash_row_text.h"
 #include "services/real_services.h"
@@ -33,6 +35,7 @@
 #include "theme/motion_preference.h"
 #include "utils/catalogue_text.h"
 #include "utils/current_localizations.h"
+#include "utils/detached_task.h"
 
 namespace tovrin::app {
 namespace {
@@ -338,6 +341,40 @@ TEST_F(TrashScreenTest, RestoreOutcomes) {
       EXPECT_EQ(find(c.dialog), nullptr);
     }
   }
+}
+
+// Undoes and finalizes nothing: only the snackbar of a committed batch is looked at.
+class IdleCommitActions final : public CommitActions {
+ public:
+  QString categoryLabel(const bridge::PhotoDto&) const override { return {}; }
+  QCoro::Task<> remove(bridge::PhotoDto) override { co_return; }
+  QCoro::Task<CommitResult> commit(std::vector<bridge::PhotoDto>, std::optional<PermanentDeleteConsent>) override {
+    co_return CommitResult{};
+  }
+  QCoro::Task<> undo(CommittedBatch) override { co_return; }
+  QCoro::Task<> finalize(CommittedBatch) override { co_return; }
+};
+
+TEST_F(TrashScreenTest, ManyRestoresInARowShowOneMessageAndACommitsUndoShowsAtOnce) {
+  constexpr int kRestores = 50;
+  for (int i = 0; i < kRestores; ++i) fakes_->trashFake.entries.push_back(entry("p" + std::to_string(i)));
+  open();
+  for (int i = 0; i < kRestores; ++i) clickRestore(0);
+  ASSERT_EQ(fakes_->trashFake.restored.size(), kRestores);
+  EXPECT_EQ(snackbarName(), "trash.restoredSnackbar");
+  EXPECT_EQ(SnackbarQueue::of(navigator_.get()).queued(), 0) << "each restore's message replaced the one before";
+
+  CommittedBatch batch = std::make_shared<QList<CommittedDelete>>();
+  batch->append(CommittedDelete{.kind = DeleteKind::systemTrash});
+  detach(showCommitSnackbar(screen_, batch, std::make_shared<IdleCommitActions>(), fakes_->usageFake,
+                            [](std::vector<bridge::PhotoDto>) {}));
+  settle();
+  Snackbar* shown = SnackbarQueue::of(navigator_.get()).current();
+  ASSERT_NE(shown, nullptr);
+  EXPECT_EQ(shown->objectName(), "commit.snackbar");
+  EXPECT_NE(shown->action(), nullptr) << "its Undo is reachable at once";
+  fakes_->clockFake.advance(kCommitSnackbarDuration);
+  settle();
 }
 
 TEST_F(TrashScreenTest, RestoreElsewhereWhenTheDriveIsMissingOrDifferent) {

@@ -248,7 +248,7 @@ TEST(UpdateBadgeTest, ShownAndTakingSpaceOnlyWhileAnUpdateIsAvailable) {
 struct HandCheck : Checking, testing::ShownView {
   QCoro::Task<> notify() {
     return checkForUpdatesAndNotify(view, checker, testing::testDialogStrings(), QStringLiteral("You are up to date."),
-                                    recordingOpener());
+                                    QStringLiteral("Couldn't check for updates."), recordingOpener());
   }
 };
 
@@ -258,6 +258,29 @@ TEST(CheckForUpdatesAndNotifyTest, UpToDateShowsTheSnackbar) {
   awaitTask(hand.notify());
   EXPECT_EQ(hand.snackbarText(), QStringLiteral("You are up to date."));
   EXPECT_EQ(hand.dialog(), nullptr);
+}
+
+// A check that failed says so; the status stays quiet (upToDate), so no badge shows.
+TEST(CheckForUpdatesAndNotifyTest, AFailedCheckSaysItCouldNotCheck) {
+  const struct {
+    const char* name;
+    std::optional<QString> endpoint;  // none: the test's server, answering `response`
+    ScriptedResponse response;
+  } cases[] = {
+      {"no network", LoopbackHttpServer::refusingUrl().toString(), {}},
+      {"no JSON", std::nullopt, jsonAnswer("<html>")},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    HandCheck hand;
+    if (c.endpoint) hand.checker.setBaseEndpoint(*c.endpoint);
+    hand.server.answer(kManifestPath, c.response);
+    awaitTask(hand.notify());
+    EXPECT_EQ(hand.snackbarText(), QStringLiteral("Couldn't check for updates."));
+    EXPECT_EQ(hand.checker.status(), UpdateCheckStatus::upToDate);
+    EXPECT_TRUE(hand.checker.lastCheckFailed());
+    EXPECT_EQ(hand.dialog(), nullptr);
+  }
 }
 
 TEST(CheckForUpdatesAndNotifyTest, NewerReleaseShowsTheDialogWithProductName) {
