@@ -1,8 +1,8 @@
 # What keeps a build from scratch short (docs/testing.md, "Build time"):
 #  - ccache, when installed and no launcher but ccache is named, for machines that build again
 #    (CCACHE_DISABLE=1 turns it off for one build);
-#  - mold, else lld, as the linker when installed (TOVRIN_LINKER names one, "default" keeps
-#    the compiler's own);
+#  - mold, else lld, as the linker with TOVRIN_LINKER=fast (or one named; "default" keeps the
+#    compiler's own);
 #  - precompiled headers (cmake/PrecompiledHeaders.cmake) and unity builds of the large
 #    libraries, given to the targets by tovrin_speed_up_targets() once all are defined.
 # Included before any target is defined: the launcher and the linker apply to every target.
@@ -10,15 +10,20 @@ include(CheckLinkerFlag)
 
 find_program(TOVRIN_CCACHE ccache)
 if(TOVRIN_CCACHE AND (NOT CMAKE_CXX_COMPILER_LAUNCHER OR CMAKE_CXX_COMPILER_LAUNCHER MATCHES "(^|/)ccache$"))
-  # ccache caches a source that uses a precompiled header only with these sloppinesses.
-  set(_ccache_launcher "${CMAKE_COMMAND}" -E env
-    "CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime" "${TOVRIN_CCACHE}")
+  set(_ccache_launcher "${TOVRIN_CCACHE}")
+  if(TOVRIN_PRECOMPILED_HEADERS)
+    # ccache caches a source that uses a precompiled header only with these sloppinesses.
+    set(_ccache_launcher "${CMAKE_COMMAND}" -E env
+      "CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime" "${TOVRIN_CCACHE}")
+  endif()
   set(CMAKE_C_COMPILER_LAUNCHER ${_ccache_launcher})
   set(CMAKE_CXX_COMPILER_LAUNCHER ${_ccache_launcher})
 endif()
 
-set(TOVRIN_LINKER "" CACHE STRING "The linker: mold, lld, default (empty: mold, else lld, when installed)")
-if(NOT TOVRIN_LINKER)
+# "fast" picks mold, else lld; off by default until a full test run has passed with it.
+set(TOVRIN_LINKER "default" CACHE STRING "The linker: fast (mold, else lld, when installed), mold, lld or default")
+if(TOVRIN_LINKER STREQUAL "fast")
+  set(TOVRIN_LINKER "")
   foreach(_linker IN ITEMS mold lld)
     check_linker_flag(CXX "-fuse-ld=${_linker}" TOVRIN_HAS_LINKER_${_linker})
     if(TOVRIN_HAS_LINKER_${_linker})
