@@ -1,13 +1,27 @@
-# Every tests/**/<name>_test.cpp becomes its own test program, so one area's
-# broken test never stops another's from building.
+# Every tests/**/<name>_test.cpp is found by glob (no CMake line needed) and is a target of its
+# own, `<name>_test`: an object library, so that a line such as
+# `target_compile_definitions(<name>_test ...)` or `add_dependencies(<name>_test ...)` concerns
+# that file alone. Its tests are ctest tests of their own, one per GoogleTest case, each run in
+# a process of its own.
+#
+# The test files of one folder that share their libraries, main, arguments and launcher are
+# linked into one program, build/tests/<folder>_tests (tests/kernel/analysis/ makes
+# kernel_analysis_tests): a program per folder is linked and listed once, where a program per
+# file paid its own link, debug information and listing. The files stay separate sources, so
+# their file-local names never meet; only the names of tests and of types outside an anonymous
+# namespace must differ across one folder (as test names must across tests/).
 
-# One program per source of SOURCES, linked with LIBS and with MAIN (default:
-# GoogleTest's own main); each test runs with ARGS after its own arguments, and through
-# LAUNCHER (a program given the test program and its arguments) when one is named.
-function(tovrin_add_test_sources)
-  cmake_parse_arguments(ARG "" "MAIN;LAUNCHER" "SOURCES;LIBS;ARGS" ${ARGN})
+option(TOVRIN_TEST_PROGRAM_PER_FOLDER "Link the test files of a folder into one program" OFF)
+
+# Without TOVRIN_TEST_PROGRAM_PER_FOLDER, every test file is a program of its own,
+# `<name>_test`, with the arguments of tovrin_add_test_sources.
+function(_tovrin_add_test_program_per_file)
+  cmake_parse_arguments(ARG "" "MAIN;LAUNCHER;PCH;PROGRAM_SUFFIX" "SOURCES;LIBS;ARGS" ${ARGN})
   if(NOT ARG_MAIN)
     set(ARG_MAIN GTest::gtest_main)
+  endif()
+  if(NOT ARG_PCH)
+    set(ARG_PCH std)
   endif()
   foreach(_src IN LISTS ARG_SOURCES)
     get_filename_component(_name "${_src}" NAME_WE)
@@ -15,8 +29,8 @@ function(tovrin_add_test_sources)
     target_compile_options(${_name} PRIVATE ${TOVRIN_WARNINGS})
     target_include_directories(${_name} PRIVATE "${CMAKE_SOURCE_DIR}/tests")
     target_link_libraries(${_name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock ${ARG_MAIN})
+    tovrin_use_precompiled_headers(${_name} ${ARG_PCH})
     if(ARG_LAUNCHER)
-      # ctest runs the program, and lists its tests, through the launcher.
       set_target_properties(${_name} PROPERTIES CROSSCOMPILING_EMULATOR "${ARG_LAUNCHER}")
     endif()
     gtest_discover_tests(${_name} DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES EXTRA_ARGS ${ARG_ARGS}
@@ -24,7 +38,55 @@ function(tovrin_add_test_sources)
   endforeach()
 endfunction()
 
-# One program per *_test.cpp anywhere under `folder`; LIBS and MAIN as above.
+# The tests of SOURCES, linked with LIBS and with MAIN (default: GoogleTest's own main); each
+# test runs with ARGS after its own arguments, and through LAUNCHER (a program given the test
+# program and its arguments) when one is named. PCH names the precompiled headers the sources
+# use (cmake/PrecompiledHeaders.cmake: "std", the default, or "qt"). Files of one folder given
+# in two calls need a PROGRAM_SUFFIX in one of them, which names its program apart.
+function(tovrin_add_test_sources)
+  cmake_parse_arguments(ARG "" "MAIN;LAUNCHER;PCH;PROGRAM_SUFFIX" "SOURCES;LIBS;ARGS" ${ARGN})
+  if(NOT ARG_MAIN)
+    set(ARG_MAIN GTest::gtest_main)
+  endif()
+  if(NOT ARG_PCH)
+    set(ARG_PCH std)
+  endif()
+  if(NOT TOVRIN_TEST_PROGRAM_PER_FOLDER)
+    _tovrin_add_test_program_per_file(${ARGN})
+    return()
+  endif()
+  set(_programs)
+  foreach(_src IN LISTS ARG_SOURCES)
+    get_filename_component(_name "${_src}" NAME_WE)
+    add_library(${_name} OBJECT "${_src}")
+    target_compile_options(${_name} PRIVATE ${TOVRIN_WARNINGS})
+    target_include_directories(${_name} PRIVATE "${CMAKE_SOURCE_DIR}/tests")
+    target_link_libraries(${_name} PUBLIC ${ARG_LIBS} GTest::gtest GTest::gmock)
+    tovrin_use_precompiled_headers(${_name} ${ARG_PCH} PROGRAM)
+
+    get_filename_component(_folder "${_src}" DIRECTORY)
+    file(RELATIVE_PATH _folder "${CMAKE_SOURCE_DIR}/tests" "${_folder}")
+    string(MAKE_C_IDENTIFIER "${_folder}${ARG_PROGRAM_SUFFIX}_tests" _program)
+    if(NOT _program IN_LIST _programs)
+      list(APPEND _programs ${_program})
+      set(_objects_of_${_program})
+    endif()
+    list(APPEND _objects_of_${_program} ${_name})
+  endforeach()
+
+  foreach(_program IN LISTS _programs)
+    add_executable(${_program})
+    target_link_libraries(${_program} PRIVATE ${_objects_of_${_program}} ${ARG_MAIN})
+    if(ARG_LAUNCHER)
+      # ctest runs the program, and lists its tests, through the launcher.
+      set_target_properties(${_program} PROPERTIES CROSSCOMPILING_EMULATOR "${ARG_LAUNCHER}")
+    endif()
+    gtest_discover_tests(${_program} DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES EXTRA_ARGS ${ARG_ARGS}
+      PROPERTIES ENVIRONMENT "TOVRIN_TEST_BUILD_DIR=${CMAKE_BINARY_DIR}")
+  endforeach()
+endfunction()
+
+# The tests of every *_test.cpp anywhere under `folder`; LIBS, MAIN and the rest as above.
 function(tovrin_add_test_programs folder)
   file(GLOB_RECURSE _tests CONFIGURE_DEPENDS "${folder}/*_test.cpp")
   tovrin_add_test_sources(SOURCES ${_tests} ${ARGN})

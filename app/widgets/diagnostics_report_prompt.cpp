@@ -11,13 +11,13 @@
 #include "shell/snackbar_queue.h"
 #include "utils/catalogue_text.h"
 #include "utils/current_localizations.h"
+#include "utils/product_name.h"
 #include "widgets/friendly_failure.h"
 
 namespace tovrin::app {
 
 namespace {
 
-const std::string kProductName = "Tovrin";
 
 // A 1 × 1 rectangle in the middle of `widget`'s window, in screen coordinates.
 QRect windowCentre(const QWidget* widget) {

@@ -18,7 +18,10 @@ constexpr std::array<std::string_view, WireChoice<TrashRestoreOutcome>::count> k
 template <typename Enum, size_t N>
 std::string enum_text(Enum value, const std::array<std::string_view, N>& names) {
   const auto index = static_cast<size_t>(value);
-  std::string text = std::string(WireChoice<Enum>::name) + ".";
+  // Appended, not concatenated: g++ 12 warns falsely (-Warray-bounds) on moving the
+  // temporary that `+` returns.
+  std::string text(WireChoice<Enum>::name);
+  text += '.';
   if (index < N) return text += names[index];
   return text += std::to_string(static_cast<int32_t>(value));
 }

@@ -10,6 +10,11 @@ namespace tovrin {
 
 StoreError store_error(sqlite3* db) { return store_error(db, sqlite3_extended_errcode(db)); }
 
+bool file_has_moved(sqlite3* db) {
+  int moved = 0;
+  return sqlite3_file_control(db, "main", SQLITE_FCNTL_HAS_MOVED, &moved) != SQLITE_OK || moved != 0;
+}
+
 namespace {
 
 // The errno of the file operation under a failure. SQLite opens a database it

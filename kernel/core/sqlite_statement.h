@@ -17,6 +17,11 @@ namespace tovrin {
 StoreError store_error(sqlite3* db);
 StoreError store_error(sqlite3* db, int code);
 
+// Whether the file the connection opened is no longer at its path. SQLite keeps the
+// database file open, so no other file can have taken its inode number: a path that names
+// another inode (or nothing) is another database, whatever was written to it.
+bool file_has_moved(sqlite3* db);
+
 class Statement {
  public:
   Statement(const Statement&) = delete;

@@ -108,12 +108,6 @@ sqlite3* open_connection(const std::filesystem::path& path, StoreError& error) {
   return db;
 }
 
-// Whether the file the connection opened is still at its path.
-bool file_has_moved(sqlite3* db) {
-  int moved = 0;
-  return sqlite3_file_control(db, "main", SQLITE_FCNTL_HAS_MOVED, &moved) != SQLITE_OK || moved != 0;
-}
-
 // The pieces the statements below share (string literals, joined by the compiler).
 #define TOVRIN_PHOTO_COLUMNS_READ                                                                  \
   "SELECT id, path, file_size, modified_unix, content_hash, pixel_hash, timestamp_unix, gps_lat, " \

@@ -3,6 +3,8 @@
 #include <mutex>
 #include <utility>
 
+#include "core/sqlite_statement.h"
+
 namespace tovrin {
 
 namespace {
@@ -29,14 +31,6 @@ class IdleConnection {
   static inline fs::path path_;
   static inline std::unique_ptr<Store> store_;
 };
-
-// SQLite keeps the database file open, so no other file can have taken its
-// inode number: a path that names another inode (or nothing) is another
-// database, whatever was written to it.
-bool file_has_moved(sqlite3* db) {
-  int moved = 0;
-  return sqlite3_file_control(db, "main", SQLITE_FCNTL_HAS_MOVED, &moved) != SQLITE_OK || moved != 0;
-}
 
 }  // namespace
 

@@ -17,12 +17,12 @@ namespace tovrin::app {
 
 namespace {
 
-const QString kErrorWhere = QStringLiteral("review");
+const QString kReviewErrorWhere = QStringLiteral("review");
 
 // An error met after the screen closed: logged and counted, never shown.
 void logUnshownError(const ReviewServices& services, const std::exception& error) {
   DiagnosticsLog::instance().error(QStringLiteral("ui_error"), error,
-                                   {{QStringLiteral("where"), kErrorWhere}, {QStringLiteral("unmounted"), true}});
+                                   {{QStringLiteral("where"), kReviewErrorWhere}, {QStringLiteral("unmounted"), true}});
   services.usage.count(usage::UsageCounter::uiError);
 }
 
@@ -185,7 +185,7 @@ void ReviewState::showError(const std::exception& error) {
     logUnshownError(services_, error);
     return;
   }
-  prompts_->showMessage(services_.diagnostics.friendlyError(kErrorWhere, error));
+  prompts_->showMessage(services_.diagnostics.friendlyError(kReviewErrorWhere, error));
 }
 
 void ReviewState::reportError(const QPointer<ReviewState>& state, const ReviewServices& services,

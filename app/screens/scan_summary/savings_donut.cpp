@@ -14,7 +14,7 @@
 namespace tovrin::app {
 namespace {
 
-constexpr double kDesignSide = 132;
+constexpr double kDonutDesignSide = 132;
 constexpr double kHoleMargin = 44;  // the centre fits a square of s − 44k
 constexpr double kPercentSize = 10.5;
 constexpr double kPercentLineHeight = 1.2;
@@ -98,7 +98,7 @@ void SavingsDonut::setSide(int side) {
 }
 
 void SavingsDonut::rebuild() {
-  const double k = side_ / kDesignSide;
+  const double k = side_ / kDonutDesignSide;
   geometry_ = donutGeometry(categories_, scannedBytes_, side_, Theme::instance().colors());
   const double hole = std::max(0.0, side_ - kHoleMargin * k);
   const double inset = (side_ - hole) / 2.0;

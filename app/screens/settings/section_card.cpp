@@ -14,16 +14,16 @@ namespace tovrin::app {
 namespace {
 
 constexpr int kRadius = 16;
-constexpr int kIconSize = 24;
+constexpr int kSectionIconSize = 24;
 constexpr int kPadding = 16;
 
 // The icon in the theme's primary colour, following theme changes.
 QLabel* headerIcon(const QString& name) {
   auto* icon = new QLabel;
-  icon->setFixedSize(kIconSize, kIconSize);
+  icon->setFixedSize(kSectionIconSize, kSectionIconSize);
   auto paint = [icon, name] {
     icon->setPixmap(
-        iconPixmap(name, kIconSize, Theme::instance().color(ColorRole::primary), icon->devicePixelRatioF()));
+        iconPixmap(name, kSectionIconSize, Theme::instance().color(ColorRole::primary), icon->devicePixelRatioF()));
   };
   paint();
   QObject::connect(&Theme::instance(), &Theme::changed, icon, paint);

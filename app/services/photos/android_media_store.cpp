@@ -15,7 +15,7 @@ namespace names = platform::channels::media_store;
 
 const QString kOctetStream = QStringLiteral("application/octet-stream");
 
-QCoro::Task<QVariant> call(const char* method, QVariant arguments = {}) {
+QCoro::Task<QVariant> callMediaStore(const char* method, QVariant arguments = {}) {
   return callChannel(names::kName, method, std::move(arguments));
 }
 
@@ -87,7 +87,8 @@ QString AndroidMediaStore::cacheFileFor(const QString& folder, const MediaStoreP
 QCoro::Task<QList<MediaStorePhoto>> AndroidMediaStore::queryPhotos(QStringList mimeTypes) {
   QList<MediaStorePhoto> photos;
   if (mimeTypes.isEmpty()) co_return photos;
-  QCoro::Task<QVariant> querying = call(names::kQueryPhotos, QVariantMap{{QStringLiteral("mimeTypes"), mimeTypes}});
+  QCoro::Task<QVariant> querying =
+      callMediaStore(names::kQueryPhotos, QVariantMap{{QStringLiteral("mimeTypes"), mimeTypes}});
   const QVariant reply = co_await querying;
   for (const QVariant& item : listOrEmpty(reply, QStringLiteral("queryPhotos"))) {
     photos.append(MediaStorePhoto::fromMap(mapElement(item, QStringLiteral("queryPhotos item"))));
@@ -109,8 +110,9 @@ QCoro::Task<QString> AndroidMediaStore::prepareLibraryCache(MediaStoreExport req
   for (qsizetype i = 0; i < chosen.size(); ++i) {
     QCoro::Task<bool> checking = cacheFileMissingOrResized(paths[i], chosen[i].size);
     if (co_await checking) {
-      QCoro::Task<QVariant> copying = call(names::kCopyToFile, QVariantMap{{QStringLiteral("id"), chosen[i].id},
-                                                                           {QStringLiteral("destPath"), paths[i]}});
+      QCoro::Task<QVariant> copying =
+          callMediaStore(names::kCopyToFile,
+                         QVariantMap{{QStringLiteral("id"), chosen[i].id}, {QStringLiteral("destPath"), paths[i]}});
       co_await copying;  // the answer tells nothing the next export would not see
     }
     if (request.onProgress) request.onProgress(i + 1, total);
@@ -125,7 +127,7 @@ QCoro::Task<QString> AndroidMediaStore::prepareLibraryCache(MediaStoreExport req
 }
 
 QCoro::Task<std::optional<QByteArray>> AndroidMediaStore::readBytes(qint64 id) {
-  QCoro::Task<QVariant> reading = call(names::kReadBytes, QVariantMap{{QStringLiteral("id"), id}});
+  QCoro::Task<QVariant> reading = callMediaStore(names::kReadBytes, QVariantMap{{QStringLiteral("id"), id}});
   const QVariant reply = co_await reading;
   co_return optionalBytes(reply, QStringLiteral("readBytes"));
 }
@@ -144,7 +146,8 @@ bool AndroidMediaStore::isMediaStoreCachePath(const QString& path) {
 
 QCoro::Task<bool> AndroidMediaStore::requestUntrash(QList<qint64> ids) {
   if (ids.isEmpty()) co_return true;
-  QCoro::Task<QVariant> asking = call(names::kRequestUntrash, QVariantMap{{QStringLiteral("ids"), idList(ids)}});
+  QCoro::Task<QVariant> asking =
+      callMediaStore(names::kRequestUntrash, QVariantMap{{QStringLiteral("ids"), idList(ids)}});
   const QVariant reply = co_await asking;
   co_return reply.typeId() == QMetaType::Bool&& reply.toBool();
 }
@@ -152,7 +155,8 @@ QCoro::Task<bool> AndroidMediaStore::requestUntrash(QList<qint64> ids) {
 QCoro::Task<QHash<qint64, MediaStoreTrashState>> AndroidMediaStore::queryTrashState(QList<qint64> ids) {
   QHash<qint64, MediaStoreTrashState> states;
   if (ids.isEmpty()) co_return states;
-  QCoro::Task<QVariant> asking = call(names::kQueryTrashState, QVariantMap{{QStringLiteral("ids"), idList(ids)}});
+  QCoro::Task<QVariant> asking =
+      callMediaStore(names::kQueryTrashState, QVariantMap{{QStringLiteral("ids"), idList(ids)}});
   const QVariant reply = co_await asking;
   for (const QVariant& item : listOrEmpty(reply, QStringLiteral("queryTrashState"))) {
     const QVariantMap map = mapElement(item, QStringLiteral("queryTrashState item"));
@@ -169,7 +173,7 @@ QCoro::Task<QHash<qint64, MediaStoreTrashState>> AndroidMediaStore::queryTrashSt
 }
 
 QCoro::Task<QSet<QString>> AndroidMediaStore::mountedVolumes() {
-  QCoro::Task<QVariant> asking = call(names::kMountedVolumes);
+  QCoro::Task<QVariant> asking = callMediaStore(names::kMountedVolumes);
   const QVariant reply = co_await asking;
   QSet<QString> volumes;
   for (const QVariant& volume : listOrEmpty(reply, QStringLiteral("mountedVolumes"))) {
@@ -180,7 +184,7 @@ QCoro::Task<QSet<QString>> AndroidMediaStore::mountedVolumes() {
 }
 
 QCoro::Task<std::optional<MediaStoreDisplayInfo>> AndroidMediaStore::displayInfoFor(qint64 id) {
-  QCoro::Task<QVariant> asking = call(names::kQueryDisplayInfo, QVariantMap{{QStringLiteral("id"), id}});
+  QCoro::Task<QVariant> asking = callMediaStore(names::kQueryDisplayInfo, QVariantMap{{QStringLiteral("id"), id}});
   const QVariant reply = co_await asking;
   if (reply.typeId() != QMetaType::QVariantMap) co_return std::nullopt;
   const QVariantMap map = reply.toMap();

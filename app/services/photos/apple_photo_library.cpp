@@ -14,17 +14,17 @@ namespace tovrin::app {
 
 namespace {
 
-namespace names = platform::channels::photo_library;
+namespace photoLibrary = platform::channels::photo_library;
 
 // The export cache, relative to the application-support folder.
 const QString kCacheFolder = QStringLiteral("photos_cache/library");
 
-QCoro::Task<QVariant> call(const char* method, QVariant arguments = {}) {
-  return callChannel(names::kName, method, std::move(arguments));
+QCoro::Task<QVariant> callPhotoLibrary(const char* method, QVariant arguments = {}) {
+  return callChannel(photoLibrary::kName, method, std::move(arguments));
 }
 
 QCoro::Task<PhotoAccessStatus> statusOf(const char* method) {
-  QCoro::Task<QVariant> asking = call(method);
+  QCoro::Task<QVariant> asking = callPhotoLibrary(method);
   const QVariant reply = co_await asking;
   co_return ApplePhotoLibrary::statusFromText(reply.typeId() == QMetaType::QString ? reply.toString() : QString());
 }
@@ -47,8 +47,9 @@ struct BatchOutcome {
 QCoro::Task<BatchOutcome> copyBatch(QVariantList items, bool allowNetwork) {
   BatchOutcome outcome;
   if (items.isEmpty()) co_return outcome;
-  QCoro::Task<QVariant> copying = call(
-      names::kCopyBatch, QVariantMap{{QStringLiteral("items"), items}, {QStringLiteral("allowNetwork"), allowNetwork}});
+  QCoro::Task<QVariant> copying =
+      callPhotoLibrary(photoLibrary::kCopyBatch,
+                       QVariantMap{{QStringLiteral("items"), items}, {QStringLiteral("allowNetwork"), allowNetwork}});
   const QVariant reply = co_await copying;
   if (isNullValue(reply)) co_return outcome;
   const QVariantMap map = mapElement(reply, QStringLiteral("copyBatch"));
@@ -105,10 +106,10 @@ PhotoAccessStatus ApplePhotoLibrary::statusFromText(const QString& text) {
 }
 
 QCoro::Task<PhotoAccessStatus> ApplePhotoLibrary::authorizationStatus() {
-  return statusOf(names::kAuthorizationStatus);
+  return statusOf(photoLibrary::kAuthorizationStatus);
 }
 
-QCoro::Task<PhotoAccessStatus> ApplePhotoLibrary::requestAccess() { return statusOf(names::kRequestAccess); }
+QCoro::Task<PhotoAccessStatus> ApplePhotoLibrary::requestAccess() { return statusOf(photoLibrary::kRequestAccess); }
 
 QCoro::Task<std::optional<QString>> ApplePhotoLibrary::inPlaceFolder() {
   QVariant reply;
@@ -124,7 +125,7 @@ QCoro::Task<std::optional<QString>> ApplePhotoLibrary::inPlaceFolder() {
 }
 
 QCoro::Task<QList<MacosPhoto>> ApplePhotoLibrary::queryPhotos() {
-  QCoro::Task<QVariant> querying = call(names::kQueryPhotos);
+  QCoro::Task<QVariant> querying = callPhotoLibrary(photoLibrary::kQueryPhotos);
   const QVariant reply = co_await querying;
   QList<MacosPhoto> photos;
   for (const QVariant& item : listOrEmpty(reply, QStringLiteral("queryPhotos"))) {
@@ -196,8 +197,8 @@ QCoro::Task<QString> ApplePhotoLibrary::prepareLibraryCache(LibraryExport reques
 }
 
 QCoro::Task<std::optional<QByteArray>> ApplePhotoLibrary::readBytes(QString assetId) {
-  QCoro::Task<QVariant> reading =
-      call(names::kReadData, QVariantMap{{QStringLiteral("id"), assetId}, {QStringLiteral("allowNetwork"), false}});
+  QCoro::Task<QVariant> reading = callPhotoLibrary(
+      photoLibrary::kReadData, QVariantMap{{QStringLiteral("id"), assetId}, {QStringLiteral("allowNetwork"), false}});
   const QVariant reply = co_await reading;
   co_return optionalBytes(reply, QStringLiteral("readData"));
 }
@@ -205,7 +206,8 @@ QCoro::Task<std::optional<QByteArray>> ApplePhotoLibrary::readBytes(QString asse
 QCoro::Task<QHash<QString, QString>> ApplePhotoLibrary::originalFilenames(QStringList assetIds) {
   QHash<QString, QString> found;
   if (assetIds.isEmpty()) co_return found;
-  QCoro::Task<QVariant> asking = call(names::kOriginalFilenames, QVariantMap{{QStringLiteral("ids"), assetIds}});
+  QCoro::Task<QVariant> asking =
+      callPhotoLibrary(photoLibrary::kOriginalFilenames, QVariantMap{{QStringLiteral("ids"), assetIds}});
   const QVariant reply = co_await asking;
   if (isNullValue(reply)) co_return found;
   const QVariantMap answered = mapElement(reply, QStringLiteral("originalFilenames"));
@@ -218,7 +220,8 @@ QCoro::Task<QHash<QString, QString>> ApplePhotoLibrary::originalFilenames(QStrin
 
 QCoro::Task<bool> ApplePhotoLibrary::deleteAssets(QStringList assetIds) {
   if (assetIds.isEmpty()) co_return true;
-  QCoro::Task<QVariant> deleting = call(names::kDeleteAssets, QVariantMap{{QStringLiteral("ids"), assetIds}});
+  QCoro::Task<QVariant> deleting =
+      callPhotoLibrary(photoLibrary::kDeleteAssets, QVariantMap{{QStringLiteral("ids"), assetIds}});
   const QVariant reply = co_await deleting;
   co_return reply.typeId() == QMetaType::Bool&& reply.toBool();
 }

@@ -14,13 +14,13 @@ namespace tovrin::app {
 
 namespace {
 
-namespace names = platform::channels::security_scoped_bookmarks;
+namespace bookmarkChannel = platform::channels::security_scoped_bookmarks;
 using Json = nlohmann::ordered_json;
 
 const QString kBookmarksKey = QStringLiteral("folder_bookmarks");
 
-QCoro::Task<QVariant> call(const char* method, QVariant arguments) {
-  return callChannel(names::kName, method, std::move(arguments));
+QCoro::Task<QVariant> callBookmarks(const char* method, QVariant arguments) {
+  return callChannel(bookmarkChannel::kName, method, std::move(arguments));
 }
 
 FolderBookmarks decode(const QString& text) {
@@ -76,7 +76,8 @@ QCoro::Task<> FolderAccess::remember(QString path) {
 
 QCoro::Task<> FolderAccess::rememberInTurn(QString path) {
   try {
-    QCoro::Task<QVariant> creating = call(names::kCreate, QVariantMap{{QStringLiteral("path"), path}});
+    QCoro::Task<QVariant> creating =
+        callBookmarks(bookmarkChannel::kCreate, QVariantMap{{QStringLiteral("path"), path}});
     const QVariant reply = co_await creating;
     if (isNullValue(reply)) co_return;
     if (reply.typeId() != QMetaType::QString) throw ReplyFormatError("create reply is not a text");
@@ -105,7 +106,7 @@ QCoro::Task<> FolderAccess::restoreAllInTurn() {
   for (const auto& [path, bookmark] : saved) {
     try {
       QCoro::Task<QVariant> starting =
-          call(names::kStartAccessing, QVariantMap{{QStringLiteral("bookmark"), bookmark}});
+          callBookmarks(bookmarkChannel::kStartAccessing, QVariantMap{{QStringLiteral("bookmark"), bookmark}});
       const QVariant reply = co_await starting;
       if (isNullValue(reply)) continue;
       const QVariantMap answer = mapElement(reply, QStringLiteral("startAccessing"));
@@ -139,7 +140,8 @@ QCoro::Task<> FolderAccess::forgetInTurn(QStringList paths) {
   for (const QString& path : paths) {
     if (!removeBookmark(bookmarks, path)) continue;
     try {
-      QCoro::Task<QVariant> stopping = call(names::kStopAccessing, QVariantMap{{QStringLiteral("path"), path}});
+      QCoro::Task<QVariant> stopping =
+          callBookmarks(bookmarkChannel::kStopAccessing, QVariantMap{{QStringLiteral("path"), path}});
       co_await stopping;
     } catch (const platform::PlatformException&) {
       // The bookmark goes all the same; the host forgets the access with the process.

@@ -22,7 +22,7 @@ namespace tovrin::app {
 namespace {
 
 constexpr qreal kRadius = 12;
-constexpr int kChevronSize = 18;
+constexpr int kDatesChevronSize = 18;
 
 // The page `widget` stands on: the view holding the control may be rebuilt while the dialog
 // is open, and the pick still belongs to the page.
@@ -67,9 +67,9 @@ ScanDatesControl::ScanDatesControl(ScanDates dates, std::function<void(ScanDates
   layout->addWidget(
       new TextLabel(catalogueText(catalogue->scanDatesChange()), TextStyle::labelLarge, ColorRole::primary));
   auto* chevron = new QLabel;
-  chevron->setPixmap(iconPixmap(QStringLiteral("chevron_right"), kChevronSize,
+  chevron->setPixmap(iconPixmap(QStringLiteral("chevron_right"), kDatesChevronSize,
                                 Theme::instance().color(ColorRole::primary), devicePixelRatioF()));
-  chevron->setFixedSize(kChevronSize, kChevronSize);
+  chevron->setFixedSize(kDatesChevronSize, kDatesChevronSize);
   layout->addWidget(chevron);
   for (QWidget* child : findChildren<QWidget*>()) child->setAttribute(Qt::WA_TransparentForMouseEvents);
 

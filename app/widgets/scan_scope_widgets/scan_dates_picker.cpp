@@ -8,6 +8,7 @@
 #include "shell/navigator.h"
 #include "utils/catalogue_text.h"
 #include "utils/current_localizations.h"
+#include "utils/product_name.h"
 #include "widgets/scan_scope_widgets/pick_year_screen.h"
 #include "widgets/scan_scope_widgets/scan_dates_texts.h"
 #include "widgets/scan_scope_widgets/scope_parts.h"
@@ -16,7 +17,6 @@ namespace tovrin::app {
 namespace {
 
 constexpr int kMaxWidth = 380;
-constexpr std::string_view kProduct = "Tovrin";
 
 // What the dialog answers: a date scope, or the year list's marker.
 struct DatesPick {
@@ -51,7 +51,7 @@ QWidget* datesChoices(const ScanDates& current) {
   option("dates.pickYear", pickYear, aYear, true, {std::nullopt});
   option("dates.everything", scanDatesLabel(t, ScanDates()), current == ScanDates(), false, {ScanDates()});
   layout->addSpacing(8);
-  auto* note = new TextLabel(catalogueText(t.scanDatesSheetNoteCloud(kProduct)), TextStyle::bodySmall,
+  auto* note = new TextLabel(catalogueText(t.scanDatesSheetNoteCloud(kProductName)), TextStyle::bodySmall,
                              ColorRole::onSurfaceVariant);
   note->setWordWrap(true);
   layout->addWidget(note);

@@ -17,6 +17,7 @@
 #include "utils/detached_task.h"
 #include "utils/format_bytes.h"
 #include "utils/format_count.h"
+#include "utils/product_name.h"
 #include "widgets/page_title_bar.h"
 #include "widgets/scan_scope_widgets/pick_year_screen.h"
 #include "widgets/scan_scope_widgets/scan_dates_texts.h"
@@ -27,7 +28,6 @@ namespace {
 
 constexpr int kContentWidth = 480;
 constexpr int kCloudBarHeight = 10;
-constexpr std::string_view kProduct = "Tovrin";
 
 struct DateRow {
   const char* objectName;
@@ -100,7 +100,7 @@ QWidget* ScanScopeScreen::buildContent() {
   auto* layout = new QVBoxLayout(content);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);
-  layout->addWidget(centred(catalogueText(t.scopeTitle(kProduct)), TextStyle::headlineSmall));
+  layout->addWidget(centred(catalogueText(t.scopeTitle(kProductName)), TextStyle::headlineSmall));
   layout->addSpacing(12);
   TextLabel* count = centred(photoCount(total), TextStyle::headlineMedium);
   count->setObjectName(QStringLiteral("scope.total"));

@@ -16,7 +16,7 @@ namespace tovrin::app {
 namespace {
 
 constexpr int kMarkSize = 22;
-constexpr int kChevronSize = 20;
+constexpr int kRowChevronSize = 20;
 constexpr int kRowHeight = 52;
 constexpr int kButtonPadding = 24;
 constexpr int kLabelMargin = 6;  // above and below the two-line label
@@ -66,7 +66,7 @@ ScopeChoiceRow::ScopeChoiceRow(const QString& label, bool marked, QWidget* meta,
   layout->addWidget(mark);
   layout->addWidget(new TextLabel(label, TextStyle::bodyLarge), 1);
   if (meta) layout->addWidget(meta);
-  if (chevron) layout->addWidget(glyph("chevron_right", kChevronSize, ColorRole::onSurfaceVariant));
+  if (chevron) layout->addWidget(glyph("chevron_right", kRowChevronSize, ColorRole::onSurfaceVariant));
   // The row takes every click itself.
   for (QWidget* child : findChildren<QWidget*>()) child->setAttribute(Qt::WA_TransparentForMouseEvents);
 }

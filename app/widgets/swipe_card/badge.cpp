@@ -11,8 +11,8 @@ namespace tovrin::app {
 
 namespace {
 
-constexpr int kPaddingX = 10;
-constexpr int kPaddingY = 6;
+constexpr int kBadgePaddingX = 10;
+constexpr int kBadgePaddingY = 6;
 constexpr int kIconSize = 14;
 constexpr int kIconGap = 5;
 
@@ -28,13 +28,13 @@ Badge::Badge(QColor colour, QString text, QWidget* parent)
 
 QSize Badge::sizeHint() const {
   const int content = std::max(kIconSize, QFontMetrics(badgeFont()).height());
-  return {kIconSize + kIconGap + textAdvance(badgeFont(), text_) + 2 * kPaddingX, content + 2 * kPaddingY};
+  return {kIconSize + kIconGap + textAdvance(badgeFont(), text_) + 2 * kBadgePaddingX, content + 2 * kBadgePaddingY};
 }
 
 void Badge::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   paintPill(painter, QRectF(rect()), Qt::white);
-  const QRect content = rect().adjusted(kPaddingX, kPaddingY, -kPaddingX, -kPaddingY);
+  const QRect content = rect().adjusted(kBadgePaddingX, kBadgePaddingY, -kBadgePaddingX, -kBadgePaddingY);
   const QPixmap star = iconPixmap(u"star", kIconSize, colour_, devicePixelRatioF());
   painter.drawPixmap(content.left(), content.center().y() - kIconSize / 2 + 1, star);
   painter.setFont(badgeFont());

@@ -12,8 +12,8 @@ namespace tovrin::app {
 namespace {
 
 constexpr int kFontPixels = 11;
-constexpr int kPaddingX = 6;
-constexpr int kPaddingY = 2;
+constexpr int kKeycapPaddingX = 6;
+constexpr int kKeycapPaddingY = 2;
 constexpr qreal kCornerRadius = 4;
 
 QFont keyFont() { return appFont(kFontPixels, QFont::DemiBold); }
@@ -28,7 +28,7 @@ Keycap::Keycap(QString key, QWidget* parent) : QWidget(parent), key_(std::move(k
 
 QSize Keycap::boxSize(const QString& key) {
   const QFontMetrics metrics(keyFont());
-  return {textAdvance(keyFont(), key) + 2 * kPaddingX, metrics.height() + 2 * kPaddingY};
+  return {textAdvance(keyFont(), key) + 2 * kKeycapPaddingX, metrics.height() + 2 * kKeycapPaddingY};
 }
 
 void Keycap::paint(QPainter& painter, QPointF topLeft, const QString& key) {

@@ -10,8 +10,8 @@ namespace tovrin::app {
 
 namespace {
 
-constexpr int kPaddingX = 10;
-constexpr int kPaddingY = 5;
+constexpr int kProgressPaddingX = 10;
+constexpr int kProgressPaddingY = 5;
 
 QFont badgeFont() { return appFont(12, QFont::DemiBold); }
 
@@ -30,7 +30,8 @@ void ProgressBadge::setText(const QString& text) {
 }
 
 QSize ProgressBadge::sizeHint() const {
-  return {textAdvance(badgeFont(), text_) + 2 * kPaddingX, QFontMetrics(badgeFont()).height() + 2 * kPaddingY};
+  return {textAdvance(badgeFont(), text_) + 2 * kProgressPaddingX,
+          QFontMetrics(badgeFont()).height() + 2 * kProgressPaddingY};
 }
 
 void ProgressBadge::paintEvent(QPaintEvent*) {

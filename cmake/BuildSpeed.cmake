@@ -1,0 +1,86 @@
+# What keeps a build from scratch short (docs/testing.md, "Build time"):
+#  - ccache, when installed and no launcher but ccache is named, for machines that build again
+#    (CCACHE_DISABLE=1 turns it off for one build);
+#  - mold, else lld, as the linker with TOVRIN_LINKER=fast (or one named; "default" keeps the
+#    compiler's own);
+#  - precompiled headers (cmake/PrecompiledHeaders.cmake) and unity builds of the large
+#    libraries, given to the targets by tovrin_speed_up_targets() once all are defined.
+# Included before any target is defined: the launcher and the linker apply to every target.
+include(CheckLinkerFlag)
+
+find_program(TOVRIN_CCACHE ccache)
+if(TOVRIN_CCACHE AND (NOT CMAKE_CXX_COMPILER_LAUNCHER OR CMAKE_CXX_COMPILER_LAUNCHER MATCHES "(^|/)ccache$"))
+  set(_ccache_launcher "${TOVRIN_CCACHE}")
+  if(TOVRIN_PRECOMPILED_HEADERS)
+    # ccache caches a source that uses a precompiled header only with these sloppinesses.
+    set(_ccache_launcher "${CMAKE_COMMAND}" -E env
+      "CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime" "${TOVRIN_CCACHE}")
+  endif()
+  set(CMAKE_C_COMPILER_LAUNCHER ${_ccache_launcher})
+  set(CMAKE_CXX_COMPILER_LAUNCHER ${_ccache_launcher})
+endif()
+
+# "fast" picks mold, else lld; off by default until a full test run has passed with it.
+set(TOVRIN_LINKER "default" CACHE STRING "The linker: fast (mold, else lld, when installed), mold, lld or default")
+if(TOVRIN_LINKER STREQUAL "fast")
+  set(TOVRIN_LINKER "")
+  foreach(_linker IN ITEMS mold lld)
+    check_linker_flag(CXX "-fuse-ld=${_linker}" TOVRIN_HAS_LINKER_${_linker})
+    if(TOVRIN_HAS_LINKER_${_linker})
+      set(TOVRIN_LINKER ${_linker})
+      break()
+    endif()
+  endforeach()
+endif()
+if(TOVRIN_LINKER AND NOT TOVRIN_LINKER STREQUAL "default")
+  add_link_options("-fuse-ld=${TOVRIN_LINKER}")
+endif()
+
+option(TOVRIN_UNITY_BUILD "Compile the large libraries' sources in batches" OFF)
+# Sources per batch: a change to one file recompiles its batch, so a few only.
+set(TOVRIN_UNITY_BATCH_SIZE 8 CACHE STRING "Sources per unity batch")
+
+# Unity builds for `target`: its sources compiled TOVRIN_UNITY_BATCH_SIZE at a time, in the
+# order of their paths, so a batch holds neighbours of one folder.
+function(tovrin_unity_build target)
+  if(TOVRIN_UNITY_BUILD)
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${TOVRIN_UNITY_BATCH_SIZE})
+  endif()
+endfunction()
+
+# Gives every target its precompiled headers and, for the large libraries, unity batches.
+# Called once, at the end of the top-level CMakeLists.txt.
+function(tovrin_speed_up_targets)
+  foreach(_target IN ITEMS tovrin_wire tovrin_kernel app_l10n)
+    tovrin_use_precompiled_headers(${_target} std)
+  endforeach()
+  tovrin_unity_build(tovrin_kernel)
+  foreach(_target IN ITEMS App tovrin_host app_fakes app_test_main tovrin_screenshots)
+    if(TARGET ${_target})
+      tovrin_use_precompiled_headers(${_target} qt)
+      tovrin_unity_build(${_target})
+      if(TOVRIN_UNITY_BUILD)
+        # In a batch every source is an included file, and g++ takes a coroutine frame that
+        # holds an awaiter of a source's anonymous namespace for a header's type that does.
+        target_compile_options(${_target} PRIVATE -Wno-subobject-linkage)
+      endif()
+    endif()
+  endforeach()
+  # The seed replays and the library's benchmarks: the standard set. The fuzzing build's
+  # targets compile with other flags than the donor, so they go without.
+  get_property(_folders DIRECTORY "${CMAKE_SOURCE_DIR}" PROPERTY SUBDIRECTORIES)
+  foreach(_folder IN ITEMS fuzz bench)
+    set(_folder "${CMAKE_SOURCE_DIR}/${_folder}")
+    if(NOT _folder IN_LIST _folders OR (_folder MATCHES "/fuzz$" AND TOVRIN_BUILD_FUZZ))
+      continue()
+    endif()
+    get_property(_targets DIRECTORY "${_folder}" PROPERTY BUILDSYSTEM_TARGETS)
+    foreach(_target IN LISTS _targets)
+      get_target_property(_type ${_target} TYPE)
+      get_target_property(_libraries ${_target} LINK_LIBRARIES)
+      if(_type STREQUAL "EXECUTABLE" AND NOT "App" IN_LIST _libraries AND NOT "tovrin_host" IN_LIST _libraries)
+        tovrin_use_precompiled_headers(${_target} std)
+      endif()
+    endforeach()
+  endforeach()
+endfunction()

@@ -1,0 +1,82 @@
+# Precompiled headers. Nearly every source includes the same heavy, stable headers (the
+# standard library, nlohmann-json, Qt Core/Gui/Widgets, QCoro, GoogleTest), and parsing
+# them was most of the build's time. Each set is compiled once per build folder, by a small
+# donor library, and every target of its kind reuses it (REUSE_FROM).
+#
+# GCC uses a precompiled header only where the flags that shape code match those it was made
+# with, PIC (libraries) against PIE (programs) among them, so each set has a donor of either
+# kind. CMake adds -Winvalid-pch: a source that cannot use it warns (and parses the headers).
+# The headers are included before every source of a target: a source still includes what it
+# uses itself, as the build with TOVRIN_PRECOMPILED_HEADERS=OFF checks.
+option(TOVRIN_PRECOMPILED_HEADERS "Share precompiled headers of the heavy, stable headers" OFF)
+
+set(_tovrin_pch_std
+  <algorithm> <array> <atomic> <chrono> <cmath> <cstddef> <cstdint> <cstdio> <cstdlib> <cstring>
+  <exception> <filesystem> <functional> <limits> <map> <memory> <mutex> <optional> <set> <span>
+  <stdexcept> <string> <string_view> <unordered_map> <unordered_set> <utility> <variant> <vector>
+  <nlohmann/json.hpp>)
+set(_tovrin_pch_qt
+  <QAbstractButton> <QApplication> <QByteArray> <QColor> <QCoreApplication> <QDateTime> <QDir>
+  <QEvent> <QFile> <QFileInfo> <QHBoxLayout> <QHash> <QImage> <QKeyEvent> <QLabel> <QList>
+  <QMouseEvent> <QObject> <QPainter> <QPainterPath> <QPixmap> <QPointer> <QRectF>
+  <QRegularExpression> <QScrollArea> <QSet> <QStackedWidget> <QString> <QStringList> <QThread>
+  <QThreadPool> <QTimer> <QUrl> <QVBoxLayout> <QVariant> <QVariantAnimation> <QWidget>
+  <qcoro/qcorotask.h>)
+set(_tovrin_pch_test <gtest/gtest.h> <gmock/gmock.h>)
+set(_tovrin_pch_qt_test <QSignalSpy> <QTemporaryDir> <QTest>)
+
+# The donor `name`: an object library of one empty source that makes the precompiled header
+# of HEADERS with the usage requirements of LIBS, as a library (PIC) or a program (PIE).
+function(_tovrin_pch_donor name kind)
+  cmake_parse_arguments(ARG "" "" "HEADERS;LIBS" ${ARGN})
+  set(_source "${CMAKE_BINARY_DIR}/pch/${name}.cpp")
+  if(NOT EXISTS "${_source}")
+    file(WRITE "${_source}" "// The precompiled header's donor (cmake/PrecompiledHeaders.cmake).\n")
+  endif()
+  add_library(${name} OBJECT "${_source}")
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS})
+  target_compile_options(${name} PRIVATE ${TOVRIN_WARNINGS})
+  target_precompile_headers(${name} PRIVATE ${ARG_HEADERS})
+  if(kind STREQUAL "program")
+    set_target_properties(${name} PROPERTIES POSITION_INDEPENDENT_CODE OFF)
+    target_compile_options(${name} PRIVATE -fPIE)
+  endif()
+endfunction()
+
+if(TOVRIN_PRECOMPILED_HEADERS)
+  _tovrin_pch_donor(tovrin_pch_std_library library
+    HEADERS ${_tovrin_pch_std} LIBS nlohmann_json::nlohmann_json)
+  _tovrin_pch_donor(tovrin_pch_std_program program
+    HEADERS ${_tovrin_pch_std} ${_tovrin_pch_test} LIBS nlohmann_json::nlohmann_json GTest::gtest GTest::gmock)
+  if(TOVRIN_BUILD_APP)
+    set(_tovrin_pch_qt_libs nlohmann_json::nlohmann_json
+      Qt6::Core Qt6::Concurrent Qt6::Gui Qt6::Widgets Qt6::Network Qt6::DBus Qt6::Svg QCoro6::Core)
+    _tovrin_pch_donor(tovrin_pch_qt_library library
+      HEADERS ${_tovrin_pch_std} ${_tovrin_pch_qt} LIBS ${_tovrin_pch_qt_libs})
+    _tovrin_pch_donor(tovrin_pch_qt_program program
+      HEADERS ${_tovrin_pch_std} ${_tovrin_pch_qt} ${_tovrin_pch_test} ${_tovrin_pch_qt_test}
+      LIBS ${_tovrin_pch_qt_libs} Qt6::Test GTest::gtest GTest::gmock)
+  endif()
+endif()
+
+# Gives `target` the precompiled header of SET: "std" (standard library and nlohmann-json,
+# plus GoogleTest in programs) or "qt" (the Qt and QCoro headers on top, plus GoogleTest and
+# QTest in programs). Programs take the program donor, libraries the library donor; an object
+# library whose objects go into a program says PROGRAM and is compiled as the program's are.
+function(tovrin_use_precompiled_headers target set)
+  cmake_parse_arguments(ARG "PROGRAM" "" "" ${ARGN})
+  get_target_property(_type ${target} TYPE)
+  if(ARG_PROGRAM AND NOT _type STREQUAL "EXECUTABLE")
+    set_target_properties(${target} PROPERTIES POSITION_INDEPENDENT_CODE OFF)
+    target_compile_options(${target} PRIVATE -fPIE)
+  endif()
+  if(NOT TOVRIN_PRECOMPILED_HEADERS)
+    return()
+  endif()
+  if(ARG_PROGRAM OR _type STREQUAL "EXECUTABLE")
+    set(_kind program)
+  else()
+    set(_kind library)
+  endif()
+  set_target_properties(${target} PROPERTIES PRECOMPILE_HEADERS_REUSE_FROM tovrin_pch_${set}_${_kind})
+endfunction()
