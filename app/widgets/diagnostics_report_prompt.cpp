@@ -18,7 +18,6 @@ namespace tovrin::app {
 
 namespace {
 
-
 // A 1 × 1 rectangle in the middle of `widget`'s window, in screen coordinates.
 QRect windowCentre(const QWidget* widget) {
   const QWidget* window = widget->window();
