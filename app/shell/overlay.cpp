@@ -111,7 +111,12 @@ void Overlay::dismiss() {
 void Overlay::placeCard() {
   const QRect area = rect();
   if (placement_ == Placement::centred) {
-    const int cap = options_.maxWidth > 0 ? std::min(options_.maxWidth, kDialogMaxWidth) : kDialogMaxWidth;
+    int cap = options_.maxWidth > 0 ? std::min(options_.maxWidth, kDialogMaxWidth) : kDialogMaxWidth;
+    // A card no wider than its content may be: the content's wrapped text is measured at
+    // the card's width, so a narrower content would wrap to more lines than it is given.
+    if (content_ && content_->maximumWidth() < QWIDGETSIZE_MAX) {
+      cap = std::min(cap, content_->maximumWidth() + 2 * kCardPadding);
+    }
     const int width = std::clamp(area.width() - 2 * kWindowMargin, std::min({kDialogMinWidth, cap, area.width()}), cap);
     const int height = std::min(fittedHeight(*card_, width), area.height() - 2 * kWindowMargin);
     card_->setGeometry(area.center().x() - width / 2, area.center().y() - height / 2, width, height);
