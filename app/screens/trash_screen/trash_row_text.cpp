@@ -1,24 +1,15 @@
 #include "screens/trash_screen/trash_row_text.h"
 
 #include <QDateTime>
+#include <QLocale>
 #include <QRegularExpression>
 #include <QStringList>
 
 namespace tovrin::app {
 
-namespace {
-
-QString twoDigits(int value) { return QStringLiteral("%1").arg(value, 2, 10, QLatin1Char('0')); }
-
-}  // namespace
-
-QString formatTrashedAt(qint64 seconds, const QTimeZone& zone) {
-  const QDateTime at = QDateTime::fromSecsSinceEpoch(seconds, zone);
-  const QDate date = at.date();
-  const QTime time = at.time();
-  return QStringLiteral("%1-%2-%3 %4:%5")
-      .arg(date.year())
-      .arg(twoDigits(date.month()), twoDigits(date.day()), twoDigits(time.hour()), twoDigits(time.minute()));
+QString formatTrashedAt(qint64 seconds, const l10n::Locale& locale, const QTimeZone& zone) {
+  const QLocale format(QString::fromStdString(l10n::localeName(locale)));
+  return format.toString(QDateTime::fromSecsSinceEpoch(seconds, zone), QLocale::ShortFormat);
 }
 
 QString trashDriveName(const QString& path) {
