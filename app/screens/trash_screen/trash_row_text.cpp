@@ -1,15 +1,15 @@
 #include "screens/trash_screen/trash_row_text.h"
 
 #include <QDateTime>
-#include <QLocale>
 #include <QRegularExpression>
 #include <QStringList>
+
+#include "utils/format_date_time.h"
 
 namespace tovrin::app {
 
 QString formatTrashedAt(qint64 seconds, const l10n::Locale& locale, const QTimeZone& zone) {
-  const QLocale format(QString::fromStdString(l10n::localeName(locale)));
-  return format.toString(QDateTime::fromSecsSinceEpoch(seconds, zone), QLocale::ShortFormat);
+  return formatDateTime(QDateTime::fromSecsSinceEpoch(seconds, zone), locale);
 }
 
 QString trashDriveName(const QString& path) {
