@@ -142,7 +142,14 @@ void Overlay::dismiss() {
 void Overlay::placeCard() {
   const QRect area = rect();
   if (placement_ == Placement::centred) {
-    card_->setGeometry(centredCardGeometry(*card_, area, options_.maxWidth));
+    int maxWidth = options_.maxWidth;
+    // A card no wider than its content may be: the content's wrapped text is measured at
+    // the card's width, so a narrower content would wrap to more lines than it is given.
+    if (content_ && content_->maximumWidth() < QWIDGETSIZE_MAX) {
+      const int contentCap = content_->maximumWidth() + 2 * kCardPadding;
+      maxWidth = maxWidth > 0 ? std::min(maxWidth, contentCap) : contentCap;
+    }
+    card_->setGeometry(centredCardGeometry(*card_, area, maxWidth));
   } else {
     const int width = std::min(area.width(), kSheetMaxWidth);
     const int height = std::min(fittedHeight(*card_, width), area.height() * 9 / 10);

@@ -1,25 +1,32 @@
 #include "utils/format_bytes.h"
 
+#include <QLocale>
+
+#include "utils/current_localizations.h"
+
 namespace tovrin::app {
 
 namespace {
 
-constexpr qint64 kKibi = 1024;
-constexpr qint64 kMebi = kKibi * 1024;
-constexpr qint64 kGibi = kMebi * 1024;
+constexpr qint64 kKilo = 1000;
+constexpr qint64 kMega = kKilo * 1000;
+constexpr qint64 kGiga = kMega * 1000;
 
-// QString::number formats in the C locale: a point, no grouping.
-QString scaled(qint64 bytes, qint64 unit, int decimals, const char* suffix) {
-  return QString::number(static_cast<double>(bytes) / static_cast<double>(unit), 'f', decimals) + QLatin1String(suffix);
+QString scaled(qint64 bytes, qint64 unit, int decimals, const char* suffix, const QLocale& locale) {
+  return locale.toString(static_cast<double>(bytes) / static_cast<double>(unit), 'f', decimals) + QLatin1String(suffix);
 }
 
 }  // namespace
 
-QString formatBytes(qint64 bytes) {
-  if (bytes < kKibi) return QString::number(bytes) + QLatin1String(" B");
-  if (bytes < kMebi) return scaled(bytes, kKibi, 1, " KB");
-  if (bytes < kGibi) return scaled(bytes, kMebi, 1, " MB");
-  return scaled(bytes, kGibi, 2, " GB");
+QString formatBytes(qint64 bytes, const l10n::Locale& locale) {
+  if (bytes < kKilo) return QString::number(bytes) + QLatin1String(" B");
+  QLocale numbers(QString::fromStdString(l10n::localeName(locale)));
+  numbers.setNumberOptions(QLocale::OmitGroupSeparator);
+  if (bytes < kMega) return scaled(bytes, kKilo, 1, " KB", numbers);
+  if (bytes < kGiga) return scaled(bytes, kMega, 1, " MB", numbers);
+  return scaled(bytes, kGiga, 2, " GB", numbers);
 }
+
+QString formatBytes(qint64 bytes) { return formatBytes(bytes, currentLocalizations().locale()); }
 
 }  // namespace tovrin::app

@@ -11,12 +11,10 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "l10n/locale.h"
 #include "support/ui_harness.h"
 #include "theme/app_look.h"
-#include "theme/app_theme_mode.h"
 #include "tools/screenshots/screenshot_registry.h"
-#include "utils/app_locale.h"
+#include "tools/screenshots/screenshot_stage.h"
 #include "utils/uncaught_async_error.h"
 
 namespace {
@@ -24,10 +22,7 @@ namespace {
 using tovrin::tools::ScreenshotShot;
 using tovrin::tools::ScreenshotState;
 
-const QStringList kThemes{QStringLiteral("light"), QStringLiteral("dark")};
 const QStringList kLocales{QStringLiteral("en"), QStringLiteral("de")};
-// The smallest window the application allows, and a large one.
-const QList<QSize> kSizes{QSize(1024, 700), QSize(1600, 1000)};
 
 // Set when work a state started failed where nobody awaited it; the run then fails.
 bool uncaughtErrors = false;
@@ -49,23 +44,13 @@ QString fileName(const ScreenshotState& state, const ScreenshotShot& shot) {
 }
 
 bool render(const ScreenshotState& state, ScreenshotShot shot, const QDir& folder) {
-  tovrin::app::appLocale().setValue(tovrin::l10n::parseLocale(shot.locale.toStdString()));
-  tovrin::app::appThemeMode().setValue(shot.theme == QLatin1String("dark") ? tovrin::app::ThemeMode::dark
-                                                                           : tovrin::app::ThemeMode::light);
   QWidget window;
-  window.setAttribute(Qt::WA_DontShowOnScreen);
-  window.resize(shot.size);
-  shot.window = &window;
   try {
-    state.build(shot);
+    tovrin::tools::stageScreenshot(state, shot, window);
   } catch (const std::exception& error) {
     std::fprintf(stderr, "state %s failed: %s\n", qPrintable(state.name), error.what());
     return false;
   }
-  window.show();
-  // A few turns: work finished in one turn (a text set by a completed load) posts the layout
-  // request that places it in the next.
-  for (int turn = 0; turn < 3; ++turn) QApplication::processEvents();
   const QString path = folder.filePath(fileName(state, shot));
   if (!window.grab().save(path)) {
     std::fprintf(stderr, "could not write %s\n", qPrintable(path));
@@ -108,9 +93,9 @@ int main(int argc, char** argv) {
   bool allWritten = true;
   for (const ScreenshotState& state : tovrin::tools::screenshotStates()) {
     if (!wanted.isEmpty() && !wanted.contains(state.name)) continue;
-    for (const QString& theme : kThemes) {
+    for (const QString& theme : tovrin::tools::screenshotThemes()) {
       for (const QString& locale : kLocales) {
-        for (const QSize& size : state.sizes.isEmpty() ? kSizes : state.sizes) {
+        for (const QSize& size : tovrin::tools::screenshotSizes(state)) {
           allWritten &= render(state, {nullptr, theme, locale, size}, folder);
         }
       }

@@ -1,7 +1,9 @@
 #include "packages/ui_kit/kit_button.h"
 
+#include <QHelpEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QToolTip>
 #include <algorithm>
 
 #include "theme/icon_font.h"
@@ -61,6 +63,17 @@ QSize KitButton::sizeHint() const {
 
 QSize KitButton::minimumSizeHint() const { return sizeHint(); }
 
+bool KitButton::showsIconOnly() const { return !iconName_.isEmpty() && width() < sizeHint().width(); }
+
+bool KitButton::event(QEvent* event) {
+  // Shown by its icon alone, it tells its label on hover unless it has a tooltip of its own.
+  if (event->type() == QEvent::ToolTip && toolTip().isEmpty() && showsIconOnly()) {
+    QToolTip::showText(static_cast<QHelpEvent*>(event)->globalPos(), text(), this);
+    return true;
+  }
+  return QAbstractButton::event(event);
+}
+
 void KitButton::paintEvent(QPaintEvent*) {
   const ButtonColors colours = colors();
   QPainter painter(this);
@@ -81,6 +94,13 @@ void KitButton::paintEvent(QPaintEvent*) {
     painter.drawRoundedRect(shape.adjusted(1, 1, -1, -1), radius - 1, radius - 1);
   }
 
+  if (showsIconOnly()) {
+    // A text button's icon stays where its label would start; a contained one centres it.
+    const int iconX = kind_ == ButtonKind::text ? kTextPadding : (width() - kIconSize) / 2;
+    painter.drawPixmap(iconX, (height() - kIconSize) / 2,
+                       iconPixmap(iconName_, kIconSize, colours.content, devicePixelRatioF()));
+    return;
+  }
   const QSize content = sizeHint();
   int x = std::max(0, (width() - content.width()) / 2);  // centred; from the left when squeezed
   if (!iconName_.isEmpty() && iconAtEnd_) {

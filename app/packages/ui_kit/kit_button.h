@@ -1,6 +1,8 @@
 // The kit's push button in its four kinds (filled, tonal, outlined, text), with an optional
 // leading icon by name (theme/icon_font.h), fully rounded, 40 high, its label in the large
 // label style. Its colours come from the theme (button_colors.h) and follow its changes.
+// A label is never cut short: squeezed below its size hint, a button with an icon shows the
+// icon alone (its label then its tooltip when it has none of its own).
 //
 //   auto* review = new KitButton(ButtonKind::filled, tr("Review Photos"), this);
 //   review->setIconName(QStringLiteral("grid_view"));
@@ -36,8 +38,11 @@ class KitButton final : public QAbstractButton {
 
   QSize sizeHint() const override;
   QSize minimumSizeHint() const override;
+  // Too narrow for its label: it shows its icon alone.
+  bool showsIconOnly() const;
 
  protected:
+  bool event(QEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
 
  private:

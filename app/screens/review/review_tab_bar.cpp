@@ -16,7 +16,9 @@ ReviewTabBar::ReviewTabBar(QWidget* parent) : QTabBar(parent) {
   installReviewTabBarAccessibility();
   setUsesScrollButtons(true);
   setExpanding(false);
-  setElideMode(Qt::ElideNone);
+  // In a narrow window the tabs give up width before any scrolls away: each shrinks to a
+  // few letters and an ellipsis.
+  setElideMode(Qt::ElideRight);
   setDrawBase(false);
   setDocumentMode(true);
   setFont(textFont(TextStyle::titleSmall));
@@ -74,9 +76,11 @@ void ReviewTabBar::paintEvent(QPaintEvent*) {
       painter.fillRect(tab, hover);
     }
     painter.setPen(theme.color(current ? ColorRole::primary : ColorRole::onSurfaceVariant));
-    painter.drawText(tab, Qt::AlignCenter, tabText(i));
+    const QString label =
+        fontMetrics().elidedText(tabText(i), Qt::ElideRight, qMax(0, tab.width() - 2 * kLabelPadding));
+    painter.drawText(tab, Qt::AlignCenter, label);
     if (current) {
-      const int labelWidth = fontMetrics().horizontalAdvance(tabText(i));
+      const int labelWidth = fontMetrics().horizontalAdvance(label);
       const QRectF indicator(tab.center().x() - labelWidth / 2.0, tab.bottom() + 1 - kIndicatorHeight, labelWidth,
                              kIndicatorHeight);
       QPainterPath path;

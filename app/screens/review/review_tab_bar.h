@@ -1,7 +1,8 @@
-// The review's tab bar: scrollable, one tab per tab present with its label and live count
-// ("Screenshots (3)"). Each tab carries its control name ("review.tab.exact", ...) as its
-// data and accessible name's companion, found with indexOfName. Setting the same tab kinds
-// again only renames the labels, so the current tab and the scroll stay as they are.
+// The review's tab bar: one tab per tab present with its label and live count
+// ("Screenshots (3)"); in a narrow window the labels are elided before the bar scrolls.
+// Each tab carries its control name ("review.tab.exact", ...) as its data and accessible
+// name's companion, found with indexOfName. Setting the same tab kinds again only renames
+// the labels, so the current tab and the scroll stay as they are.
 #pragma once
 
 #include <QTabBar>

@@ -37,9 +37,7 @@ QSize SortMenuButton::sizeHint() const {
   return {2 * kButtonPadding + 2 * kIconSize + 2 * kGap + textAdvance(font(), text()), kButtonHeight};
 }
 
-QSize SortMenuButton::minimumSizeHint() const {
-  return {2 * kButtonPadding + 2 * kIconSize + 2 * kGap + 24, kButtonHeight};
-}
+QSize SortMenuButton::minimumSizeHint() const { return {2 * kButtonPadding + 2 * kIconSize + kGap, kButtonHeight}; }
 
 void SortMenuButton::paintEvent(QPaintEvent*) {
   const Theme& theme = Theme::instance();
@@ -53,14 +51,17 @@ void SortMenuButton::paintEvent(QPaintEvent*) {
   const QColor ink = theme.color(ColorRole::primary);
   const qreal ratio = devicePixelRatioF();
   const int top = (height() - kIconSize) / 2;
-  const int textRoom = std::max(0, width() - 2 * kButtonPadding - 2 * kIconSize - 2 * kGap);
-  const QString shown = fontMetrics().elidedText(text(), Qt::ElideRight, textRoom);
+  // The mode's label whole, or none (the icons alone) when the button is too narrow for it.
+  const bool labelled = width() >= sizeHint().width();
   int x = kButtonPadding;
   painter.drawPixmap(x, top, iconPixmap(u"sort", kIconSize, ink, ratio));
   x += kIconSize + kGap;
-  painter.setPen(ink);
-  painter.drawText(QRect(x, 0, textRoom, height()), Qt::AlignLeft | Qt::AlignVCenter, shown);
-  x += std::min(textRoom, textAdvance(font(), shown)) + kGap;
+  if (labelled) {
+    painter.setPen(ink);
+    const int advance = textAdvance(font(), text());
+    painter.drawText(QRect(x, 0, advance, height()), Qt::AlignLeft | Qt::AlignVCenter, text());
+    x += advance + kGap;
+  }
   painter.drawPixmap(x, top, iconPixmap(u"arrow_drop_down", kIconSize, ink, ratio));
 }
 

@@ -18,7 +18,8 @@ namespace tovrin::app {
 
 class IconButton;
 
-// The button that opens the mode menu.
+// The button that opens the mode menu; too narrow for the mode's whole label, it shows its
+// icons alone.
 class SortMenuButton final : public QAbstractButton {
   Q_OBJECT
 

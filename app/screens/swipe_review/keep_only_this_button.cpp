@@ -2,7 +2,6 @@
 
 #include "packages/ui_kit/icon_button.h"
 #include "packages/ui_kit/kit_button.h"
-#include "screens/swipe_review/swipe_layout_rules.h"
 #include "services/onboarding/coach_mark_id.h"
 #include "widgets/coach_mark/coach_mark_anchor.h"
 
@@ -39,7 +38,7 @@ void KeepOnlyThisButton::setTexts(const QString& label, const QString& tooltip) 
   place();
 }
 
-bool KeepOnlyThisButton::showsLabel() const { return width() >= swipe_layout::kKeepOnlyThisLabelWidth; }
+bool KeepOnlyThisButton::showsLabel() const { return width() >= labelled_->sizeHint().width(); }
 
 QWidget* KeepOnlyThisButton::button() const { return showsLabel() ? static_cast<QWidget*>(labelled_) : iconOnly_; }
 

@@ -1,5 +1,6 @@
 // The swipe review's "Keep only this" for a grouped photo: a tonal button with the done-all
-// icon and its label from 96 px of width, the icon alone below that; both carry the tooltip.
+// icon and its label when the whole label fits, the icon alone otherwise (a label is never
+// cut short); both carry the tooltip.
 // It stands in the decision row with the room the row leaves it. The coach mark of keeping
 // only one photo points at it.
 //

@@ -89,7 +89,13 @@ SwipeDoneView::SwipeDoneView(const QString& tabName, std::optional<QString> next
   auto* centred = new QVBoxLayout(page);
   centred->setContentsMargins(kMargin, kMargin, kMargin, kMargin);
   centred->addStretch(1);
-  centred->addWidget(content, 0, Qt::AlignHCenter);
+  // As wide as the page allows up to its cap, so that its wrapped texts are measured at the
+  // width they are given (an aligned item would get its size hint's width only).
+  auto* across = new QHBoxLayout;
+  across->addStretch(0);
+  across->addWidget(content, 1);
+  across->addStretch(0);
+  centred->addLayout(across);
   centred->addStretch(1);
   setWidget(page);
   page->setAutoFillBackground(false);  // setWidget turned it on

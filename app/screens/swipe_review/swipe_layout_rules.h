@@ -21,8 +21,6 @@ int decisionRowGap(int windowWidth);
 // The width the decision row needs to show its buttons with labels: both label widths, 132
 // for icons, margins and key hints, two gaps, and 72 more for the keep-only-this button.
 int decisionRowNeededWidth(int deleteLabelWidth, int keepLabelWidth, int gap, bool withKeepOnlyThis);
-// The keep-only-this button shows its label from this width on, else its icon alone.
-inline constexpr int kKeepOnlyThisLabelWidth = 96;
 
 // The filmstrip: frames 60 x 80, one every 66 (6 between), 10 of margin at both ends.
 inline constexpr int kFrameWidth = 60;

@@ -5,6 +5,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QVariantAnimation>
+#include <algorithm>
 
 #include "screens/swipe_review/group_nav_bar.h"
 #include "screens/swipe_review/group_panel.h"
@@ -34,6 +35,7 @@ namespace {
 
 constexpr std::chrono::milliseconds kSnackbarDuration{3000};
 constexpr int kSnackbarLift = 12;
+constexpr int kSnackbarInset = 16;
 constexpr int kSidePanelMargin = 16;
 constexpr int kBottomSpace = 8;
 
@@ -426,9 +428,19 @@ void SwipeReviewScreen::showUndoSnack(const QString& text, bool undoable) {
     };
   }
   request.duration = kSnackbarDuration;
-  request.margins = QMargins(16, 0, 16, bottomChromeHeight() + kSnackbarLift);
+  request.margins = snackMargins();
   request.objectName = QStringLiteral("swipe.snackbar");
   queue.show(std::move(request));
+}
+
+QMargins SwipeReviewScreen::snackMargins() const {
+  // Over the card's column only (never the group panel), and above the card's details chip.
+  const QRect column(stage_->mapTo(this, QPoint(0, 0)), stage_->size());
+  int above = bottomChromeHeight();
+  if (SwipeCard* card = stage_->card()) {
+    above = std::max(above, height() - card->mapTo(this, card->detailsChipRect().topLeft()).y());
+  }
+  return {column.left() + kSnackbarInset, 0, width() - column.right() - 1 + kSnackbarInset, above + kSnackbarLift};
 }
 
 void SwipeReviewScreen::advanceAfterDecision() {

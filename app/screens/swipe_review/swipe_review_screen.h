@@ -103,6 +103,8 @@ class SwipeReviewScreen final : public QWidget {
   QCoro::Task<> clearDecision(bridge::PhotoDto photo, PhotoAction action);
   void showKeepBlockedSnack();
   void showUndoSnack(const QString& text, bool undoable = true);
+  // Where a snackbar stands in the page: over the card's column, above its details chip.
+  QMargins snackMargins() const;
   void advanceAfterDecision();
   void playKeeperReveal(const bridge::GroupDto& group, std::int64_t keeperId, const QSet<std::int64_t>& keptIds);
   void settleReveal();

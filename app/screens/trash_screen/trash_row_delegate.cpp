@@ -68,10 +68,13 @@ void TrashRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
                                                            Qt::ElideRight, parts.title.width());
   painter->drawText(parts.title, Qt::AlignLeft | Qt::AlignVCenter, title);
 
-  painter->setFont(textFont(TextStyle::bodyMedium));
+  const QFont subtitleFont = textFont(TextStyle::bodyMedium);
+  painter->setFont(subtitleFont);
   painter->setPen(theme.color(ColorRole::onSurfaceVariant));
-  painter->drawText(parts.subtitle, Qt::AlignLeft | Qt::AlignVCenter,
-                    index.data(TrashEntryModel::subtitleRole).toString());
+  const QString subtitle =
+      QFontMetrics(subtitleFont)
+          .elidedText(index.data(TrashEntryModel::subtitleRole).toString(), Qt::ElideRight, parts.subtitle.width());
+  painter->drawText(parts.subtitle, Qt::AlignLeft | Qt::AlignVCenter, subtitle);
 
   const bool hovered = (option.state & QStyle::State_MouseOver) && option.widget != nullptr &&
                        parts.restore.contains(option.widget->mapFromGlobal(QCursor::pos()));

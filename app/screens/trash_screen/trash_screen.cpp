@@ -9,6 +9,7 @@
 #include "packages/ui_kit/kit_button.h"
 #include "packages/ui_kit/spinner.h"
 #include "packages/ui_kit/text_label.h"
+#include "packages/ui_kit/wrap_layout.h"
 #include "screens/trash_screen/trash_dialogs.h"
 #include "screens/trash_screen/trash_row_delegate.h"
 #include "screens/trash_screen/trash_row_text.h"
@@ -109,16 +110,17 @@ QWidget* TrashScreen::makeContent() {
 
   notes_ = namedLabel(QStringLiteral("trash.notes"), TextStyle::bodySmall, ColorRole::onSurfaceVariant);
   column->addWidget(notes_);
-  auto* buttons = new QHBoxLayout;
-  buttons->setSpacing(8);
+  // The buttons go one under the other when the page is too narrow for both.
+  auto* buttonRow = new QWidget;
+  auto* buttons = new WrapLayout(buttonRow, 8, 8);
+  buttons->setContentsMargins(0, 0, 0, 0);
   openPhotos_ = openButton(QStringLiteral("trash.openPhotos"));
   connect(openPhotos_, &QAbstractButton::clicked, this, &TrashScreen::openPhotos);
   openSystemTrash_ = openButton(QStringLiteral("trash.openSystemTrash"));
   connect(openSystemTrash_, &QAbstractButton::clicked, this, [this] { services_.trash().openSystemTrash(); });
   buttons->addWidget(openPhotos_);
   buttons->addWidget(openSystemTrash_);
-  buttons->addStretch(1);
-  column->addLayout(buttons);
+  column->addWidget(buttonRow);
 
   summary_ = namedLabel(QStringLiteral("trash.summary"), TextStyle::bodyMedium, ColorRole::onSurfaceVariant);
   column->addWidget(summary_);

@@ -5,6 +5,7 @@
 #include <QTextEdit>
 #include <QTextTable>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "packages/ui_kit/spinner.h"
 #include "services/photos/photo_sources.h"
@@ -20,7 +21,8 @@ namespace tovrin::app {
 
 namespace {
 
-constexpr int kLabelWidth = 110;
+constexpr int kMinLabelWidth = 110;
+constexpr int kLabelGap = 12;
 
 QTextCharFormat charFormat(TextStyle style, ColorRole colour) {
   QTextCharFormat format;
@@ -29,16 +31,25 @@ QTextCharFormat charFormat(TextStyle style, ColorRole colour) {
   return format;
 }
 
-// The rows as a two-column table: labels 110 px wide in the small style and the secondary
-// colour, values in the medium body style, 4 px above and below each.
-void insertRows(QTextCursor& cursor, const std::vector<DetailRow>& rows) {
+// The label column: at least 110 px, and as wide as the longest label and a gap, so that no
+// label breaks inside a word.
+int labelColumnWidth(const std::vector<DetailRow>& rows) {
+  const QFont font = textFont(TextStyle::bodySmall);
+  int widest = 0;
+  for (const DetailRow& row : rows) widest = std::max(widest, textAdvance(font, row.label));
+  return std::max(kMinLabelWidth, widest + kLabelGap);
+}
+
+// The rows as a two-column table: labels `labelWidth` px wide in the small style and the
+// secondary colour, values in the medium body style, 4 px above and below each.
+void insertRows(QTextCursor& cursor, const std::vector<DetailRow>& rows, int labelWidth) {
   if (rows.empty()) return;
   QTextTableFormat table;
   table.setBorder(0);
   table.setCellPadding(0);
   table.setCellSpacing(0);
   table.setColumnWidthConstraints(
-      {QTextLength(QTextLength::FixedLength, kLabelWidth), QTextLength(QTextLength::PercentageLength, 100)});
+      {QTextLength(QTextLength::FixedLength, labelWidth), QTextLength(QTextLength::PercentageLength, 100)});
   QTextTable* inserted = cursor.insertTable(int(rows.size()), 2, table);
   for (int row = 0; row < int(rows.size()); ++row) {
     for (int column = 0; column < 2; ++column) {
@@ -121,7 +132,13 @@ void PhotoDetailsSheet::rebuild() {
   cursor.insertText(catalogueText(texts->commonPhotoDetails()),
                     charFormat(TextStyle::titleLarge, ColorRole::onSurface));
   cursor.insertBlock(QTextBlockFormat());
-  insertRows(cursor, photoSummaryRows(photo_, origin_, name_));
+  const std::vector<DetailRow> summary = photoSummaryRows(photo_, origin_, name_);
+  std::vector<DetailRow> exif;
+  if (details_) exif = photoExifRows(*details_);
+  std::vector<DetailRow> all = summary;
+  all.insert(all.end(), exif.begin(), exif.end());
+  const int labelWidth = labelColumnWidth(all);
+  insertRows(cursor, summary, labelWidth);
 
   // The divider, 24 px high.
   QTextBlockFormat divider;
@@ -133,12 +150,11 @@ void PhotoDetailsSheet::rebuild() {
 
   spinner_->setVisible(!details_);
   if (details_) {
-    const std::vector<DetailRow> exif = photoExifRows(*details_);
     if (exif.empty()) {
       cursor.insertText(catalogueText(texts->photoViewerNoExifMetadata()),
                         charFormat(TextStyle::bodySmall, ColorRole::onSurfaceVariant));
     } else {
-      insertRows(cursor, exif);
+      insertRows(cursor, exif, labelWidth);
     }
   }
   text_->moveCursor(QTextCursor::Start);

@@ -351,6 +351,13 @@ void SwipeCard::Private::relayout() {
   q->update();
 }
 
+QRect SwipeCard::detailsChipRect() const {
+  const QRect card = cardRect();
+  const QSize chip = d_->detailsChip->sizeHint();
+  return {card.right() + 1 - kChipInset - chip.width(), card.bottom() + 1 - kChipInset - chip.height(), chip.width(),
+          chip.height()};
+}
+
 void SwipeCard::Private::placeOverlays() {
   const QRect card = q->cardRect();
   const bool moving = !atRest();
@@ -366,9 +373,7 @@ void SwipeCard::Private::placeOverlays() {
   if (keeperBadge) placeTop(keeperBadge, true);
   placeTop(zoomHint, zoom.zoomed());
   detailsChip->setLarge(windowSize().width() >= kBreakpointMediumWidth);
-  const QSize chip = detailsChip->sizeHint();
-  detailsChip->setGeometry(card.right() + 1 - kChipInset - chip.width(), card.bottom() + 1 - kChipInset - chip.height(),
-                           chip.width(), chip.height());
+  detailsChip->setGeometry(q->detailsChipRect());
   detailsChip->setVisible(!moving);
   if (!moving) movingOverlays.clear();
 }

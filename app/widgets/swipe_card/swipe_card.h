@@ -65,6 +65,8 @@ class SwipeCard final : public QWidget {
   void setCardMargins(const QMargins& margins);
   // The card at rest, in this widget's coordinates.
   QRect cardRect() const;
+  // Where the details chip stands at rest, in the card's coordinates: its bottom-right corner.
+  QRect detailsChipRect() const;
 
   // Takes the pixels of `former`'s painted card to draw this card into (when the size
   // matches), instead of a new buffer whose first touch would stall the UI thread. For the

@@ -11,6 +11,7 @@
 #include "screens/swipe_review/swipe_top_bar.h"
 #include "support/stepped_animation_driver.h"
 #include "support/ui_harness.h"
+#include "widgets/swipe_card/details_chip.h"
 
 namespace tovrin::testing {
 namespace {
@@ -390,12 +391,21 @@ TEST_F(SwipeReviewTest, GroupPanelBesideTheCardOnWideOrShortWindowsNeverForAFlat
     EXPECT_EQ(find(QStringLiteral("swipe.filmstrip")) != nullptr, !c.grouped || !c.panel);
     EXPECT_EQ(page()->bottomChromeHeight(), c.chrome);
 
-    // The message floats the chrome's height and 12 above the bottom.
+    // The message floats 12 above the card's details chip (and so above the chrome), over
+    // the card's column: it hides neither the chip nor the group panel.
     press(Qt::Key_K);
     QWidget* snackbar = find(QStringLiteral("swipe.snackbar"));
     ASSERT_NE(snackbar, nullptr);
-    const int bottom = snackbar->mapTo(&navigator(), QPoint(0, snackbar->height())).y();
-    EXPECT_EQ(navigator().height() - bottom, c.chrome + 12);
+    const auto inNavigator = [this](const QWidget* widget) {
+      return QRect(widget->mapTo(&navigator(), QPoint(0, 0)), widget->size());
+    };
+    const QRect message = inNavigator(snackbar);
+    auto* chip = page()->findChild<app::DetailsChip*>();
+    ASSERT_NE(chip, nullptr);
+    ASSERT_TRUE(chip->isVisible());
+    EXPECT_EQ(inNavigator(chip).top() - (message.bottom() + 1), 12);
+    EXPECT_GE(navigator().height() - (message.bottom() + 1), c.chrome + 12);
+    if (QWidget* panel = find(QStringLiteral("swipe.groupPanel"))) EXPECT_FALSE(message.intersects(inNavigator(panel)));
   }
 }
 
