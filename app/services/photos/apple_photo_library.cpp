@@ -114,7 +114,7 @@ QCoro::Task<PhotoAccessStatus> ApplePhotoLibrary::requestAccess() { return statu
 QCoro::Task<std::optional<QString>> ApplePhotoLibrary::inPlaceFolder() {
   QVariant reply;
   try {
-    QCoro::Task<QVariant> asking = call(names::kLibraryFolder);
+    QCoro::Task<QVariant> asking = callPhotoLibrary(photoLibrary::kLibraryFolder);
     reply = co_await asking;
   } catch (const platform::MethodNotImplementedException&) {
     co_return std::nullopt;  // a host without the method exports every library
