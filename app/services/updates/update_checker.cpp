@@ -1,6 +1,7 @@
 #include "services/updates/update_checker.h"
 
 #include <qcoro/qcoronetworkreply.h>
+#include <QHash>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QPointer>
@@ -75,6 +76,13 @@ bool UpdateChecker::isNewer(const QString& candidate, const QString& current) {
   return newer && running && compareReleaseVersions(*newer, *running) > 0;
 }
 
+QString updatePlatformKey(const QString& cpuArchitecture) {
+  static const QHash<QString, QString> kManifestNames{{QStringLiteral("x86_64"), QStringLiteral("x64")},
+                                                      {QStringLiteral("arm64"), QStringLiteral("arm64")},
+                                                      {QStringLiteral("i386"), QStringLiteral("x86")}};
+  return QStringLiteral("linux-") + kManifestNames.value(cpuArchitecture, cpuArchitecture);
+}
+
 QCoro::Task<> UpdateChecker::check() {
   status_ = UpdateCheckStatus::checking;
   emit changed();
@@ -82,12 +90,12 @@ QCoro::Task<> UpdateChecker::check() {
   std::optional<UpdateRelease> newer;
   try {
     const BundleInfo bundle = bundleInfo_.value_or(BundleInfo::running());
-    auto fetching = fetchManifest(QString::fromLatin1(kUpdatePlatformKey), bundle);
+    auto fetching = fetchManifest(updatePlatformKey(), bundle);
     const std::optional<UpdateManifest> manifest = co_await fetching;
     if (!self) co_return;
     if (manifest) {
       productName_ = manifest->productName();
-      auto release = (*manifest)[QString::fromLatin1(kUpdatePlatformKey)];
+      auto release = (*manifest)[updatePlatformKey()];
       if (release && isNewer(release->latest, bundle.version)) newer = std::move(release);
     }
   } catch (const std::exception&) {

@@ -14,6 +14,7 @@
 #include <QNetworkAccessManager>
 #include <QObject>
 #include <QString>
+#include <QSysInfo>
 #include <chrono>
 #include <optional>
 
@@ -22,8 +23,10 @@
 
 namespace tovrin::app {
 
-// The key of this platform's release record in the manifest.
-inline constexpr auto kUpdatePlatformKey = "linux-x64";
+// The key of this platform's release record in the manifest: "linux-" and the processor
+// architecture the running build was made for, in the manifest's words ("linux-x64",
+// "linux-arm64"; QSysInfo's name for any other).
+QString updatePlatformKey(const QString& cpuArchitecture = QSysInfo::buildCpuArchitecture());
 
 // The largest manifest body read (4 MiB, a thousand times a real manifest). A longer answer
 // is cut off as soon as it passes this and fails the check, so an endpoint cannot make the
