@@ -4,6 +4,7 @@
 //   tovrin_screenshots build/screenshots --locales=de,ja main_menu
 #include <QMenu>
 #include <QMenuBar>
+#include <algorithm>
 
 #include "host/main_menu.h"
 #include "tools/screenshots/screenshot_registry.h"
@@ -15,15 +16,19 @@ const ScreenshotRegistration kMainMenu(QStringLiteral("main_menu"), {QSize(560, 
   auto* bar = new QMenuBar(shot.window);
   new host::MainMenu(bar, shot.window, nullptr);
   bar->setGeometry(0, 0, shot.size.width(), bar->sizeHint().height());
+  bar->show();
   // A popup menu is a window of its own, which a grab of this window leaves out: each menu is
-  // drawn as a child of the window instead, where it would drop down.
+  // drawn as a child of the window instead, below its title and clear of the one before.
+  int nextFree = 0;
   for (QAction* title : bar->actions()) {
     QMenu* menu = title->menu();
     if (menu == nullptr) continue;
     menu->setParent(shot.window, Qt::Widget);
-    menu->move(bar->actionGeometry(title).left(), bar->height());
-    menu->resize(menu->sizeHint());
     menu->show();
+    menu->adjustSize();
+    const int left = std::max(bar->actionGeometry(title).left(), nextFree);
+    menu->move(left, bar->height());
+    nextFree = left + menu->width() + 8;
   }
 });
 
