@@ -1,7 +1,6 @@
 #include "services/updates/update_checker.h"
 
 #include <qcoro/qcoronetworkreply.h>
-#include <QHash>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QPointer>
@@ -74,13 +73,6 @@ bool UpdateChecker::isNewer(const QString& candidate, const QString& current) {
   const auto newer = ReleaseVersion::parse(candidate);
   const auto running = ReleaseVersion::parse(current);
   return newer && running && compareReleaseVersions(*newer, *running) > 0;
-}
-
-QString updatePlatformKey(const QString& cpuArchitecture) {
-  static const QHash<QString, QString> kManifestNames{{QStringLiteral("x86_64"), QStringLiteral("x64")},
-                                                      {QStringLiteral("arm64"), QStringLiteral("arm64")},
-                                                      {QStringLiteral("i386"), QStringLiteral("x86")}};
-  return QStringLiteral("linux-") + kManifestNames.value(cpuArchitecture, cpuArchitecture);
 }
 
 QCoro::Task<> UpdateChecker::check() {
