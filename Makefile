@@ -7,7 +7,7 @@ FUZZ_SECONDS ?= 60
 JOBS      ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: run test setup build build-asan test-asan-app test-fast bench fuzz screenshots clean
+.PHONY: run test setup build build-asan test-asan-app test-fast bench fuzz screenshots install package clean
 
 setup:
 	bash scripts/setup.sh
@@ -24,6 +24,16 @@ build-asan: setup
 run: build
 	@if [ -x $(BUILD_DIR)/host/Tovrin ]; then $(BUILD_DIR)/host/Tovrin; \
 	else echo "The application is not part of this build yet; the library is built in $(BUILD_DIR)."; fi
+
+# Installs the program under CMAKE_INSTALL_PREFIX (default /usr/local): bin/tovrin, its
+# libraries in lib/tovrin, the desktop entry, icons and AppStream record under share/.
+install: build
+	cmake --install $(BUILD_DIR)
+
+# Builds the Debian package build/tovrin_<version>_<arch>.deb (install it with
+# `apt install ./build/tovrin_*.deb`).
+package: build
+	cmake --build $(BUILD_DIR) --target package
 
 # Every test: the normal build, then the library's tests under ASan and UBSan.
 test: build build-asan

@@ -12,7 +12,7 @@
 // stream has its done event freed on a worker once the listener had it.
 //
 // Needs the application library (libApp.so); the bridge library is found as
-// the application finds it (build/lib, linked by the build).
+// the application finds it (build/lib/tovrin, linked by the build).
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>

@@ -40,7 +40,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const QByteArray body = newline < 0 ? input : input.mid(newline + 1);
   try {
     const UpdateManifest manifest = UpdateManifest::parse(decodeManifestBody(body, contentType));
-    const auto release = manifest[QString::fromLatin1(kUpdatePlatformKey)];
+    const auto release = manifest[updatePlatformKey()];
     if (!release) return 0;
     if (const auto version = ReleaseVersion::parse(release->latest)) checkOrder(*version);
   } catch (const InvalidUpdateManifest&) {

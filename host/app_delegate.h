@@ -1,6 +1,6 @@
 // The application's handler of menu actions that belong to no window. It tells the user
-// interface that the settings were asked for by sending "openSettings" on "tovrin/mac_menu",
-// once the main window has handed it that channel.
+// interface that the settings or the about screen were asked for by sending "openSettings" or
+// "openAbout" on "tovrin/mac_menu", once the main window has handed it that channel.
 //
 // Threads: the UI thread only.
 #pragma once
@@ -27,8 +27,12 @@ class AppDelegate : public QObject {
   // The "Settings…" action: sends "openSettings" without arguments and awaits nothing, so
   // each trigger sends exactly one. Without a menu channel it does nothing.
   void openSettings();
+  // The "About Tovrin" action: sends "openAbout" the same way.
+  void openAbout();
 
  private:
+  void send(const char* method);
+
   std::optional<platform::MethodChannel> menuChannel_;
 };
 

@@ -6,7 +6,13 @@
 
 namespace tovrin::host {
 
-// Sets organisation "QuorvelWorks", application "Tovrin" and quitting with the last window.
+// The application's reverse-DNS id: the name of its desktop entry and icon, and the Wayland
+// application id of its windows (the build's TOVRIN_APP_ID, cmake/DesktopIntegration.cmake).
+QString applicationId();
+
+// Sets organisation "QuorvelWorks", application "Tovrin", the desktop entry's name
+// (`applicationId()`), the windows' icon (the icon theme's, else the built-in picture) and
+// quitting with the last window.
 void configureApplication(QApplication& application);
 
 // The program's application object. An exception that escapes an event handler would

@@ -1,12 +1,12 @@
 #include "host/main_window.h"
 
-#include <QAction>
 #include <QMenuBar>
 #include <QScreen>
 #include <QWindow>
 
 #include "app/app_start.h"
 #include "host/app_store_receipt_channel.h"
+#include "host/main_menu.h"
 #include "host/minimum_content_size.h"
 #include "host/photo_library_channel.h"
 #include "host/security_scoped_bookmarks.h"
@@ -43,14 +43,9 @@ MainWindow::MainWindow(AppDelegate* delegate, MainWindowServices services, QWidg
   }
 }
 
-void MainWindow::createMenu(AppDelegate* delegate) {
-  QMenu* menu = menuBar()->addMenu(QStringLiteral("Tovrin"));
-  settingsAction_ = menu->addAction(QStringLiteral("Settings…"));
-  settingsAction_->setObjectName(QStringLiteral("settingsAction"));
-  settingsAction_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Comma));
-  settingsAction_->setMenuRole(QAction::PreferencesRole);
-  if (delegate != nullptr) connect(settingsAction_, &QAction::triggered, delegate, &AppDelegate::openSettings);
-}
+void MainWindow::createMenu(AppDelegate* delegate) { menu_ = new MainMenu(menuBar(), this, delegate); }
+
+QAction* MainWindow::settingsAction() const { return menu_->settingsAction(); }
 
 void MainWindow::installChannels(AppDelegate* delegate, const MainWindowServices& services) {
   platform::MethodChannelRegistry& registry = *services.registry;

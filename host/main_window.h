@@ -19,6 +19,8 @@ class QAction;
 
 namespace tovrin::host {
 
+class MainMenu;
+
 // What the main window's set-up uses; the defaults are the process's own.
 struct MainWindowServices {
   platform::MethodChannelRegistry* registry = &platform::MethodChannelRegistry::instance();
@@ -38,8 +40,10 @@ class MainWindow : public QMainWindow {
 
   // The area the user interface fills (the central widget, objectName "content").
   QWidget* content() const { return content_; }
+  // The menu bar's File, Edit and Help menus (main_menu.h).
+  MainMenu& menu() const { return *menu_; }
   // The menu's "Settings…" action (Ctrl+,), objectName "settingsAction".
-  QAction* settingsAction() const { return settingsAction_; }
+  QAction* settingsAction() const;
 
  public slots:
   // Brings the window before the user: shown, no longer minimised, raised and activated.
@@ -53,7 +57,7 @@ class MainWindow : public QMainWindow {
   void installChannels(AppDelegate* delegate, const MainWindowServices& services);
 
   QWidget* content_ = nullptr;
-  QAction* settingsAction_ = nullptr;
+  MainMenu* menu_ = nullptr;
 };
 
 }  // namespace tovrin::host

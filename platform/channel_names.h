@@ -5,10 +5,11 @@
 
 namespace tovrin::platform::channels {
 
-// Host to user interface: the menu's settings item.
+// Host to user interface: the menu's settings and about items.
 namespace mac_menu {
 inline constexpr char kName[] = "tovrin/mac_menu";
 inline constexpr char kOpenSettings[] = "openSettings";
+inline constexpr char kOpenAbout[] = "openAbout";
 }  // namespace mac_menu
 
 namespace thermal {

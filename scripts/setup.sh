@@ -17,6 +17,7 @@ APT_PACKAGES=(
   fonts-dejavu-core fonts-noto-cjk fonts-material-design-icons-iconfont python3 tzdata
   libexiv2-dev dbus python3-dbusmock
   util-linux xdg-utils
+  desktop-file-utils appstream file dpkg-dev binutils
 )
 
 # ONNX Runtime has no bookworm package: take the pinned npm package's Linux build.

@@ -19,7 +19,8 @@ bool fileExists(const fs::path& path) {
 }  // namespace
 
 std::optional<ExternalLibrary> kernelLibraryFromAppBundle(const std::string& applicationDir) {
-  const fs::path path = (fs::path(applicationDir) / ".." / "lib" / kKernelLibraryFileName).lexically_normal();
+  const fs::path path =
+      (fs::path(applicationDir) / kKernelLibraryBundleDir / kKernelLibraryFileName).lexically_normal();
   if (!fileExists(path)) return std::nullopt;
   return ExternalLibrary::open(path.string());
 }

@@ -1,9 +1,9 @@
 // Where the user interface finds libtovrin_bridge.so.
 //
-// In an installed application the library lies beside the executable's
-// folder: <folder of the executable>/../lib/libtovrin_bridge.so (the build
-// links build/lib/libtovrin_bridge.so to the built library, so a run from the
-// build tree takes this road too). Without that file the default loader
+// In an installed application the library lies in the installation's private
+// folder beside the executable's: <folder of the executable>/../lib/tovrin/
+// libtovrin_bridge.so (the build links build/lib/tovrin/libtovrin_bridge.so to
+// the built library, so a run from the build tree takes this road too). Without that file the default loader
 // searches, in this order and stopping at the first file it finds:
 //   1. the folder named by TOVRIN_BRIDGE_DIR when it is set, otherwise
 //      build/kernel below the working directory;
@@ -21,11 +21,13 @@
 namespace tovrin::app {
 
 inline constexpr const char* kKernelLibraryFileName = "libtovrin_bridge.so";
+// The installation's library folder, relative to the executable's folder.
+inline constexpr const char* kKernelLibraryBundleDir = "../lib/tovrin";
 inline constexpr const char* kKernelLibraryDirVariable = "TOVRIN_BRIDGE_DIR";
 inline constexpr const char* kKernelLibraryDevelopmentDir = "build/kernel";
 
 // The library of the application's own installation, or nothing when
-// `applicationDir`/../lib holds no library file. A file that is there but
+// `applicationDir`/../lib/tovrin holds no library file. A file that is there but
 // cannot be opened throws KernelLibLoadError: there is no fallback then.
 std::optional<ExternalLibrary> kernelLibraryFromAppBundle(const std::string& applicationDir);
 

@@ -10,31 +10,44 @@
 namespace tovrin::app {
 namespace {
 
-bool settingsOpenFromMenu = false;
+namespace menu = platform::channels::mac_menu;
 
-QCoro::Task<> openSettingsOnce(Navigator* navigator) {
-  settingsOpenFromMenu = true;
+// A page the menu opens, and whether the one it opened is still on the stack.
+struct MenuPage {
+  const char* method;
+  const char* route;
+  bool open = false;
+};
+
+MenuPage settingsPage{menu::kOpenSettings, "/settings"};
+MenuPage aboutPage{menu::kOpenAbout, "/about"};
+
+QCoro::Task<> openOnce(Navigator* navigator, MenuPage& page) {
+  page.open = true;
   try {
-    QCoro::Task<EntryAnswer> open = navigator->pushNamed(QStringLiteral("/settings"));
+    QCoro::Task<EntryAnswer> open = navigator->pushNamed(QString::fromLatin1(page.route));
     co_await open;  // until the page has left the stack
   } catch (...) {
-    settingsOpenFromMenu = false;
+    page.open = false;
     throw;
   }
-  settingsOpenFromMenu = false;
+  page.open = false;
 }
 
 }  // namespace
 
-bool menuSettingsOpen() { return settingsOpenFromMenu; }
+bool menuSettingsOpen() { return settingsPage.open; }
+
+bool menuAboutOpen() { return aboutPage.open; }
 
 void registerMenuHandler(platform::MethodChannelRegistry& registry) {
-  registry.setHandler(QString::fromLatin1(platform::channels::mac_menu::kName),
+  registry.setHandler(QString::fromLatin1(menu::kName),
                       [](const platform::MethodCall& call, platform::MethodReply reply) {
                         auto* navigator = qobject_cast<Navigator*>(rootNavigatorKey().currentNavigator());
-                        if (call.method == QLatin1String(platform::channels::mac_menu::kOpenSettings) &&
-                            navigator != nullptr && !settingsOpenFromMenu) {
-                          detach(openSettingsOnce(navigator));
+                        for (MenuPage* page : {&settingsPage, &aboutPage}) {
+                          if (call.method == QLatin1String(page->method) && navigator != nullptr && !page->open) {
+                            detach(openOnce(navigator, *page));
+                          }
                         }
                         reply.success();
                       });

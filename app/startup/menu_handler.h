@@ -1,9 +1,9 @@
 // The handler of the host's menu channel "tovrin/mac_menu": "openSettings" pushes the route
-// "/settings" on the root navigator, unless the settings page it opened before is still on
-// the stack (then the call does nothing), and lets the menu open it again once that page has
-// left. Any other method, or a call before the root navigator exists, does nothing. Every
-// call is answered with no value. A failed push clears the flag and goes to the uncaught-error
-// handler.
+// "/settings" and "openAbout" the route "/about" on the root navigator, unless the page the
+// same item opened before is still on the stack (then the call does nothing), and lets the
+// menu open it again once that page has left. Any other method, or a call before the root
+// navigator exists, does nothing. Every call is answered with no value. A failed push clears
+// the flag and goes to the uncaught-error handler.
 //
 // UI thread only.
 #pragma once
@@ -17,5 +17,8 @@ void registerMenuHandler(platform::MethodChannelRegistry& registry = platform::M
 
 // True while a settings page opened from the menu is on the navigator's stack.
 bool menuSettingsOpen();
+
+// True while an about page opened from the menu is on the navigator's stack.
+bool menuAboutOpen();
 
 }  // namespace tovrin::app

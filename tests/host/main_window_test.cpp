@@ -1,6 +1,6 @@
 // The main window: its set-up order, the content's minimum size on each screen, and the
-// menu's settings action. The test platform has three screens (tests/host/tests.cmake):
-// "laptop" 1366 × 668, "desktop" 1920 × 1055 and "small" 800 × 600.
+// menu's actions and their texts in the user interface's language. The test platform has three screens
+// (tests/host/tests.cmake): "laptop" 1366 × 668, "desktop" 1920 × 1055 and "small" 800 × 600.
 #include "host/main_window.h"
 
 #include <gtest/gtest.h>
@@ -8,13 +8,17 @@
 #include <QAction>
 #include <QApplication>
 #include <QLayout>
+#include <QMenu>
+#include <QMenuBar>
 #include <QScreen>
 #include <QTest>
 #include <QWindow>
 #include <ostream>
 
+#include "app/utils/app_locale.h"
 #include "host/app_delegate.h"
 #include "host/application.h"
+#include "host/main_menu.h"
 #include "host/minimum_content_size.h"
 #include "platform/channel_names.h"
 #include "platform/method_channel.h"
@@ -72,11 +76,12 @@ class MainWindowTest : public ::testing::Test {
     return std::make_unique<MainWindow>(delegate, std::move(services));
   }
 
-  // Counts the "openSettings" calls that reach the user interface's side of the menu channel.
-  void countMenuCalls(int* count) {
+  // Counts the calls of `method` ("openSettings" unless named) without arguments that reach the
+  // user interface's side of the menu channel.
+  void countMenuCalls(int* count, const char* method = channels::mac_menu::kOpenSettings) {
     MethodChannel(channels::mac_menu::kName, registry_)
-        .setMethodCallHandler([count](const MethodCall& call, MethodReply reply) {
-          if (call.method == QLatin1String(channels::mac_menu::kOpenSettings) && !call.arguments.isValid()) ++*count;
+        .setMethodCallHandler([count, method](const MethodCall& call, MethodReply reply) {
+          if (call.method == QLatin1String(method) && !call.arguments.isValid()) ++*count;
           reply.success();
         });
   }
@@ -170,6 +175,52 @@ TEST_F(MainWindowTest, EachSettingsTriggerSendsOneOpenSettings) {
   EXPECT_EQ(calls, 3);
 }
 
+TEST_F(MainWindowTest, AboutSendsOpenAboutAndQuitClosesTheWindow) {
+  AppDelegate delegate;
+  auto window = makeWindow(&delegate);
+  int calls = 0;
+  countMenuCalls(&calls, channels::mac_menu::kOpenAbout);
+  QAction* about = window->findChild<QAction*>(QStringLiteral("aboutAction"));
+  ASSERT_EQ(about, window->menu().aboutAction());
+  about->trigger();
+  processPostedEvents();
+  EXPECT_EQ(calls, 1);
+
+  QAction* quit = window->findChild<QAction*>(QStringLiteral("quitAction"));
+  ASSERT_EQ(quit, window->menu().quitAction());
+  EXPECT_EQ(quit->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Q));
+  window->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+  quit->trigger();
+  processPostedEvents();
+  EXPECT_FALSE(window->isVisible());
+}
+
+TEST_F(MainWindowTest, MenuTextsFollowTheLanguage) {
+  auto window = makeWindow(nullptr);
+  const MainMenu& menu = window->menu();
+  const struct {
+    const char* locale;
+    QStringList texts;  // the three menus' titles, then Quit, Settings…, About
+  } cases[] = {
+      {"en", {"File", "Edit", "Help", "Quit", "Settings…", "About Tovrin"}},
+      {"de", {"Datei", "Bearbeiten", "Hilfe", "Beenden", "Einstellungen…", "Über Tovrin"}},
+      {"ja", {"ファイル", "編集", "ヘルプ", "終了", "設定…", "Tovrinについて"}},
+  };
+  for (const auto& c : cases) {
+    app::appLocale().setValue(l10n::parseLocale(c.locale));
+    processPostedEvents();
+    QStringList shown;
+    for (const char* name : {"fileMenu", "editMenu", "helpMenu"}) {
+      const QMenu* found = window->menuBar()->findChild<QMenu*>(QString::fromLatin1(name));
+      shown << (found != nullptr ? found->title() : QString());
+    }
+    shown << menu.quitAction()->text() << menu.settingsAction()->text() << menu.aboutAction()->text();
+    EXPECT_EQ(shown, c.texts) << c.locale;
+  }
+  app::appLocale().setValue(std::nullopt);
+}
+
 TEST_F(MainWindowTest, DelegateWithoutMenuChannelSendsNothing) {
   int calls = 0;
   countMenuCalls(&calls);
@@ -185,12 +236,15 @@ TEST_F(MainWindowTest, DelegateWithoutMenuChannelSendsNothing) {
   EXPECT_EQ(calls, 0);
 }
 
-TEST(ApplicationTest, NamesTheMakerAndTheApplicationAndQuitsWithTheLastWindow) {
+TEST(ApplicationTest, NamesTheMakerTheApplicationItsDesktopEntryAndQuitsWithTheLastWindow) {
   QApplication::setQuitOnLastWindowClosed(false);
   configureApplication(*qApp);
   EXPECT_EQ(QApplication::organizationName(), QStringLiteral("QuorvelWorks"));
   EXPECT_EQ(QApplication::applicationName(), QStringLiteral("Tovrin"));
   EXPECT_TRUE(QApplication::quitOnLastWindowClosed());
+  // The desktop entry's name and the windows' icon.
+  EXPECT_EQ(QGuiApplication::desktopFileName(), QStringLiteral("com.quorvelworks.Tovrin"));
+  EXPECT_FALSE(QApplication::windowIcon().pixmap(64).isNull());
 }
 
 }  // namespace

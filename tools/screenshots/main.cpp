@@ -1,8 +1,9 @@
 // tovrin_screenshots: renders every registered widget state offscreen into PNG files named
 // <state>-<theme>-<locale>-<size>.png in the folder given as the first argument, for a
-// reviewer to look at. Further arguments keep only the states of those names.
+// reviewer to look at. Further arguments keep only the states of those names; an argument
+// --locales=<locale>,... renders those catalogue locales instead of English and German.
 //
-//   build/tools/screenshots/tovrin_screenshots build/screenshots [update_dialog_notes ...]
+//   build/tools/screenshots/tovrin_screenshots build/screenshots [--locales=de,ja] [update_dialog_notes ...]
 #include <QApplication>
 #include <QDir>
 #include <QStringList>
@@ -22,7 +23,8 @@ namespace {
 using tovrin::tools::ScreenshotShot;
 using tovrin::tools::ScreenshotState;
 
-const QStringList kLocales{QStringLiteral("en"), QStringLiteral("de")};
+const QStringList kDefaultLocales{QStringLiteral("en"), QStringLiteral("de")};
+const QString kLocalesOption = QStringLiteral("--locales=");
 
 // Set when work a state started failed where nobody awaited it; the run then fails.
 bool uncaughtErrors = false;
@@ -89,12 +91,17 @@ int main(int argc, char** argv) {
   }
   const QDir folder(arguments.first());
   if (!QDir().mkpath(folder.path())) return EXIT_FAILURE;
-  const QStringList wanted = arguments.mid(1);
+  QStringList wanted = arguments.mid(1);
+  QStringList locales = kDefaultLocales;
+  for (const QString& argument : wanted) {
+    if (argument.startsWith(kLocalesOption)) locales = argument.mid(kLocalesOption.size()).split(QLatin1Char(','));
+  }
+  wanted.removeIf([](const QString& argument) { return argument.startsWith(kLocalesOption); });
   bool allWritten = true;
   for (const ScreenshotState& state : tovrin::tools::screenshotStates()) {
     if (!wanted.isEmpty() && !wanted.contains(state.name)) continue;
     for (const QString& theme : tovrin::tools::screenshotThemes()) {
-      for (const QString& locale : kLocales) {
+      for (const QString& locale : locales) {
         for (const QSize& size : tovrin::tools::screenshotSizes(state)) {
           allWritten &= render(state, {nullptr, theme, locale, size}, folder);
         }

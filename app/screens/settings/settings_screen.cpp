@@ -197,7 +197,8 @@ QCoro::Task<> SettingsScreen::storeUsageCounts(bool on) {
 }
 
 void SettingsScreen::openNotificationSettings() {
-  if (slots_.openNotificationSettings) slots_.openNotificationSettings();
+  if (slots_.openNotificationSettings && slots_.openNotificationSettings()) return;
+  showMessage(catalogueText(currentLocalizations().catalogue()->settingsNotificationSettingsUnavailable()));
 }
 
 }  // namespace tovrin::app

@@ -7,7 +7,7 @@ namespace tovrin::app {
 
 SettingsScreenSlots defaultSettingsScreenSlots() {
   SettingsScreenSlots parts;
-  parts.openNotificationSettings = [] { PermissionSettings::openNotificationSettings(); };
+  parts.openNotificationSettings = [] { return PermissionSettings::openNotificationSettings(); };
   parts.replayTour = [] { return CoachMarkManager::instance().replayTour(); };
   return parts;
 }

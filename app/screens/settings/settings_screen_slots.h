@@ -11,8 +11,9 @@ namespace tovrin::app {
 struct SettingsScreenSlots {
   // The about page the About row pushes; none pushes nothing.
   std::function<QWidget*()> aboutPage;
-  // Opens the desktop's notification settings (the denied row's "Open Settings").
-  std::function<void()> openNotificationSettings;
+  // Opens the desktop's notification settings (the denied row's "Open Settings"); answers
+  // whether they opened (when not, the screen says where to find them).
+  std::function<bool()> openNotificationSettings;
   // Forgets which tour tips were seen, so that they show again, and lets the tour look for a
   // tip to show now ("Replay").
   std::function<QCoro::Task<>()> replayTour;

@@ -117,7 +117,7 @@ QWidget* TrashScreen::makeContent() {
   openPhotos_ = openButton(QStringLiteral("trash.openPhotos"));
   connect(openPhotos_, &QAbstractButton::clicked, this, &TrashScreen::openPhotos);
   openSystemTrash_ = openButton(QStringLiteral("trash.openSystemTrash"));
-  connect(openSystemTrash_, &QAbstractButton::clicked, this, [this] { services_.trash().openSystemTrash(); });
+  connect(openSystemTrash_, &QAbstractButton::clicked, this, [this] { detach(openSystemTrash()); });
   buttons->addWidget(openPhotos_);
   buttons->addWidget(openSystemTrash_);
   column->addWidget(buttonRow);
@@ -341,6 +341,15 @@ QCoro::Task<> TrashScreen::emptyTrash() {
 void TrashScreen::openPhotos() {
   if (parts_.openPhotosApp && parts_.openPhotosApp()) return;
   showSnackbar(catalogueText(texts()->recentlyDeletedOpenPhotosFailedMac()));
+}
+
+QCoro::Task<> TrashScreen::openSystemTrash() {
+  const MountedGuard mounted(this);
+  QCoro::Task<SystemTrashOpening> opening = services_.trash().openSystemTrash();
+  const SystemTrashOpening opened = co_await opening;
+  if (!mounted || opened.opened) co_return;
+  showSnackbar(catalogueText(texts()->trashScreenOpenSystemTrashFailed(opened.trashFolder.toStdString())),
+               QStringLiteral("trash.openSystemTrashFailed"));
 }
 
 void TrashScreen::showActionFailed(const std::optional<QString>& declared) {

@@ -73,6 +73,8 @@ class TrashScreen final : public QWidget {
   QCoro::Task<> restoreToFolder(bridge::TrashEntryDto entry);
   QCoro::Task<> emptyTrash();
   void openPhotos();
+  // Opens the desktop's Trash; tells the user where it is when nothing opened it.
+  QCoro::Task<> openSystemTrash();
   void showSnackbar(const QString& text, const QString& objectName = QStringLiteral("snackbar"));
   // The snackbar of a failed action: `declared` (the library's text for the user) when there
   // is one, else the screen's "try again".

@@ -13,18 +13,33 @@ struct SettingsCommand {
   QStringList arguments;
 };
 
-bool isKdeDesktop(const platform::Environment& environment) {
-  const QStringList desktops =
-      environment.value(QStringLiteral("XDG_CURRENT_DESKTOP")).value_or(QString()).split(QLatin1Char(':'));
-  return desktops.contains(QStringLiteral("KDE"), Qt::CaseInsensitive);
+struct DesktopSettings {
+  QString desktop;  // as XDG_CURRENT_DESKTOP names it
+  QList<SettingsCommand> commands;
+};
+
+// Every desktop's notification settings, in the order they are tried when the current
+// desktop's do not start.
+QList<DesktopSettings> knownDesktopSettings() {
+  const QStringList kcm{QStringLiteral("kcm_notifications")};
+  return {
+      {QStringLiteral("GNOME"), {{QStringLiteral("gnome-control-center"), {QStringLiteral("notifications")}}}},
+      {QStringLiteral("KDE"), {{QStringLiteral("systemsettings"), kcm}, {QStringLiteral("systemsettings5"), kcm}}},
+      {QStringLiteral("XFCE"), {{QStringLiteral("xfce4-notifyd-config"), {}}}},
+      {QStringLiteral("X-Cinnamon"), {{QStringLiteral("cinnamon-settings"), {QStringLiteral("notifications")}}}},
+  };
 }
 
 // The known notification settings, the current desktop's first.
 QList<SettingsCommand> notificationSettingsCommands(const platform::Environment& environment) {
-  const SettingsCommand gnome{QStringLiteral("gnome-control-center"), {QStringLiteral("notifications")}};
-  const SettingsCommand kde{QStringLiteral("systemsettings"), {QStringLiteral("kcm_notifications")}};
-  if (isKdeDesktop(environment)) return {kde, gnome};
-  return {gnome, kde};
+  const QStringList current =
+      environment.value(QStringLiteral("XDG_CURRENT_DESKTOP")).value_or(QString()).split(QLatin1Char(':'));
+  QList<SettingsCommand> first;
+  QList<SettingsCommand> others;
+  for (const DesktopSettings& settings : knownDesktopSettings()) {
+    (current.contains(settings.desktop, Qt::CaseInsensitive) ? first : others) << settings.commands;
+  }
+  return first + others;
 }
 
 }  // namespace

@@ -28,7 +28,7 @@ class RealTrashService final : public TrashService {
   }
 
   bool canOpenSystemTrash() const override { return app::canOpenSystemTrash(); }
-  void openSystemTrash() override { app::openSystemTrash(); }
+  QCoro::Task<SystemTrashOpening> openSystemTrash() override { return app::openSystemTrash(); }
 
  private:
   TrashApi& trash_;

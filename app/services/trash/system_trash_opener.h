@@ -1,12 +1,17 @@
-// Opening the user's system Trash (the home trash's "files" folder) in the file manager,
-// through `xdg-open`. The trash screen shows its button only when `canOpenSystemTrash()`.
+// Opening the user's system Trash in the file manager. The desktop's Trash view comes first
+// (`gio open trash:///`, where GIO is installed and it succeeds); otherwise `xdg-open` opens
+// the home trash's "files" folder, made first when it does not exist yet. The trash screen
+// shows its button only when `canOpenSystemTrash()`, and tells the user where the Trash is
+// when nothing opens it.
 #pragma once
 
+#include <qcoro/qcorotask.h>
 #include <QString>
 #include <QStringList>
 #include <optional>
 
 #include "platform/environment.h"
+#include "platform/process_runner.h"
 #include "services/system/distribution_channel.h"
 
 namespace tovrin::app {
@@ -24,11 +29,24 @@ struct SystemTrashOpenCommand {
 std::optional<SystemTrashOpenCommand> systemTrashOpenCommand(DistributionChannel channel,
                                                              const platform::Environment& environment);
 
+// The desktop's Trash view: `gio open trash:///`.
+SystemTrashOpenCommand trashViewCommand();
+
 // Whether there is a command for this process's channel and environment.
 bool canOpenSystemTrash(const platform::Environment& environment = platform::Environment::system());
 
-// Starts the command detached from the application (not waited for); does nothing without a
-// command. Never fails: a program that cannot be started is ignored. UI thread.
-void openSystemTrash(const platform::Environment& environment = platform::Environment::system());
+// What opening the Trash came to.
+struct SystemTrashOpening {
+  bool opened = false;
+  QString trashFolder;  // the home trash's files folder, for telling the user where it is
+};
+
+// Runs `trashViewCommand()` and waits for its answer (a few seconds at most); when it is
+// missing or fails, makes the home trash's files folder and starts the folder's command
+// detached. Answers whether either opened the Trash; never throws. Without a command nothing
+// runs and nothing opens. UI thread.
+QCoro::Task<SystemTrashOpening> openSystemTrash(
+    const platform::Environment& environment = platform::Environment::system(),
+    platform::ProcessRunner& runner = platform::ProcessRunner::system());
 
 }  // namespace tovrin::app

@@ -10,6 +10,7 @@
 
 #include "bridge/records.h"
 #include "services/settings/app_settings.h"
+#include "services/trash/system_trash_opener.h"
 #include "services/trash/trash_api.h"
 #include "services/trash/trash_maintenance.h"
 
@@ -32,9 +33,10 @@ class TrashService {
   virtual QCoro::Task<TrashSummary> summary() = 0;
   // Purges what `settings` let expire and the library copies no one holds; answers how many.
   virtual QCoro::Task<qint64> runMaintenance(AppSettings settings) = 0;
-  // The desktop's own Trash: whether this build can open it, and opening it (never fails).
+  // The desktop's own Trash: whether this build can open it, and opening it (never throws;
+  // the answer says whether it opened and where the Trash's folder is).
   virtual bool canOpenSystemTrash() const = 0;
-  virtual void openSystemTrash() = 0;
+  virtual QCoro::Task<SystemTrashOpening> openSystemTrash() = 0;
 };
 
 }  // namespace tovrin::app

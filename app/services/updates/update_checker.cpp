@@ -83,12 +83,12 @@ QCoro::Task<> UpdateChecker::check() {
   bool failed = false;
   try {
     const BundleInfo bundle = bundleInfo_.value_or(BundleInfo::running());
-    auto fetching = fetchManifest(QString::fromLatin1(kUpdatePlatformKey), bundle);
+    auto fetching = fetchManifest(updatePlatformKey(), bundle);
     const std::optional<UpdateManifest> manifest = co_await fetching;
     if (!self) co_return;
     if (manifest) {
       productName_ = manifest->productName();
-      auto release = (*manifest)[QString::fromLatin1(kUpdatePlatformKey)];
+      auto release = (*manifest)[updatePlatformKey()];
       if (release && isNewer(release->latest, bundle.version)) newer = std::move(release);
     }
   } catch (const std::exception&) {

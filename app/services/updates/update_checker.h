@@ -11,9 +11,11 @@
 #pragma once
 
 #include <qcoro/qcorotask.h>
+#include <QHash>
 #include <QNetworkAccessManager>
 #include <QObject>
 #include <QString>
+#include <QSysInfo>
 #include <chrono>
 #include <optional>
 
@@ -22,8 +24,15 @@
 
 namespace tovrin::app {
 
-// The key of this platform's release record in the manifest.
-inline constexpr auto kUpdatePlatformKey = "linux-x64";
+// The key of this platform's release record in the manifest: "linux-" and the processor
+// architecture the running build was made for, in the manifest's words ("linux-x64",
+// "linux-arm64"; QSysInfo's name for any other).
+inline QString updatePlatformKey(const QString& cpuArchitecture = QSysInfo::buildCpuArchitecture()) {
+  static const QHash<QString, QString> kManifestNames{{QStringLiteral("x86_64"), QStringLiteral("x64")},
+                                                      {QStringLiteral("arm64"), QStringLiteral("arm64")},
+                                                      {QStringLiteral("i386"), QStringLiteral("x86")}};
+  return QStringLiteral("linux-") + kManifestNames.value(cpuArchitecture, cpuArchitecture);
+}
 
 // The largest manifest body read (4 MiB, a thousand times a real manifest). A longer answer
 // is cut off as soon as it passes this and fails the check, so an endpoint cannot make the

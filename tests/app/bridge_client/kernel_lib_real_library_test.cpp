@@ -26,7 +26,7 @@ constexpr int32_t kListTrash = bridge::wire_number(bridge::FunctionNumber::listT
 
 TEST(KernelLibRealLibraryTest, InitialisesOnceThroughTheBundleRuleAndRepliesArrive) {
   const fs::path expected =
-      (fs::path(QCoreApplication::applicationDirPath().toStdString()) / "../lib/libtovrin_bridge.so")
+      (fs::path(QCoreApplication::applicationDirPath().toStdString()) / "../lib/tovrin/libtovrin_bridge.so")
           .lexically_normal();
   ASSERT_TRUE(fs::exists(expected)) << expected;
 

@@ -37,7 +37,7 @@ struct Outcome {
 struct Places {
   testing::TempDir root;
   fs::path bin = root / "app/bin";
-  fs::path bundled = root / "app/lib/libtovrin_bridge.so";
+  fs::path bundled = root / "app/lib/tovrin/libtovrin_bridge.so";
   fs::path work = root / "work";
   fs::path development = work / "build/kernel/libtovrin_bridge.so";
   fs::path variable = root / "variable";

@@ -1,5 +1,6 @@
-// The menu's "openSettings" on the root view's navigator: pushed once while the page it
-// opened is on the stack, pushed again after that page has left; other methods do nothing.
+// The menu's "openSettings" and "openAbout" on the root view's navigator: each page pushed
+// once while the page it opened is on the stack, pushed again after that page has left; other
+// methods do nothing.
 #include "startup/menu_handler.h"
 
 #include <gtest/gtest.h>
@@ -31,26 +32,36 @@ class MenuHandlerTest : public ::testing::Test {
   RootView root_;
 };
 
-TEST_F(MenuHandlerTest, OpensTheSettingsOnceWhileTheyAreOpenAndAgainAfterTheyLeft) {
-  send(platform::channels::mac_menu::kOpenSettings);
-  send(platform::channels::mac_menu::kOpenSettings);
-  EXPECT_EQ(root_.navigator()->depth(), 2);
-  EXPECT_EQ(topPage(), QStringLiteral("placeholder:settings"));
-  EXPECT_TRUE(menuSettingsOpen());
+TEST_F(MenuHandlerTest, OpensEachPageOnceWhileItIsOpenAndAgainAfterItLeft) {
+  const struct {
+    const char* method;
+    QString page;
+    bool (*open)();
+  } cases[] = {
+      {platform::channels::mac_menu::kOpenSettings, QStringLiteral("placeholder:settings"), menuSettingsOpen},
+      {platform::channels::mac_menu::kOpenAbout, QStringLiteral("placeholder:about"), menuAboutOpen},
+  };
+  for (const auto& c : cases) {
+    send(c.method);
+    send(c.method);
+    EXPECT_EQ(root_.navigator()->depth(), 2) << c.method;
+    EXPECT_EQ(topPage(), c.page) << c.method;
+    EXPECT_TRUE(c.open()) << c.method;
 
-  root_.navigator()->pop();
-  ASSERT_TRUE(QTest::qWaitFor([] { return !menuSettingsOpen(); }, 60'000));
-  EXPECT_EQ(root_.navigator()->depth(), 1);
+    root_.navigator()->pop();
+    ASSERT_TRUE(QTest::qWaitFor([&c] { return !c.open(); }, 60'000)) << c.method;
+    EXPECT_EQ(root_.navigator()->depth(), 1) << c.method;
 
-  send(platform::channels::mac_menu::kOpenSettings);
-  EXPECT_EQ(root_.navigator()->depth(), 2);
-  EXPECT_EQ(topPage(), QStringLiteral("placeholder:settings"));
-  root_.navigator()->pop();
-  ASSERT_TRUE(QTest::qWaitFor([] { return !menuSettingsOpen(); }, 60'000));
+    send(c.method);
+    EXPECT_EQ(root_.navigator()->depth(), 2) << c.method;
+    EXPECT_EQ(topPage(), c.page) << c.method;
+    root_.navigator()->pop();
+    ASSERT_TRUE(QTest::qWaitFor([&c] { return !c.open(); }, 60'000)) << c.method;
+  }
 }
 
 TEST_F(MenuHandlerTest, OtherMethodsAreAnsweredAndDoNothing) {
-  send("openAbout");
+  send("openHelp");
   EXPECT_EQ(root_.navigator()->depth(), 1);
   EXPECT_EQ(topPage(), QStringLiteral("placeholder:home"));
 }

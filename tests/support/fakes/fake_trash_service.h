@@ -72,7 +72,10 @@ class FakeTrashService final : public app::TrashService {
   }
 
   bool canOpenSystemTrash() const override { return systemTrashAvailable; }
-  void openSystemTrash() override { ++systemTrashOpened; }
+  QCoro::Task<app::SystemTrashOpening> openSystemTrash() override {
+    ++systemTrashOpened;
+    co_return app::SystemTrashOpening{systemTrashOpens, QStringLiteral("/home/anna/.local/share/Trash/files")};
+  }
 
   std::vector<bridge::TrashEntryDto> entries;
   QStringList removed;
@@ -85,6 +88,7 @@ class FakeTrashService final : public app::TrashService {
   int listings = 0;
   bool systemTrashAvailable = true;
   int systemTrashOpened = 0;
+  bool systemTrashOpens = true;  // what opening the system Trash answers
   int maintenanceRuns = 0;
   AnswerHold hold;
 

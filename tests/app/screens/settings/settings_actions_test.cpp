@@ -8,6 +8,7 @@
 #include "app/screens/settings/settings_fixture.h"
 #include "packages/ui_kit/snackbar.h"
 #include "shell/snackbar_queue.h"
+#include "utils/catalogue_text.h"
 #include "utils/current_localizations.h"
 
 namespace tovrin::app {
@@ -91,6 +92,23 @@ TEST_F(SettingsActionsTest, AFailedResetAllLeavesTheReminderArmed) {
   EXPECT_TRUE(fakes_.noticesFake.scheduled.empty()) << "the stored cadence is still weekly";
   // The defaults' language is the system's, which the message then speaks.
   EXPECT_EQ(message(), QString::fromUtf8(currentLocalizations().catalogue()->commonErrorGeneric()));
+}
+
+TEST_F(SettingsActionsTest, NotificationSettingsThatDoNotOpenAreDescribed) {
+  for (const bool opens : {true, false}) {
+    SCOPED_TRACE(opens ? "they open" : "none opens");
+    stored() = englishDefaults();
+    fakes_.noticesFake = {};
+    fakes_.noticesFake.permitted = false;
+    notificationSettingsOpen_ = opens;
+    openWithMessages();
+    chooseSegment("settings.tidyReminder", 1);  // Weekly: the denied row
+    page().click("settings.tidyReminder.openSettings");
+    EXPECT_EQ(message(),
+              opens ? QStringLiteral("<none>")
+                    : catalogueText(currentLocalizations().catalogue()->settingsNotificationSettingsUnavailable()));
+    page_.reset();
+  }
 }
 
 // ---- Diagnostics ------------------------------------------------------------------------------

@@ -25,7 +25,10 @@ class SettingsScreenTest : public testing::LogHomeTest {
     appLocale().setValue(kEnglish);
     MotionPreference::instance().setOverride(false);  // cards open at once
     stored() = englishDefaults();
-    slots_.openNotificationSettings = [this] { ++notificationSettingsOpened_; };
+    slots_.openNotificationSettings = [this] {
+      ++notificationSettingsOpened_;
+      return notificationSettingsOpen_;
+    };
     slots_.replayTour = [this]() -> QCoro::Task<> {
       ++toursReplayed_;
       co_return;
@@ -88,6 +91,7 @@ class SettingsScreenTest : public testing::LogHomeTest {
   QPointer<SettingsScreen> screen_;
   std::unique_ptr<testing::PageDriver> page_;
   int notificationSettingsOpened_ = 0;
+  bool notificationSettingsOpen_ = true;  // what opening them answers
   int toursReplayed_ = 0;
 };
 

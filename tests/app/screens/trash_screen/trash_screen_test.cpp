@@ -165,6 +165,13 @@ TEST_F(TrashScreenTest, ListsEntriesWithNotesSummaryAndButtons) {
   EXPECT_EQ(fakes_->trashFake.systemTrashOpened, 1);
   click("trash.openPhotos");
   EXPECT_EQ(snackbarText(), tr(t()->recentlyDeletedOpenPhotosFailedMac()));
+  SnackbarQueue::of(navigator_.get()).clearAll();
+  // A Trash that did not open is named with its folder, never left unsaid.
+  fakes_->trashFake.systemTrashOpens = false;
+  click("trash.openSystemTrash");
+  EXPECT_EQ(fakes_->trashFake.systemTrashOpened, 2);
+  EXPECT_EQ(snackbarText(), tr(t()->trashScreenOpenSystemTrashFailed("/home/anna/.local/share/Trash/files")));
+  fakes_->trashFake.systemTrashOpens = true;
   EXPECT_NE(find("trash.empty"), nullptr);
   EXPECT_EQ(find("trash.emptyMessage"), nullptr);
   EXPECT_EQ(screen_->model().index(0).data(TrashEntryModel::titleRole).toString(), "a1.jpg");

@@ -1,5 +1,6 @@
-// Opening the desktop's notification settings with fake settings programs first on PATH: the
-// current desktop's program first, the other when it is missing, false when none starts.
+// Opening the desktop's notification settings with fake settings programs alone on PATH: the
+// current desktop's program first (GNOME, KDE Plasma 6 or 5, Xfce, Cinnamon), then any other
+// that is installed, false when none starts.
 #include "services/notifications/permission_settings.h"
 
 #include <gtest/gtest.h>
@@ -18,9 +19,13 @@ namespace {
 using testing::FakeProgramOnPath;
 using testing::FixedEnvironment;
 
-// A fake settings program that records its name and arguments in `record`.
-void installRecording(const FakeProgramOnPath& fake, const QString& name, const QString& record) {
-  fake.install("echo \"" + name.toUtf8() + " $*\" >> '" + QFile::encodeName(record) + "'\n");
+// A fake settings program `name` in `folder` that records its name and arguments in `record`.
+void installRecording(const QString& folder, const QString& name, const QString& record) {
+  QFile program(folder + u'/' + name);
+  ASSERT_TRUE(program.open(QIODevice::WriteOnly));
+  program.write("#!/bin/sh\necho \"" + name.toUtf8() + " $*\" >> '" + QFile::encodeName(record) + "'\n");
+  program.close();
+  program.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }
 
 // The record's first line once a detached fake has written it whole (it runs on its own);
@@ -37,29 +42,34 @@ QString recorded(const QString& record) {
   return QString::fromUtf8(text).trimmed();
 }
 
-TEST(OpenNotificationSettingsTest, StartsTheDesktopsOwnSettingsFirst) {
+TEST(OpenNotificationSettingsTest, StartsTheDesktopsOwnSettingsFirstThenAnyInstalled) {
+  const QStringList everyProgram{"gnome-control-center", "systemsettings", "systemsettings5", "xfce4-notifyd-config",
+                                 "cinnamon-settings"};
   const struct {
     const char* name;
     const char* desktop;
-    bool gnomePresent;
+    QStringList installed;
     QString started;
   } cases[] = {
-      {"GNOME", "ubuntu:GNOME", true, "gnome-control-center notifications"},
-      {"KDE", "KDE", true, "systemsettings kcm_notifications"},
-      {"an unknown desktop", "XFCE", true, "gnome-control-center notifications"},
-      {"GNOME's program missing", "GNOME", false, "systemsettings kcm_notifications"},
+      {"GNOME", "ubuntu:GNOME", everyProgram, "gnome-control-center notifications"},
+      {"KDE Plasma", "KDE", everyProgram, "systemsettings kcm_notifications"},
+      {"KDE Plasma 5", "KDE", {"gnome-control-center", "systemsettings5"}, "systemsettings5 kcm_notifications"},
+      {"Xfce", "XFCE", everyProgram, "xfce4-notifyd-config "},
+      {"Cinnamon", "X-Cinnamon", everyProgram, "cinnamon-settings notifications"},
+      {"an unknown desktop", "LXQt", everyProgram, "gnome-control-center notifications"},
+      {"GNOME's program missing", "GNOME", {"systemsettings", "cinnamon-settings"}, "systemsettings kcm_notifications"},
+      {"only Cinnamon's installed", "", {"cinnamon-settings"}, "cinnamon-settings notifications"},
   };
   for (const auto& c : cases) {
-    FakeProgramOnPath kde(QStringLiteral("systemsettings"));
-    FakeProgramOnPath gnome(QStringLiteral("gnome-control-center"));
-    const QString record = kde.file(QStringLiteral("started"));
-    installRecording(kde, QStringLiteral("systemsettings"), record);
-    if (c.gnomePresent) installRecording(gnome, QStringLiteral("gnome-control-center"), record);
+    SCOPED_TRACE(c.name);
+    FakeProgramOnPath fakes(QStringLiteral("unused"));
+    const QString record = fakes.file(QStringLiteral("started"));
+    for (const QString& program : c.installed) installRecording(fakes.folder(), program, record);
     // Only the fakes: a settings program of this machine must not count.
-    qputenv("PATH", QFile::encodeName(QFileInfo(kde.file("x")).path() + u':' + QFileInfo(gnome.file("x")).path()));
+    fakes.hideEveryProgram();
     const FixedEnvironment environment({{QStringLiteral("XDG_CURRENT_DESKTOP"), QString::fromLatin1(c.desktop)}});
-    EXPECT_TRUE(PermissionSettings::openNotificationSettings(environment)) << c.name;
-    EXPECT_EQ(recorded(record), c.started) << c.name;
+    EXPECT_TRUE(PermissionSettings::openNotificationSettings(environment));
+    EXPECT_EQ(recorded(record), c.started.trimmed());
   }
 }
 

@@ -250,12 +250,58 @@ TEST(CloudPathHintsTest, NamesTheProviderFromThePathText) {
       {"/Users/ann/Library/Mobile Documents/com~apple~CloudDocs/Pictures", "iCloud Drive", true},
       {"/Users/ann/Library/CloudStorage/Box-Box/Photos", std::nullopt, true},
       {"/home/ann/Pictures/2023", std::nullopt, false},
+      {"/home/ann/Nextcloud/Photos", "Nextcloud", true},
+      {"/home/ann/Nextcloud - Work/Camera", "Nextcloud", true},
+      {"/home/ann/ownCloud/Pictures", "ownCloud", true},
+      {"/home/ann/pCloudDrive/My Pictures", "pCloud", true},
+      {"/home/ann/MEGA/Camera", "MEGA", true},
+      {"/home/ann/MEGAsync/Camera", "MEGA", true},
+      {"/home/ann/Pictures/omega/megapixels", std::nullopt, false},
+      {"/home/ann/Insync/ann@example.com/Photos", "Insync", true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.path.toStdString());
     EXPECT_EQ(cloudProviderName(c.path), c.provider);
     EXPECT_EQ(looksLikeCloudSyncedPath(c.path), c.cloud);
   }
+}
+
+TEST(CloudPathHintsTest, NamesTheProviderFromTheMountThatHoldsThePath) {
+  // Two lines of a real mountinfo's layout (optional fields, then "-"), and escaped spaces.
+  const MountTable mounts = MountTable::parse(
+      "22 1 8:1 / / rw,relatime shared:1 - ext4 /dev/sda1 rw\n"
+      "40 22 0:40 / /home/ann/Cloud\\040Photos rw,nosuid shared:9 - fuse.rclone gdrive: rw,user_id=1000\n"
+      "41 22 0:41 / /run/user/1000/gvfs rw,nosuid - fuse.gvfsd-fuse gvfsd-fuse rw\n"
+      "42 22 0:42 / /home/ann/od rw - fuse.onedriver onedriver rw\n"
+      "43 22 0:43 / /home/ann/remote rw - fuse.sshfs ann@host: rw\n"
+      "not a mountinfo line\n");
+  ASSERT_EQ(mounts.entries().size(), 5u);
+  EXPECT_EQ(mounts.entries()[1], (MountEntry{"/home/ann/Cloud Photos", "fuse.rclone", "gdrive:"}));
+  struct Case {
+    QString path;
+    std::optional<QString> provider;
+  };
+  const Case cases[] = {
+      {"/home/ann/Cloud Photos/2023/a.jpg", "rclone"},
+      {"/home/ann/Cloud Photos", "rclone"},
+      {"/home/ann/Cloud Photos 2/a.jpg", std::nullopt},
+      {"/run/user/1000/gvfs/google-drive:host=example.com,user=ann/Photos", "Google Drive"},
+      {"/run/user/1000/gvfs/onedrive:host=example.com,user=ann/Photos", "OneDrive"},
+      {"/run/user/1000/gvfs/smb-share:server=nas,share=photos/2023", std::nullopt},
+      {"/home/ann/od/Pictures", "OneDrive"},
+      {"/home/ann/remote/Pictures", std::nullopt},  // a remote shell's files are no cloud
+      {"/home/ann/Pictures", std::nullopt},
+      {"/home/ann/Dropbox/Camera", "Dropbox"},  // the text still counts on a local disk
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path.toStdString());
+    EXPECT_EQ(cloudProviderName(c.path, mounts), c.provider);
+    EXPECT_EQ(looksLikeCloudSyncedPath(c.path, mounts), c.provider.has_value());
+  }
+  EXPECT_EQ(MountTable().mountOf("/home"), std::nullopt);
+  EXPECT_EQ(mounts.mountOf("relative/path"), std::nullopt);
+  // This process's own table: there is always a root.
+  ASSERT_NE(MountTable::current()->mountOf("/"), std::nullopt);
 }
 
 // Files of the cache made sparse, so that hundreds of MiB cost no disk space.

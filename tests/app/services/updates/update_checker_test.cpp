@@ -29,7 +29,8 @@ using testing::ScriptedResponse;
 const QString kManifestPath = QStringLiteral("/app/updates/manifest.json");
 
 QByteArray manifestWith(const QByteArray& linuxRecord, const QByteArray& productName = "Tovrin") {
-  return R"({"schemaVersion":1,"id":"tovrin","productName":")" + productName + R"(","linux-x64":)" + linuxRecord + "}";
+  return R"({"schemaVersion":1,"id":"tovrin","productName":")" + productName + R"(",")" +
+         updatePlatformKey().toLatin1() + R"(":)" + linuxRecord + "}";
 }
 
 ScriptedResponse jsonAnswer(const QByteArray& body) {
@@ -71,7 +72,7 @@ TEST(UpdateCheckerTest, RequestPathAndQueryInOrder) {
   const auto& request = checking.server.requests().first();
   EXPECT_EQ(request.method, "GET");
   EXPECT_EQ(request.path, QStringLiteral("/base/app/updates/manifest.json"));
-  EXPECT_EQ(request.query, QStringLiteral("p=linux-x64&v=1.2.0&b=34&c=directDmg"));
+  EXPECT_EQ(request.query, QStringLiteral("p=%1&v=1.2.0&b=34&c=directDmg").arg(updatePlatformKey()));
 }
 
 struct OutcomeCase {
@@ -79,6 +80,20 @@ struct OutcomeCase {
   ScriptedResponse response;
   UpdateCheckStatus status;
 };
+
+TEST(UpdateCheckerTest, PlatformKeyFollowsTheProcessorArchitecture) {
+  const struct {
+    const char* architecture;
+    const char* key;
+  } cases[] = {{"x86_64", "linux-x64"}, {"arm64", "linux-arm64"}, {"i386", "linux-x86"}, {"riscv64", "linux-riscv64"}};
+  for (const auto& c : cases)
+    EXPECT_EQ(updatePlatformKey(QString::fromLatin1(c.architecture)), c.key) << c.architecture;
+#if defined(__x86_64__)
+  EXPECT_EQ(updatePlatformKey(), QStringLiteral("linux-x64"));
+#elif defined(__aarch64__)
+  EXPECT_EQ(updatePlatformKey(), QStringLiteral("linux-arm64"));
+#endif
+}
 
 TEST(UpdateCheckerTest, OutcomesOfOneCheck) {
   const OutcomeCase cases[] = {
