@@ -232,6 +232,14 @@ def exif_reader():
     write(target, "file_name.txt", "IMG_0042.CR2")
 
 
+def exif_original_date():
+    target = "fuzz_exif_original_date"
+    write(target, "jpeg_app1_big_endian.jpg", jpeg(exif_app1(">")))
+    write(target, "tiff_little_endian.tif", tiff("<", CAMERA_IFD0, CAMERA_EXIF))
+    write(target, "png_exif_chunk.png", png(png_chunk(b"eXIf", tiff(">", CAMERA_IFD0, CAMERA_EXIF))))
+    write(target, "jpeg_without_exif.jpg", jpeg())
+
+
 def heif_coded_size():
     target = "fuzz_heif_coded_size"
     write(target, "hevc_64x48.heic", heif(b"hvc1", hvcc(hevc_sps(64, 48)), 64, 48))
@@ -364,7 +372,7 @@ def disk_outputs():
 
 
 def main():
-    for make in (exif_reader, heif_coded_size, image_decoders, raw_preview, trash_manifest, record_codec,
+    for make in (exif_reader, exif_original_date, heif_coded_size, image_decoders, raw_preview, trash_manifest, record_codec,
                  trash_info, settings_file, update_manifest, trash_drives, photo_library, disk_outputs):
         make()
 
