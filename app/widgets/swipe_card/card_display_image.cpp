@@ -1,5 +1,6 @@
 #include "widgets/swipe_card/card_display_image.h"
 
+#include <QFutureWatcher>
 #include <QtConcurrent>
 
 #include "utils/background_pool.h"
@@ -35,12 +36,18 @@ void CardDisplayImage::rescale() {
   auto scaled = QtConcurrent::run(&backgroundPool(), [source = source_, fitted] {
     return source.scaled(fitted, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
   });
-  scaled.then(this, [this, generation](const QImage& image) {
+  // A watcher owned by this object rather than a continuation with this object as its
+  // context: the card may go while the pool still scales, and a continuation whose context
+  // is gone aborts in Qt's checked builds; the watcher just goes with its owner.
+  auto* watcher = new QFutureWatcher<QImage>(this);
+  connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, generation] {
+    watcher->deleteLater();
     if (generation != generation_) return;
     scaling_ = false;
-    display_ = image;
+    display_ = watcher->result();
     emit displayChanged();
   });
+  watcher->setFuture(scaled);
 }
 
 }  // namespace tovrin::app
