@@ -13,6 +13,7 @@
 #include <cmath>
 
 #include "support/await_task.h"
+#include "support/contrast_ratio.h"
 #include "theme/app_theme_mode.h"
 #include "theme/motion_preference.h"
 #include "theme/theme.h"
@@ -22,17 +23,7 @@ namespace {
 
 using R = ColorRole;
 
-double luminance(const QColor& colour) {
-  const auto channel = [](double value) {
-    return value <= 0.03928 ? value / 12.92 : std::pow((value + 0.055) / 1.055, 2.4);
-  };
-  return 0.2126 * channel(colour.redF()) + 0.7152 * channel(colour.greenF()) + 0.0722 * channel(colour.blueF());
-}
-
-double contrast(const QColor& a, const QColor& b) {
-  const double la = luminance(a), lb = luminance(b);
-  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}
+using tovrin::testing::contrast;
 
 // The strongest contrast any pixel of `area` in `image` has against `background`.
 double strongestContrast(const QImage& image, const QRect& area, const QColor& background) {

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <functional>
 
+#include "support/contrast_ratio.h"
 #include "theme/accent_text_colors.h"
 #include "theme/color_scheme.h"
 
@@ -16,17 +17,7 @@ namespace {
 
 using R = ColorRole;
 
-double luminance(const QColor& colour) {
-  const auto channel = [](double value) {
-    return value <= 0.03928 ? value / 12.92 : std::pow((value + 0.055) / 1.055, 2.4);
-  };
-  return 0.2126 * channel(colour.redF()) + 0.7152 * channel(colour.greenF()) + 0.0722 * channel(colour.blueF());
-}
-
-double contrast(const QColor& a, const QColor& b) {
-  const double la = luminance(a), lb = luminance(b);
-  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}
+using tovrin::testing::contrast;
 
 constexpr double kBodyText = 4.5;
 

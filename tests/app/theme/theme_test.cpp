@@ -10,6 +10,7 @@
 #include <cmath>
 
 #include "support/await_task.h"
+#include "support/contrast_ratio.h"
 #include "theme/app_theme_mode.h"
 #include "theme/color_scheme.h"
 #include "theme/desktop_appearance.h"
@@ -22,17 +23,7 @@ namespace {
 
 using R = ColorRole;
 
-double luminance(const QColor& colour) {
-  const auto channel = [](double value) {
-    return value <= 0.03928 ? value / 12.92 : std::pow((value + 0.055) / 1.055, 2.4);
-  };
-  return 0.2126 * channel(colour.redF()) + 0.7152 * channel(colour.greenF()) + 0.0722 * channel(colour.blueF());
-}
-
-double contrast(const QColor& a, const QColor& b) {
-  const double la = luminance(a), lb = luminance(b);
-  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}
+using tovrin::testing::contrast;
 
 TEST(ColorSchemeTest, BrandColoursHoldOverTheGeneratedOnes) {
   const struct {
@@ -67,14 +58,17 @@ TEST(ColorSchemeTest, ContentRolesStandOutFromTheirContainers) {
     }
   }
   // The light scheme is light and the dark one dark, and the surface steps rise in order.
-  EXPECT_GT(luminance(ColorScheme::light().color(R::surface)), 0.8);
-  EXPECT_LT(luminance(ColorScheme::dark().color(R::surface)), 0.05);
+  EXPECT_GT(tovrin::testing::relativeLuminance(ColorScheme::light().color(R::surface)), 0.8);
+  EXPECT_LT(tovrin::testing::relativeLuminance(ColorScheme::dark().color(R::surface)), 0.05);
   for (const ColorScheme* scheme : {&ColorScheme::light(), &ColorScheme::dark()}) {
     const double sign = scheme->isDark() ? 1 : -1;
     const ColorRole steps[] = {R::surfaceContainerLowest, R::surfaceContainerLow, R::surfaceContainer,
                                R::surfaceContainerHigh, R::surfaceContainerHighest};
     for (std::size_t i = 1; i < std::size(steps); ++i) {
-      EXPECT_GT(sign * (luminance(scheme->color(steps[i])) - luminance(scheme->color(steps[i - 1]))), 0) << i;
+      EXPECT_GT(sign * (tovrin::testing::relativeLuminance(scheme->color(steps[i])) -
+                        tovrin::testing::relativeLuminance(scheme->color(steps[i - 1]))),
+                0)
+          << i;
     }
   }
 }
