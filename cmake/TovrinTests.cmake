@@ -14,15 +14,9 @@
 option(TOVRIN_TEST_PROGRAM_PER_FOLDER "Link the test files of a folder into one program" OFF)
 
 # Without TOVRIN_TEST_PROGRAM_PER_FOLDER, every test file is a program of its own,
-# `<name>_test`, with the arguments of tovrin_add_test_sources.
+# `<name>_test`, with the arguments of tovrin_add_test_sources (MAIN and PCH given).
 function(_tovrin_add_test_program_per_file)
-  cmake_parse_arguments(ARG "" "MAIN;LAUNCHER;PCH;PROGRAM_SUFFIX" "SOURCES;LIBS;ARGS" ${ARGN})
-  if(NOT ARG_MAIN)
-    set(ARG_MAIN GTest::gtest_main)
-  endif()
-  if(NOT ARG_PCH)
-    set(ARG_PCH std)
-  endif()
+  cmake_parse_arguments(ARG "" "MAIN;LAUNCHER;PCH" "SOURCES;LIBS;ARGS" ${ARGN})
   foreach(_src IN LISTS ARG_SOURCES)
     get_filename_component(_name "${_src}" NAME_WE)
     add_executable(${_name} "${_src}")
@@ -52,7 +46,8 @@ function(tovrin_add_test_sources)
     set(ARG_PCH std)
   endif()
   if(NOT TOVRIN_TEST_PROGRAM_PER_FOLDER)
-    _tovrin_add_test_program_per_file(${ARGN})
+    _tovrin_add_test_program_per_file(SOURCES ${ARG_SOURCES} LIBS ${ARG_LIBS} ARGS ${ARG_ARGS}
+      MAIN ${ARG_MAIN} PCH ${ARG_PCH} LAUNCHER ${ARG_LAUNCHER})
     return()
   endif()
   set(_programs)
