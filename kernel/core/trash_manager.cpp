@@ -399,6 +399,7 @@ std::vector<IoResult<TrashDeleteResult>> TrashManager::delete_photos(const std::
       moves.clear();
     }
   }
+  if (!moves.empty()) fault::reach("trash.batch_recorded");
   claim_slots(moves);
   make_moves(moves);
   // Nothing is lost if this save fails: the manifest then lists entries whose
@@ -432,7 +433,7 @@ std::vector<TrashManager::PlannedMove> TrashManager::plan_moves(
   (void)render_whole();
   std::vector<PlannedMove> moves;
   moves.reserve(photos.size());
-  std::set<fs::path> planned_items;
+  std::set<fs::path> planned_items = system_items_listed();
   for (std::size_t index = 0; index < photos.size(); ++index) {
     auto move = plan_move(photos[index], prefer_system_trash, planned_items);
     if (move) {
@@ -446,6 +447,18 @@ std::vector<TrashManager::PlannedMove> TrashManager::plan_moves(
     moves.push_back(std::move(*move));
   }
   return moves;
+}
+
+// The item names the listed system-Trash entries hold. A move killed after its
+// entry was saved and before its .trashinfo was written leaves a name nothing on
+// disk claims; until the maintenance clears that entry, no other photo may take
+// the name, or the entry would list that photo in place of its own.
+std::set<fs::path> TrashManager::system_items_listed() const {
+  std::set<fs::path> items;
+  for (const TrashEntry& entry : manifest_->entries) {
+    if (entry.kind == TrashKind::system) items.insert(entry.trashed_path);
+  }
+  return items;
 }
 
 // The system Trash of the photo's volume when preferred and there is one,

@@ -153,6 +153,7 @@ class TrashManager {
                                       std::vector<std::optional<IoResult<TrashDeleteResult>>>& results);
   IoResult<PlannedMove> plan_move(const std::filesystem::path& photo, bool prefer_system_trash,
                                   std::set<std::filesystem::path>& planned_items) const;
+  std::set<std::filesystem::path> system_items_listed() const;
   void claim_slots(std::vector<PlannedMove>& moves) const;
   void make_moves(std::vector<PlannedMove>& moves) const;
   IoStatus drop_failed(const std::vector<PlannedMove>& moves, std::size_t first_index);

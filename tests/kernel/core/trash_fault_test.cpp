@@ -210,8 +210,8 @@ TEST_F(TrashFaultTest, KillingARestoreLosesNothing) { EXPECT_GE(kill_every_step(
 // moves and its one save. Each photo stays in place or in a trash with its entry, and the
 // maintenance leaves nothing half-made.
 TEST_F(TrashFaultTest, KillingABatchAtEveryStepLosesNothing) {
-  const char* const points[] = {"atomic_write.temporary_synced", "trash.entry_recorded", "trash.moved_before_sync",
-                                "trash.restored_before_save"};
+  const char* const points[] = {"atomic_write.temporary_synced", "trash.batch_recorded", "trash.entry_recorded",
+                                "trash.moved_before_sync", "trash.restored_before_save"};
   constexpr int kPhotos = 3;
   const std::string bytes = photo_bytes();
   int kills = 0;
@@ -252,9 +252,39 @@ TEST_F(TrashFaultTest, KillingABatchAtEveryStepLosesNothing) {
       }
     }
   }
-  // Trashing: every move and every point before the sync, in both trashes, and the one save;
-  // restoring: the one save and the point before it.
-  EXPECT_GE(kills, 2 * (1 + 2 * kPhotos) + 2 * 2);
+  // Trashing: the one save, the point after it, every move and every point before the sync,
+  // in both trashes; restoring: the one save and the point before it.
+  EXPECT_GE(kills, 2 * (2 + 2 * kPhotos) + 2 * 2);
+}
+
+// A batch killed after its entries were saved and before its .trashinfo files were written
+// leaves entries whose names in the system Trash nothing on disk claims. A later batch, run
+// before the maintenance, must not take those names: the entry of the photo still in place
+// would then list the other photo, and the maintenance could no longer tell it was cut short.
+TEST_F(TrashFaultTest, ANameOfAMoveCutShortIsNotGivenToTheNextPhoto) {
+  const fs::path trash_dir = root_ / "trash";
+  const fs::path first = root_ / "photos/first/a.jpg";
+  const fs::path second = root_ / "photos/second/a.jpg";
+  write_file(first, "first");
+  write_file(second, "second");
+  ASSERT_TRUE(killed_at([&] { (void)TrashManager::open(trash_dir)->delete_photos({first}, true); },
+                        "trash.batch_recorded", 0));
+  const std::vector<TrashEntry> cut_short = TrashManager::open(trash_dir)->entries();
+  ASSERT_EQ(cut_short.size(), 1u);
+  ASSERT_EQ(cut_short.front().kind, TrashKind::system);
+
+  auto results = TrashManager::open(trash_dir)->delete_photos({second}, true);
+  ASSERT_TRUE(results.front().ok()) << results.front().error().display();
+  EXPECT_NE(results.front()->entry.trashed_path, cut_short.front().trashed_path);
+
+  run_maintenance(trash_dir);
+  const std::vector<TrashEntry> left = TrashManager::open(trash_dir)->entries();
+  ASSERT_EQ(left.size(), 1u) << "the entry cut short is cleared, the other stays";
+  EXPECT_EQ(left.front().original_path, second);
+  ASSERT_TRUE(TrashManager::open(trash_dir)->restore(left.front().id).ok());
+  EXPECT_EQ(read_file(first), "first");
+  EXPECT_EQ(read_file(second), "second");
+  expect_nothing_half_made(trash_dir, root_ / "xdg/Trash", "after the second batch");
 }
 
 TEST_F(TrashFaultTest, KillingAMoveAcrossVolumesLosesNothing) {
