@@ -1,4 +1,4 @@
-// Similar-shot grouping of a whole collection: 10,000 / 50,000 / 100,000
+// Similar-shot grouping of a whole collection: 10,000 to 1,000,000
 // embeddings shaped like the network's (model_shaped_embeddings.h: needs the
 // generated corpus, or TOVRIN_EMBEDDING_SAMPLE, the first time) clustered like
 // real collections (bursts and look-alike families with capture times, many
@@ -13,8 +13,8 @@
 
 #include <cmath>
 #include <cstdio>
+#include <ctime>
 #include <fstream>
-#include <map>
 #include <random>
 #include <string>
 
@@ -33,6 +33,13 @@ double status_mib(const std::string& key) {
     if (line.rfind(key + ":", 0) == 0) return std::stod(line.substr(key.size() + 1)) / 1024.0;
   }
   return 0.0;
+}
+
+// The processor time of every thread of this process so far, in seconds.
+double process_cpu_seconds() {
+  timespec now{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+  return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
 }
 
 // Resets the peak resident size to the current one (Linux 4.0 and later).
@@ -104,13 +111,17 @@ std::vector<AnalyzedPhoto> synthetic_collection(size_t count, float scene_scale)
   return photos;
 }
 
+// The collection of the running benchmark. Only the last one made is kept, so
+// a run over every size holds no more than its largest collection.
 const std::vector<AnalyzedPhoto>& collection(size_t count, float scene_scale = USUAL_SCENES) {
-  static std::map<std::pair<size_t, float>, std::vector<AnalyzedPhoto>> made;
-  auto it = made.find({count, scene_scale});
-  if (it == made.end()) {
-    it = made.emplace(std::make_pair(count, scene_scale), synthetic_collection(count, scene_scale)).first;
+  static std::pair<size_t, float> made_for{0, 0.0f};
+  static std::vector<AnalyzedPhoto> made;
+  if (made_for != std::pair{count, scene_scale}) {
+    made = {};
+    made = synthetic_collection(count, scene_scale);
+    made_for = {count, scene_scale};
   }
-  return it->second;
+  return made;
 }
 
 // Times build_similar_groups and reports the groups and the memory it adds.
@@ -119,10 +130,13 @@ void measure_grouping(benchmark::State& state, const std::vector<AnalyzedPhoto>&
   size_t grouped = 0;
   double baseline = 0;
   double peak = 0;
+  double cpu_seconds = 0;
   for (auto _ : state) {
     baseline = status_mib("VmRSS");
     reset_peak_rss();
+    const double cpu_before = process_cpu_seconds();
     const std::vector<SimilarGroup> result = pipeline::build_similar_groups(photos, config);
+    cpu_seconds = process_cpu_seconds() - cpu_before;
     peak = status_mib("VmHWM");
     groups = result.size();
     grouped = 0;
@@ -132,6 +146,8 @@ void measure_grouping(benchmark::State& state, const std::vector<AnalyzedPhoto>&
   state.counters["grouped_photos"] = double(grouped);
   state.counters["peak_rss_MiB"] = peak;
   state.counters["added_MiB"] = peak - baseline;
+  // Every thread's processor time: on a shared machine steadier than the wall time.
+  state.counters["cpu_s"] = cpu_seconds;
 }
 
 void BM_BuildSimilarGroups(benchmark::State& state) {
@@ -142,6 +158,8 @@ BENCHMARK(BM_BuildSimilarGroups)
     ->Arg(10'000)
     ->Arg(50'000)
     ->Arg(100'000)
+    ->Arg(300'000)
+    ->Arg(1'000'000)
     ->Iterations(1)
     ->Unit(benchmark::kSecond)
     ->UseRealTime();
