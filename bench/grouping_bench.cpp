@@ -9,18 +9,15 @@
 //
 // Run: build/bench/grouping_bench [--benchmark_filter=...]
 #include <benchmark/benchmark.h>
-#include <tbb/parallel_for.h>
 
-#include <cmath>
 #include <cstdio>
 #include <ctime>
 #include <fstream>
-#include <random>
 #include <string>
 
 #include "analysis/group_similarity.h"
 #include "analysis/pipeline.h"
-#include "model_shaped_embeddings.h"
+#include "model_collection.h"
 
 namespace tovrin {
 namespace {
@@ -48,77 +45,14 @@ void reset_peak_rss() {
   clear_refs << "5";
 }
 
-struct Family {
-  size_t size;
-  float spread;  // deviations of a shot: 0.2 gives shots about 0.98 similar, 0.6 about 0.86
-  int64_t first_capture;
-  int64_t step_secs;
-};
-
-// The family layout of a collection: two thirds of the photos single shots,
-// the rest in bursts and look-alike families of 2 to 14.
-std::vector<Family> family_layout(size_t photos, std::mt19937_64& rng) {
-  std::vector<Family> families;
-  std::uniform_int_distribution<size_t> family_size(2, 14);
-  std::uniform_real_distribution<float> spread(0.2f, 0.6f);
-  std::uniform_int_distribution<int64_t> step(1, 120);
-  int64_t clock = 1'500'000'000;
-  size_t placed = 0;
-  while (placed < photos) {
-    size_t size = rng() % 3 == 0 ? family_size(rng) : 1;
-    size = std::min(size, photos - placed);
-    families.push_back({size, spread(rng), clock, step(rng)});
-    clock += int64_t(size) * 200 + int64_t(rng() % 5000);
-    placed += size;
-  }
-  return families;
-}
-
-// One kind of scene: a collection whose photos are all alike (the loose case,
-// where most pairs reach the lowest threshold): deviations at 0.9 of a varied
-// collection's leave 85 % of unrelated pairs at 0.55 or more.
-constexpr float USUAL_SCENES = 1.0f;
-constexpr float ONE_KIND_OF_SCENE = 0.9f;
-
-const bench::ModelShapedEmbeddings& embedding_model() {
-  static const bench::ModelShapedEmbeddings model(bench::bench_embedding_sample());
-  return model;
-}
-
-std::vector<AnalyzedPhoto> synthetic_collection(size_t count, float scene_scale) {
-  std::mt19937_64 rng(count);
-  const std::vector<Family> families = family_layout(count, rng);
-  std::vector<size_t> first_photo(families.size());
-  for (size_t f = 1; f < families.size(); ++f) first_photo[f] = first_photo[f - 1] + families[f - 1].size;
-  const bench::ModelShapedEmbeddings& model = embedding_model();
-  std::vector<AnalyzedPhoto> photos(count);
-  tbb::parallel_for(size_t(0), families.size(), [&](size_t f) {
-    const Family& family = families[f];
-    const std::vector<float> scene = model.scene(f * 7919 + 1, scene_scale);
-    for (size_t k = 0; k < family.size; ++k) {
-      const size_t i = first_photo[f] + k;
-      AnalyzedPhoto& photo = photos[i];
-      photo.index = i;
-      photo.path = "/photos/IMG_" + std::to_string(i) + ".JPG";
-      PhotoMetadata metadata;
-      metadata.capture_time = family.first_capture + int64_t(k) * family.step_secs;
-      metadata.filename_index = int64_t(i);
-      photo.metadata = metadata;
-      photo.features = Features{{bench::ModelShapedEmbeddings::embedding(
-          family.size == 1 ? scene : model.shot(scene, family.spread, (uint64_t(i) << 20) ^ 0x9E37))}};
-    }
-  });
-  return photos;
-}
-
 // The collection of the running benchmark. Only the last one made is kept, so
 // a run over every size holds no more than its largest collection.
-const std::vector<AnalyzedPhoto>& collection(size_t count, float scene_scale = USUAL_SCENES) {
+const std::vector<AnalyzedPhoto>& collection(size_t count, float scene_scale = bench::USUAL_SCENES) {
   static std::pair<size_t, float> made_for{0, 0.0f};
   static std::vector<AnalyzedPhoto> made;
   if (made_for != std::pair{count, scene_scale}) {
     made = {};
-    made = synthetic_collection(count, scene_scale);
+    made = bench::model_collection(count, scene_scale);
     made_for = {count, scene_scale};
   }
   return made;
@@ -171,7 +105,7 @@ void BM_BuildSimilarGroupsLoose(benchmark::State& state) {
   PipelineConfig config;
   config.similarity_threshold = 0.55f;
   config.strong_similarity_threshold = 0.70f;
-  measure_grouping(state, collection(size_t(state.range(0)), ONE_KIND_OF_SCENE), config);
+  measure_grouping(state, collection(size_t(state.range(0)), bench::ONE_KIND_OF_SCENE), config);
 }
 
 BENCHMARK(BM_BuildSimilarGroupsLoose)->Arg(10'000)->Arg(20'000)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();

@@ -1,15 +1,19 @@
 // Checks the grouping's pair search on the embeddings a real scan gives:
 // scans one folder with the embedded network, then for several sensitivities
 // compares the pairs the grouping's search keeps with those of the plain
-// search that computes every pair exactly, and prints both times.
+// search that computes every pair exactly, and prints both times. With
+// --model N the embeddings are instead those of the grouping benchmark's
+// collection of N photos (model_collection.h), checked at the default
+// sensitivity (the plain search of 100,000 takes some minutes).
 //
-// Usage: pair_search_check FOLDER
+// Usage: pair_search_check FOLDER | pair_search_check --model N
 // Exits 1 when any sensitivity gives different pairs.
 // Loads libtovrin_bridge.so of the build folder this program sits in.
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 #include "analysis/cluster.h"
@@ -17,6 +21,7 @@
 #include "analysis/linkable_pairs.h"
 #include "analysis/pair_search.h"
 #include "core/store.h"
+#include "model_collection.h"
 #include "support/scan_fingerprint.h"
 #include "support/temp_dir.h"
 
@@ -52,6 +57,17 @@ Photos scanned_photos(const std::filesystem::path& folder) {
   return photos;
 }
 
+// The embeddings and capture times of the benchmark's collection of `count` photos.
+Photos model_photos(size_t count) {
+  Photos photos;
+  for (AnalyzedPhoto& photo : bench::model_collection(count)) {
+    photos.embeddings.push_back(std::move(photo.features->embedding.values));
+    photos.points.push_back({photo.metadata->capture_time, nullptr, 0});
+  }
+  for (size_t i = 0; i < photos.points.size(); ++i) photos.points[i].embedding = &photos.embeddings[i];
+  return photos;
+}
+
 template <typename Search>
 CandidatePairs timed(const char* label, Search search) {
   const auto start = std::chrono::steady_clock::now();
@@ -62,14 +78,17 @@ CandidatePairs timed(const char* label, Search search) {
 }
 
 int run(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: %s FOLDER\n", argv[0]);
+  const bool model = argc == 3 && std::string(argv[1]) == "--model";
+  if (argc != 2 && !model) {
+    std::fprintf(stderr, "usage: %s FOLDER | %s --model N\n", argv[0], argv[0]);
     return 2;
   }
-  const Photos photos = scanned_photos(std::filesystem::absolute(argv[1]));
+  const Photos photos = model ? model_photos(std::stoul(argv[2])) : scanned_photos(std::filesystem::absolute(argv[1]));
   std::printf("%zu photos with an embedding\n", photos.points.size());
+  std::vector<std::pair<float, float>> sensitivities = {{0.82f, 0.90f}};
+  if (!model) sensitivities = {{0.55f, 0.70f}, {0.82f, 0.90f}, {0.95f, 0.98f}};
   bool same = true;
-  for (const auto& [moderate, strong] : {std::pair{0.55f, 0.70f}, {0.82f, 0.90f}, {0.95f, 0.98f}}) {
+  for (const auto& [moderate, strong] : sensitivities) {
     PipelineConfig config;
     config.similarity_threshold = moderate;
     config.strong_similarity_threshold = strong;
