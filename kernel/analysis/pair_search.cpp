@@ -5,6 +5,7 @@
 #include <tbb/parallel_for.h>
 
 #include <algorithm>
+#include <bit>
 #include <cassert>
 #include <cmath>
 #include <limits>
@@ -12,6 +13,7 @@
 
 #include "analysis/estimate_basis.h"
 #include "analysis/features.h"
+#include "analysis/panel_estimates.h"
 
 namespace tovrin::cluster {
 namespace {
@@ -19,6 +21,7 @@ namespace {
 // Rows of one unit of parallel work, and columns of one matrix product inside it.
 constexpr size_t BLOCK_ROWS = 256;
 constexpr size_t TILE_COLUMNS = 512;
+constexpr size_t TILE_PANELS = TILE_COLUMNS / PANEL_COLUMNS;
 
 // The estimate may be taken over the projections on a few principal
 // directions of the collection instead of over every coordinate: a tenth of the
@@ -74,10 +77,14 @@ constexpr size_t BOUND_COLUMNS = 2;
 struct Narrowed {
   size_t rank = 0;
   std::vector<float> values;
+  bool in_panels = false;  // arranged in panels (panel_estimates.h) instead of by row
 
   bool empty() const { return values.empty(); }
   size_t width() const { return rank + BOUND_COLUMNS; }
-  const float* row(size_t r) const { return &values[r * width()]; }
+  const float* row(size_t r) const {
+    assert(!in_panels);
+    return &values[r * width()];
+  }
   float rest(size_t r) const { return row(r)[rank]; }
 };
 
@@ -169,14 +176,21 @@ std::vector<const float*> row_data(const SearchRows& rows, std::span<const size_
 
 // The dot product of two rows of an estimate's matrix, in float. Its rounding
 // error is that of any float sum of that many products, which the search's
-// tolerance covers (see search_block).
-float bounded_dot(const float* a, const float* b, size_t width) {
-  float s[8] = {0, 0, 0, 0, 0, 0, 0, 0};
+// tolerance covers (see search_block), whatever the vector width and whether
+// products and sums are fused. Sixteen running sums fill one wide vector.
+__attribute__((target_clones("avx512f", "avx2", "default"))) float bounded_dot(const float* __restrict a,
+                                                                               const float* __restrict b,
+                                                                               size_t width) {
+  constexpr size_t LANES = 16;
+  float s[LANES] = {};
   size_t i = 0;
-  for (; i + 8 <= width; i += 8) {
-    for (size_t k = 0; k < 8; ++k) s[k] += a[i + k] * b[i + k];
+  for (; i + LANES <= width; i += LANES) {
+    for (size_t k = 0; k < LANES; ++k) s[k] += a[i + k] * b[i + k];
   }
-  float sum = (s[0] + s[1]) + (s[2] + s[3]) + ((s[4] + s[5]) + (s[6] + s[7]));
+  for (size_t half = LANES / 2; half > 0; half /= 2) {
+    for (size_t k = 0; k < half; ++k) s[k] += s[k + half];
+  }
+  float sum = s[0];
   for (; i < width; ++i) sum += a[i] * b[i];
   return sum;
 }
@@ -263,19 +277,20 @@ void choose_estimate_basis(SearchRows& rows, float threshold, double coarse_shar
   }
   project_rows(rows, basis, rows.fine);
   const EstimateBasis coarse = EstimateBasis::principal(sample_data, rows.dim, COARSE_RANK);
-  if (!(coarse.defect() <= BASIS_DEFECT_MAX)) return;
-  if (passing_share(project_sample(rows, coarse, sample), sample.size(), threshold) > coarse_share_max) {
-    return;
+  if (coarse.defect() <= BASIS_DEFECT_MAX &&
+      passing_share(project_sample(rows, coarse, sample), sample.size(), threshold) <= coarse_share_max) {
+    project_rows(rows, coarse, rows.coarse);
   }
-  project_rows(rows, coarse, rows.coarse);
+  Narrowed& tiled = rows.coarse.empty() ? rows.fine : rows.coarse;
+  arrange_in_panels(tiled.values, rows.size(), tiled.width());
+  tiled.in_panels = true;
 }
 
-// The estimate's matrix of rows [first, first + count) (row-major, count x
-// estimate_width): the kept projections, or the embeddings copied into
-// `scratch` with a rest of zero, where rows that are not estimable become
-// zero, so they cannot spoil the product.
+// The estimate's matrix over every coordinate of rows [first, first + count)
+// (row-major, count x estimate_width): the embeddings copied into `scratch`
+// with a rest of zero, where rows that are not estimable become zero, so they
+// cannot spoil the product.
 const float* estimate_matrix(const SearchRows& rows, size_t first, size_t count, std::vector<float>& scratch) {
-  if (const Narrowed* tiled = rows.tiled()) return tiled->row(first);
   const size_t width = rows.estimate_width();
   scratch.resize(count * width);
   for (size_t k = 0; k < count; ++k) {
@@ -293,8 +308,9 @@ const float* estimate_matrix(const SearchRows& rows, size_t first, size_t count,
 // The first of estimates[begin, end) that reaches `threshold`, or `end`.
 // Nearly every estimate of a tile falls below it, so they are compared a chunk
 // at a time with no branch among them, which the compiler makes into vector
-// compares. NaN never reaches the threshold.
-size_t next_reaching(const float* estimates, size_t begin, size_t end, float threshold) {
+// compares (as wide as the machine has). NaN never reaches the threshold.
+__attribute__((target_clones("avx512f", "avx2", "default"))) size_t next_reaching(const float* estimates, size_t begin,
+                                                                                  size_t end, float threshold) {
   constexpr size_t CHUNK = 32;
   size_t c = begin;
   for (;;) {
@@ -317,9 +333,57 @@ bool fine_estimate_reaches(const SearchRows& rows, size_t r, size_t c, float thr
   return bounded_dot(rows.fine.row(r), rows.fine.row(c), rows.fine.width()) >= threshold;
 }
 
-// One block of rows against every later row, tile by tile: estimate the dot
-// products as one matrix product, then compute exactly only what the
-// estimate cannot rule out.
+// The candidate pairs of one block's rows: computes exactly the pairs that
+// the estimates let through, and every pair that no estimate can judge.
+class BlockPairs {
+ public:
+  BlockPairs(const SearchRows& rows, float threshold, const PairFilter& keep, NeighbourLists& lists)
+      : rows_(rows), threshold_(threshold), keep_(keep), lists_(lists) {}
+
+  // How many pairs row r has found so far.
+  size_t found(size_t r) const { return lists_[rows_.positions[r]].size(); }
+
+  // The pair (r, c), r < c, let through by the estimate of estimable row r.
+  void estimated(size_t r, size_t c) {
+    if (!rows_.estimable[c]) return;  // judged by unestimated()
+    if (!rows_.coarse.empty() && !fine_estimate_reaches(rows_, r, c, threshold_)) return;
+    consider(r, c);
+  }
+
+  // Row r against the columns [start, end) that its estimates cannot judge:
+  // every one when r is not estimable, else those that are not. Then puts
+  // what r found since it had `found_before` pairs in ascending order.
+  void unestimated(size_t r, size_t start, size_t end, size_t found_before) {
+    if (!rows_.estimable[r]) {
+      for (size_t c = start; c < end; ++c) consider(r, c);
+      return;
+    }
+    const auto& exceptions = rows_.not_estimable;
+    auto it = std::lower_bound(exceptions.begin(), exceptions.end(), start);
+    if (it == exceptions.end() || *it >= end) return;
+    for (; it != exceptions.end() && *it < end; ++it) consider(r, *it);
+    std::vector<Neighbour>& list = lists_[rows_.positions[r]];
+    std::sort(list.begin() + ptrdiff_t(found_before), list.end(),
+              [](const Neighbour& a, const Neighbour& b) { return a.position < b.position; });
+  }
+
+ private:
+  void consider(size_t r, size_t c) {
+    const float s = embedding::cosine_similarity(rows_.embedding(r), rows_.embedding(c));
+    if (s >= threshold_ && kept(keep_, rows_.positions[r], rows_.positions[c], s)) {
+      lists_[rows_.positions[r]].push_back({rows_.positions[c], s});
+    }
+  }
+
+  const SearchRows& rows_;
+  float threshold_;
+  const PairFilter& keep_;
+  NeighbourLists& lists_;
+};
+
+// One block of rows against every later row, tile by tile, when the estimate
+// is over every coordinate: estimate the dot products as one matrix product,
+// then compute exactly only what the estimate cannot rule out.
 //
 // Why no candidate is lost: for estimable rows a and b with scaled norms Na,
 // Nb and rests Ra, Rb, let p_a, p_b be their projections on the basis (or the
@@ -342,6 +406,7 @@ void search_block(const SearchRows& rows, float threshold, const PairFilter& kee
   const size_t last_row = std::min(first_row + BLOCK_ROWS, rows.size());
   const size_t block_rows = last_row - first_row;
   const int width = int(rows.estimate_width());
+  BlockPairs pairs(rows, threshold, keep, lists);
   std::vector<float> block_scratch;
   std::vector<float> tile_scratch;
   std::vector<float> tile(block_rows * TILE_COLUMNS);
@@ -352,37 +417,62 @@ void search_block(const SearchRows& rows, float threshold, const PairFilter& kee
     const float* tile_matrix = estimate_matrix(rows, first_col, cols, tile_scratch);
     cblas_sgemm(CblasRowMajor, CblasNoTrans, CblasTrans, int(block_rows), int(cols), width, 1.0f, block_matrix, width,
                 tile_matrix, width, 0.0f, tile.data(), int(cols));
-    auto exceptions_begin = std::lower_bound(rows.not_estimable.begin(), rows.not_estimable.end(), first_col);
-    auto exceptions_end = std::lower_bound(exceptions_begin, rows.not_estimable.end(), end_col);
     for (size_t r = first_row; r < last_row; ++r) {
-      std::vector<Neighbour>& list = lists[rows.positions[r]];
-      const auto consider = [&](size_t c) {
-        const float s = embedding::cosine_similarity(rows.embedding(r), rows.embedding(c));
-        if (s >= threshold && kept(keep, rows.positions[r], rows.positions[c], s)) {
-          list.push_back({rows.positions[c], s});
-        }
-      };
+      const size_t found_before = pairs.found(r);
       const size_t start = std::max(first_col, r + 1);
-      if (!rows.estimable[r]) {
-        for (size_t c = start; c < end_col; ++c) consider(c);
-        continue;
+      if (rows.estimable[r]) {
+        const float* estimates = &tile[(r - first_row) * cols];
+        for (size_t k = next_reaching(estimates, start - first_col, cols, threshold); k < cols;
+             k = next_reaching(estimates, k + 1, cols, threshold)) {
+          pairs.estimated(r, first_col + k);
+        }
       }
-      const size_t found_before = list.size();
-      const float* estimates = &tile[(r - first_row) * cols];
-      for (size_t k = next_reaching(estimates, start - first_col, cols, threshold); k < cols;
-           k = next_reaching(estimates, k + 1, cols, threshold)) {
-        const size_t c = first_col + k;
-        if (!rows.estimable[c]) continue;  // handled below
-        if (!rows.coarse.empty() && !fine_estimate_reaches(rows, r, c, threshold)) continue;
-        consider(c);
+      pairs.unestimated(r, start, end_col, found_before);
+    }
+  }
+}
+
+// The values of the rows [first, first + GROUP_ROWS) of a matrix in panels,
+// value by value (reaching_masks); rows past `last` are zero.
+void gather_group(const Narrowed& tiled, size_t first, size_t last, std::vector<float>& group) {
+  const size_t width = tiled.width();
+  group.assign(width * GROUP_ROWS, 0.0f);
+  for (size_t g = 0; g < GROUP_ROWS && first + g < last; ++g) {
+    for (size_t k = 0; k < width; ++k) group[k * GROUP_ROWS + g] = panel_value(tiled.values, width, first + g, k);
+  }
+}
+
+// The same for a narrowed estimate, kept in panels: each group of rows of the
+// block is estimated against the panels of a tile in registers
+// (reaching_masks), and only the pairs that reach the threshold come out.
+void search_block_in_panels(const SearchRows& rows, float threshold, const PairFilter& keep, size_t first_row,
+                            NeighbourLists& lists) {
+  const Narrowed& tiled = *rows.tiled();
+  const size_t last_row = std::min(first_row + BLOCK_ROWS, rows.size());
+  const size_t panels = panel_count(rows.size());
+  BlockPairs pairs(rows, threshold, keep, lists);
+  std::vector<std::vector<float>> groups((last_row - first_row + GROUP_ROWS - 1) / GROUP_ROWS);
+  for (size_t k = 0; k < groups.size(); ++k) gather_group(tiled, first_row + k * GROUP_ROWS, last_row, groups[k]);
+  std::vector<uint16_t> masks(TILE_PANELS * GROUP_ROWS);
+  for (size_t first_panel = first_row / PANEL_COLUMNS; first_panel < panels; first_panel += TILE_PANELS) {
+    const size_t end_panel = std::min(first_panel + TILE_PANELS, panels);
+    const size_t end_col = std::min(end_panel * PANEL_COLUMNS, rows.size());
+    for (size_t k = 0; k < groups.size(); ++k) {
+      const size_t group_first = first_row + k * GROUP_ROWS;
+      const size_t start_panel = std::max(first_panel, (group_first + 1) / PANEL_COLUMNS);
+      const bool any = start_panel < end_panel && reaching_masks(groups[k].data(), tiled.values.data(), tiled.width(),
+                                                                 start_panel, end_panel, threshold, masks.data());
+      for (size_t r = group_first; r < std::min(group_first + GROUP_ROWS, last_row); ++r) {
+        const size_t found_before = pairs.found(r);
+        const size_t start = std::max(first_panel * PANEL_COLUMNS, r + 1);
+        for (size_t p = start_panel; any && rows.estimable[r] && p < end_panel; ++p) {
+          for (unsigned mask = masks[(p - start_panel) * GROUP_ROWS + (r - group_first)]; mask != 0; mask &= mask - 1) {
+            const size_t c = p * PANEL_COLUMNS + size_t(std::countr_zero(mask));
+            if (c >= start && c < rows.size()) pairs.estimated(r, c);
+          }
+        }
+        pairs.unestimated(r, start, end_col, found_before);
       }
-      // Columns that are not estimable: their estimate means nothing.
-      if (exceptions_begin == exceptions_end) continue;
-      for (auto it = exceptions_begin; it != exceptions_end; ++it) {
-        if (*it >= start) consider(*it);
-      }
-      std::sort(list.begin() + ptrdiff_t(found_before), list.end(),
-                [](const Neighbour& a, const Neighbour& b) { return a.position < b.position; });
     }
   }
 }
@@ -442,9 +532,10 @@ CandidatePairs pairs_at_or_above(std::span<const ClusterPoint> points, float thr
   const float eps = float(dim) * (0.001f / 1280.0f);
   SearchRows rows = index_rows(points, dim, eps);
   if (points.size() >= narrowed_from) choose_estimate_basis(rows, threshold, coarse_share_max);
+  const auto search = rows.tiled() ? search_block_in_panels : search_block;
   const size_t blocks = (rows.size() + BLOCK_ROWS - 1) / BLOCK_ROWS;
   tbb::parallel_for(tbb::blocked_range<size_t>(0, blocks, 1), [&](const tbb::blocked_range<size_t>& range) {
-    for (size_t b = range.begin(); b != range.end(); ++b) search_block(rows, threshold, keep, b * BLOCK_ROWS, lists);
+    for (size_t b = range.begin(); b != range.end(); ++b) search(rows, threshold, keep, b * BLOCK_ROWS, lists);
   });
   return CandidatePairs(lists);
 }
