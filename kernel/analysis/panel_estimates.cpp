@@ -74,14 +74,6 @@ bool panel_masks_plain(const float* group, const float* panel, size_t width, flo
   return any != 0;
 }
 
-enum class VectorWidth { Plain, Avx2, Avx512 };
-
-VectorWidth widest_supported() {
-  if (__builtin_cpu_supports("avx512f")) return VectorWidth::Avx512;
-  if (__builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma")) return VectorWidth::Avx2;
-  return VectorWidth::Plain;
-}
-
 __attribute__((target("avx512f"))) bool reaching_masks_avx512(const float* group, const float* panels, size_t width,
                                                               size_t first, size_t end, float threshold,
                                                               uint16_t* masks) {
@@ -120,15 +112,21 @@ void arrange_in_panels(std::vector<float>& values, size_t rows, size_t width) {
   }
 }
 
-bool reaching_masks(const float* group, const float* panels, size_t width, size_t first, size_t end, float threshold,
-                    uint16_t* masks) {
-  static const VectorWidth vectors = widest_supported();
+std::vector<PanelVectors> supported_panel_vectors() {
+  std::vector<PanelVectors> supported = {PanelVectors::Plain};
+  if (__builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma")) supported.push_back(PanelVectors::Avx2);
+  if (__builtin_cpu_supports("avx512f")) supported.push_back(PanelVectors::Avx512);
+  return supported;
+}
+
+bool reaching_masks_on(PanelVectors vectors, const float* group, const float* panels, size_t width, size_t first,
+                       size_t end, float threshold, uint16_t* masks) {
   switch (vectors) {
-    case VectorWidth::Avx512:
+    case PanelVectors::Avx512:
       return reaching_masks_avx512(group, panels, width, first, end, threshold, masks);
-    case VectorWidth::Avx2:
+    case PanelVectors::Avx2:
       return reaching_masks_avx2(group, panels, width, first, end, threshold, masks);
-    case VectorWidth::Plain:
+    case PanelVectors::Plain:
       break;
   }
   bool any = false;
@@ -137,6 +135,12 @@ bool reaching_masks(const float* group, const float* panels, size_t width, size_
                              masks + (p - first) * GROUP_ROWS);
   }
   return any;
+}
+
+bool reaching_masks(const float* group, const float* panels, size_t width, size_t first, size_t end, float threshold,
+                    uint16_t* masks) {
+  static const PanelVectors widest = supported_panel_vectors().back();
+  return reaching_masks_on(widest, group, panels, width, first, end, threshold, masks);
 }
 
 }  // namespace tovrin::cluster

@@ -39,4 +39,11 @@ inline float panel_value(const std::vector<float>& panels, size_t width, size_t 
 bool reaching_masks(const float* group, const float* panels, size_t width, size_t first, size_t end, float threshold,
                     uint16_t* masks);
 
+// The vectors reaching_masks may run on; it takes the widest this machine
+// has. Tests compare them all.
+enum class PanelVectors { Plain, Avx2, Avx512 };
+std::vector<PanelVectors> supported_panel_vectors();
+bool reaching_masks_on(PanelVectors vectors, const float* group, const float* panels, size_t width, size_t first,
+                       size_t end, float threshold, uint16_t* masks);
+
 }  // namespace tovrin::cluster

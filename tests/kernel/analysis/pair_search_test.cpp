@@ -186,6 +186,9 @@ TEST(PairSearch, NarrowedEstimateLosesNoPair) {
     expect_same_pairs(concentrated(250, 256, 7), 17, 0, coarse.coarse_share_max);
     // At 256 values the tolerance is a fifth of 1280's: the tighter case.
     expect_same_pairs(concentrated(200, 256, 8, /*rotated=*/true), 18, 0, coarse.coarse_share_max);
+    // Across the 256-row blocks, the 512-column tiles, the 16-row panels and
+    // the groups of 8 rows estimated at once, none of them whole at the end.
+    expect_same_pairs(concentrated(700, 256, 9, /*rotated=*/true), 19, 0, coarse.coarse_share_max);
   }
 }
 
