@@ -8,6 +8,7 @@
 #include "services/deletion/off_drive_candidates.h"
 #include "services/deletion/undo_committed_deletes.h"
 #include "services/diagnostics/diagnostics_log.h"
+#include "services/trash/trash_api.h"
 #include "services/trash/trash_index_lock.h"
 #include "utils/error_text.h"
 #include "utils/fault_point.h"
@@ -18,9 +19,7 @@ namespace {
 
 const QString kPlatform = QStringLiteral("linux");
 
-// Photos trashed together: enough to share the disk flushes, few enough that the review
-// follows the commit closely.
-constexpr std::size_t kCommitBatch = 64;
+constexpr std::size_t kCommitBatch = kTrashBatchSize;
 
 DiagnosticsLog& log() { return DiagnosticsLog::instance(); }
 
@@ -416,6 +415,7 @@ QCoro::Task<> CommitPipeline::undo(CommittedBatch entries) {
   steps.mediaStoreId = [](const CommittedDelete&) -> std::optional<qint64> { return std::nullopt; };
   TrashService& trash = services_.trash();
   steps.restore = [&trash](QString entryId) { return trash.restore(std::move(entryId)); };
+  steps.restoreAll = [&trash](QStringList entryIds) { return trash.restoreAll(std::move(entryIds)); };
   steps.beforeRestore = []() -> QCoro::Task<> { co_return; };
   std::exception_ptr firstError;
   try {
