@@ -40,6 +40,11 @@ class ListedLibrary final : public TrashLibrary {
   QCoro::Task<bridge::TrashRestoreOutcome> restoreFromTrash(std::string) override {
     co_return bridge::TrashRestoreOutcome::restored;
   }
+  QCoro::Task<std::vector<bridge::TrashRestoreEntryOutcomeDto>> restoreEntriesFromTrash(
+      std::vector<std::string> ids) override {
+    co_return std::vector<bridge::TrashRestoreEntryOutcomeDto>(
+        ids.size(), bridge::TrashRestoreEntryOutcomeDto{bridge::TrashRestoreOutcome::restored, std::nullopt});
+  }
 
  private:
   std::vector<bridge::TrashEntryDto> entries_;

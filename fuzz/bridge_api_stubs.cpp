@@ -27,6 +27,7 @@ RegroupResultDto recluster_photos(const std::vector<int64_t>&, const std::vector
 void remove_trash_entries(const std::vector<std::string>&) { std::abort(); }
 int64_t reset_kept_photos() { std::abort(); }
 TrashRestoreOutcome restore_from_trash(const std::string&) { std::abort(); }
+std::vector<TrashRestoreEntryOutcomeDto> restore_entries_from_trash(const std::vector<std::string>&) { std::abort(); }
 void scan_library(const std::vector<ScanRootDto>&, const ScanOptionsDto&, ScanEventSink) { std::abort(); }
 void set_decision(int64_t, const std::optional<std::string>&) { std::abort(); }
 void set_decisions(const std::vector<int64_t>&, const std::optional<std::string>&) { std::abort(); }

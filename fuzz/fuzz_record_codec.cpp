@@ -72,10 +72,10 @@ void round_trip(std::span<const uint8_t> bytes, size_t) {
   if (again.remaining() != 0 || !same_bytes(encode_to_bytes(reread), encoded)) __builtin_trap();
 }
 
-static_assert(kFunctionCount == 16, "a new function needs its decoder below");
+static_assert(kFunctionCount == 17, "a new function needs its decoder below");
 
 constexpr Decoder kDecoders[] = {
-    // The arguments of functions 1 to 16 (bridge/function_numbers.h).
+    // The arguments of functions 1 to 17 (bridge/function_numbers.h).
     &decode_arguments_of<1>,
     &decode_arguments_of<2>,
     &decode_arguments_of<3>,
@@ -92,6 +92,7 @@ constexpr Decoder kDecoders[] = {
     &decode_arguments_of<14>,
     &decode_arguments_of<15>,
     &decode_arguments_of<16>,
+    &decode_arguments_of<17>,
     // The records and the values they are made of.
     &round_trip<ScanOptionsDto>,
     &round_trip<std::vector<ScanRootDto>>,
@@ -104,6 +105,7 @@ constexpr Decoder kDecoders[] = {
     &round_trip<std::vector<TrashEntryDto>>,
     &round_trip<TrashedPhotoDto>,
     &round_trip<std::vector<TrashPhotoOutcomeDto>>,
+    &round_trip<std::vector<TrashRestoreEntryOutcomeDto>>,
     &round_trip<TrashRestoreOutcome>,
     &round_trip<std::optional<std::string>>,
     &round_trip<std::vector<int64_t>>,

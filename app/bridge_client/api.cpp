@@ -38,6 +38,11 @@ QCoro::Task<bridge::TrashRestoreOutcome> restoreFromTrash(const std::string& ent
   return api().kernelApiRestoreFromTrash(entryId);
 }
 
+QCoro::Task<std::vector<bridge::TrashRestoreEntryOutcomeDto>> restoreEntriesFromTrash(
+    const std::vector<std::string>& entryIds) {
+  return api().kernelApiRestoreEntriesFromTrash(entryIds);
+}
+
 std::unique_ptr<ScanEventStream> scanLibrary(const std::vector<bridge::ScanRootDto>& roots,
                                              const bridge::ScanOptionsDto& options) {
   return api().kernelApiScanLibrary(roots, options);

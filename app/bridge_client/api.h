@@ -28,6 +28,8 @@ QCoro::Task<bridge::RegroupResultDto> reclusterPhotos(const std::vector<int64_t>
 QCoro::Task<void> removeTrashEntries(const std::vector<std::string>& entryIds);
 QCoro::Task<int64_t> resetKeptPhotos();
 QCoro::Task<bridge::TrashRestoreOutcome> restoreFromTrash(const std::string& entryId);
+QCoro::Task<std::vector<bridge::TrashRestoreEntryOutcomeDto>> restoreEntriesFromTrash(
+    const std::vector<std::string>& entryIds);
 std::unique_ptr<ScanEventStream> scanLibrary(const std::vector<bridge::ScanRootDto>& roots,
                                              const bridge::ScanOptionsDto& options);
 QCoro::Task<void> setDecision(int64_t photoId, const std::optional<std::string>& decision);

@@ -53,7 +53,7 @@ class KernelLibFormatError : public KernelLibReplyError {
 };
 
 // The declared error of a call that has one (extractRawPreviewBytes,
-// permanentlyDeleteOffDrivePhoto, restoreFromTrash, trashPhoto): what() is exactly the
+// permanentlyDeleteOffDrivePhoto, restoreFromTrash, restoreEntriesFromTrash, trashPhoto): what() is exactly the
 // library's text, written for the user.
 class KernelLibDeclaredError : public KernelLibReplyError {
  public:

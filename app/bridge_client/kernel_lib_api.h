@@ -42,6 +42,10 @@ class KernelLibApi {
   // Clears every "keep" decision; the number cleared.
   virtual QCoro::Task<int64_t> kernelApiResetKeptPhotos() = 0;
   virtual QCoro::Task<bridge::TrashRestoreOutcome> kernelApiRestoreFromTrash(const std::string& entryId) = 0;
+  // kernelApiRestoreFromTrash for each id as one batch of the trash (one manifest write): one
+  // outcome per id, in order, each how its restore ended or its failure's text.
+  virtual QCoro::Task<std::vector<bridge::TrashRestoreEntryOutcomeDto>> kernelApiRestoreEntriesFromTrash(
+      const std::vector<std::string>& entryIds) = 0;
   // Starts a scan and returns its event stream at once (scan_event_stream.h).
   // The call's own reply is awaited by nobody: a failure reply goes to
   // reportUncaughtAsyncError (utils/uncaught_async_error.h), while the

@@ -23,6 +23,7 @@ DeclaredError declaredErrorOf(bridge::FunctionNumber function) {
     case bridge::FunctionNumber::extractRawPreviewBytes:
     case bridge::FunctionNumber::permanentlyDeleteOffDrivePhoto:
     case bridge::FunctionNumber::restoreFromTrash:
+    case bridge::FunctionNumber::restoreEntriesFromTrash:
     case bridge::FunctionNumber::trashPhoto:
       return DeclaredError::text;
     default:
@@ -89,6 +90,12 @@ QCoro::Task<int64_t> KernelLibApiImpl::kernelApiResetKeptPhotos() {
 
 QCoro::Task<bridge::TrashRestoreOutcome> KernelLibApiImpl::kernelApiRestoreFromTrash(const std::string& entryId) {
   return call<bridge::TrashRestoreOutcome>(bridge::FunctionNumber::restoreFromTrash, entryId);
+}
+
+QCoro::Task<std::vector<bridge::TrashRestoreEntryOutcomeDto>> KernelLibApiImpl::kernelApiRestoreEntriesFromTrash(
+    const std::vector<std::string>& entryIds) {
+  return call<std::vector<bridge::TrashRestoreEntryOutcomeDto>>(bridge::FunctionNumber::restoreEntriesFromTrash,
+                                                                entryIds);
 }
 
 std::unique_ptr<ScanEventStream> KernelLibApiImpl::kernelApiScanLibrary(const std::vector<bridge::ScanRootDto>& roots,

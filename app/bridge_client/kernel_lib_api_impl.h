@@ -33,6 +33,8 @@ class KernelLibApiImpl : public KernelLibApi {
   QCoro::Task<void> kernelApiRemoveTrashEntries(const std::vector<std::string>& entryIds) override;
   QCoro::Task<int64_t> kernelApiResetKeptPhotos() override;
   QCoro::Task<bridge::TrashRestoreOutcome> kernelApiRestoreFromTrash(const std::string& entryId) override;
+  QCoro::Task<std::vector<bridge::TrashRestoreEntryOutcomeDto>> kernelApiRestoreEntriesFromTrash(
+      const std::vector<std::string>& entryIds) override;
   std::unique_ptr<ScanEventStream> kernelApiScanLibrary(const std::vector<bridge::ScanRootDto>& roots,
                                                         const bridge::ScanOptionsDto& options) override;
   QCoro::Task<void> kernelApiSetDecision(int64_t photoId, const std::optional<std::string>& decision) override;

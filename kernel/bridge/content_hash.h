@@ -7,6 +7,6 @@
 
 namespace tovrin::bridge {
 
-inline constexpr int32_t kContentHash = 0x3A1C5D27;
+inline constexpr int32_t kContentHash = 0x4C72E19B;
 
 }  // namespace tovrin::bridge

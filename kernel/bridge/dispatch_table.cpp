@@ -46,6 +46,8 @@ constexpr std::array<ApiFunction, kFunctionCount> kApiFunctions{{
     {FunctionNumber::trashPhoto, "trash_photo", false, &bind_call<&api::trash_photo, Text, bool, bool>},
     {FunctionNumber::setDecisions, "set_decisions", false, &bind_call<&api::set_decisions, Ids, std::optional<Text>>},
     {FunctionNumber::trashPhotos, "trash_photos", false, &bind_call<&api::trash_photos, Texts, bool, bool>},
+    {FunctionNumber::restoreEntriesFromTrash, "restore_entries_from_trash", false,
+     &bind_call<&api::restore_entries_from_trash, Texts>},
 }};
 
 // Each function stands at its number's place, so a lookup is an index.

@@ -25,10 +25,11 @@ enum class FunctionNumber : int32_t {
   trashPhoto = 14,
   setDecisions = 15,
   trashPhotos = 16,
+  restoreEntriesFromTrash = 17,
 };
 
 // How many functions there are; their numbers run from 1 to this.
-inline constexpr int32_t kFunctionCount = 16;
+inline constexpr int32_t kFunctionCount = 17;
 
 // The number a function is called by across the C entries.
 constexpr int32_t wire_number(FunctionNumber function) { return static_cast<int32_t>(function); }

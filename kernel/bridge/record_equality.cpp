@@ -44,5 +44,8 @@ bool RegroupResultDto::operator==(const RegroupResultDto& other) const { return 
 bool TrashEntryDto::operator==(const TrashEntryDto& other) const { return same_value(*this, other); }
 bool TrashedPhotoDto::operator==(const TrashedPhotoDto& other) const { return same_value(*this, other); }
 bool TrashPhotoOutcomeDto::operator==(const TrashPhotoOutcomeDto& other) const { return same_value(*this, other); }
+bool TrashRestoreEntryOutcomeDto::operator==(const TrashRestoreEntryOutcomeDto& other) const {
+  return same_value(*this, other);
+}
 
 }  // namespace tovrin::bridge

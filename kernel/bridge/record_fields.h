@@ -103,6 +103,10 @@ template <>
 inline constexpr auto wire_fields<TrashPhotoOutcomeDto> =
     std::tuple{&TrashPhotoOutcomeDto::trashed, &TrashPhotoOutcomeDto::error};
 
+template <>
+inline constexpr auto wire_fields<TrashRestoreEntryOutcomeDto> =
+    std::tuple{&TrashRestoreEntryOutcomeDto::outcome, &TrashRestoreEntryOutcomeDto::error};
+
 // Enumerations and variant records: the name used in decoding errors and the
 // number of valid indexes.
 template <typename T>

@@ -186,4 +186,13 @@ struct TrashPhotoOutcomeDto {
   bool operator==(const TrashPhotoOutcomeDto&) const;
 };
 
+// The outcome of one entry of a batch restored together: how its restore ended, or the
+// display text of the failure that kept it in the trash.
+struct TrashRestoreEntryOutcomeDto {
+  std::optional<TrashRestoreOutcome> outcome;
+  std::optional<std::string> error;
+
+  bool operator==(const TrashRestoreEntryOutcomeDto&) const;
+};
+
 }  // namespace tovrin::bridge

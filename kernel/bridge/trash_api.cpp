@@ -62,16 +62,34 @@ std::optional<std::string> thumbnail_of(const fs::path& thumbnails_dir, const Tr
 // analysed content, has its row learn the file's new change time and inode,
 // so that a later commit does not take it for changed. A failure here must
 // not change the restore's outcome: the photo is back.
+// Under an open index: clears the "delete" mark of the photo restored to
+// `original_path` and, when the file there is still the one analysed, takes
+// its new inode and times as the analysed version. Failures are ignored.
+void note_restored_in(Store& store, const std::string& original_path) {
+  (void)store.clear_delete_decision_for_path(original_path);
+  struct stat now {};
+  if (contains_nul(original_path) || ::stat(original_path.c_str(), &now) != 0) return;
+  auto row = store.photo_at(original_path);
+  if (row.ok() && row->has_value() && same_content_as_analysed(**row, now)) {
+    (void)store.set_version_for_path(original_path, file_version_of(now));
+  }
+}
+
 void note_restored(const fs::path& data_dir, const std::string& original_path) {
   auto store = StoreLease::of(data_dir / "index.db");
   if (!store.ok()) return;
-  (void)(*store)->clear_delete_decision_for_path(original_path);
-  struct stat now {};
-  if (contains_nul(original_path) || ::stat(original_path.c_str(), &now) != 0) return;
-  auto row = (*store)->photo_at(original_path);
-  if (row.ok() && row->has_value() && same_content_as_analysed(**row, now)) {
-    (void)(*store)->set_version_for_path(original_path, file_version_of(now));
-  }
+  note_restored_in(**store, original_path);
+}
+
+// note_restored for each path, in one transaction of the index (one flush for
+// the batch); without a transaction each path is noted on its own.
+void note_all_restored(const fs::path& data_dir, const std::vector<std::string>& original_paths) {
+  if (original_paths.empty()) return;
+  auto store = StoreLease::of(data_dir / "index.db");
+  if (!store.ok()) return;
+  auto txn = (*store)->begin();
+  for (const std::string& path : original_paths) note_restored_in(**store, path);
+  if (txn.ok()) (void)txn->commit();
 }
 
 // True when the index analysed the file at `path` and the file there now is
@@ -188,6 +206,40 @@ bridge::TrashRestoreOutcome restore_from_trash(const std::string& entry_id) {
   }
   if (original) note_restored(data_dir, *original);
   return outcome;
+}
+
+std::vector<bridge::TrashRestoreEntryOutcomeDto> restore_entries_from_trash(const std::vector<std::string>& entry_ids) {
+  std::vector<bridge::TrashRestoreEntryOutcomeDto> outcomes(entry_ids.size());
+  if (entry_ids.empty()) return outcomes;
+  const fs::path data_dir = library_data_dir();
+  auto opened = TrashManager::open(trash_dir_in(data_dir));
+  if (!opened.ok() && is_trash_busy(opened.error())) {
+    for (auto& outcome : outcomes) outcome.error = opened.error().display();
+    return outcomes;
+  }
+  if (!opened.ok()) bridge::stop_call("failed to open trash dir", opened.error());
+  std::vector<std::optional<std::string>> originals;
+  originals.reserve(entry_ids.size());
+  for (const std::string& id : entry_ids) originals.push_back(original_path_of(*opened, id));
+  const std::vector<IoStatus> results = opened->restore_all(entry_ids);
+  std::vector<std::string> back;
+  for (std::size_t index = 0; index < results.size(); ++index) {
+    bridge::TrashRestoreEntryOutcomeDto& outcome = outcomes[index];
+    if (results[index].ok()) {
+      outcome.outcome = bridge::TrashRestoreOutcome::restored;
+    } else if (results[index].error().kind == IoErrorKind::NotFound) {
+      outcome.outcome = bridge::TrashRestoreOutcome::gone;
+    } else if (results[index].error().kind == IoErrorKind::NotConnected) {
+      outcome.outcome = bridge::TrashRestoreOutcome::driveNotConnected;
+      continue;
+    } else {
+      outcome.error = results[index].error().display();
+      continue;
+    }
+    if (originals[index]) back.push_back(*originals[index]);
+  }
+  note_all_restored(data_dir, back);
+  return outcomes;
 }
 
 void remove_trash_entries(const std::vector<std::string>& entry_ids) {

@@ -51,6 +51,16 @@ std::vector<bridge::TrashPhotoOutcomeDto> trash_photos(const std::vector<std::st
 // which the bridge answers as a declared error with the system's text.
 bridge::TrashRestoreOutcome restore_from_trash(const std::string& entry_id);
 
+// restore_from_trash for each of `entry_ids`, as one batch of the trash
+// (TrashManager::restore_all: every photo moved back, then one manifest write;
+// the delete marks of the photos cleared in one index transaction). One
+// outcome per id, in order: restored, gone or driveNotConnected, or the
+// display text of the failure that kept that entry in the trash; the others go
+// on. A trash held by another process fails every entry with "the trash is in
+// use by another process". Aborts, or stops on the user's storage, as
+// restore_from_trash does when the trash cannot be opened.
+std::vector<bridge::TrashRestoreEntryOutcomeDto> restore_entries_from_trash(const std::vector<std::string>& entry_ids);
+
 // Forgets the entries (deleting application-trash files; unknown ids skipped).
 // Aborts with "failed to open trash dir" or "failed to remove trash entries".
 void remove_trash_entries(const std::vector<std::string>& entry_ids);

@@ -8,9 +8,11 @@
 #include "services/deletion/off_drive_candidates.h"
 #include "services/deletion/undo_committed_deletes.h"
 #include "services/diagnostics/diagnostics_log.h"
+#include "services/trash/trash_api.h"
 #include "services/trash/trash_index_lock.h"
 #include "utils/error_text.h"
 #include "utils/fault_point.h"
+#include "utils/ui_time_slice.h"
 
 namespace tovrin::app {
 
@@ -18,9 +20,7 @@ namespace {
 
 const QString kPlatform = QStringLiteral("linux");
 
-// Photos trashed together: enough to share the disk flushes, few enough that the review
-// follows the commit closely.
-constexpr std::size_t kCommitBatch = 64;
+constexpr std::size_t kCommitBatch = kTrashBatchSize;
 
 DiagnosticsLog& log() { return DiagnosticsLog::instance(); }
 
@@ -129,6 +129,11 @@ QCoro::Task<CommitResult> CommitPipeline::commit(std::vector<bridge::PhotoDto> p
   }
 
   std::vector<bridge::PhotoDto> work = std::move(photos);  // a copy of thousands of photos stalled the start
+  // The walks over every photo before the moves answer at once: they run in slices, so the UI
+  // thread paints between them; the first starts in a turn of its own, after the start's logs.
+  UiTimeSlice slice;
+  QCoro::Task<> firstTurn = slice.nextSlice();
+  co_await firstTurn;
   bool asked = false;
   QCoro::Task<OffDriveCommitPlan> planning = planOffDrive(work, consent, asked);
   const OffDriveCommitPlan plan = co_await planning;
@@ -146,9 +151,9 @@ QCoro::Task<CommitResult> CommitPipeline::commit(std::vector<bridge::PhotoDto> p
     co_return CommitResult();
   }
 
-  QCoro::Task<std::vector<bridge::PhotoDto>> copying = dropUnavailableCopies(std::move(work));
+  QCoro::Task<std::vector<bridge::PhotoDto>> copying = dropUnavailableCopies(std::move(work), slice);
   work = co_await copying;
-  QCoro::Task<QSet<qint64>> libraryDeleting = deleteFromPhotoLibrary(work);
+  QCoro::Task<QSet<qint64>> libraryDeleting = deleteFromPhotoLibrary(work, slice);
   const QSet<qint64> skipped = co_await libraryDeleting;
 
   BusyMark busy(review_);
@@ -204,6 +209,10 @@ QCoro::Task<CommitResult> CommitPipeline::commit(std::vector<bridge::PhotoDto> p
   co_await saving;
   QCoro::Task<> bookkeeping = afterLibraryCommit(loop.entries);
   co_await bookkeeping;
+  // The review's rebuild after the busy mark and the count's walk over every photo, each in
+  // its own turn of the event loop.
+  QCoro::Task<> turn = slice.nextSlice();
+  co_await turn;
   countCommit(loop.entries);
   if (!loop.changed.isEmpty()) {
     log().event(QStringLiteral("commit_changed_skipped"), {{QStringLiteral("count"), loop.changed.size()}});
@@ -243,9 +252,14 @@ QCoro::Task<OffDriveCommitPlan> CommitPipeline::planOffDrive(const std::vector<b
   co_return plan;
 }
 
-QCoro::Task<std::vector<bridge::PhotoDto>> CommitPipeline::dropUnavailableCopies(std::vector<bridge::PhotoDto> work) {
+QCoro::Task<std::vector<bridge::PhotoDto>> CommitPipeline::dropUnavailableCopies(std::vector<bridge::PhotoDto> work,
+                                                                                 UiTimeSlice& slice) {
   QSet<qint64> unavailable;
   for (const bridge::PhotoDto& photo : work) {
+    if (slice.over()) {
+      QCoro::Task<> turn = slice.nextSlice();
+      co_await turn;
+    }
     QCoro::Task<bool> ensuring = services_.commit().ensureLibraryCopy(photo);
     if (!co_await ensuring) unavailable.insert(photo.id);
   }
@@ -255,11 +269,16 @@ QCoro::Task<std::vector<bridge::PhotoDto>> CommitPipeline::dropUnavailableCopies
   co_return work;
 }
 
-QCoro::Task<QSet<qint64>> CommitPipeline::deleteFromPhotoLibrary(const std::vector<bridge::PhotoDto>& work) {
+QCoro::Task<QSet<qint64>> CommitPipeline::deleteFromPhotoLibrary(const std::vector<bridge::PhotoDto>& work,
+                                                                 UiTimeSlice& slice) {
   CommitServices& commitServices = services_.commit();
   QSet<qint64> libraryPhotos;
   QStringList assetIds;
   for (const bridge::PhotoDto& photo : work) {
+    if (slice.over()) {
+      QCoro::Task<> turn = slice.nextSlice();
+      co_await turn;
+    }
     if (commitServices.originOf(pathOf(photo)) != PhotoOrigin::applePhotos) continue;
     libraryPhotos.insert(photo.id);
     if (const std::optional<QString> assetId = commitServices.libraryAssetIdOf(pathOf(photo)))
@@ -416,6 +435,7 @@ QCoro::Task<> CommitPipeline::undo(CommittedBatch entries) {
   steps.mediaStoreId = [](const CommittedDelete&) -> std::optional<qint64> { return std::nullopt; };
   TrashService& trash = services_.trash();
   steps.restore = [&trash](QString entryId) { return trash.restore(std::move(entryId)); };
+  steps.restoreAll = [&trash](QStringList entryIds) { return trash.restoreAll(std::move(entryIds)); };
   steps.beforeRestore = []() -> QCoro::Task<> { co_return; };
   std::exception_ptr firstError;
   try {

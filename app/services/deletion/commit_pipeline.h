@@ -35,6 +35,8 @@
 
 namespace tovrin::app {
 
+class UiTimeSlice;
+
 // The entries of one commit, shared by its snackbar's undo and finalize, which change their
 // flags, and the commit screen's visit, which reads them.
 using CommittedBatch = std::shared_ptr<QList<CommittedDelete>>;
@@ -80,8 +82,9 @@ class CommitPipeline {
   struct Loop;
   QCoro::Task<OffDriveCommitPlan> planOffDrive(const std::vector<bridge::PhotoDto>& work,
                                                std::optional<PermanentDeleteConsent> consent, bool& asked);
-  QCoro::Task<std::vector<bridge::PhotoDto>> dropUnavailableCopies(std::vector<bridge::PhotoDto> work);
-  QCoro::Task<QSet<qint64>> deleteFromPhotoLibrary(const std::vector<bridge::PhotoDto>& work);
+  QCoro::Task<std::vector<bridge::PhotoDto>> dropUnavailableCopies(std::vector<bridge::PhotoDto> work,
+                                                                   UiTimeSlice& slice);
+  QCoro::Task<QSet<qint64>> deleteFromPhotoLibrary(const std::vector<bridge::PhotoDto>& work, UiTimeSlice& slice);
   static std::optional<QString> mountPointOf(const bridge::PhotoDto& photo, const OffDriveCommitPlan& plan);
   static bool deletesForGood(const bridge::PhotoDto& photo, const OffDriveCommitPlan& plan);
   QCoro::Task<> commitForGood(const bridge::PhotoDto& photo, const OffDriveCommitPlan& plan, Loop& loop);

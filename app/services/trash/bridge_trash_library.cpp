@@ -21,6 +21,13 @@ QCoro::Task<bridge::TrashRestoreOutcome> BridgeTrashLibrary::restoreFromTrash(st
   co_return outcome;
 }
 
+QCoro::Task<std::vector<bridge::TrashRestoreEntryOutcomeDto>> BridgeTrashLibrary::restoreEntriesFromTrash(
+    std::vector<std::string> entryIds) {
+  QCoro::Task<std::vector<bridge::TrashRestoreEntryOutcomeDto>> restoring = app::restoreEntriesFromTrash(entryIds);
+  std::vector<bridge::TrashRestoreEntryOutcomeDto> outcomes = co_await restoring;
+  co_return outcomes;
+}
+
 TrashApi& trashApi() {
   static BridgeTrashLibrary* const library = new BridgeTrashLibrary;
   static TrashApi* const front = new TrashApi(*library, TrashDriveStore::instance());

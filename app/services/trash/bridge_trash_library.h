@@ -12,6 +12,8 @@ class BridgeTrashLibrary final : public TrashLibrary {
   QCoro::Task<std::vector<bridge::TrashEntryDto>> listTrash() override;
   QCoro::Task<> removeTrashEntries(std::vector<std::string> entryIds) override;
   QCoro::Task<bridge::TrashRestoreOutcome> restoreFromTrash(std::string entryId) override;
+  QCoro::Task<std::vector<bridge::TrashRestoreEntryOutcomeDto>> restoreEntriesFromTrash(
+      std::vector<std::string> entryIds) override;
 };
 
 // The process's trash front: the bridge's trash, the drive records of the application-support

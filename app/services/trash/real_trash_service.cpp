@@ -12,6 +12,9 @@ class RealTrashService final : public TrashService {
   QCoro::Task<std::vector<bridge::TrashEntryDto>> list() override { return trash_.list(); }
   QCoro::Task<> remove(QStringList entryIds) override { return trash_.remove(std::move(entryIds)); }
   QCoro::Task<> restore(QString entryId) override { return trash_.restore(std::move(entryId)); }
+  QCoro::Task<std::vector<std::exception_ptr>> restoreAll(QStringList entryIds) override {
+    return trash_.restoreAll(std::move(entryIds));
+  }
 
   QCoro::Task<QString> restoreToFolder(bridge::TrashEntryDto entry, QString folder) override {
     return trash_.restoreToFolder(std::move(entry), std::move(folder));

@@ -6,6 +6,7 @@
 #include <exception>
 #include <utility>
 
+#include "bridge_client/kernel_errors.h"
 #include "services/trash/restore_to_folder.h"
 #include "utils/worker_task.h"
 
@@ -18,6 +19,25 @@ std::vector<std::string> stdStrings(const QStringList& texts) {
   strings.reserve(static_cast<size_t>(texts.size()));
   for (const QString& text : texts) strings.push_back(text.toStdString());
   return strings;
+}
+
+// What restore raises for one entry's outcome in a batch; null when the photo is back.
+std::exception_ptr failureOf(const bridge::TrashRestoreEntryOutcomeDto& outcome) {
+  if (!outcome.outcome) return std::make_exception_ptr(KernelLibDeclaredError(outcome.error.value_or(std::string())));
+  switch (*outcome.outcome) {
+    case bridge::TrashRestoreOutcome::restored:
+      return nullptr;
+    case bridge::TrashRestoreOutcome::gone:
+      return std::make_exception_ptr(TrashEntryGone());
+    case bridge::TrashRestoreOutcome::driveNotConnected:
+      break;
+  }
+  return std::make_exception_ptr(TrashDriveNotConnected());
+}
+
+// Whether the entry is no longer in the trash (restored or gone): its drive record goes.
+bool leavesTheTrash(const bridge::TrashRestoreEntryOutcomeDto& outcome) {
+  return outcome.outcome && *outcome.outcome != bridge::TrashRestoreOutcome::driveNotConnected;
 }
 
 void writeConsoleLine(const char* prefix, const std::exception& error) {
@@ -70,6 +90,32 @@ QCoro::Task<> TrashApi::restore(QString entryId, const Holder* held) {
       },
       held);
   co_await restoring;
+}
+
+QCoro::Task<std::vector<std::exception_ptr>> TrashApi::restoreAll(QStringList entryIds, const Holder* held) {
+  using Outcomes = std::vector<bridge::TrashRestoreEntryOutcomeDto>;
+  QCoro::Task<std::vector<std::exception_ptr>> restoring = lock_.run(
+      [this, entryIds = std::move(entryIds)](const Holder&) -> QCoro::Task<std::vector<std::exception_ptr>> {
+        QCoro::Task<Outcomes> asking = library_.restoreEntriesFromTrash(stdStrings(entryIds));
+        const Outcomes outcomes = co_await asking;
+        if (outcomes.size() != static_cast<std::size_t>(entryIds.size())) {
+          throw std::runtime_error("the library answered another number of restores than asked");
+        }
+        std::vector<std::exception_ptr> failures(outcomes.size());
+        QStringList leftTheTrash;
+        for (std::size_t index = 0; index < outcomes.size(); ++index) {
+          failures[index] = failureOf(outcomes[index]);
+          if (leavesTheTrash(outcomes[index])) leftTheTrash.append(entryIds.at(static_cast<qsizetype>(index)));
+        }
+        if (!leftTheTrash.isEmpty()) {
+          QCoro::Task<> forgetting = forgetDrives(leftTheTrash);
+          co_await forgetting;
+        }
+        co_return failures;
+      },
+      held);
+  std::vector<std::exception_ptr> failures = co_await restoring;
+  co_return failures;
 }
 
 QCoro::Task<QString> TrashApi::restoreToFolder(bridge::TrashEntryDto entry, QString folder, const Holder* held) {

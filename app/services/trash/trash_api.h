@@ -11,6 +11,8 @@
 #include <QSet>
 #include <QString>
 #include <QStringList>
+#include <cstddef>
+#include <exception>
 #include <stdexcept>
 #include <vector>
 
@@ -46,6 +48,10 @@ struct RestoreDriveCheck {
 
 using Holder = TrashIndexLock::Holder;
 
+// Entries restored together in one call of the library (and photos trashed together by a
+// commit): enough to share the disk flushes, few enough that the review follows closely.
+inline constexpr std::size_t kTrashBatchSize = 64;
+
 class TrashApi {
  public:
   // All references must outlive the front and its tasks.
@@ -64,6 +70,15 @@ class TrashApi {
   // the drive record. Otherwise the record is forgotten (failure only written to stderr);
   // gone then throws TrashEntryGone. Other library errors are raised, nothing forgotten.
   QCoro::Task<> restore(QString entryId, const Holder* held = nullptr);
+
+  // restore for each of `entryIds` as one batch of the library (the photos moved back, then
+  // one manifest write), in one action of the lock: one result per id, in order, null when
+  // the photo is back, else what restore raises for it (TrashEntryGone,
+  // TrashDriveNotConnected, or KernelLibDeclaredError with the library's text); one entry's
+  // failure leaves the others going. The drive records of the restored and gone entries are
+  // forgotten in one go (failure only written to stderr). A failure of the whole batch is
+  // raised, nothing forgotten.
+  QCoro::Task<std::vector<std::exception_ptr>> restoreAll(QStringList entryIds, const Holder* held = nullptr);
 
   // Copies the entry's stored file into `folder` under its original name (next free name
   // when taken), verified; only then removes the entry. Answers the copy's path. A failed

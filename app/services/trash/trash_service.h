@@ -6,6 +6,7 @@
 #include <qcoro/qcorotask.h>
 #include <QString>
 #include <QStringList>
+#include <exception>
 #include <vector>
 
 #include "bridge/records.h"
@@ -25,6 +26,9 @@ class TrashService {
   virtual QCoro::Task<> remove(QStringList entryIds) = 0;
   // Puts the photo back; throws TrashDriveNotConnected or TrashEntryGone (trash_api.h).
   virtual QCoro::Task<> restore(QString entryId) = 0;
+  // Puts the photos back as one batch: one result per id, in order, null when the photo is
+  // back, else what restore raises for it; the others go on (TrashApi::restoreAll).
+  virtual QCoro::Task<std::vector<std::exception_ptr>> restoreAll(QStringList entryIds) = 0;
   // Copies the photo into `folder` (verified) and then drops the entry; answers the copy's path.
   virtual QCoro::Task<QString> restoreToFolder(bridge::TrashEntryDto entry, QString folder) = 0;
   // Whether the entry's drive is there to restore onto; never throws.

@@ -46,6 +46,12 @@ QCoro::Task<std::string> described(QCoro::Task<T> call) {
       co_return "outcome " + std::to_string(static_cast<int>(value));
     } else if constexpr (std::is_same_v<T, bridge::TrashedPhotoDto>) {
       co_return "trashed " + value.entryId;
+    } else if constexpr (std::is_same_v<T, std::vector<bridge::TrashRestoreEntryOutcomeDto>>) {
+      std::string text = "restores";
+      for (const bridge::TrashRestoreEntryOutcomeDto& each : value) {
+        text += each.outcome ? " outcome " + std::to_string(static_cast<int>(*each.outcome)) : " error " + *each.error;
+      }
+      co_return text;
     } else if constexpr (std::is_same_v<T, bool>) {
       co_return value ? "true" : "false";
     } else {
@@ -109,6 +115,11 @@ TEST_F(KernelApiTest, RequestsAreTheLibrarysEncodingInBuffersGrownAsExpected) {
          api.kernelApiTrashPhotos({"/a.jpg", "/b.jpg"}, true, false);
        },
        16, wireBytes(std::vector<std::string>{"/a.jpg", "/b.jpg"}, true, false), 0},
+      {"restoreEntriesFromTrash",
+       [](KernelLibApi& api) {
+         api.kernelApiRestoreEntriesFromTrash({"e1", "e2"});
+       },
+       17, wireBytes(std::vector<std::string>{"e1", "e2"}), 0},
       {"ill-formed UTF-8, repaired alike",
        [](KernelLibApi& api) { api.kernelApiTrashPhoto("/photos/a\xff\xc3.jpg", false, false); }, 14,
        wireBytes(std::string("/photos/a\xff\xc3.jpg"), false, false), 0},
@@ -144,6 +155,9 @@ TEST_F(KernelApiTest, EachReplyFrameEndsTheCallAsItsActionSays) {
   const Start trash = [](KernelLibApi& api) { return described(api.kernelApiTrashPhoto("/a", false, false)); };
   const Start restore = [](KernelLibApi& api) { return described(api.kernelApiRestoreFromTrash("id")); };
   const Start decide = [](KernelLibApi& api) { return described(api.kernelApiSetDecision(1, "keep")); };
+  const Start restoreAll = [](KernelLibApi& api) {
+    return described(api.kernelApiRestoreEntriesFromTrash({"a", "b"}));
+  };
   struct Case {
     const char* name;
     Start start;
@@ -160,6 +174,13 @@ TEST_F(KernelApiTest, EachReplyFrameEndsTheCallAsItsActionSays) {
        "format: Invalid variant for TrashRestoreOutcome: 3"},
       {"a declared error is the library's text", trash, replyFrame(1, std::string("disk is gone")),
        "declared: disk is gone"},
+      {"a batch's outcomes, each its own", restoreAll,
+       replyFrame(0, std::vector<bridge::TrashRestoreEntryOutcomeDto>{{bridge::TrashRestoreOutcome::gone, std::nullopt},
+                                                                      {std::nullopt, std::string("in use")}}),
+       "restores outcome 1 error in use"},
+      {"a batch stopped by the disk is the library's text", restoreAll,
+       replyFrame(1, std::string("No space left on device (os error 28)")),
+       "declared: No space left on device (os error 28)"},
       {"an error to a call without one", countKept, replyFrame(1, std::string("boom")),
        "unexpected: An error reply arrived for a call that declares no error; frame bytes: "
        "01 04 00 00 00 62 6f 6f 6d"},
@@ -299,6 +320,7 @@ TEST(KernelApiStateTest, EveryClientFunctionChecksTheBridgeBeforeOpeningAnything
       [] { systemTrashAvailable("/a"); },
       [] { trashPhoto("/a", true, true); },
       [] { trashPhotos({"/a"}, true, true); },
+      [] { restoreEntriesFromTrash({"id"}); },
   };
   const size_t ports = ReplyPorts::instance().liveCount();
   for (size_t i = 0; i < calls.size(); ++i) {

@@ -243,7 +243,7 @@ TEST_F(CallBridgeTest, ContractViolationsEndTheProcess) {
   bad_preference[8 + 74] = 4;
   const Case cases[] = {
       {"function 0", 0, {}, "no API function 0"},
-      {"function 17", 17, {}, "no API function 17"},
+      {"function 18", 18, {}, "no API function 18"},
       {"the synchronous one", bridge::wire_number(FunctionNumber::systemTrashAvailable),
        encode_arguments(std::string("/")), "only be called synchronously"},
       {"an extra byte", bridge::wire_number(FunctionNumber::countKeptPhotos), {0}, "the used length is 1"},

@@ -132,6 +132,9 @@ TEST(RecordCodecTest, TrashRecordsRoundTrip) {
   EXPECT_EQ(decoded<TrashedPhotoDto>(encoded(trashed)), trashed);
   const std::vector<bridge::TrashPhotoOutcomeDto> outcomes{{trashed, std::nullopt}, {std::nullopt, "no file name"}};
   EXPECT_EQ(decoded<std::vector<bridge::TrashPhotoOutcomeDto>>(encoded(outcomes)), outcomes);
+  const std::vector<bridge::TrashRestoreEntryOutcomeDto> restores{
+      {TrashRestoreOutcome::driveNotConnected, std::nullopt}, {std::nullopt, "a file is already there"}};
+  EXPECT_EQ(decoded<std::vector<bridge::TrashRestoreEntryOutcomeDto>>(encoded(restores)), restores);
 }
 
 TEST(RecordCodecTest, InvalidTextIsRepairedWhenEncoded) {

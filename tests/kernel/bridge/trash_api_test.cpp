@@ -9,6 +9,7 @@
 #include "core/file_version.h"
 #include "core/store.h"
 #include "core/thumbnail_cache.h"
+#include "kernel/core/fault_kill.h"
 #include "kernel/core/trash_test_support.h"
 #include "support/temp_dir.h"
 
@@ -159,6 +160,55 @@ TEST_F(TrashApiTest, RestoreOutcomesAndTheDeleteMark) {
   EXPECT_TRUE(list_trash().empty());
 }
 
+TEST_F(TrashApiTest, ABatchRestoreAnswersAsSingleRestoresDoAndClearsTheMarksOfWhatCameBack) {
+  const fs::path restored_photo = photo("restored.jpg");
+  const fs::path gone_photo = photo("gone.jpg");
+  const fs::path blocked_photo = photo("blocked.jpg");
+  for (const fs::path& path : {restored_photo, gone_photo, blocked_photo}) mark_for_deletion(path);
+  auto restored = trash_photo(restored_photo, false, false);
+  auto gone = trash_photo(gone_photo, true, false);
+  auto blocked = trash_photo(blocked_photo, false, false);
+  ASSERT_TRUE(restored.ok() && gone.ok() && blocked.ok());
+  fs::remove(root_ / "xdg/Trash/files/gone.jpg");  // the user emptied the Trash
+  write_file(blocked_photo, "another photo");
+
+  using Outcome = bridge::TrashRestoreEntryOutcomeDto;
+  const std::vector<Outcome> expected{{TrashRestoreOutcome::restored, std::nullopt},
+                                      {TrashRestoreOutcome::gone, std::nullopt},
+                                      {std::nullopt, "a file is already at the original location"},
+                                      {TrashRestoreOutcome::restored, std::nullopt}};
+  EXPECT_EQ(restore_entries_from_trash({restored->entryId, gone->entryId, blocked->entryId, "ffffffffffff"}), expected);
+  EXPECT_EQ(read_file(restored_photo), "pixels");
+  EXPECT_EQ(decision_of(restored_photo), std::nullopt);
+  EXPECT_EQ(decision_of(gone_photo), std::nullopt);
+  EXPECT_EQ(decision_of(blocked_photo), "delete") << "still in the trash";
+  const auto left = list_trash();
+  ASSERT_EQ(left.size(), 1u);
+  EXPECT_EQ(left[0].id, blocked->entryId);
+}
+
+// A batch restore moves every photo back before its one manifest write: killed
+// in between, each photo is back in place, whole, its entry still listed (the
+// trash maintenance takes such entries out) and its mark still stored.
+TEST_F(TrashApiTest, ABatchRestoreKilledBetweenItsMovesAndItsSaveLosesNothing) {
+  std::vector<fs::path> photos;
+  std::vector<std::string> ids;
+  for (const char* name : {"a.jpg", "b.jpg", "c.jpg"}) {
+    photos.push_back(photo(name, std::string("pixels of ") + name));
+    mark_for_deletion(photos.back());
+  }
+  for (const auto& outcome : trash_photos({photos[0], photos[1], photos[2]}, false, false)) {
+    ASSERT_TRUE(outcome.trashed.has_value());
+    ids.push_back(outcome.trashed->entryId);
+  }
+  ASSERT_TRUE(testing::killed_at([&] { (void)restore_entries_from_trash(ids); }, "trash.restored_before_save", 0));
+  for (const fs::path& path : photos) {
+    EXPECT_EQ(read_file(path), "pixels of " + path.filename().string()) << path;
+    EXPECT_EQ(decision_of(path), "delete") << path;
+  }
+  EXPECT_EQ(list_trash().size(), photos.size());
+}
+
 TEST_F(TrashApiTest, AnUnmountedDriveKeepsTheEntryAndTheMark) {
   const fs::path original = photo("away.jpg");
   mark_for_deletion(original);
@@ -200,6 +250,7 @@ TEST_F(TrashApiTest, AnUnusableTrashFolderAbortsEveryTrashCall) {
   EXPECT_EQ(failure_of([] { empty_trash(); }), failure_of([] { list_trash(); }));
   EXPECT_EQ(failure_of([] { remove_trash_entries({}); }), failure_of([] { list_trash(); }));
   EXPECT_EQ(failure_of([] { restore_from_trash("x"); }), failure_of([] { list_trash(); }));
+  EXPECT_EQ(failure_of([] { restore_entries_from_trash({"x"}); }), failure_of([] { list_trash(); }));
   const std::string guarded = failure_of([&] { (void)trash_photo(photo("a.jpg"), false, false); });
   EXPECT_NE(guarded.find("`trash_photo`"), std::string::npos) << guarded;
   EXPECT_NE(guarded.find("failed to open trash dir: "), std::string::npos) << guarded;

@@ -71,6 +71,46 @@ TEST_F(TrashBridgeTest, ABatchAnswersEachPhotoInOrder) {
   EXPECT_TRUE(reply.decode<std::vector<bridge::TrashPhotoOutcomeDto>>().empty());
 }
 
+TEST_F(TrashBridgeTest, ABatchRestoreAnswersEachEntryAndTheOthersGoOn) {
+  const std::vector<std::string> paths{photo("a.jpg"), photo("b.jpg"), photo("c.jpg")};
+  std::vector<int64_t> ids;
+  for (const std::string& path : paths) ids.push_back(seed_photo(path));
+  host().call(FunctionNumber::setDecisions, encode_arguments(ids, std::optional<std::string>("delete")));
+  ReceivedFrame reply = host().call(FunctionNumber::trashPhotos, encode_arguments(paths, false, false));
+  ASSERT_EQ(reply.action, kSuccess);
+  std::vector<std::string> entryIds;
+  for (const auto& outcome : reply.decode<std::vector<bridge::TrashPhotoOutcomeDto>>()) {
+    ASSERT_TRUE(outcome.trashed.has_value());
+    entryIds.push_back(outcome.trashed->entryId);
+  }
+  write_file(paths[1], "another photo took its place");
+
+  reply = host().call(FunctionNumber::restoreEntriesFromTrash,
+                      encode_arguments(std::vector<std::string>{entryIds[0], entryIds[1], "unknown", entryIds[2]}));
+  ASSERT_EQ(reply.action, kSuccess);
+  using Outcome = bridge::TrashRestoreEntryOutcomeDto;
+  const std::vector<Outcome> expected{{TrashRestoreOutcome::restored, std::nullopt},
+                                      {std::nullopt, "a file is already at the original location"},
+                                      {TrashRestoreOutcome::restored, std::nullopt},
+                                      {TrashRestoreOutcome::restored, std::nullopt}};
+  EXPECT_EQ(reply.decode<std::vector<Outcome>>(), expected);
+  EXPECT_EQ(file_contents(paths[0]), "pixels");
+  EXPECT_EQ(file_contents(paths[1]), "another photo took its place");
+  EXPECT_EQ(file_contents(paths[2]), "pixels");
+  const auto entries = listed();
+  ASSERT_EQ(entries.size(), 1u) << "only the entry that could not go back stays";
+  EXPECT_EQ(entries[0].id, entryIds[1]);
+  const std::vector<PhotoRow> rows = index_rows();
+  ASSERT_EQ(rows.size(), 3u);
+  EXPECT_EQ(rows[0].user_decision, std::nullopt) << "a restored photo loses its delete mark";
+  EXPECT_EQ(rows[1].user_decision, "delete") << "one still in the trash keeps it";
+  EXPECT_EQ(rows[2].user_decision, std::nullopt);
+
+  reply = host().call(FunctionNumber::restoreEntriesFromTrash, encode_arguments(std::vector<std::string>{}));
+  ASSERT_EQ(reply.action, kSuccess);
+  EXPECT_TRUE(reply.decode<std::vector<Outcome>>().empty());
+}
+
 TEST_F(TrashBridgeTest, DeclaredErrorsAreErrorFrames) {
   ReceivedFrame reply = host().call(FunctionNumber::trashPhoto, encode_arguments(std::string("/"), false, false));
   EXPECT_EQ(reply.action, kError);
@@ -103,7 +143,8 @@ TEST_F(TrashBridgeTest, AnUnusableTrashFolderGivesFailureFrames) {
            {FunctionNumber::listTrash, {}},
            {FunctionNumber::emptyTrash, {}},
            {FunctionNumber::removeTrashEntries, encode_arguments(std::vector<std::string>{})},
-           {FunctionNumber::restoreFromTrash, encode_arguments(std::string("x"))}}) {
+           {FunctionNumber::restoreFromTrash, encode_arguments(std::string("x"))},
+           {FunctionNumber::restoreEntriesFromTrash, encode_arguments(std::vector<std::string>{"x"})}}) {
     const ReceivedFrame reply = host().call(function, arguments);
     EXPECT_EQ(reply.action, kFailure) << bridge::wire_number(function);
     EXPECT_EQ(reply.text(), cause) << bridge::wire_number(function);

@@ -14,6 +14,7 @@
 
 #include "core/fault_point.h"
 #include "core/trash_manager.h"
+#include "fault_kill.h"
 #include "support/temp_dir.h"
 #include "trash_test_support.h"
 
@@ -21,37 +22,13 @@ namespace tovrin {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::killed_at;
 using testing::read_file;
 using testing::write_file;
 
 const char* const kPoints[] = {"atomic_write.temporary_synced", "trash.entry_recorded", "move_file.chunk_copied",
                                "move_file.copy_durable"};
 constexpr int kOccurrencesTried = 3;
-
-// The child's kill switch; set before fork, read only in the child.
-std::string_view g_kill_point;
-int g_passes_left = 0;
-
-void kill_at_point(std::string_view point) {
-  if (point == g_kill_point && g_passes_left-- == 0) ::raise(SIGKILL);
-}
-
-// Runs `body` in a child that dies by SIGKILL at the given occurrence of
-// `point`. True when it died there, false when it ran to the end.
-bool killed_at(const std::function<void()>& body, std::string_view point, int occurrence) {
-  g_kill_point = point;
-  g_passes_left = occurrence;
-  const pid_t child = ::fork();
-  if (child == 0) {
-    fault::set_hook_for_testing(kill_at_point);
-    body();
-    ::_exit(0);
-  }
-  int status = 0;
-  ::waitpid(child, &status, 0);
-  EXPECT_TRUE(WIFSIGNALED(status) || (WIFEXITED(status) && WEXITSTATUS(status) == 0));
-  return WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
-}
 
 std::string photo_bytes() {
   std::string bytes(3 << 20, '\0');  // several copy chunks across volumes
@@ -267,8 +244,8 @@ TEST_F(TrashFaultTest, ANameOfAMoveCutShortIsNotGivenToTheNextPhoto) {
   const fs::path second = root_ / "photos/second/a.jpg";
   write_file(first, "first");
   write_file(second, "second");
-  ASSERT_TRUE(killed_at([&] { (void)TrashManager::open(trash_dir)->delete_photos({first}, true); },
-                        "trash.batch_recorded", 0));
+  ASSERT_TRUE(
+      killed_at([&] { (void)TrashManager::open(trash_dir)->delete_photos({first}, true); }, "trash.batch_recorded", 0));
   const std::vector<TrashEntry> cut_short = TrashManager::open(trash_dir)->entries();
   ASSERT_EQ(cut_short.size(), 1u);
   ASSERT_EQ(cut_short.front().kind, TrashKind::system);

@@ -1,6 +1,7 @@
 // The trash as a list the test fills (`entries`): list answers it, remove and restore take
-// entries out, restoreToFolder answers the folder and the entry's file name. `restoreFailure`
-// makes restore throw it (TrashEntryGone, TrashDriveNotConnected), `failWith` makes the next
+// entries out (restoreAll each of its batch, recorded in `restoreBatches`), restoreToFolder
+// answers the folder and the entry's file name. `restoreFailure` makes restore throw it (and
+// restoreAll answer it for every entry) (TrashEntryGone, TrashDriveNotConnected), `failWith` makes the next
 // call throw, `listFailure` and `maintenanceFailure` every listing or maintenance; `hold`
 // keeps answers back. `listings` counts the listings answered.
 #pragma once
@@ -39,6 +40,20 @@ class FakeTrashService final : public app::TrashService {
     if (restoreFailure) std::rethrow_exception(restoreFailure);
     drop(entryId);
     restored.append(entryId);
+  }
+
+  QCoro::Task<std::vector<std::exception_ptr>> restoreAll(QStringList entryIds) override {
+    QCoro::Task<> answering = answer();
+    co_await answering;
+    restoreBatches.append(entryIds);
+    std::vector<std::exception_ptr> failures;
+    for (const QString& id : entryIds) {
+      failures.push_back(restoreFailure);
+      if (restoreFailure) continue;
+      drop(id);
+      restored.append(id);
+    }
+    co_return failures;
   }
 
   QCoro::Task<QString> restoreToFolder(bridge::TrashEntryDto entry, QString folder) override {
@@ -80,6 +95,7 @@ class FakeTrashService final : public app::TrashService {
   std::vector<bridge::TrashEntryDto> entries;
   QStringList removed;
   QStringList restored;
+  QList<QStringList> restoreBatches;  // the ids of each restoreAll, in call order
   app::RestoreDriveCheck driveCheck;
   std::exception_ptr restoreFailure;
   std::exception_ptr failWith;

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QTemporaryDir>
+#include <stdexcept>
 
 #include "platform/channel_names.h"
 #include "platform/method_channel_registry.h"
@@ -36,8 +37,18 @@ class UndoCommittedDeletesTest : public ::testing::Test {
       if (id == gone_) throw TrashEntryGone();
       co_return;
     };
+    undo.restoreAll = [this](QStringList ids) -> QCoro::Task<std::vector<std::exception_ptr>> {
+      batches_.append(ids.size());
+      if (ids.contains(batchFailure_)) throw std::runtime_error("the trash is in use by another process");
+      std::vector<std::exception_ptr> failures;
+      for (const QString& id : ids) {
+        restored_.append(id);
+        failures.push_back(id == gone_ ? std::make_exception_ptr(TrashEntryGone()) : nullptr);
+      }
+      co_return failures;
+    };
     undo.beforeRestore = [this]() -> QCoro::Task<> {
-      ++prepared_;
+      if (++prepared_ == failedPreparation_) throw std::runtime_error("not ready");
       co_return;
     };
     return undo;
@@ -45,8 +56,11 @@ class UndoCommittedDeletesTest : public ::testing::Test {
   void undo(QList<CommittedDelete>& entries) { awaitTask(undoCommittedDeletes(entries, steps(), records_)); }
 
   QStringList restored_;
+  QList<qsizetype> batches_;  // the size of each restoreAll
   int prepared_ = 0;
+  int failedPreparation_ = 0;  // the beforeRestore that fails, counted from 1; 0: none
   QString gone_;
+  QString batchFailure_;  // a restoreAll with this id fails as a whole
   QHash<QString, std::optional<qint64>> mediaStoreIds_;
   QTemporaryDir folder_;
   AndroidLibraryTrashStore records_{folder_.filePath(QStringLiteral("android_library_trash.json"))};
@@ -74,6 +88,43 @@ TEST_F(UndoCommittedDeletesTest, AGoneEntryDoesNotStopTheNext) {
   EXPECT_FALSE(entries[0].restored) << "a failed restore stays unrestored";
   EXPECT_TRUE(entries[1].restored);
   EXPECT_FALSE(entries[2].restored) << "a finalized entry is left alone";
+}
+
+// Trash entries go back in batches of kTrashBatchSize, in list order; an entry whose batch
+// answers a failure for it, or whose beforeRestore failed, or whose whole batch failed, stays
+// unrestored, and the others (also of later batches) go on.
+TEST_F(UndoCommittedDeletesTest, TrashEntriesGoBackInBatchesAndAFailureStaysWithItsEntries) {
+  QList<CommittedDelete> entries;
+  QStringList ids;
+  const auto batch = static_cast<int>(kTrashBatchSize);
+  for (int i = 0; i < 3 * batch + 1; ++i) {
+    ids.append(QStringLiteral("t%1").arg(i));
+    entries.append(entry(qPrintable(ids.last()), i % 2 ? DeleteKind::systemTrash : DeleteKind::tovrinTrash));
+  }
+  entries.insert(5, entry("lib", DeleteKind::appleLibrary));  // never a batch's member
+  gone_ = ids[3];
+  failedPreparation_ = 7;          // of ids[6]
+  batchFailure_ = ids[batch + 1];  // the second batch fails as a whole
+  undo(entries);
+
+  EXPECT_EQ(batches_, (QList<qsizetype>{batch - 1, batch, batch, 1})) << "one left out by its failed preparation";
+  QStringList back;
+  for (const CommittedDelete& e : entries) {
+    if (e.restored) back.append(e.entryId);
+  }
+  QStringList expected;
+  for (int i = 0; i < ids.size(); ++i) {
+    if (i != 3 && i != 6 && (i < batch || i >= 2 * batch)) expected.append(ids[i]);
+  }
+  EXPECT_EQ(back, expected);
+
+  batchFailure_.clear();
+  gone_.clear();
+  failedPreparation_ = 0;
+  undo(entries);
+  EXPECT_EQ(batches_.mid(4), (QList<qsizetype>{batch, 2})) << "a second undo takes only what is still out";
+  for (const CommittedDelete& e : entries)
+    EXPECT_EQ(e.restored, e.kind != DeleteKind::appleLibrary) << e.entryId.toStdString();
 }
 
 // A media-store host that answers "requestUntrash" with the test's answer and records the ids.

@@ -12,6 +12,7 @@
 #include <limits>
 #include <stdexcept>
 
+#include "bridge_client/kernel_errors.h"
 #include "services/deletion/committed_delete.h"
 #include "services/system/app_support_root.h"
 #include "services/trash/trash_maintenance.h"
@@ -111,6 +112,42 @@ TEST_F(TrashApiTest, RestoreOutcomesForgetOrKeepTheDriveRecord) {
     EXPECT_EQ(notConnected, c.throwsNotConnected) << c.name;
     EXPECT_EQ(drives_.load().size() == 1, c.recordKept) << c.name;
   }
+}
+
+// Each entry of a batch ends as its own restore would; the drive records of the entries that
+// left the trash go in one go, the others' stay.
+TEST_F(TrashApiTest, ABatchRestoreAnswersEachEntryAndForgetsTheRecordsOfThoseThatLeft) {
+  const auto record = [](const char* id) {
+    return TrashDriveRecord{QString::fromLatin1(id), QStringLiteral("/media/anna/Passport"), std::nullopt};
+  };
+  awaitTask(drives_.add({record("back"), record("gone"), record("away"), record("failed")}));
+  library_.restoreOutcomes = {{"gone", TrashRestoreOutcome::gone}, {"away", TrashRestoreOutcome::driveNotConnected}};
+  library_.restoreErrors = {{"failed", "a file is already at the original location"}};
+
+  const std::vector<std::exception_ptr> failures = awaitTask(trash_.restoreAll(
+      {QStringLiteral("back"), QStringLiteral("gone"), QStringLiteral("away"), QStringLiteral("failed")}));
+  ASSERT_EQ(failures.size(), 4u);
+  EXPECT_EQ(failures[0], nullptr);
+  const auto raises = [](const std::exception_ptr& failure) -> std::string {
+    try {
+      std::rethrow_exception(failure);
+    } catch (const TrashEntryGone&) {
+      return "gone";
+    } catch (const TrashDriveNotConnected&) {
+      return "not connected";
+    } catch (const KernelLibDeclaredError& error) {
+      return std::string("declared: ") + error.what();
+    } catch (...) {
+    }
+    return "other";
+  };
+  EXPECT_EQ(raises(failures[1]), "gone");
+  EXPECT_EQ(raises(failures[2]), "not connected");
+  EXPECT_EQ(raises(failures[3]), "declared: a file is already at the original location");
+  EXPECT_EQ(library_.calls, QStringList{QStringLiteral("restore all back,gone,away,failed")}) << "one library call";
+  QStringList kept;
+  for (const TrashDriveRecord& left : drives_.load()) kept << left.entryId;
+  EXPECT_EQ(kept, (QStringList{QStringLiteral("away"), QStringLiteral("failed")}));
 }
 
 TEST_F(TrashApiTest, FailedRemovalIsRaisedAndKeepsTheDriveRecords) {
