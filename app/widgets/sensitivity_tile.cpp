@@ -140,8 +140,12 @@ Chip* SensitivityTile::addChip(const QString& label, double preset, const std::o
   chip->setSelectable(true);
   chip->setShowsCheck(false);
   if (name) chip->setObjectName(*name);
-  connect(chip, &Chip::clicked, this, [this, preset] {
-    refresh();  // the owner decides the selection: a click does not toggle it
+  // Any toggle that is not the tile's own (a click, the keyboard, an assistive tool's toggle
+  // action, which emits no click) picks the chip's preset; the owner decides the selection,
+  // so the chips show the current value again at once.
+  connect(chip, &Chip::toggled, this, [this, preset] {
+    if (showingValue_) return;
+    refresh();
     emit valuePicked(preset);
   });
   return chip;
@@ -165,9 +169,11 @@ void SensitivityTile::toggleDescription() {
 void SensitivityTile::refresh() {
   const auto catalogue = currentLocalizations().catalogue();
   const std::optional<QString> preset = AppSettings::matchingPreset(value_);
+  showingValue_ = true;
   lowChip_->setChecked(preset == QLatin1String("low"));
   balancedChip_->setChecked(preset == QLatin1String("balanced"));
   highChip_->setChecked(preset == QLatin1String("high"));
+  showingValue_ = false;
   if (!slider_->isSliderDown()) {
     const QSignalBlocker quiet(slider_);
     slider_->setValue(sliderPosition(value_));
