@@ -97,7 +97,7 @@ const QStringList kExactGroup{"review.exactPreview", "review.exactRow",    "phot
                               "photoCard.delete",    "photoCard.keepOnly", "review.acceptSuggestedKeeper"};
 const QStringList kHome{"nav.settings", "scan.photoLibrary", "home.scanFoldersLink", "scan.welcomeReplay"};
 const QStringList kSwipe{"swipe.close", "swipe.delete", "swipe.keep", "swipe.photoDetails"};
-const QStringList kTrash{"trash.empty", "trash.openPhotos", "trash.openSystemTrash"};
+const QStringList kTrash{"trash.empty", "trash.openPhotos", "trash.openSystemTrash", "trash.restore"};
 const QStringList kSummary{"nav.settings", "summary.reviewPhotos", "summary.savingsInfo", "summary.donutCentre"};
 const QStringList kScopeRows{"scope.last30Days", "scope.thisYear",   "scope.lastYear",
                              "scope.pickYear",   "scope.everything", "scope.scanOnDevice"};
@@ -106,9 +106,10 @@ QStringList operator+(QStringList a, const char* b) { return a << QString::fromL
 
 const std::vector<Case>& cases() {
   static const std::vector<Case> table{
-      // (The tips' states show their tip only once the tour's preferences have loaded, which
-      // a state started first in a process does not always wait for; the navigator's test
-      // shows that what stands over a page is in the tree.)
+      // The coach-mark tour's tips over a page.
+      {"coach_mark_below", {"coachMark.gotIt"}},
+      {"coach_mark_above", {"coachMark.gotIt"}},
+      {"coach_mark_narrow_window", {"coachMark.gotIt"}},
       // The commit screen and its dialogs.
       {"commit_screen_notes", {"commit.commit", "commit.skipCopy"}},
       {"commit_screen_busy", {"commit.commit", "commit.skipCopy"}},
