@@ -99,6 +99,7 @@ SensitivityTile::SensitivityTile(SensitivityTileTexts texts, double value,
 
   slider_ = new QSlider(Qt::Horizontal);
   slider_->setObjectName(QStringLiteral("slider"));
+  slider_->setAccessibleName(texts_.title);
   slider_->setRange(0, kSliderSteps);
   slider_->setSingleStep(kSliderSteps / 100);
   slider_->setPageStep(kSliderSteps / 10);
@@ -191,8 +192,10 @@ void SensitivityTile::refresh() {
     description_->setVisible(descriptionShown_);
     const QColor colour = Theme::instance().color(descriptionShown_ ? ColorRole::primary : ColorRole::onSurfaceVariant);
     descriptionToggle_->setIcon(iconPixmap(u"info_outline", kInfoIconPixels, colour, devicePixelRatioF()));
-    descriptionToggle_->setToolTip(catalogueText(descriptionShown_ ? catalogue->sensitivityTileHideDescription()
-                                                                   : catalogue->sensitivityTileShowDescription()));
+    const QString toggleAction = catalogueText(descriptionShown_ ? catalogue->sensitivityTileHideDescription()
+                                                                 : catalogue->sensitivityTileShowDescription());
+    descriptionToggle_->setToolTip(toggleAction);
+    descriptionToggle_->setAccessibleName(toggleAction);
   }
 }
 

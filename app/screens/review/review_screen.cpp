@@ -179,6 +179,7 @@ void ReviewScreen::rebuildPages() {
 void ReviewScreen::refresh() {
   titleBar_->setTitle(state_->title());
   ReviewTabBar* tabs = titleBar_->tabBar();
+  tabs->setAccessibleName(state_->title());
   tabs->setTabs(state_->tabs());
   const int selected = state_->selectedTab();
   if (tabs->currentIndex() != selected) {

@@ -149,8 +149,10 @@ class ScanIdleView::Parts {
       recent_->replace(state.recentLibraries.isEmpty() ? nullptr : recentSection(state));
     }
     showRecentState(state);
-    tipsToggle_->setToolTip(
-        catalogueText(state.showTips ? t().scanScreenHideTipsTooltip() : t().scanScreenShowTipsTooltip()));
+    const QString tipsAction =
+        catalogueText(state.showTips ? t().scanScreenHideTipsTooltip() : t().scanScreenShowTipsTooltip());
+    tipsToggle_->setToolTip(tipsAction);
+    tipsToggle_->setAccessibleName(tipsAction);
     if (!state.showTips || !state.tipsCarousel) {
       tips_->replace(nullptr);
     } else if (!tips_->content()) {

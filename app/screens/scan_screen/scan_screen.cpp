@@ -95,6 +95,7 @@ ScanScreen::ScanScreen(AppServices& services, ScanScreenSlots parts, QWidget* pa
           &ScanScreen::onUpdateCheckerChanged);
   connect(&currentLocalizations(), &CurrentLocalizations::changed, this, [this] {
     titleBar_->retranslate();
+    nameScrollArea();
     retranslateIdle();
     refreshProgress();
   });
@@ -103,6 +104,7 @@ ScanScreen::ScanScreen(AppServices& services, ScanScreenSlots parts, QWidget* pa
     detach(loadPhotosLimited());
     detach(resumeAfterSettings());
   });
+  nameScrollArea();
   rebuildIdle();
   detach(loadSettings());
   detach(loadPhotosLimited());
@@ -388,6 +390,10 @@ IdleViewState ScanScreen::idleState() const {
   state.tipsCarousel = [this]() -> QWidget* { return new ScanTipsCarousel(services_.clock()); };
   state.welcomeAnchor = welcomeAnchor_;
   return state;
+}
+
+void ScanScreen::nameScrollArea() {
+  scroll_->setAccessibleName(catalogueText(currentLocalizations().catalogue()->scanScreenSelectLibrariesTitle()));
 }
 
 void ScanScreen::rebuildIdle() {

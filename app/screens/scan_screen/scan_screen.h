@@ -126,6 +126,8 @@ class ScanScreen final : public QWidget, private IdleViewActions {
   void rebuildIdle();
   // A new language: the idle view is built again with its texts.
   void retranslateIdle();
+  // What assistive tools call the scrolling body.
+  void nameScrollArea();
   void showBusy(bool busy);
   void showPage(QWidget* page);
   void buildWelcomeScene();

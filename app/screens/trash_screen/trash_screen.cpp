@@ -148,6 +148,7 @@ QWidget* TrashScreen::makeContent() {
 void TrashScreen::showState() {
   const auto t = texts();
   title_->setText(catalogueText(t->commonTrash()));
+  list_->setAccessibleName(catalogueText(t->commonTrash()));
   delegate_->setRestoreLabel(catalogueText(t->trashScreenRestoreButton()));
   body_->setCurrentIndex(loading_ ? 0 : 1);
 

@@ -1,7 +1,8 @@
 // Walks the accessibility tree (QAccessible, in-process) of every state the screenshot
 // renderer draws and finds there each control an assistive tool locates by its identifier,
 // with a role and a name: the widgets' own and the controls the review's grids, tab bar and
-// overlays expose without a widget of their own.
+// overlays expose without a widget of their own; and in every state, that no focusable
+// control lacks a name.
 #include <gtest/gtest.h>
 
 #include <QAccessible>
@@ -226,14 +227,37 @@ TEST_P(ScreenAccessibilityTest, FindsEachIdentifierWithRoleAndName) {
 INSTANTIATE_TEST_SUITE_P(States, ScreenAccessibilityTest, ::testing::ValuesIn(cases()),
                          [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.state); });
 
+// Focusable controls shown under `node` that have no name for an assistive tool to say, each
+// as its identifier (else its class) and role. The pages' back arrow is left out: the
+// catalogue has no text for it yet.
+void collectNameless(QAccessibleInterface* node, QStringList& nameless, QSet<QAccessibleInterface*>& seen) {
+  if (!node || !node->isValid() || seen.contains(node) || node->state().invisible) return;
+  seen.insert(node);
+  const QString identifier = accessibleIdentifier(*node);
+  if (node->state().focusable && node->text(QAccessible::Name).trimmed().isEmpty() &&
+      identifier != QStringLiteral("nav.back")) {
+    QString what = identifier;
+    if (what.isEmpty() && node->object() != nullptr)
+      what = QString::fromLatin1(node->object()->metaObject()->className());
+    nameless << QStringLiteral("%1 (role %2)").arg(what).arg(static_cast<int>(node->role()));
+  }
+  for (int i = 0; i < node->childCount(); ++i) collectNameless(node->child(i), nameless, seen);
+}
+
 // Every other state is walked too: a tree that cannot be walked (a dangling child, a loop)
-// fails here.
+// fails here, and so does a focusable control without a name.
 TEST(ScreenAccessibilityWalk, EveryStateHasATreeToWalk) {
   for (const ScreenshotState& state : tools::screenshotStates()) {
     auto built = std::make_unique<BuiltState>(state);
     const QHash<QString, Found> found = identifiersOf(built->window());
     SCOPED_TRACE(state.name.toStdString());
-    EXPECT_NE(QAccessible::queryAccessibleInterface(&built->window()), nullptr);
+    QAccessibleInterface* root = QAccessible::queryAccessibleInterface(&built->window());
+    ASSERT_NE(root, nullptr);
+    QStringList nameless;
+    QSet<QAccessibleInterface*> seen;
+    collectNameless(root, nameless, seen);
+    nameless.removeDuplicates();
+    EXPECT_TRUE(nameless.isEmpty()) << "focusable without a name: " << nameless.join(", ").toStdString();
   }
 }
 
