@@ -78,6 +78,7 @@ PhotoPrivacyScreen::PhotoPrivacyScreen(QWidget* parent) : QWidget(parent) {
   columnLayout->addStretch(1);
 
   auto* scroll = new QScrollArea;
+  scroll->setAccessibleName(catalogueText(t.photoPrivacyTitleMac()));
   scroll->setWidgetResizable(true);
   scroll->setFrameShape(QFrame::NoFrame);
   scroll->setWidget(centredColumn(column));

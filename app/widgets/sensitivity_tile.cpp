@@ -99,6 +99,7 @@ SensitivityTile::SensitivityTile(SensitivityTileTexts texts, double value,
 
   slider_ = new QSlider(Qt::Horizontal);
   slider_->setObjectName(QStringLiteral("slider"));
+  slider_->setAccessibleName(texts_.title);
   slider_->setRange(0, kSliderSteps);
   slider_->setSingleStep(kSliderSteps / 100);
   slider_->setPageStep(kSliderSteps / 10);
@@ -140,8 +141,12 @@ Chip* SensitivityTile::addChip(const QString& label, double preset, const std::o
   chip->setSelectable(true);
   chip->setShowsCheck(false);
   if (name) chip->setObjectName(*name);
-  connect(chip, &Chip::clicked, this, [this, preset] {
-    refresh();  // the owner decides the selection: a click does not toggle it
+  // Any toggle that is not the tile's own (a click, the keyboard, an assistive tool's toggle
+  // action, which emits no click) picks the chip's preset; the owner decides the selection,
+  // so the chips show the current value again at once.
+  connect(chip, &Chip::toggled, this, [this, preset] {
+    if (showingValue_) return;
+    refresh();
     emit valuePicked(preset);
   });
   return chip;
@@ -165,9 +170,11 @@ void SensitivityTile::toggleDescription() {
 void SensitivityTile::refresh() {
   const auto catalogue = currentLocalizations().catalogue();
   const std::optional<QString> preset = AppSettings::matchingPreset(value_);
+  showingValue_ = true;
   lowChip_->setChecked(preset == QLatin1String("low"));
   balancedChip_->setChecked(preset == QLatin1String("balanced"));
   highChip_->setChecked(preset == QLatin1String("high"));
+  showingValue_ = false;
   if (!slider_->isSliderDown()) {
     const QSignalBlocker quiet(slider_);
     slider_->setValue(sliderPosition(value_));
@@ -185,8 +192,10 @@ void SensitivityTile::refresh() {
     description_->setVisible(descriptionShown_);
     const QColor colour = Theme::instance().color(descriptionShown_ ? ColorRole::primary : ColorRole::onSurfaceVariant);
     descriptionToggle_->setIcon(iconPixmap(u"info_outline", kInfoIconPixels, colour, devicePixelRatioF()));
-    descriptionToggle_->setToolTip(catalogueText(descriptionShown_ ? catalogue->sensitivityTileHideDescription()
-                                                                   : catalogue->sensitivityTileShowDescription()));
+    const QString toggleAction = catalogueText(descriptionShown_ ? catalogue->sensitivityTileHideDescription()
+                                                                 : catalogue->sensitivityTileShowDescription());
+    descriptionToggle_->setToolTip(toggleAction);
+    descriptionToggle_->setAccessibleName(toggleAction);
   }
 }
 

@@ -6,9 +6,10 @@
 // The tile holds no value of its own: the owner sets the current value (which reports
 // nothing back) and sets it again after each report. Reports:
 //   - valueMoved: every position while the slider is dragged or stepped with the keyboard;
-//   - valuePicked: once per choice: a chip's preset (also the chip already selected), the end
-//     of a drag or a click on the slider, and the release of a keyboard step, the last three
-//     snapped to a preset within 0.03 (AppSettings::snapToPreset).
+//   - valuePicked: once per choice: a chip's preset (also the chip already selected, and a
+//     chip toggled by an assistive tool), the end of a drag or a click on the slider, and the
+//     release of a keyboard step, the last three snapped to a preset within 0.03
+//     (AppSettings::snapToPreset).
 // The slider works in thousandths, so values such as 0.52 and 0.76 pass through unchanged.
 //
 // Chips carry the object names prefix + ".low", ".balanced" and ".high" when a prefix is
@@ -72,6 +73,7 @@ class SensitivityTile final : public QWidget {
   double value_;
   std::optional<QString> valueLabel_;
   bool descriptionShown_ = false;
+  bool showingValue_ = false;  // the chips are being set to the value: their toggles pick nothing
   int positionAtPress_ = 0;
 
   QToolButton* descriptionToggle_ = nullptr;

@@ -21,6 +21,7 @@ UpdateBadge::UpdateBadge(UpdateChecker& checker, std::function<void()> action, c
   button_->setObjectName(QStringLiteral("updateBadgeButton"));
   button_->setAutoRaise(true);
   button_->setToolTip(tooltip);
+  button_->setAccessibleName(tooltip);
   button_->setIconSize(QSize(kIconSize, kIconSize));
   button_->setIcon(badgeIcon(palette().color(QPalette::ButtonText)));
   layout->addWidget(button_);

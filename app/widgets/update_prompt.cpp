@@ -28,6 +28,7 @@ UpdatePromptDialog::UpdatePromptDialog(QWidget* window, const QString& message, 
   setObjectName(QStringLiteral("updateDialog"));
   setAttribute(Qt::WA_DeleteOnClose);
   setFocusPolicy(Qt::StrongFocus);
+  setAccessibleName(strings.title);
 
   // The card and its content are those of every other dialog; only the answer travels by
   // `finished`, as this one stands outside any navigator.

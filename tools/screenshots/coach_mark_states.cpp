@@ -2,6 +2,7 @@
 // bar, above a control near the bottom, over a control taller than the free space, and in a
 // window 200 px wide.
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QEventLoop>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
@@ -29,10 +30,14 @@ using app::ColorRole;
 using app::TextLabel;
 using app::TextStyle;
 
-// Runs the event loop until `done` holds (at most a few seconds).
+// Runs the event loop until `done` holds, at most five seconds. A turn with no event pending
+// returns at once, so the turns are counted against a clock: in a fresh process the first
+// read of the preferences (the worker thread's start, the file) outlasts any fixed number of
+// turns, and the tour's controller would be asked while still unloaded.
 template <typename Condition>
 void runUntil(Condition done) {
-  for (int turn = 0; turn < 200 && !done(); ++turn) QApplication::processEvents(QEventLoop::AllEvents, 10);
+  const QDeadlineTimer deadline(5000);
+  while (!done() && !deadline.hasExpired()) QApplication::processEvents(QEventLoop::AllEvents, 10);
 }
 
 // The tour's own controller, loaded from the renderer's empty preferences: every mark is

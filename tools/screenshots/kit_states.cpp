@@ -109,6 +109,7 @@ QWidget* settingsCard(const AppLocalizations& texts, QWidget* window) {
       {catalogueText(texts.settingsAppearanceLight()), catalogueText(texts.settingsAppearanceDark()),
        catalogueText(texts.settingsAppearanceSystem())},
       card);
+  appearance->setAccessibleName(catalogueText(texts.settingsSectionAppearance()));
   appearance->setCurrentIndex(Theme::instance().isDark() ? 1 : 0);
   layout->addWidget(appearance);
   auto* language = new DropDown(card);

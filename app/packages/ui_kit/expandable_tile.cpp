@@ -39,6 +39,7 @@ ExpandableTile::ExpandableTile(const QString& title, QWidget* body, QWidget* par
   row->addWidget(chevron_, 0, Qt::AlignVCenter);
   header_->setCursor(Qt::PointingHandCursor);
   header_->setFocusPolicy(Qt::StrongFocus);
+  header_->setAccessibleName(title);  // what the focused header is called
   header_->installEventFilter(this);
 
   auto* column = new QVBoxLayout(this);
@@ -60,7 +61,10 @@ void ExpandableTile::setExpanded(bool expanded) {
   emit expandedChanged(expanded);
 }
 
-void ExpandableTile::setTitle(const QString& title) { title_->setText(title); }
+void ExpandableTile::setTitle(const QString& title) {
+  title_->setText(title);
+  header_->setAccessibleName(title);
+}
 
 void ExpandableTile::setSubtitle(const QString& subtitle) {
   subtitle_->setText(subtitle);

@@ -27,6 +27,7 @@ class PartAccessible final : public QAccessibleInterface, public QAccessibleActi
     if (!isValid()) return {};
     if (kind == kAccessibleIdentifierText) return owner()->partIdentifier(index_);
     if (kind == QAccessible::Name) return owner()->partName(index_);
+    if (kind == QAccessible::Description) return owner()->partDescription(index_);
     return {};
   }
   void setText(QAccessible::Text, const QString&) override {}

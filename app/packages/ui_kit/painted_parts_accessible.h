@@ -1,7 +1,7 @@
 // What assistive tools see of a widget that paints several controls of its own (a tab bar's
 // tabs, a segmented control's segments): the widget's interface holds one child per painted
-// part, with its identifier (utils/accessible_identifier.h), role, name, chosen state
-// (selected for a tab, checked for a radio button) and a press action, followed by the
+// part, with its identifier (utils/accessible_identifier.h), role, name, description, chosen
+// state (selected for a tab, checked for a radio button) and a press action, followed by the
 // widget's own child widgets. A subclass answers for the parts; the interface owns the
 // parts' interfaces (the accessibility cache deletes it with the widget).
 //
@@ -22,6 +22,8 @@ class PaintedPartsAccessible : public QAccessibleWidget {
   virtual int partCount() const = 0;
   virtual QString partIdentifier(int index) const = 0;
   virtual QString partName(int index) const = 0;
+  // What the part stands for, beyond its name; none unless told.
+  virtual QString partDescription(int) const { return {}; }
   virtual QRect partRect(int index) const = 0;  // in the widget's coordinates
   virtual bool partChosen(int index) const = 0;
   virtual void pressPart(int index) = 0;

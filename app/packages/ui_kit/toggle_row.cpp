@@ -37,10 +37,14 @@ ToggleRow::ToggleRow(Control control, const QString& title, const QString& subti
   row->addLayout(texts, 1);
   row->addWidget(control_, 0, Qt::AlignVCenter);
   setCursor(Qt::PointingHandCursor);
+  control_->setAccessibleName(title);  // the checkbox or switch says what it turns on
   connect(control_, &QAbstractButton::toggled, this, &ToggleRow::toggled);
 }
 
-void ToggleRow::setTitle(const QString& title) { title_->setText(title); }
+void ToggleRow::setTitle(const QString& title) {
+  title_->setText(title);
+  control_->setAccessibleName(title);
+}
 
 void ToggleRow::setSubtitle(const QString& subtitle) {
   subtitle_->setText(subtitle);

@@ -128,6 +128,7 @@ AboutScreen::AboutScreen(AppServices& services, AboutScreenSlots parts, QWidget*
 
   auto* scroll = new QScrollArea;
   scroll->setObjectName(QStringLiteral("about.scroll"));
+  scroll->setAccessibleName(catalogueText(currentLocalizations().catalogue()->commonAbout()));
   scroll->setWidgetResizable(true);
   scroll->setFrameShape(QFrame::NoFrame);
   scroll->setWidget(content);

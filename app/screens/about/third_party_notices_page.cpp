@@ -60,6 +60,7 @@ ThirdPartyNoticesPage::ThirdPartyNoticesPage(std::vector<LicenceEntry> entries, 
 
   auto* scroll = new QScrollArea;
   scroll->setObjectName(QStringLiteral("notices.scroll"));
+  scroll->setAccessibleName(catalogueText(currentLocalizations().catalogue()->aboutScreenThirdPartyNotices()));
   scroll->setWidgetResizable(true);
   scroll->setFrameShape(QFrame::NoFrame);
   scroll->setWidget(content);

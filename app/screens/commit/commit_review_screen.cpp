@@ -225,6 +225,7 @@ void CommitReviewScreen::rebuild() {
   const auto texts = currentLocalizations().catalogue();
   const qint64 count = static_cast<qint64>(pending_.size());
   title_->setText(catalogueText(texts->commitReviewScreenTitle(count)));
+  list_->setAccessibleName(title_->text());
   if (model_->pending() != pending_) model_->setPending(pending_);
   bodyPages_->setCurrentIndex(pending_.empty() ? 1 : 0);
   bottomBar_->setVisible(!pending_.empty());

@@ -5,6 +5,8 @@
 #include <QVBoxLayout>
 
 #include "packages/ui_kit/spinner.h"
+#include "utils/catalogue_text.h"
+#include "utils/current_localizations.h"
 
 namespace tovrin::app {
 
@@ -12,6 +14,7 @@ BusyOverlay::BusyOverlay(QWidget* parent) : QWidget(parent) {
   setObjectName(QStringLiteral("review.busyOverlay"));
   setAttribute(Qt::WA_NoMousePropagation);
   setFocusPolicy(Qt::StrongFocus);  // holds the keys while shown
+  setAccessibleName(catalogueText(currentLocalizations().catalogue()->scanScreenWorking()));
   auto* column = new QVBoxLayout(this);
   column->addWidget(new Spinner, 0, Qt::AlignCenter);
 }

@@ -56,6 +56,7 @@ ReviewGridView::ReviewGridView(ReviewState& state, ReviewTabKind kind, QWidget* 
     : QAbstractScrollArea(parent), state_(&state), kind_(kind), loader_(&ImageLoader::instance()) {
   setFrameShape(QFrame::NoFrame);
   setFocusPolicy(Qt::StrongFocus);
+  setAccessibleName(reviewTabName(*currentLocalizations().catalogue(), kind));  // the grid is the tab's content
   installReviewGridAccessibility();
   setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   verticalScrollBar()->setSingleStep(40);

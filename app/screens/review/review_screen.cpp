@@ -9,12 +9,15 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 #include <QWheelEvent>
+#include <memory>
+#include <utility>
 
 #include "screens/review/accept_all_action.h"
 #include "screens/review/accept_all_dialog.h"
 #include "screens/review/busy_overlay.h"
 #include "screens/review/review_action_button.h"
 #include "screens/review/review_bottom_bars.h"
+#include "screens/review/review_grid_view.h"
 #include "screens/review/review_tab_bar.h"
 #include "screens/review/review_tab_page.h"
 #include "screens/review/review_title_bar.h"
@@ -161,6 +164,11 @@ void ReviewScreen::rebuildPages() {
     connect(shown, &ReviewTabPage::groupingPressed, this, [this] { detach(openGroupingSheetHere()); });
     connect(shown, &ReviewTabPage::openRequested, this,
             [this, kind](std::int64_t photoId) { detach(openSwipeReview(photoId, kind)); });
+    auto lastOffset = std::make_shared<int>(shown->view()->scrollOffset());
+    connect(shown->view(), &ReviewGridView::scrolled, this, [this, shown, lastOffset](int offset) {
+      const int moved = offset - std::exchange(*lastOffset, offset);
+      if (shown == currentPage()) moveHeaderWithContent(moved);
+    });
     shown->setLayoutFacts(facts_.compact, facts_.bodyHeight);
     pages_->addWidget(shown);
     pageList_.push_back(shown);
@@ -171,6 +179,7 @@ void ReviewScreen::rebuildPages() {
 void ReviewScreen::refresh() {
   titleBar_->setTitle(state_->title());
   ReviewTabBar* tabs = titleBar_->tabBar();
+  tabs->setAccessibleName(state_->title());
   tabs->setTabs(state_->tabs());
   const int selected = state_->selectedTab();
   if (tabs->currentIndex() != selected) {
@@ -278,6 +287,13 @@ bool ReviewScreen::takeWheel(QWheelEvent& wheel) {
   // All taken by the header: the page does not scroll. A part left over goes to the page; if
   // the page passes it on to its parents, the header is at its end and takes nothing more.
   return left == 0;
+}
+
+void ReviewScreen::moveHeaderWithContent(int pixels) {
+  // A wheel's part the header did not take scrolls the content too; the header is then at
+  // its end and takes none of it again.
+  if (!facts_.compact || pixels == 0) return;
+  if (headerOffset_.take(pixels) != pixels) placeContent();
 }
 
 // ---- The state's prompts ----------------------------------------------------------------------

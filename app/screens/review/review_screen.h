@@ -5,8 +5,10 @@
 // review's state (review_state.h) and shows the state's messages and accept-all dialog.
 //
 // Below 500 px of window height the title row and the tab bar form a header that scrolls
-// away with the tab's content and floats back on scrolling up; below 480 px of window width
-// the actions are icon buttons with tooltips.
+// away with the tab's content and floats back on scrolling up: the wheel moves the header
+// before the content, any other scroll of the content (its scroll bar, keys, a drag) moves
+// the header with it. Below 480 px of window width the actions are icon buttons with
+// tooltips.
 //
 // Where it leads: a photo opened in a tab pushes the swipe review (parts.swipeReviewPage) and
 // follows its "Continue to …" to the next tab; the pending bar goes through the commit
@@ -92,6 +94,8 @@ class ReviewScreen final : public QWidget, private ReviewPrompts {
   void applyWindowSize();
   void placeContent();
   bool takeWheel(QWheelEvent& wheel);
+  // The current page's content scrolled by `pixels` (positive: down) some other way.
+  void moveHeaderWithContent(int pixels);
   void countTabClick(int index);
   void onCurrentTabChanged(int index);
   void followNavigator();

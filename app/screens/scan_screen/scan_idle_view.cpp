@@ -2,6 +2,8 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPointer>
+#include <QSignalBlocker>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -11,7 +13,7 @@
 #include "packages/ui_kit/icon_button.h"
 #include "packages/ui_kit/kit_button.h"
 #include "packages/ui_kit/text_label.h"
-#include "packages/ui_kit/toggle_row.h"
+#include "screens/scan_screen/recent_folder_row.h"
 #include "services/photos/cloud_path_hints.h"
 #include "theme/icon_font.h"
 #include "theme/theme.h"
@@ -86,12 +88,37 @@ QToolButton* tipsToggle(const QString& tooltip) {
   return toggle;
 }
 
-class IdleViewBuilder {
+// A place in the view whose content is built again only when what it shows changed.
+class IdleSlot {
  public:
-  IdleViewBuilder(const IdleViewState& state, IdleViewActions& actions) : state_(state), actions_(actions) {}
+  explicit IdleSlot(QVBoxLayout* column, Qt::Alignment alignment = {}) : holder_(new QWidget) {
+    auto* layout = new QVBoxLayout(holder_);
+    layout->setContentsMargins(0, 0, 0, 0);
+    column->addWidget(holder_, 0, alignment);
+    holder_->hide();
+  }
+  QWidget* content() const { return content_; }
+  // Shows `content` in place of the one before (none: the slot takes no room).
+  void replace(QWidget* content) {
+    if (content_) {
+      content_->hide();
+      content_->deleteLater();  // a control of it may be inside its own signal
+    }
+    content_ = content;
+    if (content_) holder_->layout()->addWidget(content_);
+    holder_->setVisible(content_ != nullptr);
+  }
 
-  QWidget* build() {
-    auto* view = new QWidget;
+ private:
+  QWidget* holder_;
+  QPointer<QWidget> content_;
+};
+
+}  // namespace
+
+class ScanIdleView::Parts {
+ public:
+  Parts(ScanIdleView* view, IdleViewActions& actions) : actions_(actions) {
     view->setObjectName(QStringLiteral("home.idleView"));
     auto* layout = new QVBoxLayout(view);
     layout->setContentsMargins(16, 24, 16, 24);
@@ -100,52 +127,92 @@ class IdleViewBuilder {
     addPicker(layout);
     addTips(layout);
     layout->addStretch(1);
-    return view;
+  }
+
+  void apply(const IdleViewState& state) {
+    const IdleViewState* before = shown_ ? &*shown_ : nullptr;
+    placeAnchor(state.welcomeAnchor);
+    photos_->setKind(photoLibraryButtonKind(state));
+    if (!before || before->dates != state.dates || before->photoAccessBlocked() != state.photoAccessBlocked()) {
+      dates_->replace(datesControl(state));
+    }
+    limitedNote_->setVisible(state.photosLimited);
+    if (!before || before->error != state.error || before->accessDenied != state.accessDenied) {
+      error_->replace(errorBlock(state));
+    }
+    foldersLink_->setIconName(QLatin1String(state.showFolders ? "expand_less" : "expand_more"));
+    if (!before || before->showFolders != state.showFolders || before->folders.roots() != state.folders.roots()) {
+      foldersCard_->replace(state.showFolders ? foldersCard(state) : nullptr);
+    }
+    showLowerPriorityMarks(state.folders);
+    if (!before || before->recentLibraries != state.recentLibraries) {
+      recent_->replace(state.recentLibraries.isEmpty() ? nullptr : recentSection(state));
+    }
+    showRecentState(state);
+    const QString tipsAction =
+        catalogueText(state.showTips ? t().scanScreenHideTipsTooltip() : t().scanScreenShowTipsTooltip());
+    tipsToggle_->setToolTip(tipsAction);
+    tipsToggle_->setAccessibleName(tipsAction);
+    if (!state.showTips || !state.tipsCarousel) {
+      tips_->replace(nullptr);
+    } else if (!tips_->content()) {
+      tips_->replace(state.tipsCarousel());
+    }
+    shown_ = state;
   }
 
  private:
   const AppLocalizations& t() const { return *texts_; }
 
   void addPicker(QVBoxLayout* layout) {
-    if (state_.welcomeAnchor) {
-      layout->addWidget(state_.welcomeAnchor);
-      state_.welcomeAnchor->show();  // taken from the view before, which hid it
-    }
+    anchorColumn_ = new QVBoxLayout;
+    anchorColumn_->setContentsMargins(0, 0, 0, 0);
+    layout->addLayout(anchorColumn_);
     layout->addWidget(label(catalogueText(t().scanScreenSelectLibrariesTitle()), TextStyle::headlineSmall));
     layout->addWidget(
         label(catalogueText(t().scanScreenMacBody(kProduct)), TextStyle::bodyMedium, ColorRole::onSurfaceVariant));
-    KitButton* photos =
-        button(photoLibraryButtonKind(state_), catalogueText(t().scanScreenScanPhotosLibraryButtonMac()),
-               QStringLiteral("scan.photoLibrary"), "photo_library");
-    QObject::connect(photos, &KitButton::clicked, [a = &actions_] { a->photoLibraryPressed(); });
-    layout->addWidget(capWidth(photos));
-    if (!state_.photoAccessBlocked() && state_.datesControl) {
-      QWidget* dates = state_.datesControl(state_.dates, [a = &actions_](ScanDates d) { a->datesChanged(d); });
-      if (dates) layout->addWidget(capWidth(dates));
-    }
-    if (state_.photosLimited) {
-      TextLabel* note = label(catalogueText(t().scanScreenApplePhotosLimited(kProduct)), TextStyle::bodySmall,
-                              ColorRole::onSurfaceVariant);
-      note->setObjectName(QStringLiteral("home.photosLimitedNote"));
-      layout->addWidget(note);
-    }
-    addErrorBlock(layout);
-    addFoldersLink(layout);
-    if (state_.showFolders) addFoldersCard(layout);
-    if (!state_.recentLibraries.isEmpty()) addRecentSection(layout);
+    photos_ = button(ButtonKind::filled, catalogueText(t().scanScreenScanPhotosLibraryButtonMac()),
+                     QStringLiteral("scan.photoLibrary"), "photo_library");
+    QObject::connect(photos_, &KitButton::clicked, [a = &actions_] { a->photoLibraryPressed(); });
+    layout->addWidget(capWidth(photos_));
+    dates_.emplace(layout);
+    limitedNote_ = label(catalogueText(t().scanScreenApplePhotosLimited(kProduct)), TextStyle::bodySmall,
+                         ColorRole::onSurfaceVariant);
+    limitedNote_->setObjectName(QStringLiteral("home.photosLimitedNote"));
+    limitedNote_->hide();
+    layout->addWidget(limitedNote_);
+    error_.emplace(layout);
+    foldersLink_ = button(ButtonKind::text, catalogueText(t().scanScreenOrScanFoldersLink()),
+                          QStringLiteral("home.scanFoldersLink"), "expand_more");
+    QObject::connect(foldersLink_, &KitButton::clicked, [a = &actions_] { a->foldersLinkPressed(); });
+    layout->addWidget(foldersLink_, 0, Qt::AlignHCenter);
+    foldersCard_.emplace(layout);
+    recent_.emplace(layout);
   }
 
-  void addErrorBlock(QVBoxLayout* layout) {
-    if (!state_.error) return;
-    if (state_.photoAccessBlocked()) {
-      layout->addWidget(capWidth(permissionCard()));
-      return;
-    }
-    TextLabel* error = label(*state_.error, TextStyle::bodyMedium, ColorRole::error);
+  // The welcome scene's anchor leads the picker; the screen owns it.
+  void placeAnchor(QWidget* anchor) {
+    if (anchor == anchor_) return;
+    if (anchor_) anchorColumn_->removeWidget(anchor_);
+    anchor_ = anchor;
+    if (!anchor_) return;
+    anchorColumn_->addWidget(anchor_);
+    anchor_->show();  // taken from a view before, which hid it
+  }
+
+  QWidget* datesControl(const IdleViewState& state) {
+    if (state.photoAccessBlocked() || !state.datesControl) return nullptr;
+    QWidget* dates = state.datesControl(state.dates, [a = &actions_](ScanDates d) { a->datesChanged(d); });
+    return dates ? capWidth(dates) : nullptr;
+  }
+
+  QWidget* errorBlock(const IdleViewState& state) {
+    if (!state.error) return nullptr;
+    if (state.photoAccessBlocked()) return capWidth(permissionCard());
+    TextLabel* error = label(*state.error, TextStyle::bodyMedium, ColorRole::error);
     error->setObjectName(QStringLiteral("home.error"));
-    layout->addWidget(error);
+    return error;
   }
-
   QWidget* permissionCard() {
     auto* card = new Card(ColorRole::surfaceContainerLow);
     card->setObjectName(QStringLiteral("home.permissionCard"));
@@ -177,15 +244,7 @@ class IdleViewBuilder {
     return card;
   }
 
-  void addFoldersLink(QVBoxLayout* layout) {
-    KitButton* link =
-        button(ButtonKind::text, catalogueText(t().scanScreenOrScanFoldersLink()),
-               QStringLiteral("home.scanFoldersLink"), state_.showFolders ? "expand_less" : "expand_more");
-    QObject::connect(link, &KitButton::clicked, [a = &actions_] { a->foldersLinkPressed(); });
-    layout->addWidget(link, 0, Qt::AlignHCenter);
-  }
-
-  void addFoldersCard(QVBoxLayout* layout) {
+  QWidget* foldersCard(const IdleViewState& state) {
     auto* card = new Card(ColorRole::surface);
     card->setObjectName(QStringLiteral("home.foldersCard"));
     card->setBorderRole(ColorRole::outline);
@@ -195,14 +254,13 @@ class IdleViewBuilder {
     cardLayout->setSpacing(8);
     cardLayout->addWidget(label(catalogueText(t().scanScreenFoldersCardTitle()), TextStyle::titleMedium,
                                 ColorRole::onSurface, Qt::AlignLeft));
-    addFolderPickerBody(cardLayout);
-    layout->addWidget(card);
+    addFolderPickerBody(state.folders, cardLayout);
+    return card;
   }
 
   // The folder list inside the card; on this platform its error and recent list stand in the
   // picker around it, not in the card.
-  void addFolderPickerBody(QVBoxLayout* layout) {
-    const FolderSelection& folders = state_.folders;
+  void addFolderPickerBody(const FolderSelection& folders, QVBoxLayout* layout) {
     if (folders.isEmpty()) {
       KitButton* add = button(ButtonKind::outlined, catalogueText(t().scanScreenAddFolderButton()),
                               QStringLiteral("home.addFolder"), "add");
@@ -216,7 +274,7 @@ class IdleViewBuilder {
     }
     for (qsizetype i = 0; i < folders.size(); ++i) {
       if (i > 0) layout->addWidget(divider());
-      layout->addWidget(folderRow(folders.roots()[i]));
+      layout->addWidget(folderRow(folders, folders.roots()[i]));
     }
     KitButton* another = button(ButtonKind::text, catalogueText(t().scanScreenAddAnotherFolderButton()),
                                 QStringLiteral("home.addAnotherFolder"), "add");
@@ -232,7 +290,7 @@ class IdleViewBuilder {
     QObject::connect(control, &KitButton::clicked, [a = &actions_] { a->browsePressed(); });
   }
 
-  QWidget* folderRow(const QString& path) {
+  QWidget* folderRow(const FolderSelection& folders, const QString& path) {
     auto* row = new QWidget;
     row->setObjectName(QStringLiteral("home.folderRow"));
     row->setProperty("path", path);
@@ -249,12 +307,13 @@ class IdleViewBuilder {
     auto* name = new ElidedText(path, TextStyle::bodyMedium);
     name->setObjectName(QStringLiteral("home.folderPath"));
     layout->addWidget(name, 1);
-    if (state_.folders.showsLowerPriorityChips()) {
+    if (folders.showsLowerPriorityChips()) {
       auto* chip = new Chip(catalogueText(t().scanScreenLowerPriorityChipLabel()));
       chip->setObjectName(QStringLiteral("home.lowerPriority"));
+      chip->setProperty("path", path);
       chip->setToolTip(catalogueText(t().scanScreenLowerPriorityChipTooltip(kProduct)));
       chip->setSelectable(true);
-      chip->setChecked(state_.folders.isLowerPriority(path));
+      chip->setChecked(folders.isLowerPriority(path));
       QObject::connect(chip, &Chip::toggled,
                        [a = &actions_, path](bool selected) { a->setLowerPriority(path, selected); });
       layout->addWidget(chip);
@@ -266,50 +325,68 @@ class IdleViewBuilder {
     return row;
   }
 
-  void addRecentSection(QVBoxLayout* layout) {
+  QWidget* recentSection(const IdleViewState& state) {
     auto* body = new QWidget;
     auto* bodyLayout = new QVBoxLayout(body);
     bodyLayout->setContentsMargins(0, 0, 0, 0);
     bodyLayout->setSpacing(0);
     bodyLayout->addWidget(label(catalogueText(t().scanScreenRecentHint()), TextStyle::bodySmall,
                                 ColorRole::onSurfaceVariant, Qt::AlignLeft));
-    for (qsizetype i = 0; i < state_.recentLibraries.size(); ++i) {
+    for (qsizetype i = 0; i < state.recentLibraries.size(); ++i) {
       if (i > 0) bodyLayout->addWidget(divider());
-      bodyLayout->addWidget(recentRow(state_.recentLibraries[i]));
+      bodyLayout->addWidget(recentRow(state.recentLibraries[i]));
     }
-    auto* tile = new ExpandableTile(catalogueText(t().scanScreenRecentTitle(state_.recentLibraries.size())), body);
+    auto* tile = new ExpandableTile(catalogueText(t().scanScreenRecentTitle(state.recentLibraries.size())), body);
     tile->setObjectName(QStringLiteral("home.recentSection"));
     tile->header()->setObjectName(QStringLiteral("home.recentToggle"));
-    tile->setExpanded(state_.recentExpanded);
     QObject::connect(tile, &ExpandableTile::expandedChanged,
                      [a = &actions_](bool open) { a->setRecentExpanded(open); });
-    layout->addWidget(tile);
+    return tile;
   }
 
   QWidget* recentRow(const QString& path) {
-    auto* row = new ToggleRow(ToggleRow::Control::checkbox, path);
-    row->setObjectName(QStringLiteral("home.recentRow"));
-    row->setProperty("path", path);
-    row->setToolTip(path);
-    row->setChecked(state_.folders.contains(path));
-    QObject::connect(row, &ToggleRow::toggled, [a = &actions_, path] { a->toggleRecent(path); });
+    auto* row = new RecentFolderRow(path);
+    QObject::connect(row, &RecentFolderRow::toggled, [a = &actions_, path] { a->toggleRecent(path); });
     return row;
   }
 
-  void addTips(QVBoxLayout* layout) {
-    QToolButton* toggle =
-        tipsToggle(catalogueText(state_.showTips ? t().scanScreenHideTipsTooltip() : t().scanScreenShowTipsTooltip()));
-    QObject::connect(toggle, &QToolButton::clicked, [a = &actions_] { a->tipsTogglePressed(); });
-    layout->addWidget(toggle, 0, Qt::AlignHCenter);
-    if (state_.showTips && state_.tipsCarousel) layout->addWidget(state_.tipsCarousel());
+  // The lower-priority chips of the listed folders show the marks as they stand.
+  void showLowerPriorityMarks(const FolderSelection& folders) {
+    if (!foldersCard_->content()) return;
+    for (Chip* chip : foldersCard_->content()->findChildren<Chip*>(QStringLiteral("home.lowerPriority"))) {
+      const QSignalBlocker quiet(chip);
+      chip->setChecked(folders.isLowerPriority(chip->property("path").toString()));
+    }
   }
 
-  const IdleViewState& state_;
+  // The recent rows are ticked while their folder is chosen; the list opens as told.
+  void showRecentState(const IdleViewState& state) {
+    auto* tile = qobject_cast<ExpandableTile*>(recent_->content());
+    if (!tile) return;
+    for (RecentFolderRow* row : tile->findChildren<RecentFolderRow*>())
+      row->showChecked(state.folders.contains(row->path()));
+    const QSignalBlocker quiet(tile);
+    tile->setExpanded(state.recentExpanded);
+  }
+
+  void addTips(QVBoxLayout* layout) {
+    tipsToggle_ = tipsToggle(QString());
+    QObject::connect(tipsToggle_, &QToolButton::clicked, [a = &actions_] { a->tipsTogglePressed(); });
+    layout->addWidget(tipsToggle_, 0, Qt::AlignHCenter);
+    tips_.emplace(layout);
+  }
+
   IdleViewActions& actions_;
   const std::shared_ptr<const AppLocalizations> texts_ = currentLocalizations().catalogue();
+  std::optional<IdleViewState> shown_;
+  QVBoxLayout* anchorColumn_ = nullptr;
+  QPointer<QWidget> anchor_;
+  KitButton* photos_ = nullptr;
+  TextLabel* limitedNote_ = nullptr;
+  KitButton* foldersLink_ = nullptr;
+  QToolButton* tipsToggle_ = nullptr;
+  std::optional<IdleSlot> dates_, error_, foldersCard_, recent_, tips_;
 };
-
-}  // namespace
 
 ButtonKind photoLibraryButtonKind(const IdleViewState& state) {
   if (state.photoAccessBlocked()) return ButtonKind::text;
@@ -317,8 +394,13 @@ ButtonKind photoLibraryButtonKind(const IdleViewState& state) {
   return ButtonKind::filled;
 }
 
-QWidget* buildIdleView(const IdleViewState& state, IdleViewActions& actions) {
-  return IdleViewBuilder(state, actions).build();
+ScanIdleView::ScanIdleView(const IdleViewState& state, IdleViewActions& actions, QWidget* parent)
+    : QWidget(parent), parts_(std::make_unique<Parts>(this, actions)) {
+  parts_->apply(state);
 }
+
+ScanIdleView::~ScanIdleView() = default;
+
+void ScanIdleView::apply(const IdleViewState& state) { parts_->apply(state); }
 
 }  // namespace tovrin::app

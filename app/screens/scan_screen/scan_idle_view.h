@@ -1,14 +1,17 @@
 // The home screen's idle view, centred in the height it is given: the picker (the welcome
 // anchor, title, the photo-library button, dates control, limited-access note, error or
 // permission card, the folders link and card) with the recent folders, and under it the tips
-// toggle and carousel. Built whole from an IdleViewState each time the state changes; its
-// controls report to IdleViewActions. Holds no state of its own.
+// toggle and carousel. Its controls report to IdleViewActions; the screen shows each new
+// IdleViewState with apply(), which changes the view in place: a part is built again only
+// when what it shows changed, so the keyboard focus stays on a control that stays (a recent
+// folder's checkbox, the tips toggle, the folders link). UI thread only.
 #pragma once
 
 #include <QString>
 #include <QStringList>
 #include <QWidget>
 #include <functional>
+#include <memory>
 #include <optional>
 
 #include "packages/ui_kit/button_colors.h"
@@ -58,7 +61,20 @@ struct IdleViewState {
 // open folders card lists folders (the folder scan is then the main action), else filled.
 ButtonKind photoLibraryButtonKind(const IdleViewState& state);
 
-// Builds the view; `actions` must outlive it.
-QWidget* buildIdleView(const IdleViewState& state, IdleViewActions& actions);
+class ScanIdleView final : public QWidget {
+  Q_OBJECT
+
+ public:
+  // Shows `state`; `actions` must outlive the view.
+  ScanIdleView(const IdleViewState& state, IdleViewActions& actions, QWidget* parent = nullptr);
+  ~ScanIdleView() override;
+
+  // Shows `state`, changing only what differs from the state shown.
+  void apply(const IdleViewState& state);
+
+ private:
+  class Parts;
+  std::unique_ptr<Parts> parts_;
+};
 
 }  // namespace tovrin::app

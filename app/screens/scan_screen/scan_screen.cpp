@@ -95,7 +95,8 @@ ScanScreen::ScanScreen(AppServices& services, ScanScreenSlots parts, QWidget* pa
           &ScanScreen::onUpdateCheckerChanged);
   connect(&currentLocalizations(), &CurrentLocalizations::changed, this, [this] {
     titleBar_->retranslate();
-    rebuildIdle();
+    nameScrollArea();
+    retranslateIdle();
     refreshProgress();
   });
   connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
@@ -103,6 +104,7 @@ ScanScreen::ScanScreen(AppServices& services, ScanScreenSlots parts, QWidget* pa
     detach(loadPhotosLimited());
     detach(resumeAfterSettings());
   });
+  nameScrollArea();
   rebuildIdle();
   detach(loadSettings());
   detach(loadPhotosLimited());
@@ -390,15 +392,27 @@ IdleViewState ScanScreen::idleState() const {
   return state;
 }
 
+void ScanScreen::nameScrollArea() {
+  scroll_->setAccessibleName(catalogueText(currentLocalizations().catalogue()->scanScreenSelectLibrariesTitle()));
+}
+
 void ScanScreen::rebuildIdle() {
-  QWidget* next = buildIdleView(idleState(), *this);
-  idleHolder_->layout()->addWidget(next);
-  next->show();  // now, not from the event loop: no turn of it without a view
+  if (idleView_) {
+    idleView_->apply(idleState());
+    return;
+  }
+  idleView_ = new ScanIdleView(idleState(), *this);
+  idleHolder_->layout()->addWidget(idleView_);
+  idleView_->show();  // now, not from the event loop: no turn of it without a view
+}
+
+void ScanScreen::retranslateIdle() {
   if (idleView_) {
     idleView_->hide();
     idleView_->deleteLater();  // a control of the old view may be inside its own signal
+    idleView_ = nullptr;
   }
-  idleView_ = next;
+  rebuildIdle();
 }
 
 void ScanScreen::showError(std::optional<QString> message, bool accessDenied) {

@@ -122,7 +122,12 @@ class ScanScreen final : public QWidget, private IdleViewActions {
   void showUpdatePromptNow();
   bool isCurrentPage() const;
 
+  // Shows the idle state in the idle view, changed in place (built on the first call).
   void rebuildIdle();
+  // A new language: the idle view is built again with its texts.
+  void retranslateIdle();
+  // What assistive tools call the scrolling body.
+  void nameScrollArea();
   void showBusy(bool busy);
   void showPage(QWidget* page);
   void buildWelcomeScene();
@@ -158,7 +163,7 @@ class ScanScreen final : public QWidget, private IdleViewActions {
   QScrollArea* scroll_ = nullptr;
   QWidget* body_ = nullptr;  // the idle view's holder or the scanning view, one shown
   QWidget* idleHolder_ = nullptr;
-  QPointer<QWidget> idleView_;
+  QPointer<ScanIdleView> idleView_;
   ScanningView* scanningView_ = nullptr;
   QPointer<QWidget> cancelDialog_;
   std::unique_ptr<ClockTimer> refreshTimer_;

@@ -34,6 +34,7 @@ class TurningChevron final : public QAbstractButton {
   explicit TurningChevron(const QString& tooltip) : turning_(new QVariantAnimation(this)) {
     setObjectName(QStringLiteral("summary.breakdownToggle"));
     setToolTip(tooltip);
+    setAccessibleName(tooltip);
     setFixedSize(kToggleSide, kToggleSide);
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::StrongFocus);

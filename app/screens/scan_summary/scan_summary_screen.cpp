@@ -84,6 +84,7 @@ ScanSummaryScreen::ScanSummaryScreen(AppServices& services, ScanSummaryRequest r
 
   scroll_ = new QScrollArea(this);
   scroll_->setObjectName(QStringLiteral("summary.scroll"));
+  scroll_->setAccessibleName(catalogueText(currentLocalizations().catalogue()->scanSummaryScreenTitle()));
   scroll_->setWidgetResizable(true);
   scroll_->setFrameShape(QFrame::NoFrame);
   auto* column = new QWidget;

@@ -54,6 +54,7 @@ SettingsScreen::SettingsScreen(AppServices& services, SettingsScreenSlots parts,
   page->addWidget(titleBar_);
   scroll_ = new QScrollArea;
   scroll_->setObjectName(QStringLiteral("settings.scroll"));
+  scroll_->setAccessibleName(catalogueText(currentLocalizations().catalogue()->commonSettings()));
   scroll_->setWidgetResizable(true);
   scroll_->setFrameShape(QFrame::NoFrame);
   scroll_->viewport()->installEventFilter(this);

@@ -164,6 +164,7 @@ void SettingsView::addKeeperCard() {
       new SegmentedControl({catalogueText(texts->settingsPreferRaw()), catalogueText(texts->settingsPreferJpg()),
                             catalogueText(texts->settingsNoPreference()), catalogueText(texts->settingsKeepBoth())});
   rawJpg_->setObjectName(QStringLiteral("settings.rawJpgPreference"));
+  rawJpg_->setAccessibleName(catalogueText(texts->settingsRawJpgPairsLabel()));
   card->body()->addWidget(rawJpg_);
   connect(rawJpg_, &SegmentedControl::currentChanged, this,
           [this](int index) { apply(&AppSettings::rawJpgPreference, static_cast<RawJpgPreference>(index)); });
@@ -267,6 +268,7 @@ void SettingsView::addRemindersCard() {
                                         catalogueText(texts->settingsTidyReminderWeekly()),
                                         catalogueText(texts->settingsTidyReminderMonthly())});
   tidyReminder_->setObjectName(QStringLiteral("settings.tidyReminder"));
+  tidyReminder_->setAccessibleName(catalogueText(texts->settingsTidyReminderTitle()));
   tidyReminder_->setProperty("segmentNames", QStringList{QStringLiteral("settings.tidyReminder.off"),
                                                          QStringLiteral("settings.tidyReminder.weekly"),
                                                          QStringLiteral("settings.tidyReminder.monthly")});

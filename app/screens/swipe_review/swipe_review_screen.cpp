@@ -69,6 +69,7 @@ SwipeReviewScreen::SwipeReviewScreen(AppServices& services, SwipeReviewRequest r
       request_(std::move(request)),
       reel_(request_.groups, request_.flatPhotos) {
   setObjectName(QStringLiteral("swipe.screen"));
+  setAccessibleName(request_.tabName);
   setFocusPolicy(Qt::StrongFocus);
   film_.decisionOf = [this](std::int64_t photoId) { return decisionOf(photoId); };
 

@@ -31,6 +31,8 @@ class TrashRowDelegate final : public QStyledItemDelegate {
   // The restore control's label ("Restore" in the current language).
   void setRestoreLabel(const QString& label);
   const QString& restoreLabel() const { return restoreLabel_; }
+  // Restores `row` as a click on its control does (an assistive tool's press).
+  void pressRestore(int row) { emit restoreClicked(row); }
 
   // Where the parts of a row in `row` stand.
   TrashRowLayout layout(const QRect& row) const;

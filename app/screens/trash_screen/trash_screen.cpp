@@ -11,6 +11,7 @@
 #include "packages/ui_kit/text_label.h"
 #include "packages/ui_kit/wrap_layout.h"
 #include "screens/trash_screen/trash_dialogs.h"
+#include "screens/trash_screen/trash_list_view.h"
 #include "screens/trash_screen/trash_row_delegate.h"
 #include "screens/trash_screen/trash_row_text.h"
 #include "services/diagnostics/friendly_error.h"
@@ -30,19 +31,6 @@ namespace {
 
 constexpr int kFloatingMargin = 16;
 constexpr int kSideMargin = 16;
-
-// The list with a margin below its rows, which keeps the last one clear of the floating button.
-class TrashListView final : public QListView {
- public:
-  using QListView::setViewportMargins;
-
- protected:
-  // The rows are all one height, so a name or thumbnail that arrives never moves a row: the
-  // row is only repainted. (QListView would lay every row out again, for each arrival.)
-  void dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight, const QList<int>& roles) override {
-    QAbstractItemView::dataChanged(topLeft, bottomRight, roles);
-  }
-};
 
 std::shared_ptr<const AppLocalizations> texts() { return currentLocalizations().catalogue(); }
 
@@ -160,6 +148,7 @@ QWidget* TrashScreen::makeContent() {
 void TrashScreen::showState() {
   const auto t = texts();
   title_->setText(catalogueText(t->commonTrash()));
+  list_->setAccessibleName(catalogueText(t->commonTrash()));
   delegate_->setRestoreLabel(catalogueText(t->trashScreenRestoreButton()));
   body_->setCurrentIndex(loading_ ? 0 : 1);
 

@@ -36,6 +36,7 @@ PickYearScreen::PickYearScreen(std::optional<LibraryListing> listing, std::optio
   layout->addWidget(new PageTitleBar(QStringLiteral("scope.yearTitleBar"),
                                      catalogueText(currentLocalizations().catalogue()->scanDatesPickYear())));
   scroll_ = new QScrollArea;
+  scroll_->setAccessibleName(catalogueText(currentLocalizations().catalogue()->scanDatesPickYear()));
   scroll_->setWidgetResizable(true);
   scroll_->setFrameShape(QFrame::NoFrame);
   layout->addWidget(scroll_, 1);

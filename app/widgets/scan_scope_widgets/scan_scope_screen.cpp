@@ -52,6 +52,7 @@ ScanScopeScreen::ScanScopeScreen(LibraryListing listing, ScanDates dates, QWidge
   layout->setSpacing(0);
   layout->addWidget(new PageTitleBar(QStringLiteral("scope.titleBar"), QString()));
   scroll_ = new QScrollArea;
+  scroll_->setAccessibleName(catalogueText(currentLocalizations().catalogue()->scopeTitle(kProductName)));
   scroll_->setWidgetResizable(true);
   scroll_->setFrameShape(QFrame::NoFrame);
   layout->addWidget(scroll_, 1);

@@ -1,7 +1,8 @@
 // Walks the accessibility tree (QAccessible, in-process) of every state the screenshot
 // renderer draws and finds there each control an assistive tool locates by its identifier,
 // with a role and a name: the widgets' own and the controls the review's grids, tab bar and
-// overlays expose without a widget of their own.
+// overlays expose without a widget of their own; and in every state, that no focusable
+// control lacks a name.
 #include <gtest/gtest.h>
 
 #include <QAccessible>
@@ -97,7 +98,7 @@ const QStringList kExactGroup{"review.exactPreview", "review.exactRow",    "phot
                               "photoCard.delete",    "photoCard.keepOnly", "review.acceptSuggestedKeeper"};
 const QStringList kHome{"nav.settings", "scan.photoLibrary", "home.scanFoldersLink", "scan.welcomeReplay"};
 const QStringList kSwipe{"swipe.close", "swipe.delete", "swipe.keep", "swipe.photoDetails"};
-const QStringList kTrash{"trash.empty", "trash.openPhotos", "trash.openSystemTrash"};
+const QStringList kTrash{"trash.empty", "trash.openPhotos", "trash.openSystemTrash", "trash.restore"};
 const QStringList kSummary{"nav.settings", "summary.reviewPhotos", "summary.savingsInfo", "summary.donutCentre"};
 const QStringList kScopeRows{"scope.last30Days", "scope.thisYear",   "scope.lastYear",
                              "scope.pickYear",   "scope.everything", "scope.scanOnDevice"};
@@ -106,9 +107,10 @@ QStringList operator+(QStringList a, const char* b) { return a << QString::fromL
 
 const std::vector<Case>& cases() {
   static const std::vector<Case> table{
-      // (The tips' states show their tip only once the tour's preferences have loaded, which
-      // a state started first in a process does not always wait for; the navigator's test
-      // shows that what stands over a page is in the tree.)
+      // The coach-mark tour's tips over a page.
+      {"coach_mark_below", {"coachMark.gotIt"}},
+      {"coach_mark_above", {"coachMark.gotIt"}},
+      {"coach_mark_narrow_window", {"coachMark.gotIt"}},
       // The commit screen and its dialogs.
       {"commit_screen_notes", {"commit.commit", "commit.skipCopy"}},
       {"commit_screen_busy", {"commit.commit", "commit.skipCopy"}},
@@ -225,14 +227,37 @@ TEST_P(ScreenAccessibilityTest, FindsEachIdentifierWithRoleAndName) {
 INSTANTIATE_TEST_SUITE_P(States, ScreenAccessibilityTest, ::testing::ValuesIn(cases()),
                          [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.state); });
 
+// Focusable controls shown under `node` that have no name for an assistive tool to say, each
+// as its identifier (else its class) and role. The pages' back arrow is left out: the
+// catalogue has no text for it yet.
+void collectNameless(QAccessibleInterface* node, QStringList& nameless, QSet<QAccessibleInterface*>& seen) {
+  if (!node || !node->isValid() || seen.contains(node) || node->state().invisible) return;
+  seen.insert(node);
+  const QString identifier = accessibleIdentifier(*node);
+  if (node->state().focusable && node->text(QAccessible::Name).trimmed().isEmpty() &&
+      identifier != QStringLiteral("nav.back")) {
+    QString what = identifier;
+    if (what.isEmpty() && node->object() != nullptr)
+      what = QString::fromLatin1(node->object()->metaObject()->className());
+    nameless << QStringLiteral("%1 (role %2)").arg(what).arg(static_cast<int>(node->role()));
+  }
+  for (int i = 0; i < node->childCount(); ++i) collectNameless(node->child(i), nameless, seen);
+}
+
 // Every other state is walked too: a tree that cannot be walked (a dangling child, a loop)
-// fails here.
+// fails here, and so does a focusable control without a name.
 TEST(ScreenAccessibilityWalk, EveryStateHasATreeToWalk) {
   for (const ScreenshotState& state : tools::screenshotStates()) {
     auto built = std::make_unique<BuiltState>(state);
     const QHash<QString, Found> found = identifiersOf(built->window());
     SCOPED_TRACE(state.name.toStdString());
-    EXPECT_NE(QAccessible::queryAccessibleInterface(&built->window()), nullptr);
+    QAccessibleInterface* root = QAccessible::queryAccessibleInterface(&built->window());
+    ASSERT_NE(root, nullptr);
+    QStringList nameless;
+    QSet<QAccessibleInterface*> seen;
+    collectNameless(root, nameless, seen);
+    nameless.removeDuplicates();
+    EXPECT_TRUE(nameless.isEmpty()) << "focusable without a name: " << nameless.join(", ").toStdString();
   }
 }
 

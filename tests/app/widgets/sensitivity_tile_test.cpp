@@ -1,11 +1,13 @@
 // The sensitivity tile driven offscreen: what each value shows (selected chip, "Custom", the
 // range warning, the caption row), values set without reports, drags ending at 0.79 and
-// 0.76, the chips (the selected one too), keyboard steps and the description button.
+// 0.76, the chips (the selected one too, and toggled by an assistive tool), keyboard steps
+// and the description button.
 #include "widgets/sensitivity_tile.h"
 
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLabel>
@@ -148,6 +150,36 @@ TEST_F(SensitivityTileTest, EveryChipReportsItsPresetTheSelectedOneToo) {
   EXPECT_TRUE(part<QAbstractButton>(*tile, QStringLiteral("grouping.balanced"))->isChecked())
       << "the selection follows the owner's value, not the click";
   EXPECT_FALSE(part<QAbstractButton>(*tile, QStringLiteral("grouping.high"))->isChecked());
+}
+
+TEST_F(SensitivityTileTest, ChipsToggledByAnAssistiveToolPickTheirPresetAndStayExclusive) {
+  auto tile = show(0.5);
+  QSignalSpy picked(tile.get(), &SensitivityTile::valuePicked);
+  const auto toggleByTool = [&](const char* name) {
+    QAccessibleInterface* chip =
+        QAccessible::queryAccessibleInterface(part<QAbstractButton>(*tile, QLatin1String(name)));
+    ASSERT_NE(chip, nullptr);
+    ASSERT_NE(chip->actionInterface(), nullptr);
+    chip->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+  };
+  const auto checkedChips = [&] {
+    QStringList checked;
+    for (const char* name : {"grouping.low", "grouping.balanced", "grouping.high"}) {
+      if (part<QAbstractButton>(*tile, QLatin1String(name))->isChecked()) checked << QLatin1String(name);
+    }
+    return checked;
+  };
+  toggleByTool("grouping.high");
+  EXPECT_EQ(reported(picked), std::vector<double>{0.8});
+  EXPECT_EQ(checkedChips(), QStringList{QStringLiteral("grouping.balanced")}) << "until the owner sets the value";
+  tile->setValue(0.8);  // the owner takes the pick
+  EXPECT_EQ(checkedChips(), QStringList{QStringLiteral("grouping.high")});
+  toggleByTool("grouping.low");
+  tile->setValue(0.2);
+  EXPECT_EQ(checkedChips(), QStringList{QStringLiteral("grouping.low")});
+  toggleByTool("grouping.low");  // the selected chip again: picked, and still the one selected
+  EXPECT_EQ(reported(picked), (std::vector<double>{0.8, 0.2, 0.2}));
+  EXPECT_EQ(checkedChips(), QStringList{QStringLiteral("grouping.low")});
 }
 
 TEST_F(SensitivityTileTest, KeyboardStepsReportMovesAndTheirFinalValueOnRelease) {

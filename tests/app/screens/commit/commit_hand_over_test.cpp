@@ -1,8 +1,8 @@
 // The review screen's Review & Commit and Clear through the real commit hand-over, by clicks
 // on the real widgets over the shell's fakes: the commit screen with the review's pending
 // deletes, a commit that hides them and leads to the space-freed explanation or the prompts,
-// Clear with its question, and a review closed while either waits; then the real prompts
-// after a commit where the hand-over shows them.
+// the tab counts after a commit, Clear with its question, and a review closed while either
+// waits; then the real prompts after a commit where the hand-over shows them.
 #include "screens/commit/commit_hand_over.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +10,7 @@
 #include "app/screens/review/review_screen_fixture.h"
 #include "screens/commit/commit_review_screen.h"
 #include "screens/commit/widget_after_commit_prompts.h"
+#include "screens/review/review_tab_bar.h"
 #include "services/settings/preferences.h"
 #include "services/settings/preferences_store.h"
 #include "support/ui_wait.h"
@@ -112,6 +113,39 @@ TEST_F(CommitHandOverTest, ReviewAndCommitOpensTheCommitScreenAndItsCommitLeadsT
   EXPECT_EQ(prompts->shares[0].bytes, photo(51).fileSize);
   ASSERT_EQ(prompts->tidyOffers.size(), 1u) << "the share banner did not show";
   EXPECT_EQ(state().settings().tidyReminder, app::TidyReminderCadence::monthly) << "the review takes the cadence";
+}
+
+TEST_F(CommitHandOverTest, TheTabCountsFollowTheCommitAtOnce) {
+  const struct {
+    const char* tab;
+    QString label;
+  } expected[] = {
+      {"review.tab.exact", QStringLiteral("Exact duplicates (2)")},
+      {"review.tab.similar", QStringLiteral("Similar (2)")},
+      {"review.tab.screenshots", QStringLiteral("Screenshots (1)")},
+      {"review.tab.lowQuality", QStringLiteral("Low quality (1)")},
+      {"review.tab.everythingElse", QStringLiteral("Everything else (1)")},
+  };
+  for (const QSize size : {QSize(1024, 700), QSize(800, 420)}) {
+    SCOPED_TRACE(size.height());
+    open(everyKindOfPhoto(), {}, size);
+    markDelete({52, 31, 22});
+    auto* tabs = static_cast<app::ReviewTabBar*>(tabBar());
+    ASSERT_NE(tabs, nullptr);
+    EXPECT_EQ(tabs->tabText(tabs->indexOfName(QStringLiteral("review.tab.screenshots"))),
+              QStringLiteral("Screenshots (2)"));
+    click(QStringLiteral("review.reviewAndCommit"));
+    click(QStringLiteral("commit.commit"));
+    ASSERT_EQ(commitScreen(), nullptr);
+    for (const auto& c : expected) {
+      SCOPED_TRACE(c.tab);
+      const int index = tabs->indexOfName(QLatin1String(c.tab));
+      EXPECT_EQ(tabs->tabText(index), c.label);
+      EXPECT_EQ(tabs->accessibleTabName(index), c.label);
+      EXPECT_GE(tabs->tabRect(index).width(), tabs->fontMetrics().horizontalAdvance(c.label))
+          << "the tab is laid out for its new label";
+    }
+  }
 }
 
 TEST_F(CommitHandOverTest, ClearAsksThenSendsEveryPendingDeleteBackToUndecided) {

@@ -1,9 +1,11 @@
 // The review screen driven through its real widgets over fake services, a fake swipe review
-// and a fake commit hand-over: the compact header below 500 px of height, the tab counters,
-// the bottom bars, what is disabled while the review is busy, the swipe review's chaining,
-// the settings coming back, and the opening and closing records.
+// and a fake commit hand-over: the compact header below 500 px of height (moved by the wheel
+// and by every other scroll of the content), the tab counters, the bottom bars, what is
+// disabled while the review is busy, the swipe review's chaining, the settings coming back,
+// and the opening and closing records.
 #include <gtest/gtest.h>
 
+#include <QScrollBar>
 #include <QStackedWidget>
 #include <QWheelEvent>
 
@@ -60,6 +62,43 @@ TEST_F(ReviewScreenTest, ShortWindowsScrollTheHeaderAwayAndBack) {
     EXPECT_EQ(screen()->headerOffset(), c.compact ? header->headerHeight() - 60 : 0) << "it floats back at once";
     wheel(viewport, -10);
     EXPECT_EQ(screen()->headerOffset(), 0);
+  }
+}
+
+TEST_F(ReviewScreenTest, InShortWindowsEveryScrollOfTheContentMovesTheHeader) {
+  bridge::ScanSummaryDto summary;
+  for (std::int64_t id = 1; id <= 80; ++id) summary.screenshots.push_back(photo(id));
+  summary.totalPhotos = 80;
+  using Scroll = std::function<void(app::ReviewGridView*)>;
+  const struct {
+    const char* name;
+    Scroll down, up;
+  } cases[] = {
+      {"the scroll bar dragged", [](app::ReviewGridView* view) { view->verticalScrollBar()->setSliderPosition(40); },
+       [](app::ReviewGridView* view) { view->verticalScrollBar()->setSliderPosition(0); }},
+      {"page keys", [](app::ReviewGridView* view) { QTest::keyClick(view, Qt::Key_PageDown); },
+       [](app::ReviewGridView* view) { QTest::keyClick(view, Qt::Key_PageUp); }},
+      {"focus keys to the last photo and back", [](app::ReviewGridView* view) { QTest::keyClick(view, Qt::Key_End); },
+       [](app::ReviewGridView* view) { QTest::keyClick(view, Qt::Key_Home); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    open(summary, {}, {800, 420});
+    ASSERT_TRUE(screen()->layoutFacts().compact);
+    ASSERT_EQ(screen()->currentPage()->kind(), ReviewTabKind::screenshots);
+    app::ReviewGridView* view = screen()->currentPage()->view();
+    ASSERT_GT(view->verticalScrollBar()->maximum(), 200) << "enough to scroll";
+    view->setFocus();
+    c.down(view);
+    settle();
+    const int scrolledTo = view->scrollOffset();
+    EXPECT_GT(scrolledTo, 0);
+    EXPECT_GT(screen()->headerOffset(), 0) << "the header went up with the content";
+    EXPECT_EQ(screen()->titleBar()->y(), -screen()->headerOffset());
+    c.up(view);
+    settle();
+    EXPECT_LT(view->scrollOffset(), scrolledTo);
+    EXPECT_EQ(screen()->headerOffset(), 0) << "and came back with it";
   }
 }
 

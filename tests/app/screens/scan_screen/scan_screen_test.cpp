@@ -1,7 +1,8 @@
 // The home screen driven by clicks on its real widgets over fake services: the folder list and
-// its marks, the recent folders, the request guard, the scanning view on the fake clock, the
-// ways a scan ends as the user sees them, the summary it opens, the cancel dialog, the update
-// prompt, the return from the settings page and the permission card.
+// its marks, the recent folders and their rows, the idle view changed in place under the
+// keyboard focus, the request guard, the scanning view on the fake clock, the ways a scan
+// ends as the user sees them, the summary it opens, the cancel dialog, the update prompt, the
+// return from the settings page and the permission card.
 #include "app/screens/scan_screen/scan_screen_fixture.h"
 #include "l10n/lookup.h"
 #include "packages/ui_kit/kit_button.h"
@@ -11,6 +12,7 @@
 #include "services/updates/update_checker.h"
 #include "support/loopback_http_server.h"
 #include "support/newer_release_offer.h"
+#include "widgets/elided_text.h"
 
 namespace tovrin::app {
 namespace {
@@ -119,6 +121,62 @@ TEST_F(ScanScreenTest, RecentFoldersTickAndUntick) {
   EXPECT_EQ(added(), 2);
   EXPECT_TRUE(find(QStringLiteral("home.recentRow"))) << "the list stays open";
   EXPECT_EQ(all("home.recentRow").size(), 2) << "the title counts the stored entries, not the ticked";
+}
+
+TEST_F(ScanScreenTest, RecentFolderRowsShowAFolderIconAndOneLineCutShort) {
+  const QString longPath = QStringLiteral("/home/someone/Pictures/") + QString(40, u'x') + QStringLiteral("/holidays");
+  fakes_->settingsFake.stored.recentLibraries = {longPath, QStringLiteral("/R2")};
+  open();
+  click("home.recentToggle");
+  navigator_->resize(360, 700);
+  settle();
+  QWidget* row = rowOf("home.recentRow", longPath);
+  ASSERT_NE(row, nullptr);
+  EXPECT_EQ(row->toolTip(), longPath);
+  const auto* icon = row->findChild<QLabel*>(QStringLiteral("home.recentRowIcon"));
+  ASSERT_NE(icon, nullptr);
+  EXPECT_FALSE(icon->pixmap().isNull()) << "a folder icon leads the row";
+  auto* text = row->findChild<ElidedText*>(QStringLiteral("home.recentRowPath"));
+  ASSERT_NE(text, nullptr);
+  EXPECT_EQ(text->height(), text->fontMetrics().height()) << "one line";
+  EXPECT_TRUE(text->shownText().endsWith(QChar(0x2026))) << text->shownText().toStdString();
+  EXPECT_LE(row->geometry().right(), row->parentWidget()->width()) << "the row fits the window";
+  auto* check = row->findChild<QAbstractButton*>();
+  ASSERT_NE(check, nullptr);
+  EXPECT_EQ(check->accessibleName(), longPath);
+  const ElidedText* shortText = rowOf("home.recentRow", "/R2")->findChild<ElidedText*>("home.recentRowPath");
+  EXPECT_EQ(shortText->shownText(), QStringLiteral("/R2"));
+}
+
+TEST_F(ScanScreenTest, TheIdleViewChangesInPlaceAndTheKeyboardFocusStays) {
+  fakes_->settingsFake.stored.recentLibraries = {"/R1", "/R2"};
+  open();
+  click("home.recentToggle");
+  const QPointer<QWidget> view = find("home.idleView");
+  ASSERT_TRUE(view);
+  const struct {
+    const char* name;
+    std::function<QWidget*()> control;
+  } cases[] = {
+      {"a recent folder's checkbox", [&] { return rowOf("home.recentRow", "/R1")->findChild<QAbstractButton*>(); }},
+      {"the folders link", [&] { return find("home.scanFoldersLink"); }},
+      {"the tips toggle", [&] { return find("home.tipsToggle"); }},
+      {"the other recent folder's checkbox",
+       [&] { return rowOf("home.recentRow", "/R2")->findChild<QAbstractButton*>(); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QPointer<QWidget> control = c.control();
+    ASSERT_TRUE(control);
+    control->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(control, Qt::Key_Space);
+    settle();
+    EXPECT_EQ(find("home.idleView"), view.data()) << "not built again";
+    EXPECT_TRUE(control) << "the control stays";
+    EXPECT_EQ(navigator_->focusWidget(), control.data());
+  }
+  EXPECT_EQ(screen_->folders().roots(), (QStringList{"/R1", "/R2"}));
+  EXPECT_TRUE(find("home.foldersCard")) << "ticking a recent folder opened the card after the link closed it";
 }
 
 TEST_F(ScanScreenTest, ADoublePressStartsOneRequest) {

@@ -1,8 +1,11 @@
 // The welcome animation on the real home screen: when it plays by itself, where the scene
-// stands (over the body, above the picker's anchor, following it through rebuilds of the idle
-// view), the title bar's logo it lands in, and a scan removing it. Time is stepped by hand.
+// stands (over the body, above the picker's anchor, following it as the idle view changes in
+// place or is built again for a new language), the title bar's logo it lands in, and a scan
+// removing it. Time is stepped by hand.
 #include "app/screens/scan_screen/scan_screen_fixture.h"
+#include "l10n/lookup.h"
 #include "support/stepped_animation_driver.h"
+#include "utils/app_locale.h"
 #include "widgets/keeper_welcome/logo_flight.h"
 #include "widgets/keeper_welcome/scan_header_logo.h"
 #include "widgets/keeper_welcome/scan_welcome.h"
@@ -105,16 +108,25 @@ TEST_F(ScanScreenWelcomeTest, ASkippedSceneLandsInTheTitleBarLogo) {
   EXPECT_LT(scene()->sceneTimeMs(), 100);
 }
 
-TEST_F(ScanScreenWelcomeTest, TheSceneFollowsItsAnchorThroughRebuildsOfTheIdleView) {
+TEST_F(ScanScreenWelcomeTest, TheSceneFollowsItsAnchorThroughChangesAndRebuildsOfTheIdleView) {
   openLoaded();
   time_.advance(200);
   const QPointer<QWidget> firstView = find(QStringLiteral("home.idleView"));
-  click(QStringLiteral("home.tipsToggle"));  // the view is built again, taller
+  click(QStringLiteral("home.tipsToggle"));  // the view changes in place, taller
+  time_.advance(32);
+  EXPECT_EQ(find(QStringLiteral("home.idleView")), firstView.data());
+  EXPECT_EQ(scene()->phase(), Phase::playing);
+  EXPECT_EQ(anchor()->parentWidget(), firstView.data());
+  expectAboveTheAnchor();
+
+  appLocale().setValue(l10n::parseLocale("de"));  // a new language builds the view again
+  settle();
   time_.advance(32);
   EXPECT_FALSE(firstView);
   EXPECT_EQ(scene()->phase(), Phase::playing);
   EXPECT_EQ(anchor()->parentWidget(), find(QStringLiteral("home.idleView")));
   expectAboveTheAnchor();
+  appLocale().setValue(std::nullopt);
 }
 
 TEST_F(ScanScreenWelcomeTest, AScanStartedMidRunRemovesTheSceneWithoutALateLanding) {

@@ -3,12 +3,13 @@
 // or different, a system-Trash entry, into a folder), emptying, and the centred content; and,
 // over the real trash front on an in-memory library, a restore waiting for the trash lock and
 // a restore into a folder that already holds the photo's name; many restores in a row, then a
-// commit's snackbar.
+// commit's snackbar; the rows' restore controls as assistive tools see and press them.
 #include "screens/trash_screen/trash_screen.h"
 
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -33,6 +34,7 @@
 #include "support/ui_wait.h"
 #include "support/widget_lookup.h"
 #include "theme/motion_preference.h"
+#include "utils/accessible_identifier.h"
 #include "utils/catalogue_text.h"
 #include "utils/current_localizations.h"
 #include "utils/detached_task.h"
@@ -349,6 +351,32 @@ TEST_F(TrashScreenTest, RestoreOutcomes) {
       EXPECT_EQ(find(c.dialog), nullptr);
     }
   }
+}
+
+TEST_F(TrashScreenTest, EachRowsRestoreControlIsAButtonForAssistiveTools) {
+  fakes_->trashFake.entries = {entry("a1"), entry("b2")};
+  open();
+  QAccessibleInterface* list = QAccessible::queryAccessibleInterface(screen_->list());
+  ASSERT_NE(list, nullptr);
+  std::vector<QAccessibleInterface*> restores;
+  for (int i = 0; i < list->childCount(); ++i) {
+    QAccessibleInterface* child = list->child(i);
+    if (child != nullptr && accessibleIdentifier(*child) == QStringLiteral("trash.restore")) restores.push_back(child);
+  }
+  ASSERT_EQ(restores.size(), 2u) << "one per row";
+  const QRect rowBox = screen_->list()->visualRect(screen_->model().index(1));
+  const QRect control = screen_->rowDelegate().layout(rowBox).restore;
+  EXPECT_EQ(restores[1]->role(), QAccessible::Button);
+  EXPECT_EQ(restores[1]->text(QAccessible::Name), tr(t()->trashScreenRestoreButton()));
+  EXPECT_TRUE(restores[1]->text(QAccessible::Description).startsWith(QStringLiteral("b2")))
+      << restores[1]->text(QAccessible::Description).toStdString();
+  EXPECT_EQ(restores[1]->rect(), QRect(screen_->list()->viewport()->mapToGlobal(control.topLeft()), control.size()));
+
+  ASSERT_NE(restores[1]->actionInterface(), nullptr);
+  restores[1]->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+  waitForListing();
+  EXPECT_EQ(listedIds(), QStringList{"a1"}) << "the pressed row was restored";
+  EXPECT_EQ(snackbarName(), QStringLiteral("trash.restoredSnackbar"));
 }
 
 // Undoes and finalizes nothing: only the snackbar of a committed batch is looked at.
