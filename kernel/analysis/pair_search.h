@@ -1,10 +1,11 @@
 // The similar-pair search: every pair of embeddings whose similarity reaches a
 // threshold. It is the quadratic step of grouping, so it runs on the task pool,
-// and, when every embedding has the same length, estimates all dot products as
-// blocked matrix products (over the projections on a few principal directions
-// when the rows keep most of their length there, bounding the rest, and first
-// over fewer of them when that rules out nearly every pair) and computes
-// exactly only the pairs that survive.
+// and, when every embedding has the same length, estimates all dot products
+// (over the projections on a few principal directions when the rows keep most
+// of their length there, bounding the rest, and first over fewer of them when
+// that rules out nearly every pair; those estimates in wide vectors compared in
+// registers, panel_estimates.h, the others as blocked matrix products) and
+// computes exactly only the pairs that survive.
 #pragma once
 
 #include <cstddef>
