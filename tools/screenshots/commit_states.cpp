@@ -1,14 +1,18 @@
-// Screenshot states of committing: the commit screen with its synced and off-drive notes, the
-// same while a commit runs (busy), after its last row left (empty), and each consent dialog of
-// the off-drive chains.
+// Screenshot states of committing: the commit screen, its rows' pictures drawn for it and
+// decoded before the grab, with its synced and off-drive notes, the same while a commit runs
+// (busy), after its last row left (empty), and each consent dialog of the off-drive chains.
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QCoreApplication>
+#include <QImage>
 #include <QVBoxLayout>
 
 #include "screens/commit/commit_review_screen.h"
+#include "screens/commit/pending_delete_model.h"
 #include "services/deletion/commit_categories.h"
 #include "shell/navigator.h"
 #include "support/fakes/fake_app_services.h"
+#include "tools/screenshots/drawn_photos.h"
 #include "tools/screenshots/screenshot_registry.h"
 #include "utils/detached_task.h"
 #include "widgets/permanent_delete_dialogs.h"
@@ -43,20 +47,46 @@ class ShownCommit final : public QObject {
   std::shared_ptr<HeldActions> actions = std::make_shared<HeldActions>();
 };
 
-bridge::PhotoDto photoAt(std::int64_t id, const std::string& path, std::int64_t size) {
+// A queued photo whose thumbnail, drawn under the renderer's home, shows `look`: the rows
+// read the thumbnail, so the photo's own path may name a place that does not exist here.
+bridge::PhotoDto photoAt(std::int64_t id, const std::string& path, std::int64_t size, const PhotoLook& look) {
   bridge::PhotoDto photo;
   photo.id = id;
   photo.path = path;
   photo.fileSize = size;
+  const QString thumbnail = homeFolder(QStringLiteral("Thumbnails")).filePath(QStringLiteral("%1.jpg").arg(id));
+  photo.thumbnailPath = drawPhoto(thumbnail, look, {160, 120}).toStdString();
   return photo;
 }
 
+// Three shots of one portrait (the similar group), then a street and a screenshot.
 std::vector<bridge::PhotoDto> queue() {
-  return {photoAt(1, "/home/anna/Dropbox/Camera Uploads/IMG_2041.jpg", 3'400'000),
-          photoAt(2, "/home/anna/Pictures/IMG_2042.jpg", 3'100'000),
-          photoAt(3, "/media/Holiday Drive/DCIM/DSC_0193.JPG", 8'200'000),
-          photoAt(4, "/media/Holiday Drive/DCIM/DSC_0194.JPG", 8'300'000),
-          photoAt(5, "/home/anna/Pictures/Screenshot from 2024-05-02 10-14-55.png", 420'000)};
+  return {photoAt(1, "/home/anna/Dropbox/Camera Uploads/IMG_2041.jpg", 3'400'000, {PhotoSubject::portrait, 2, 1}),
+          photoAt(2, "/home/anna/Pictures/IMG_2042.jpg", 3'100'000, {PhotoSubject::portrait, 2, 2}),
+          photoAt(3, "/media/Holiday Drive/DCIM/DSC_0193.JPG", 8'200'000, {PhotoSubject::portrait, 2, 3}),
+          photoAt(4, "/media/Holiday Drive/DCIM/DSC_0194.JPG", 8'300'000, {PhotoSubject::city, 3}),
+          photoAt(5, "/home/anna/Pictures/Screenshot from 2024-05-02 10-14-55.png", 420'000,
+                  {PhotoSubject::screenshot, 1})};
+}
+
+// Shows the window and waits until every row has its name and its picture (or its broken
+// one): the grab never depends on how fast they arrive.
+void settleRows(ScreenshotShot& shot, app::CommitReviewScreen* screen) {
+  shot.window->show();
+  auto* rows = screen->findChild<QAbstractItemView*>(QStringLiteral("commit.rows"));
+  if (rows == nullptr || rows->model() == nullptr) return;
+  QAbstractItemModel* model = rows->model();
+  waitUntilShown([model] {
+    for (int row = 0; row < model->rowCount(); ++row) {
+      const QModelIndex index = model->index(row, 0);
+      if (index.data(app::PendingDeleteModel::isHeadingRole).toBool()) continue;
+      if (index.data(Qt::DisplayRole).toString().isEmpty()) return false;
+      if (index.data(app::PendingDeleteModel::thumbnailRole).value<QImage>().isNull() &&
+          !index.data(app::PendingDeleteModel::thumbnailFailedRole).toBool())
+        return false;
+    }
+    return true;
+  });
 }
 
 app::Navigator* navigatorIn(QWidget* window, QWidget* root) {
@@ -79,10 +109,11 @@ app::CommitReviewScreen* showScreen(ScreenshotShot& shot, std::vector<bridge::Ph
 }
 
 const ScreenshotRegistration kWithNotes(QStringLiteral("commit_screen_notes"),
-                                        [](ScreenshotShot& shot) { showScreen(shot, queue()); });
+                                        [](ScreenshotShot& shot) { settleRows(shot, showScreen(shot, queue())); });
 
 const ScreenshotRegistration kBusy(QStringLiteral("commit_screen_busy"), [](ScreenshotShot& shot) {
   app::CommitReviewScreen* screen = showScreen(shot, queue());
+  settleRows(shot, screen);
   app::detach(screen->commit());
 });
 

@@ -1,7 +1,9 @@
 // Screenshot states of the review: the grouping sheet while a regrouping runs (over a plain
-// page); the review screen on every tab with marks and a selection, the pending bar at 0 and
-// at n, busy, both dialogs, the grouping sheet over the similar tab, an empty tab, the compact
-// header of a window 499 px high and the icon buttons of one 479 px wide.
+// page); the review screen, over photos drawn for it and decoded before the grab, on every tab
+// with marks and a selection, the pending bar at 0 and at n, busy, both dialogs, the grouping
+// sheet over the similar tab, an empty tab, the compact header of a window 499 px high and the
+// icon buttons of one 479 px wide.
+#include <QApplication>
 #include <QLabel>
 #include <QVBoxLayout>
 
@@ -11,6 +13,7 @@
 #include "screens/review/review_state.h"
 #include "shell/navigator.h"
 #include "support/fakes/fake_app_services.h"
+#include "tools/screenshots/drawn_photos.h"
 #include "tools/screenshots/screenshot_registry.h"
 #include "tools/screenshots/silent_review_prompts.h"
 #include "utils/detached_task.h"
@@ -68,12 +71,17 @@ const ScreenshotRegistration kSheetWhileRegrouping(
 
 // ---- The review screen ------------------------------------------------------------------------
 
-bridge::PhotoDto picture(std::int64_t id, const char* folder, std::int64_t size, std::optional<std::string> mark = {}) {
+// A photo of the summer drawn under the renderer's home ("~/Pictures/<folder>/IMG_1xxx.jpg").
+bridge::PhotoDto picture(std::int64_t id, const char* folder, std::int64_t size, const PhotoLook& look,
+                         std::optional<std::string> mark = {}) {
   bridge::PhotoDto photo;
   photo.id = id;
-  photo.path = std::string("/home/anna/Pictures/") + folder + "/IMG_" + std::to_string(1000 + id) + ".jpg";
+  const QString name = QStringLiteral("IMG_%1.jpg").arg(1000 + id);
+  photo.path =
+      drawPhoto(homeFolder(QStringLiteral("Pictures/") + QLatin1String(folder)).filePath(name), look).toStdString();
   photo.fileSize = size;
-  photo.blurVariance = 400.0;
+  photo.blurVariance = look.blurred ? 8.0 : 400.0;
+  photo.isUnusable = look.blurred;
   photo.timestampUnix = 1717236000 + id * 45;
   photo.userDecision = std::move(mark);
   return photo;
@@ -91,32 +99,43 @@ bridge::GroupDto pictures(std::int64_t id, std::string kind, std::vector<bridge:
   return group;
 }
 
-// A summer's photos with something in every tab, some marked keep or delete.
+// A summer's photos with something in every tab, some marked keep or delete; each group shows
+// a subject of its own, exact copies the same picture, similar shots one scene a moment apart.
 bridge::ScanSummaryDto summerPhotos() {
   bridge::ScanSummaryDto summary;
   std::int64_t id = 1;
-  const auto next = [&](const char* folder, std::int64_t size, std::optional<std::string> mark = {}) {
-    return picture(id++, folder, size, std::move(mark));
+  const auto next = [&](const char* folder, std::int64_t size, const PhotoLook& look,
+                        std::optional<std::string> mark = {}) {
+    return picture(id++, folder, size, look, std::move(mark));
   };
-  summary.groups.push_back(
-      pictures(1, "exact_duplicate", {next("Summer", 4200000, "keep"), next("Backup", 4200000, "delete")}));
-  summary.groups.push_back(pictures(2, "exact_duplicate", {next("Summer", 3100000), next("Backup", 3100000)}));
+  const PhotoLook harbour{PhotoSubject::city, 3};
+  const PhotoLook garden{PhotoSubject::flowers, 5};
   summary.groups.push_back(pictures(
-      3, "similar", {next("Summer", 3900000, "keep"), next("Summer", 3800000, "delete"), next("Summer", 3700000)}));
-  summary.groups.push_back(pictures(4, "similar", {next("Hiking", 5100000), next("Hiking", 5000000)}));
+      1, "exact_duplicate", {next("Summer", 4200000, harbour, "keep"), next("Backup", 4200000, harbour, "delete")}));
   summary.groups.push_back(
-      pictures(5, "similar",
-               {next("Beach", 2900000), next("Beach", 2950000), next("Beach", 3000000), next("Beach", 2800000)}, true));
-  for (int n = 0; n < 3; ++n)
-    summary.screenshots.push_back(
-        next("Screenshots", 600000, n == 0 ? std::optional<std::string>("delete") : std::nullopt));
-  for (int n = 0; n < 2; ++n) {
-    bridge::PhotoDto blurred = next("Summer", 2500000);
-    blurred.blurVariance = 8.0;
-    blurred.isUnusable = true;
-    summary.unusable.push_back(blurred);
+      pictures(2, "exact_duplicate", {next("Summer", 3100000, garden), next("Backup", 3100000, garden)}));
+  const auto shots = [](PhotoSubject subject, int variant, int take) { return PhotoLook{subject, variant, take}; };
+  summary.groups.push_back(pictures(3, "similar",
+                                    {next("Summer", 3900000, shots(PhotoSubject::portrait, 2, 0), "keep"),
+                                     next("Summer", 3800000, shots(PhotoSubject::portrait, 2, 1), "delete"),
+                                     next("Summer", 3700000, shots(PhotoSubject::portrait, 2, 2))}));
+  summary.groups.push_back(pictures(4, "similar",
+                                    {next("Hiking", 5100000, shots(PhotoSubject::hills, 1, 0)),
+                                     next("Hiking", 5000000, shots(PhotoSubject::hills, 1, 2))}));
+  std::vector<bridge::PhotoDto> burst;
+  for (int take = 0; take < 4; ++take)
+    burst.push_back(next("Beach", 2900000 + take * 50000, shots(PhotoSubject::beach, 4, take)));
+  summary.groups.push_back(pictures(5, "similar", std::move(burst), true));
+  for (int n = 0; n < 3; ++n) {
+    summary.screenshots.push_back(next("Screenshots", 600000, PhotoLook{PhotoSubject::screenshot, n},
+                                       n == 0 ? std::optional<std::string>("delete") : std::nullopt));
+    summary.screenshots.back().isScreenshot = true;
   }
-  for (int n = 0; n < 4; ++n) summary.ungrouped.push_back(next("Summer", 3500000));
+  for (int n = 0; n < 2; ++n)
+    summary.unusable.push_back(next("Summer", 2500000, PhotoLook{PhotoSubject::hills, 6 + n, 0, true}));
+  const PhotoSubject others[] = {PhotoSubject::beach, PhotoSubject::city, PhotoSubject::flowers,
+                                 PhotoSubject::portrait};
+  for (int n = 0; n < 4; ++n) summary.ungrouped.push_back(next("Summer", 3500000, PhotoLook{others[n], 8 + n}));
   summary.totalPhotos = id - 1;
   return summary;
 }
@@ -143,11 +162,20 @@ app::ReviewScreen* showReview(ScreenshotShot& shot, bridge::ScanSummaryDto summa
   return screen;
 }
 
+// Shows the window and waits until the grids decoded the photos in view: the grab never
+// depends on how fast they decode.
+void settleReview(ScreenshotShot& shot) {
+  shot.window->show();
+  QApplication::processEvents();
+  waitForGridImages();
+}
+
 app::ReviewScreen* showReviewOn(ScreenshotShot& shot, app::ReviewTabKind kind, bool withBursts = false) {
   app::AppSettings settings;
   settings.splitBurstsTab = withBursts;
   app::ReviewScreen* screen = showReview(shot, summerPhotos(), settings);
   if (const app::ReviewTab* tab = screen->state().lists().tab(kind)) screen->state().selectTab(tab->tabIndex);
+  settleReview(shot);
   return screen;
 }
 
@@ -192,6 +220,7 @@ const ScreenshotRegistration kPendingNone(QStringLiteral("review_pending_none"),
   }
   for (bridge::PhotoDto& photo : summary.screenshots) photo.userDecision.reset();
   showReview(shot, summary);
+  settleReview(shot);
 });
 
 const ScreenshotRegistration kPendingSome(QStringLiteral("review_pending_some"), [](ScreenshotShot& shot) {
@@ -228,6 +257,7 @@ const ScreenshotRegistration kEmptyTab(QStringLiteral("review_empty_tab"), [](Sc
   summary.screenshots.clear();
   app::ReviewScreen* screen = showReview(shot, summary);
   screen->state().selectTab(screen->state().lists().tab(app::ReviewTabKind::screenshots)->tabIndex);
+  settleReview(shot);
 });
 
 const ScreenshotRegistration kCompactHeader(QStringLiteral("review_compact_header"),

@@ -28,6 +28,7 @@
 #include "utils/detached_task.h"
 #include "utils/format_bytes.h"
 #include "utils/product_name.h"
+#include "widgets/empty_state_view.h"
 
 namespace tovrin::app {
 
@@ -161,10 +162,11 @@ QWidget* CommitReviewScreen::buildBody() {
   column->addWidget(list_, 1);
   bodyPages_->addWidget(queue);
 
-  auto* empty = new TextLabel(catalogueText(currentLocalizations().catalogue()->commitReviewScreenEmptyMessage()),
-                              TextStyle::bodyLarge, ColorRole::onSurfaceVariant);
-  empty->setObjectName(QStringLiteral("commit.empty"));
-  empty->setAlignment(Qt::AlignCenter);
+  const auto texts = currentLocalizations().catalogue();
+  auto* empty = new EmptyStateView(QStringLiteral("task_alt"), ColorRole::primary);
+  empty->setObjectNames(QStringLiteral("commit.empty"));
+  empty->setTitle(catalogueText(texts->commitReviewScreenEmptyMessage()));
+  empty->setDetail(catalogueText(texts->commitReviewScreenEmptyDetail()));
   bodyPages_->addWidget(empty);
 
   busyLayer_ = new BusyLayer(body);

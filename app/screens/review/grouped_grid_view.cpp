@@ -41,6 +41,39 @@ bool sameMembers(const std::vector<bridge::GroupDto>& a, const std::vector<bridg
   });
 }
 
+// A row's background inside the copy list's rounded corners: the first and last rows keep them.
+void fillExactRowBackground(QPainter& painter, const QRectF& row, bool first, bool last, const QColor& colour) {
+  QPainterPath background;
+  const qreal radius = ExactGroupLayout::kCornerRadius - 1;
+  background.addRoundedRect(row.adjusted(0, first ? 0 : -radius, 0, last ? 0 : radius), radius, radius);
+  painter.save();
+  painter.setClipRect(row);
+  painter.fillPath(background, colour);
+  painter.restore();
+}
+
+QColor selectedRowTint() {
+  QColor tint = Theme::instance().color(ColorRole::primary);
+  tint.setAlpha(36);
+  return tint;
+}
+
+// A selected copy: a bar in the primary colour along the row's leading edge and a ticked
+// circle on its thumbnail's corner, as a selected card is outlined and ticked.
+void paintSelectedRowMarks(QPainter& painter, const QRectF& row, const QRectF& thumbnail) {
+  const QColor primary = Theme::instance().color(ColorRole::primary);
+  constexpr int kTick = 18;
+  const QPointF corner(thumbnail.right() - kTick + 4, thumbnail.bottom() - kTick + 4);
+  painter.save();
+  painter.setPen(Qt::NoPen);
+  painter.setBrush(primary);
+  painter.drawRoundedRect(QRectF(row.left() + 2, row.top() + 6, 3, row.height() - 12), 1.5, 1.5);
+  painter.setBrush(Theme::instance().color(ColorRole::surface));
+  painter.drawEllipse(QRectF(corner, QSizeF(kTick, kTick)).adjusted(1, 1, -1, -1));
+  painter.drawPixmap(corner, cardIcon(u"check_circle", kTick, primary));
+  painter.restore();
+}
+
 ExactGroupLayout translated(ExactGroupLayout layout, const QPointF& by) {
   layout.preview.translate(by);
   layout.list.translate(by);
@@ -902,17 +935,14 @@ void GroupedGridView::paintExactRow(QPainter& painter, const bridge::PhotoDto& p
                                     bool last) {
   const Theme& theme = Theme::instance();
   const std::optional<PhotoAction> decision = state() ? state()->decisions().value(photo.id) : std::nullopt;
+  const bool selected = state() && state()->isSelected(photo.id);
   notePaintedMark(photo);
   const bool deleted = decision == PhotoAction::delete_;
-  if (deleted) {
-    // Inside the list's rounded corners: the first and last rows keep them.
-    QPainterPath background;
-    const qreal radius = ExactGroupLayout::kCornerRadius - 1;
-    background.addRoundedRect(row.adjusted(0, first ? 0 : -radius, 0, last ? 0 : radius), radius, radius);
-    painter.save();
-    painter.setClipRect(row);
-    painter.fillPath(background, QColor(255, 0, 0, 22));
-    painter.restore();
+  // The selection shows over the mark, as a card's border does.
+  if (selected) {
+    fillExactRowBackground(painter, row, first, last, selectedRowTint());
+  } else if (deleted) {
+    fillExactRowBackground(painter, row, first, last, QColor(255, 0, 0, 22));
   }
   const ExactRowParts parts = ExactGroupLayout::rowParts(row);
   QPainterPath thumbnailPath;
@@ -922,6 +952,7 @@ void GroupedGridView::paintExactRow(QPainter& painter, const bridge::PhotoDto& p
   paintPicture(painter, parts.thumbnail, pictureOf(photo), false, 20);
   if (deleted) painter.fillRect(parts.thumbnail, QColor(255, 0, 0, 80));
   painter.restore();
+  if (selected) paintSelectedRowMarks(painter, row, parts.thumbnail);
 
   const OriginalFileName name = nameOf(photo);
   const QFont nameFont = exactNameFont();

@@ -19,6 +19,7 @@
 #include "utils/format_bytes.h"
 #include "utils/format_count.h"
 #include "utils/format_elapsed.h"
+#include "widgets/empty_state_view.h"
 
 namespace tovrin::app {
 namespace {
@@ -146,6 +147,33 @@ void addFollowUpRows(QVBoxLayout* column, const SummaryBodyState& state, const A
   }
 }
 
+// In place of the headline and the savings card when nothing was found: a chart of nothing
+// tells the user less than a sentence.
+QWidget* noPhotosFound(const AppLocalizations& texts) {
+  auto* empty = new EmptyStateView(QStringLiteral("image_search"), ColorRole::outline);
+  empty->setObjectNames(QStringLiteral("summary.noPhotos"));
+  empty->setTitle(catalogueText(texts.scanSummaryScreenNoPhotosTitle()));
+  empty->setDetail(catalogueText(texts.scanSummaryScreenNoPhotosDetail()));
+  return empty;
+}
+
+void addHeadlineAndSavings(QVBoxLayout* column, const SummaryBodyState& state, const AppLocalizations& texts,
+                           SummaryBodyActions& actions) {
+  const bridge::ScanSummaryDto& summary = *state.summary;
+  const SummaryFigures& figures = *state.figures;
+  auto* headline = new TextLabel(summaryHeadline(summary, figures.scannedBytes), TextStyle::titleLarge);
+  headline->setObjectName(QStringLiteral("summary.headline"));
+  headline->setWordWrap(true);
+  column->addWidget(headline);
+  column->addSpacing(20);
+
+  auto* card = new SavingsCard(figures, breakdownRows(texts, summary, figures));
+  card->setExpanded(state.breakdownExpanded);
+  QObject::connect(card, &SavingsCard::expandedChanged, card,
+                   [&actions](bool expanded) { actions.breakdownToggled(expanded); });
+  column->addWidget(card);
+}
+
 }  // namespace
 
 QString summaryHeadline(const bridge::ScanSummaryDto& summary, qint64 scannedBytes) {
@@ -160,10 +188,13 @@ QString summaryHeadline(const bridge::ScanSummaryDto& summary, qint64 scannedByt
   return catalogueText(texts->scanSummaryScreenScannedSummary(summary.totalPhotos, size, elapsed));
 }
 
+bool scanFoundNoPhotos(const bridge::ScanSummaryDto& summary) {
+  return summary.groups.empty() && summary.screenshots.empty() && summary.unusable.empty() && summary.ungrouped.empty();
+}
+
 QWidget* buildSummaryBody(const SummaryBodyState& state, SummaryBodyActions& actions) {
   const auto texts = currentLocalizations().catalogue();
   const bridge::ScanSummaryDto& summary = *state.summary;
-  const SummaryFigures& figures = *state.figures;
   auto* body = new QWidget;
   body->setObjectName(QStringLiteral("summary.body"));
   auto* column = new QVBoxLayout(body);
@@ -183,17 +214,11 @@ QWidget* buildSummaryBody(const SummaryBodyState& state, SummaryBodyActions& act
         new ScanCoverageBanner(coverage->headline, coverage->lines, [&actions] { actions.chooseMoreToScan(); }));
     column->addSpacing(16);
   }
-  auto* headline = new TextLabel(summaryHeadline(summary, figures.scannedBytes), TextStyle::titleLarge);
-  headline->setObjectName(QStringLiteral("summary.headline"));
-  headline->setWordWrap(true);
-  column->addWidget(headline);
-  column->addSpacing(20);
-
-  auto* card = new SavingsCard(figures, breakdownRows(*texts, summary, figures));
-  card->setExpanded(state.breakdownExpanded);
-  QObject::connect(card, &SavingsCard::expandedChanged, card,
-                   [&actions](bool expanded) { actions.breakdownToggled(expanded); });
-  column->addWidget(card);
+  if (scanFoundNoPhotos(summary)) {
+    column->addWidget(noPhotosFound(*texts));
+  } else {
+    addHeadlineAndSavings(column, state, *texts, actions);
+  }
   column->addSpacing(20);
 
   if (summary.decodeErrors > 0) addSkippedFiles(column, state, *texts, actions);

@@ -1,6 +1,7 @@
 // The scrolling body of the scan summary: the usage notice, the coverage banner, the headline,
-// the savings card with its breakdown rows, and the rows of skipped, unreadable, kept and
-// online-only files with their buttons. Built whole from a SummaryBodyState whenever that
+// the savings card with its breakdown rows (when the scan found no photo, a sentence that says
+// so in their place), and the rows of skipped, unreadable, kept and online-only files with
+// their buttons. Built whole from a SummaryBodyState whenever that
 // changes; its controls report to SummaryBodyActions. It computes no figures: they come in
 // the state.
 #pragma once
@@ -42,6 +43,10 @@ struct SummaryBodyState {
 // The headline: "<n> photos scanned (<size>) in <m:ss>", the elapsed time taken to the
 // nearest second (halves away from zero), or "... in under a second" below 1 s.
 QString summaryHeadline(const bridge::ScanSummaryDto& summary, qint64 scannedBytes);
+
+// The scan found no photo to review (every list of the summary is empty): the body shows a sentence in place of the
+// headline and the savings card, and the screen offers no review.
+bool scanFoundNoPhotos(const bridge::ScanSummaryDto& summary);
 
 // Builds the body; `actions` must outlive it.
 QWidget* buildSummaryBody(const SummaryBodyState& state, SummaryBodyActions& actions);

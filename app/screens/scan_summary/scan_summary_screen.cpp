@@ -101,6 +101,7 @@ ScanSummaryScreen::ScanSummaryScreen(AppServices& services, ScanSummaryRequest r
   layout->addWidget(scroll_, 1);
 
   QWidget* bar = reviewBar([this] { detach(openReview()); });
+  bar->setVisible(!scanFoundNoPhotos(request_.summary));  // a review of nothing leads nowhere
   layout->addWidget(bar);
   SnackbarQueue::setBottomBar(this, bar);
 

@@ -1,7 +1,8 @@
 // The results of a finished scan, pushed by the home screen (ScanSummaryRequest): what was
 // scanned and how long it took, the space the suggested deletions would free (donut, chips,
 // breakdown), the files left out and why, and the follow-ups. "Review Photos"
-// ("summary.reviewPhotos") opens the review; the title bar has the back arrow, the trash
+// ("summary.reviewPhotos") opens the review; a scan that found no photo says so instead
+// ("summary.noPhotos") and offers no review. The title bar has the back arrow, the trash
 // button and the settings ("nav.settings").
 //
 // Follow-ups: the coverage banner pops ScanSummaryFollowUp::chooseScope; "Show previously

@@ -189,7 +189,9 @@ void SwipeReviewScreen::buildWidgets() {
 }
 
 bool SwipeReviewScreen::showsSidePanel() const {
-  return !isDone_ && entry().hasGroup() && swipe_layout::useSidePanel(size());
+  // Not before the page has a size of its own: the default one is wide and short enough for
+  // the panel, which would then set the page's least width when the window first shows it.
+  return !isDone_ && entry().hasGroup() && testAttribute(Qt::WA_Resized) && swipe_layout::useSidePanel(size());
 }
 
 int SwipeReviewScreen::bottomChromeHeight() const {
@@ -216,6 +218,14 @@ void SwipeReviewScreen::rebuild() {
   rebuildReviewing();
 }
 
+void SwipeReviewScreen::remeasure() {
+  // The layouts of a page not yet shown measure again only once it is, and the layouts above
+  // keep what they measured before: a side panel shown while the page was built would still
+  // hold the window that wide at its first show. Measured again from the inside out, the
+  // page asks only for what it now shows.
+  for (QWidget* changed : {body_, reviewing_, static_cast<QWidget*>(this)}) changed->updateGeometry();
+}
+
 void SwipeReviewScreen::rebuildReviewing() {
   const SwipeReelEntry& shown = entry();
   const bool grouped = shown.hasGroup();
@@ -228,11 +238,14 @@ void SwipeReviewScreen::rebuildReviewing() {
   stage_->setProgress(catalogueText(grouped ? texts()->swipeReviewProgress(shown.indexInGroup + 1, shown.groupSize)
                                             : texts()->swipeReviewProgress(index_ + 1, reel_.size())));
 
+  const bool arrangementChanged = groupPanel_->isHidden() == side || groupBar_->isHidden() == (grouped && !side) ||
+                                  filmstrip_->isHidden() == !grouped;
   body_->layout()->setContentsMargins(0, 0, side ? kSidePanelMargin : 0, side ? kSidePanelMargin : 0);
   groupPanel_->setVisible(side);
   groupBar_->setVisible(grouped && !side);
   filmstrip_->setVisible(!grouped);
   bottomSpace_->setVisible(!side);
+  if (arrangementChanged) remeasure();
 
   if (!grouped) {
     // The whole reel once; afterwards only the current frame moves.

@@ -91,6 +91,8 @@ class SwipeReviewScreen final : public QWidget {
 
   void buildWidgets();
   void rebuild();
+  // After the panel, the group bar or the filmstrip came or went: the page's least size follows.
+  void remeasure();
   void rebuildReviewing();
   void retranslate();
   void setIndex(int position);

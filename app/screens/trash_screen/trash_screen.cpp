@@ -24,6 +24,7 @@
 #include "utils/detached_task.h"
 #include "utils/format_bytes.h"
 #include "utils/worker_task.h"
+#include "widgets/empty_state_view.h"
 
 namespace tovrin::app {
 
@@ -126,13 +127,14 @@ QWidget* TrashScreen::makeContent() {
   list_->viewport()->setAutoFillBackground(false);  // the page's own shade behind the rows
   column->addWidget(list_, 1);
 
-  emptyMessage_ = namedLabel(QStringLiteral("trash.emptyMessage"), TextStyle::bodyLarge, ColorRole::onSurfaceVariant);
-  loadFailedMessage_ =
-      namedLabel(QStringLiteral("trash.loadFailed"), TextStyle::bodyLarge, ColorRole::onSurfaceVariant);
-  for (TextLabel* message : {emptyMessage_, loadFailedMessage_}) {
-    message->setAlignment(Qt::AlignCenter);
-    message->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
-    column->addWidget(message, 1);
+  emptyState_ = new EmptyStateView(QStringLiteral("delete_outline"), ColorRole::outline);
+  emptyState_->setObjectNames(QStringLiteral("trash.emptyMessage"));
+  loadFailedState_ = new EmptyStateView(QStringLiteral("error_outline"), ColorRole::error);
+  loadFailedState_->setObjectNames(QStringLiteral("trash.loadFailed"));
+  connect(loadFailedState_, &EmptyStateView::actionClicked, this, [this] { detach(load()); });
+  for (EmptyStateView* state : {emptyState_, loadFailedState_}) {
+    state->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
+    column->addWidget(state, 1);
   }
 
   auto* centred = new QWidget;
@@ -164,10 +166,12 @@ void TrashScreen::showState() {
                                                                  formatBytes(counts_.totalBytes).toStdString())));
   summary_->setVisible(hasEntries);
   list_->setVisible(hasEntries);
-  emptyMessage_->setText(catalogueText(t->trashScreenEmptyMessage()));
-  emptyMessage_->setVisible(!hasEntries && !loadFailed_);
-  loadFailedMessage_->setText(catalogueText(t->trashScreenActionFailed()));
-  loadFailedMessage_->setVisible(!hasEntries && loadFailed_);
+  emptyState_->setTitle(catalogueText(t->trashScreenEmptyMessage()));
+  emptyState_->setDetail(catalogueText(t->trashScreenEmptyDetail()));
+  emptyState_->setVisible(!hasEntries && !loadFailed_);
+  loadFailedState_->setTitle(catalogueText(t->trashScreenLoadFailed()));
+  loadFailedState_->setActionText(catalogueText(t->trashScreenTryAgainButton()));
+  loadFailedState_->setVisible(!hasEntries && loadFailed_);
   emptyButton_->setText(catalogueText(t->trashScreenEmptyTrashButton()));
   emptyButton_->setVisible(hasEntries);
   emptyButton_->adjustSize();
@@ -213,8 +217,8 @@ QCoro::Task<> TrashScreen::load() {
         onWorker([all = std::move(all)]() mutable { return TrashListing::of(std::move(all)); });
     listing = co_await reading;
   } catch (const std::exception& error) {
+    // Said once, in place of the list, beside the button that lists again.
     log.error(QStringLiteral("trash_load"), error);
-    if (mounted) showActionFailed();
   }
   if (!mounted || generation != generation_) co_return;
   loadFailed_ = !listing.has_value();

@@ -4,14 +4,16 @@
 // missing or different, into a folder the user picks; and emptying the whole trash.
 //
 // Every listing runs the trash maintenance first (a failure is logged; the listing goes on)
-// and reads the stored files' sizes on a worker. Every action runs through `guarded`: a
+// and reads the stored files' sizes on a worker. A listing that fails is logged and said once,
+// in place of the list, with a button that lists again. Every action runs through `guarded`: a
 // failure is logged and shown, and the trash is always listed again before the action's own
 // message appears. The trash service serialises the work under the trash lock, so a restore
 // pressed while another action runs waits for it; the screen does not block its controls.
 //
 // Controls by objectName: "trash.openPhotos", "trash.openSystemTrash", "trash.summary",
 // "trash.list" (its rows' restore control is painted, see trash_row_delegate.h),
-// "trash.emptyMessage", "trash.loadFailed", "trash.empty" (the floating button), "trash.loading".
+// "trash.emptyMessage" (the empty trash), "trash.loadFailed" (a listing that failed, with its
+// "trash.loadFailed.action" that lists again), "trash.empty" (the floating button), "trash.loading".
 //
 // Ownership: the navigator owns the screen; the services outlive it. Work that ends after the
 // screen has left changes nothing on screen. UI thread only.
@@ -33,6 +35,7 @@ class QStackedWidget;
 
 namespace tovrin::app {
 
+class EmptyStateView;
 class KitButton;
 class TextLabel;
 class TrashRowDelegate;
@@ -98,8 +101,8 @@ class TrashScreen final : public QWidget {
   KitButton* openSystemTrash_ = nullptr;
   TextLabel* summary_ = nullptr;
   QListView* list_ = nullptr;
-  TextLabel* emptyMessage_ = nullptr;
-  TextLabel* loadFailedMessage_ = nullptr;
+  EmptyStateView* emptyState_ = nullptr;
+  EmptyStateView* loadFailedState_ = nullptr;
   KitButton* emptyButton_ = nullptr;
   TrashEntryModel* model_ = nullptr;
   TrashRowDelegate* delegate_ = nullptr;

@@ -181,7 +181,7 @@ const std::vector<Case>& cases() {
       {"diagnostics_offer_unclean", {"diagnosticsPrompt.dialog", "diagnosticsPrompt.send"}},
       // Summary.
       {"summary_full", kSummary + "summary.usageNoticeOk" + "summary.usageNoticeTurnOff" + "summary.showKeptPhotos"},
-      {"summary_empty_scan", kSummary},
+      {"summary_empty_scan", {"nav.settings"}},  // no review, no chart of nothing
       {"summary_library_banner", kSummary + "summary.chooseMore"},
       // The swipe review.
       {"swipe_grouped_wide",

@@ -24,6 +24,7 @@
 #include "support/gate.h"
 #include "utils/app_locale.h"
 #include "utils/detached_task.h"
+#include "widgets/empty_state_view.h"
 
 namespace tovrin::testing {
 namespace {
@@ -307,7 +308,11 @@ TEST_F(CommitReviewScreenTest, RemovingTheLastRowShowsTheEmptyMessageAndNoButton
   EXPECT_EQ(actions->removed, (std::vector<std::int64_t>{1}));
   EXPECT_TRUE(screenOpen()) << "the screen stays";
   EXPECT_TRUE(screen->pending().empty());
-  EXPECT_TRUE(screen->findChild<QLabel*>("commit.empty")->isVisible());
+  auto* empty = screen->findChild<app::EmptyStateView*>("commit.empty");
+  ASSERT_NE(empty, nullptr);
+  EXPECT_TRUE(empty->isVisible());
+  EXPECT_EQ(empty->title(), "Nothing left to commit.");
+  EXPECT_EQ(empty->detail(), "Photos you mark Delete in the review appear here.");
   EXPECT_FALSE(commitButton()->isVisible());
   EXPECT_EQ(screen->findChild<QLabel*>("commit.title")->text(), "Review & Commit (0)");
 }

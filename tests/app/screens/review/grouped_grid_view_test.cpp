@@ -12,8 +12,10 @@
 #include <QToolTip>
 
 #include "app/widgets/review_grid/review_grid_fixture.h"
+#include "theme/theme.h"
 #include "widgets/review_grid/aspect_ratios.h"
 #include "widgets/review_grid/empty_review_state.h"
+#include "widgets/review_grid/exact_group_layout.h"
 #include "widgets/review_grid/image_loader.h"
 
 namespace tovrin::testing {
@@ -121,6 +123,52 @@ TEST_F(GroupedGridViewTest, ExactGroupsShowTheirPreviewAndSummary) {
   click(12, PhotoCardPart::keepOnly);
   EXPECT_EQ(indexMarks(), (std::map<std::int64_t, std::string>{{11, "delete"}, {12, "keep"}, {13, "keep"}}))
       << "keep only this leaves the copy marked keep alone";
+}
+
+// The selection is painted wherever a selected photo is shown: a copy row of an exact group
+// takes a tint and a leading bar in the primary colour, and loses both when deselected.
+TEST_F(GroupedGridViewTest, ExactCopyRowsPaintTheSelection) {
+  bridge::ScanSummaryDto summary;
+  summary.groups = {exactGroup(1, {photo(11), photo(12), photo(13)})};
+  openReview(summary);
+  auto* view = show<app::GroupedGridView>(ReviewTabKind::exactDuplicates);
+  const QColor primary = app::Theme::instance().color(app::ColorRole::primary);
+  const auto layout = view->exactLayout(0);
+  ASSERT_TRUE(layout.has_value());
+  ASSERT_EQ(layout->rows.size(), 3u);
+  // A spot of the row's own background (right of the thumbnail, above the texts) and one of its leading edge.
+  const auto spots = [&](std::size_t row) {
+    const QRectF rect = layout->rows[row];
+    const app::ExactRowParts parts = app::ExactGroupLayout::rowParts(rect);
+    const QImage shown = view->viewport()->grab().toImage();
+    return std::pair{shown.pixelColor(QPointF(parts.thumbnail.right() + 5, rect.top() + 3).toPoint()),
+                     shown.pixelColor(QPointF(rect.left() + 3.5, rect.center().y()).toPoint())};
+  };
+  const auto unselected = spots(1);
+  EXPECT_EQ(spots(0), unselected) << "rows look alike before any selection";
+
+  const struct {
+    const char* name;
+    std::vector<std::int64_t> selected;
+  } cases[] = {{"one copy", {12}}, {"two copies", {11, 12}}, {"none again", {}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    state_->clearSelection();
+    for (const std::int64_t id : c.selected) state_->toggleSelected(photo(id), true);
+    processPostedEvents();
+    for (std::size_t row = 0; row < 3; ++row) {
+      SCOPED_TRACE(row);
+      const bool selected = std::find(c.selected.begin(), c.selected.end(), 11 + std::int64_t(row)) != c.selected.end();
+      const auto [background, edge] = spots(row);
+      if (!selected) {
+        EXPECT_EQ(background, unselected.first);
+        EXPECT_EQ(edge, unselected.second);
+        continue;
+      }
+      EXPECT_NE(background, unselected.first) << "a selected row is tinted";
+      EXPECT_EQ(edge, primary) << "and carries the primary bar";
+    }
+  }
 }
 
 TEST_F(GroupedGridViewTest, AKeeperStandsForItsExactGroup) {

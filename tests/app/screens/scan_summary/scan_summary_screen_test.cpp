@@ -2,7 +2,7 @@
 // with their values and percents, the bursts row following the settings reloaded after the
 // settings page, the skipped files with and without details (a long list opens at once), the
 // rows of unreadable, kept and online-only files, the coverage banner and its follow-up, the
-// usage notice, and the back arrow that pops nothing.
+// usage notice, a scan without photos, and the back arrow that pops nothing.
 #include <QLabel>
 
 #include "app/screens/scan_summary/scan_summary_test_fixture.h"
@@ -12,6 +12,7 @@
 #include "screens/scan_summary/skipped_files_list.h"
 #include "screens/scan_summary/stat_row.h"
 #include "utils/uncaught_async_error.h"
+#include "widgets/empty_state_view.h"
 
 namespace tovrin::app {
 namespace {
@@ -60,7 +61,11 @@ TEST_F(ScanSummaryScreenTest, BreakdownRowsNameGroupsPhotosAndShares) {
 }
 
 TEST_F(ScanSummaryScreenTest, NothingScannedShowsNoRowPercentAndTinySavingsShowTheirFloor) {
-  open(folderRequest(bridge::ScanSummaryDto{}));
+  bridge::ScanSummaryDto empties;
+  empties.ungrouped = photosOf(1, {0});
+  empties.totalPhotos = 1;
+  open(folderRequest(empties));
+  ASSERT_NE(row(QStringLiteral("Exact duplicates")), nullptr);
   EXPECT_EQ(row(QStringLiteral("Exact duplicates"))->shareText(), std::nullopt);
   EXPECT_TRUE(all(QStringLiteral("summary.categoryChip")).isEmpty());
 
@@ -74,6 +79,45 @@ TEST_F(ScanSummaryScreenTest, NothingScannedShowsNoRowPercentAndTinySavingsShowT
   for (Chip* chip : all<Chip>(QStringLiteral("summary.categoryChip")))
     chips << chip->text() + u' ' + chip->trailingText();
   EXPECT_EQ(chips, (QStringList{"Screenshots <1%", "Low quality 100%"}));
+}
+
+TEST_F(ScanSummaryScreenTest, AScanWithoutPhotosSaysSoAndOffersNoReview) {
+  const struct {
+    const char* name;
+    int decodeErrors;
+    int keptExcluded;
+    const char* extraRow;  // a row that still explains what the scan left out
+  } cases[] = {
+      {"nothing at all", 0, 0, ""},
+      {"only unreadable files", 2, 0, "Skipped"},
+      {"only photos kept earlier", 0, 3, "Photos already marked Keep are hidden"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    bridge::ScanSummaryDto summary;
+    summary.decodeErrors = c.decodeErrors;
+    summary.previouslyKeptExcluded = c.keptExcluded;
+    open(folderRequest(summary));
+    auto* empty = find<EmptyStateView>(QStringLiteral("summary.noPhotos"));
+    ASSERT_NE(empty, nullptr);
+    EXPECT_EQ(empty->title(), QStringLiteral("No photos found"));
+    EXPECT_EQ(empty->detail(), QStringLiteral("This scan found nothing to review. Go back to choose other folders."));
+    EXPECT_EQ(find(QStringLiteral("summary.headline")), nullptr);
+    EXPECT_EQ(screen_->findChild<SavingsCard*>(), nullptr) << "no chart of nothing";
+    EXPECT_EQ(find(QStringLiteral("summary.reviewPhotos")), nullptr) << "no review of nothing";
+    if (*c.extraRow) {
+      EXPECT_NE(row(QString::fromUtf8(c.extraRow)), nullptr);
+    }
+  }
+
+  // One photo is enough for the usual summary.
+  bridge::ScanSummaryDto one;
+  one.ungrouped = photosOf(1, {100});
+  one.totalPhotos = 1;
+  open(folderRequest(one));
+  EXPECT_EQ(find(QStringLiteral("summary.noPhotos")), nullptr);
+  EXPECT_NE(find(QStringLiteral("summary.headline")), nullptr);
+  EXPECT_NE(find(QStringLiteral("summary.reviewPhotos")), nullptr);
 }
 
 TEST_F(ScanSummaryScreenTest, SettingsReloadedAfterTheSettingsPageSplitTheBursts) {

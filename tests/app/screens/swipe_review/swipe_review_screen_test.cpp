@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 
 #include "packages/ui_kit/kit_button.h"
+#include "screens/swipe_review/swipe_decision_row.h"
 #include "screens/swipe_review/swipe_filmstrip.h"
 #include "screens/swipe_review/swipe_top_bar.h"
 #include "support/stepped_animation_driver.h"
@@ -406,6 +407,37 @@ TEST_F(SwipeReviewTest, GroupPanelBesideTheCardOnWideOrShortWindowsNeverForAFlat
     EXPECT_EQ(inNavigator(chip).top() - (message.bottom() + 1), 12);
     EXPECT_GE(navigator().height() - (message.bottom() + 1), c.chrome + 12);
     if (QWidget* panel = find(QStringLiteral("swipe.groupPanel"))) EXPECT_FALSE(message.intersects(inNavigator(panel)));
+  }
+}
+
+// The page fits the narrowest window it is laid out for in every language: the decision
+// buttons turn to icons instead of widening the window.
+TEST_F(SwipeReviewTest, ThePageLaysOutIn560PixelsWithoutGrowingTheWindow) {
+  const struct {
+    const char* name;
+    const char* locale;
+    bool grouped;
+  } cases[] = {
+      {"flat, English", "en", false},
+      {"flat, German", "de", false},
+      {"grouped, English", "en", true},
+      {"grouped, German", "de", true},
+  };
+  const QSize narrow(560, 700);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    app::appLocale().setValue(l10n::parseLocale(c.locale));
+    if (c.grouped) {
+      open(similarGroups({3, 2}), ReviewTabKind::similar, 11, narrow);
+    } else {
+      open(screenshots(18), ReviewTabKind::screenshots, 5, narrow);
+    }
+    EXPECT_LE(navigator().minimumSizeHint().width(), narrow.width());
+    EXPECT_EQ(navigator().size(), narrow) << "the window kept its size";
+    EXPECT_EQ(page()->width(), narrow.width());
+    auto* row = page()->findChild<app::SwipeDecisionRow*>();
+    ASSERT_NE(row, nullptr);
+    EXPECT_LE(row->mapTo(page(), QPoint(row->width(), 0)).x(), narrow.width()) << "the row stays inside the page";
   }
 }
 

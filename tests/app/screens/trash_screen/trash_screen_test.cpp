@@ -38,6 +38,7 @@
 #include "utils/catalogue_text.h"
 #include "utils/current_localizations.h"
 #include "utils/detached_task.h"
+#include "widgets/empty_state_view.h"
 
 namespace tovrin::app {
 namespace {
@@ -203,7 +204,8 @@ TEST_F(TrashScreenTest, ListingFailuresAndTheEmptyTrash) {
     const char* logged;
   } cases[] = {
       {"empty trash", false, false, false, "trash.emptyMessage", false, false, ""},
-      {"listing fails: not shown as empty", true, false, true, "trash.loadFailed", false, true, "trash_load"},
+      {"listing fails: said once, not shown as empty", true, false, true, "trash.loadFailed", false, false,
+       "trash_load"},
       {"maintenance fails: listed anyway", false, true, true, "", true, false, "trash_maintenance"},
   };
   for (const auto& c : cases) {
@@ -217,6 +219,10 @@ TEST_F(TrashScreenTest, ListingFailuresAndTheEmptyTrash) {
     open();
     EXPECT_NE(find<QLabel>("trash.notes"), nullptr);
     EXPECT_EQ(find("trash.emptyMessage") != nullptr, QString(c.message) == "trash.emptyMessage");
+    if (auto* empty = find<EmptyStateView>("trash.emptyMessage")) {
+      EXPECT_EQ(empty->title(), tr(t()->trashScreenEmptyMessage()));
+      EXPECT_EQ(empty->detail(), tr(t()->trashScreenEmptyDetail()));
+    }
     EXPECT_EQ(find("trash.loadFailed") != nullptr, QString(c.message) == "trash.loadFailed");
     EXPECT_EQ(find("trash.list") != nullptr, QString(c.message).isEmpty());
     EXPECT_EQ(find("trash.empty") != nullptr, c.emptyButton);
@@ -229,7 +235,34 @@ TEST_F(TrashScreenTest, ListingFailuresAndTheEmptyTrash) {
       EXPECT_EQ(logged->value("lvl", ""), c.failMaintenance ? "warn" : "error");
     }
   }
-  EXPECT_EQ(find<QLabel>("trash.emptyMessage"), nullptr);
+  EXPECT_EQ(find("trash.emptyMessage"), nullptr);
+}
+
+TEST_F(TrashScreenTest, AFailedListingTellsOnceAndListsAgainOnRequest) {
+  fakes_->trashFake.entries = {entry("a1"), entry("a2")};
+  fakes_->trashFake.listFailure = std::make_exception_ptr(std::runtime_error("listing broke"));
+  open();
+  auto* failed = find<EmptyStateView>("trash.loadFailed");
+  ASSERT_NE(failed, nullptr);
+  EXPECT_EQ(failed->title(), tr(t()->trashScreenLoadFailed()));
+  EXPECT_EQ(failed->detail(), QString());
+  EXPECT_EQ(snackbarText(), QString()) << "the failure is said in one place";
+  ASSERT_NE(find("trash.loadFailed.action"), nullptr);
+  EXPECT_EQ(find<QAbstractButton>("trash.loadFailed.action")->text(), tr(t()->trashScreenTryAgainButton()));
+
+  // Still failing: the same state again, after a new listing.
+  click("trash.loadFailed.action");
+  EXPECT_EQ(fakes_->trashFake.maintenanceRuns, 2);
+  EXPECT_NE(find("trash.loadFailed"), nullptr);
+  EXPECT_EQ(snackbarText(), QString());
+
+  fakes_->trashFake.listFailure = nullptr;
+  click("trash.loadFailed.action");
+  EXPECT_EQ(fakes_->trashFake.maintenanceRuns, 3);
+  EXPECT_EQ(listedIds(), (QStringList{"a1", "a2"}));
+  EXPECT_EQ(find("trash.loadFailed"), nullptr);
+  EXPECT_NE(find("trash.list"), nullptr);
+  EXPECT_NE(find("trash.empty"), nullptr);
 }
 
 TEST_F(TrashScreenTest, EmptyingAsksByKindAndRemovesEveryListedEntry) {
