@@ -10,6 +10,7 @@
 #include "packages/ui_kit/expandable_tile.h"
 #include "packages/ui_kit/icon_button.h"
 #include "packages/ui_kit/kit_button.h"
+#include "packages/ui_kit/row_inset.h"
 #include "packages/ui_kit/text_label.h"
 #include "packages/ui_kit/toggle_row.h"
 #include "services/photos/cloud_path_hints.h"
@@ -271,8 +272,11 @@ class IdleViewBuilder {
     auto* bodyLayout = new QVBoxLayout(body);
     bodyLayout->setContentsMargins(0, 0, 0, 0);
     bodyLayout->setSpacing(0);
-    bodyLayout->addWidget(label(catalogueText(t().scanScreenRecentHint()), TextStyle::bodySmall,
-                                ColorRole::onSurfaceVariant, Qt::AlignLeft));
+    TextLabel* hint = label(catalogueText(t().scanScreenRecentHint()), TextStyle::bodySmall,
+                            ColorRole::onSurfaceVariant, Qt::AlignLeft);
+    hint->setObjectName(QStringLiteral("home.recentHint"));
+    hint->setContentsMargins(kRowSideInset, 0, kRowSideInset, 0);  // in line with the header and the rows
+    bodyLayout->addWidget(hint);
     for (qsizetype i = 0; i < state_.recentLibraries.size(); ++i) {
       if (i > 0) bodyLayout->addWidget(divider());
       bodyLayout->addWidget(recentRow(state_.recentLibraries[i]));
