@@ -1,5 +1,7 @@
 #include "theme/color_scheme.h"
 
+#include "theme/accent_text_colors.h"
+
 namespace tovrin::app {
 
 namespace {
@@ -39,7 +41,7 @@ QPalette ColorScheme::palette() const {
   set(QPalette::BrightText, color(R::onError));
   set(QPalette::Highlight, color(R::primary));
   set(QPalette::HighlightedText, color(R::onPrimary));
-  set(QPalette::Link, color(R::primary));
+  set(QPalette::Link, primaryText(*this));
   set(QPalette::LinkVisited, color(R::tertiary));
   set(QPalette::ToolTipBase, color(R::inverseSurface));
   set(QPalette::ToolTipText, color(R::onInverseSurface));

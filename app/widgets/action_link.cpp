@@ -3,6 +3,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 
+#include "theme/accent_text_colors.h"
 #include "theme/theme.h"
 #include "theme/type_scale.h"
 
@@ -22,7 +23,7 @@ ActionLink::ActionLink(const QString& label, std::function<void()> action, QWidg
 
 void ActionLink::restyle() {
   QPalette colours = palette();
-  colours.setColor(QPalette::WindowText, Theme::instance().color(ColorRole::primary));
+  colours.setColor(QPalette::WindowText, primaryText(Theme::instance().colors()));
   setPalette(colours);
 }
 

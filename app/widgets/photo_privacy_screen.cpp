@@ -17,26 +17,14 @@
 #include "theme/theme.h"
 #include "utils/catalogue_text.h"
 #include "utils/current_localizations.h"
+#include "widgets/page_column.h"
 
 namespace tovrin::app {
 namespace {
 
-constexpr int kContentWidth = 440;
 constexpr int kTileSize = 64;
 constexpr int kIconSize = 32;
 constexpr std::string_view kProduct = "Tovrin";
-
-// Centres `child` in a row, at most kContentWidth wide.
-QWidget* centredColumn(QWidget* child) {
-  auto* row = new QWidget;
-  auto* layout = new QHBoxLayout(row);
-  layout->setContentsMargins(24, 0, 24, 0);
-  child->setMaximumWidth(kContentWidth);
-  layout->addStretch(1);
-  layout->addWidget(child, 1000);
-  layout->addStretch(1);
-  return row;
-}
 
 QWidget* lockTile() {
   auto* tile = new Card(ColorRole::secondaryContainer);
@@ -44,7 +32,7 @@ QWidget* lockTile() {
   tile->setFixedSize(kTileSize, kTileSize);
   auto* layout = new QVBoxLayout(tile);
   auto* icon = new QLabel;
-  icon->setPixmap(iconPixmap(QStringLiteral("phonelink_lock"), kIconSize,
+  icon->setPixmap(iconPixmap(QStringLiteral("computer"), kIconSize,
                              Theme::instance().color(ColorRole::onSecondaryContainer), icon->devicePixelRatioF()));
   layout->addWidget(icon, 0, Qt::AlignCenter);
   return tile;
@@ -81,14 +69,14 @@ PhotoPrivacyScreen::PhotoPrivacyScreen(QWidget* parent) : QWidget(parent) {
   scroll->setAccessibleName(catalogueText(t.photoPrivacyTitleMac()));
   scroll->setWidgetResizable(true);
   scroll->setFrameShape(QFrame::NoFrame);
-  scroll->setWidget(centredColumn(column));
+  scroll->setWidget(pageColumn(column));
 
   auto* proceed = new KitButton(ButtonKind::filled, catalogueText(t.offDriveDeleteStep1Continue()));
   proceed->setObjectName(QStringLiteral("permission.privacyContinue"));
   proceed->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
   connect(proceed, &KitButton::clicked, this, [this] { answerEntry(this, true); });
-  QWidget* bottom = centredColumn(proceed);
-  bottom->layout()->setContentsMargins(24, 8, 24, 24);
+  QWidget* bottom = pageColumn(proceed);
+  bottom->layout()->setContentsMargins(kPageSideInset, 8, kPageSideInset, 24);
 
   // The way back without continuing, where every pushed page has it.
   auto* topBar = new QHBoxLayout;

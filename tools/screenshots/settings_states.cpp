@@ -117,9 +117,8 @@ void showAbout(ScreenshotShot& shot, bool store) {
   testing::FakeAppServices& services = servicesOf(shot);
   services.recommendingFake.updatesChecked = !store;
   if (store) services.recommendingFake.store = app::RateStore::macAppStore;
-  app::AboutScreenSlots parts;
-  parts.packageInfo = [] { return std::optional(app::PackageInfo{QStringLiteral("1.4.0"), QStringLiteral("112")}); };
-  showPage(shot, new app::AboutScreen(services, parts));
+  // The build's own version, the one the notices page shows too.
+  showPage(shot, new app::AboutScreen(services, app::AboutScreenSlots{}));
 }
 
 const ScreenshotRegistration kAboutDirect(QStringLiteral("about_direct_download"),

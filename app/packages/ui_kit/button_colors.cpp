@@ -1,11 +1,15 @@
 #include "packages/ui_kit/button_colors.h"
 
+#include "theme/accent_text_colors.h"
+
 namespace tovrin::app {
 
 namespace {
 
+// `strong` fills; `text` is the same colour as text on the page (content of the text and
+// outlined buttons).
 struct ToneColors {
-  QColor strong, onStrong, soft, onSoft;
+  QColor strong, onStrong, soft, onSoft, text;
 };
 
 ToneColors toneColors(const ButtonTone& tone, const ColorScheme& scheme) {
@@ -13,14 +17,14 @@ ToneColors toneColors(const ButtonTone& tone, const ColorScheme& scheme) {
   switch (tone.family) {
     case ButtonTone::Family::error:
       return {scheme.color(R::error), scheme.color(R::onError), scheme.color(R::errorContainer),
-              scheme.color(R::onErrorContainer)};
+              scheme.color(R::onErrorContainer), scheme.color(R::error)};
     case ButtonTone::Family::custom:
-      return {tone.custom, Qt::white, withOpacity(tone.custom, 0.16), tone.custom};
+      return {tone.custom, Qt::white, withOpacity(tone.custom, 0.16), tone.custom, tone.custom};
     case ButtonTone::Family::primary:
       break;
   }
   return {scheme.color(R::primary), scheme.color(R::onPrimary), scheme.color(R::secondaryContainer),
-          scheme.color(R::onSecondaryContainer)};
+          scheme.color(R::onSecondaryContainer), primaryText(scheme)};
 }
 
 }  // namespace
@@ -40,12 +44,12 @@ ButtonColors buttonColors(ButtonKind kind, const ButtonTone& tone, bool enabled,
       return {colours.soft, colours.onSoft, Qt::transparent};
     case ButtonKind::outlined: {
       const bool primary = tone.family == ButtonTone::Family::primary;
-      return {Qt::transparent, colours.strong, primary ? scheme.color(ColorRole::outline) : colours.strong};
+      return {Qt::transparent, colours.text, primary ? scheme.color(ColorRole::outline) : colours.strong};
     }
     case ButtonKind::text:
       break;
   }
-  return {Qt::transparent, colours.strong, Qt::transparent};
+  return {Qt::transparent, colours.text, Qt::transparent};
 }
 
 qreal stateLayerOpacity(bool hovered, bool pressed) {

@@ -6,6 +6,7 @@
 #include <QMouseEvent>
 #include <QVBoxLayout>
 
+#include "packages/ui_kit/row_inset.h"
 #include "packages/ui_kit/size_transition.h"
 #include "packages/ui_kit/text_label.h"
 #include "theme/icon_font.h"
@@ -34,7 +35,7 @@ ExpandableTile::ExpandableTile(const QString& title, QWidget* body, QWidget* par
   texts->addWidget(title_);
   texts->addWidget(subtitle_);
   auto* row = new QHBoxLayout(header_);
-  row->setContentsMargins(16, 8, 16, 8);
+  row->setContentsMargins(kRowSideInset, 8, kRowSideInset, 8);
   row->addLayout(texts, 1);
   row->addWidget(chevron_, 0, Qt::AlignVCenter);
   header_->setCursor(Qt::PointingHandCursor);
@@ -65,6 +66,8 @@ void ExpandableTile::setTitle(const QString& title) {
   title_->setText(title);
   header_->setAccessibleName(title);
 }
+
+void ExpandableTile::setSideInset(int inset) { setRowSideInset(header_->layout(), inset); }
 
 void ExpandableTile::setSubtitle(const QString& subtitle) {
   subtitle_->setText(subtitle);

@@ -23,6 +23,8 @@ class ExpandableTile final : public QWidget {
   void setSubtitle(const QString& subtitle);  // empty hides the line
   // The clickable header row, for an accessibility identifier.
   QWidget* header() const { return header_; }
+  // Sets how far the header's texts and chevron stay from its sides (kRowSideInset unless set).
+  void setSideInset(int inset);
   SizeTransition* bodyHolder() const { return holder_; }
 
  signals:

@@ -1,5 +1,6 @@
 #include "packages/ui_kit/text_label.h"
 
+#include "theme/accent_text_colors.h"
 #include "theme/theme.h"
 
 namespace tovrin::app {
@@ -18,7 +19,7 @@ void TextLabel::setColorRole(ColorRole role) {
 
 void TextLabel::applyColor() {
   QPalette colours = palette();
-  colours.setColor(QPalette::WindowText, Theme::instance().color(role_));
+  colours.setColor(QPalette::WindowText, textColor(role_, Theme::instance().colors()));
   setPalette(colours);
 }
 

@@ -5,6 +5,7 @@
 #include <QMouseEvent>
 #include <QVBoxLayout>
 
+#include "packages/ui_kit/row_inset.h"
 #include "packages/ui_kit/switch_control.h"
 #include "packages/ui_kit/text_label.h"
 
@@ -32,7 +33,7 @@ ToggleRow::ToggleRow(Control control, const QString& title, const QString& subti
   texts->addWidget(title_);
   texts->addWidget(subtitle_);
   auto* row = new QHBoxLayout(this);
-  row->setContentsMargins(16, 8, 16, 8);
+  row->setContentsMargins(kRowSideInset, 8, kRowSideInset, 8);
   row->setSpacing(16);
   row->addLayout(texts, 1);
   row->addWidget(control_, 0, Qt::AlignVCenter);
@@ -45,6 +46,8 @@ void ToggleRow::setTitle(const QString& title) {
   title_->setText(title);
   control_->setAccessibleName(title);
 }
+
+void ToggleRow::setSideInset(int inset) { setRowSideInset(layout(), inset); }
 
 void ToggleRow::setSubtitle(const QString& subtitle) {
   subtitle_->setText(subtitle);

@@ -25,6 +25,8 @@ class ToggleRow final : public QWidget {
   void setChecked(bool checked) { control_->setChecked(checked); }
   void setTitle(const QString& title);
   void setSubtitle(const QString& subtitle);  // empty hides the line
+  // Sets how far the texts and the control stay from the row's sides (kRowSideInset unless set).
+  void setSideInset(int inset);
   // The checkbox or switch, for an accessibility identifier of its own.
   QAbstractButton* control() const { return control_; }
 

@@ -20,6 +20,7 @@
 #include "utils/catalogue_text.h"
 #include "utils/current_localizations.h"
 #include "utils/detached_task.h"
+#include "widgets/page_column.h"
 #include "widgets/page_title_bar.h"
 #include "widgets/url_link.h"
 
@@ -56,7 +57,7 @@ AboutScreen::AboutScreen(AppServices& services, AboutScreenSlots parts, QWidget*
 
   auto* content = new QWidget;
   auto* column = new QVBoxLayout(content);
-  column->setContentsMargins(24, 24, 24, 24);
+  column->setContentsMargins(0, 24, 0, 24);
   column->setSpacing(12);
   column->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   addProductMark(column);
@@ -131,7 +132,7 @@ AboutScreen::AboutScreen(AppServices& services, AboutScreenSlots parts, QWidget*
   scroll->setAccessibleName(catalogueText(currentLocalizations().catalogue()->commonAbout()));
   scroll->setWidgetResizable(true);
   scroll->setFrameShape(QFrame::NoFrame);
-  scroll->setWidget(content);
+  scroll->setWidget(pageColumn(content));
   page->addWidget(scroll, 1);
 }
 

@@ -71,7 +71,7 @@ void CheckForUpdatesRow::follow() {
   const auto texts = currentLocalizations().catalogue();
   const bool checking = checker_.status() == UpdateCheckStatus::checking;
   button_->setText(catalogueText(checking ? texts->aboutScreenCheckingUpdates() : texts->aboutScreenCheckForUpdates()));
-  button_->setIconName(checking ? QString() : QStringLiteral("system_update"));
+  button_->setIconName(checking ? QString() : QStringLiteral("update"));
   button_->setEnabled(!checking);
   spinner_->setVisible(checking);
   upToDate_->setVisible(checker_.status() == UpdateCheckStatus::upToDate && !checker_.lastCheckFailed());

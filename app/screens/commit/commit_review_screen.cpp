@@ -29,6 +29,7 @@
 #include "utils/format_bytes.h"
 #include "utils/product_name.h"
 #include "widgets/empty_state_view.h"
+#include "widgets/page_column.h"
 
 namespace tovrin::app {
 
@@ -136,7 +137,7 @@ QWidget* CommitReviewScreen::buildBody() {
   changedNote_ = buildNote(QStringLiteral("commit.changedNote"), QStringLiteral("history"), changedText_);
   for (Card* note : {changedNote_, syncedNote_, offDriveNote_}) {
     auto* margin = new QHBoxLayout;
-    margin->setContentsMargins(16, 0, 16, 0);
+    margin->setContentsMargins(kPageSideInset, 0, kPageSideInset, 0);
     margin->addWidget(note);
     column->addLayout(margin);
   }
@@ -160,7 +161,8 @@ QWidget* CommitReviewScreen::buildBody() {
     if (const std::optional<bridge::PhotoDto> photo = model_->photoAt(row)) detach(removeFromQueue(*photo));
   });
   column->addWidget(list_, 1);
-  bodyPages_->addWidget(queue);
+  // The rows are cards that keep the page's side insets themselves.
+  bodyPages_->addWidget(pageColumn(queue, ColumnInsets::ownedByContent));
 
   const auto texts = currentLocalizations().catalogue();
   auto* empty = new EmptyStateView(QStringLiteral("task_alt"), ColorRole::primary);
@@ -177,11 +179,14 @@ QWidget* CommitReviewScreen::buildBody() {
 QWidget* CommitReviewScreen::buildBottomBar() {
   bottomBar_ = new ElevatedBar;
   auto* row = new QHBoxLayout(bottomBar_);
-  row->setContentsMargins(16, ElevatedBar::shadowHeight() + 12, 16, 12);
+  row->setContentsMargins(kPageSideInset, ElevatedBar::shadowHeight() + 12, kPageSideInset, 12);
   commitButton_ = new KitButton(ButtonKind::filled, QString());
   commitButton_->setObjectName(QStringLiteral("commit.commit"));
   commitButton_->setIconName(QStringLiteral("delete_forever"));
+  commitButton_->setMaximumWidth(kPageContentWidth);  // as wide as the page's column, under it
+  row->addStretch(0);
   row->addWidget(commitButton_, 1);
+  row->addStretch(0);
   connect(commitButton_, &QAbstractButton::clicked, this, [this] { detach(commit()); });
   return bottomBar_;
 }

@@ -13,12 +13,13 @@
 #include "theme/type_scale.h"
 #include "utils/catalogue_text.h"
 #include "utils/current_localizations.h"
+#include "widgets/page_column.h"
 
 namespace tovrin::app {
 
 namespace {
 
-constexpr int kSideMargin = 16;
+constexpr int kSideMargin = kPageSideInset;
 constexpr int kCardGap = 4;
 constexpr int kPadding = 12;
 constexpr int kUndoSide = 40;

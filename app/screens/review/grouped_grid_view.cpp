@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "screens/review/review_state.h"
+#include "theme/accent_text_colors.h"
 #include "theme/breakpoints.h"
 #include "theme/theme.h"
 #include "theme/type_scale.h"
@@ -842,7 +843,7 @@ void GroupedGridView::paintHeaderLine(QPainter& painter, int index, const QPoint
   painter.drawText(title, Qt::AlignLeft | Qt::AlignVCenter, elided(titleFont, headerText(index), title.width()));
   if (section.suggestions == 0) return;
   const QRectF accept = acceptRectIn(index).translated(origin);
-  const QColor primary = theme.color(ColorRole::primary);
+  const QColor primary = primaryText(theme.colors());
   const bool lit = hovered().kind == GridHit::Kind::acceptSuggestion && hovered().groupIndex == index;
   painter.save();
   painter.setRenderHint(QPainter::Antialiasing);

@@ -6,6 +6,7 @@
 #include <QTextLayout>
 #include <QVBoxLayout>
 
+#include "theme/accent_text_colors.h"
 #include "theme/color_scheme.h"
 #include "theme/icon_font.h"
 #include "theme/theme.h"
@@ -75,7 +76,7 @@ void GroupingPill::paintEvent(QPaintEvent*) {
   painter.setPen(QPen(theme.color(ColorRole::outline), 1));
   painter.drawRoundedRect(frame, radius, radius);
 
-  const QColor ink = theme.color(isEnabled() ? ColorRole::primary : ColorRole::onSurfaceVariant);
+  const QColor ink = textColor(isEnabled() ? ColorRole::primary : ColorRole::onSurfaceVariant, theme.colors());
   int x = kSideMargin;
   painter.drawPixmap(x, (height() - kIconSize) / 2, iconPixmap(u"tune", kIconSize, ink, devicePixelRatioF()));
   x += kIconSize + kGapAfterIcon;

@@ -5,6 +5,7 @@
 #include <QSignalBlocker>
 
 #include "screens/review/review_tab_bar_accessible.h"
+#include "theme/accent_text_colors.h"
 #include "theme/theme.h"
 #include "theme/type_scale.h"
 #include "utils/current_localizations.h"
@@ -75,7 +76,7 @@ void ReviewTabBar::paintEvent(QPaintEvent*) {
       hover.setAlphaF(0.08);
       painter.fillRect(tab, hover);
     }
-    painter.setPen(theme.color(current ? ColorRole::primary : ColorRole::onSurfaceVariant));
+    painter.setPen(textColor(current ? ColorRole::primary : ColorRole::onSurfaceVariant, theme.colors()));
     const QString label =
         fontMetrics().elidedText(tabText(i), Qt::ElideRight, qMax(0, tab.width() - 2 * kLabelPadding));
     painter.drawText(tab, Qt::AlignCenter, label);

@@ -6,6 +6,7 @@
 #include <QPainter>
 
 #include "packages/ui_kit/icon_button.h"
+#include "theme/accent_text_colors.h"
 #include "theme/icon_font.h"
 #include "theme/theme.h"
 #include "theme/type_scale.h"
@@ -48,7 +49,7 @@ void SortMenuButton::paintEvent(QPaintEvent*) {
     painter.setBrush(withOpacity(theme.color(ColorRole::primary), isDown() ? 0.12 : 0.08));
     painter.drawRoundedRect(rect(), height() / 2.0, height() / 2.0);
   }
-  const QColor ink = theme.color(ColorRole::primary);
+  const QColor ink = primaryText(theme.colors());
   const qreal ratio = devicePixelRatioF();
   const int top = (height() - kIconSize) / 2;
   // The mode's label whole, or none (the icons alone) when the button is too narrow for it.

@@ -6,6 +6,7 @@
 #include <QMouseEvent>
 #include <QSignalBlocker>
 
+#include "packages/ui_kit/row_inset.h"
 #include "theme/icon_font.h"
 #include "theme/theme.h"
 #include "widgets/elided_text.h"
@@ -33,7 +34,7 @@ RecentFolderRow::RecentFolderRow(const QString& path, QWidget* parent)
   pathText_->setObjectName(QStringLiteral("home.recentRowPath"));
   check_->setAccessibleName(path);
   auto* row = new QHBoxLayout(this);
-  row->setContentsMargins(8, 4, 8, 4);
+  row->setContentsMargins(kRowSideInset, 4, kRowSideInset, 4);  // in line with the card's header and hint
   row->setSpacing(12);
   row->addWidget(icon_, 0, Qt::AlignVCenter);
   row->addWidget(pathText_, 1, Qt::AlignVCenter);

@@ -12,6 +12,7 @@
 #include "packages/ui_kit/expandable_tile.h"
 #include "packages/ui_kit/icon_button.h"
 #include "packages/ui_kit/kit_button.h"
+#include "packages/ui_kit/row_inset.h"
 #include "packages/ui_kit/text_label.h"
 #include "screens/scan_screen/recent_folder_row.h"
 #include "services/photos/cloud_path_hints.h"
@@ -330,8 +331,11 @@ class ScanIdleView::Parts {
     auto* bodyLayout = new QVBoxLayout(body);
     bodyLayout->setContentsMargins(0, 0, 0, 0);
     bodyLayout->setSpacing(0);
-    bodyLayout->addWidget(label(catalogueText(t().scanScreenRecentHint()), TextStyle::bodySmall,
-                                ColorRole::onSurfaceVariant, Qt::AlignLeft));
+    TextLabel* hint = label(catalogueText(t().scanScreenRecentHint()), TextStyle::bodySmall,
+                            ColorRole::onSurfaceVariant, Qt::AlignLeft);
+    hint->setObjectName(QStringLiteral("home.recentHint"));
+    hint->setContentsMargins(kRowSideInset, 0, kRowSideInset, 0);  // in line with the header and the rows
+    bodyLayout->addWidget(hint);
     for (qsizetype i = 0; i < state.recentLibraries.size(); ++i) {
       if (i > 0) bodyLayout->addWidget(divider());
       bodyLayout->addWidget(recentRow(state.recentLibraries[i]));

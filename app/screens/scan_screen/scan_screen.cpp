@@ -21,13 +21,13 @@
 #include "widgets/keeper_welcome/scan_welcome.h"
 #include "widgets/keeper_welcome/scan_welcome_anchor.h"
 #include "widgets/keeper_welcome/scan_welcome_controller.h"
+#include "widgets/page_column.h"
 #include "widgets/scan_tips_carousel.h"
 #include "widgets/update_prompt.h"
 
 namespace tovrin::app {
 namespace {
 
-constexpr int kContentWidth = 560;
 // Progress repaints wait for the next frame, so a burst of events paints once.
 constexpr std::chrono::milliseconds kFrame{16};
 const QString kSettingsRoute = QStringLiteral("/settings");
@@ -57,14 +57,8 @@ ScanScreen::ScanScreen(AppServices& services, ScanScreenSlots parts, QWidget* pa
   scroll_ = new QScrollArea(this);
   scroll_->setWidgetResizable(true);
   scroll_->setFrameShape(QFrame::NoFrame);
-  auto* column = new QWidget;
-  auto* columnLayout = new QHBoxLayout(column);
   body_ = new QWidget;
-  body_->setMaximumWidth(kContentWidth);
-  columnLayout->addStretch(1);
-  columnLayout->addWidget(body_, 1000);
-  columnLayout->addStretch(1);
-  scroll_->setWidget(column);
+  scroll_->setWidget(pageColumn(body_));
   layout->addWidget(scroll_, 1);
 
   idleHolder_ = new QWidget;

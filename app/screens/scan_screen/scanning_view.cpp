@@ -1,6 +1,7 @@
 #include "screens/scan_screen/scanning_view.h"
 
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "packages/ui_kit/kit_button.h"
 #include "packages/ui_kit/progress_bar.h"
@@ -29,13 +30,23 @@ ScanningView::ScanningView(std::function<QWidget*()> makeCarousel, QWidget* pare
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(16, 40, 16, 24);
   layout->setSpacing(12);
+  layout->addStretch(1);  // the block stands in the middle, as the idle home does
   bar_ = new ProgressBar;
   bar_->setObjectName(QStringLiteral("scan.progressBar"));
   bar_->setFixedSize(240, ProgressBar::kHeight);
   spinner_ = new Spinner;
   spinner_->setObjectName(QStringLiteral("scan.spinner"));
-  layout->addWidget(bar_, 0, Qt::AlignHCenter);
-  layout->addWidget(spinner_, 0, Qt::AlignHCenter);
+  // The spinner and the bar take turns in one slot of the spinner's height, so the texts under
+  // them stay where they are when the phase changes.
+  auto* indicator = new QWidget;
+  indicator->setObjectName(QStringLiteral("scan.indicator"));
+  auto* slot = new QVBoxLayout(indicator);
+  slot->setContentsMargins(0, 0, 0, 0);
+  slot->setSpacing(0);
+  slot->addWidget(bar_, 0, Qt::AlignCenter);
+  slot->addWidget(spinner_, 0, Qt::AlignCenter);
+  indicator->setFixedHeight(std::max(spinner_->sizeHint().height(), ProgressBar::kHeight));
+  layout->addWidget(indicator);
   layout->addSpacing(8);
   header_ = centredLabel("scan.header", TextStyle::headlineSmall, ColorRole::onSurface);
   status_ = centredLabel("scan.status", TextStyle::titleSmall, ColorRole::onSurface);

@@ -105,7 +105,8 @@ void SavingsDonut::rebuild() {
   centre_->setGeometry(QRectF(inset, inset, hole, hole).toRect());
   const auto texts = currentLocalizations().catalogue();
   const QString ofScanned = catalogueText(texts->scanSummaryScreenOfScanned(formatBytes(scannedBytes_).toStdString()));
-  centre_->setTexts(formatBytes(savingsTotal_), savingsPercentText(share_) + QStringLiteral("% ") + ofScanned, k);
+  centre_->setTexts(formatBytes(savingsTotal_),
+                    savingsPercentText(share_, currentLocalizations().locale()) + QStringLiteral("% ") + ofScanned, k);
   update();
 }
 

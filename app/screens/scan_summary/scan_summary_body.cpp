@@ -39,7 +39,7 @@ StatRowContent savingsRow(SavingsKind kind, const QString& label, const QString&
           value,
           savingsColor(kind, Theme::instance().colors()),
           formatBytes(savings),
-          rowShareText(savings, scannedBytes)};
+          rowShareText(savings, scannedBytes, currentLocalizations().locale())};
 }
 
 // The rows the savings card opens to, in order.

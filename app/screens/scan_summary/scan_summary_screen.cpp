@@ -20,12 +20,11 @@
 #include "utils/catalogue_text.h"
 #include "utils/current_localizations.h"
 #include "utils/detached_task.h"
+#include "widgets/page_column.h"
 
 namespace tovrin::app {
 namespace {
 
-constexpr int kContentWidth = 720;
-constexpr int kNarrowMargin = 20;
 constexpr int kReviewButtonWidth = 400;
 const QString kSettingsRoute = QStringLiteral("/settings");
 
@@ -87,17 +86,10 @@ ScanSummaryScreen::ScanSummaryScreen(AppServices& services, ScanSummaryRequest r
   scroll_->setAccessibleName(catalogueText(currentLocalizations().catalogue()->scanSummaryScreenTitle()));
   scroll_->setWidgetResizable(true);
   scroll_->setFrameShape(QFrame::NoFrame);
-  auto* column = new QWidget;
-  auto* columnLayout = new QHBoxLayout(column);
-  columnLayout->setContentsMargins(kNarrowMargin, 20, kNarrowMargin, 20);
   bodyHolder_ = new QWidget;
-  bodyHolder_->setMaximumWidth(kContentWidth);
   auto* holderLayout = new QVBoxLayout(bodyHolder_);
-  holderLayout->setContentsMargins(0, 0, 0, 0);
-  columnLayout->addStretch(1);
-  columnLayout->addWidget(bodyHolder_, 1000);
-  columnLayout->addStretch(1);
-  scroll_->setWidget(column);
+  holderLayout->setContentsMargins(0, 20, 0, 20);
+  scroll_->setWidget(pageColumn(bodyHolder_));
   layout->addWidget(scroll_, 1);
 
   QWidget* bar = reviewBar([this] { detach(openReview()); });

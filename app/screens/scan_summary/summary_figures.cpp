@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "utils/format_decimal.h"
+
 namespace tovrin::app {
 namespace {
 
@@ -73,9 +75,9 @@ double SummaryFigures::savingsShare() const {
   return static_cast<double>(savingsTotal()) / static_cast<double>(scannedBytes);
 }
 
-QString savingsPercentText(double share) {
+QString savingsPercentText(double share, const l10n::Locale& locale) {
   const double percent = std::clamp(share * 100.0, 0.0, 100.0);
-  return QString::number(percent, 'f', share < 0.1 ? 1 : 0);
+  return formatDecimal(percent, share < 0.1 ? 1 : 0, locale);
 }
 
 QString chipShareText(qint64 bytes, qint64 savingsTotal) {
@@ -85,11 +87,11 @@ QString chipShareText(qint64 bytes, qint64 savingsTotal) {
   return QString::number(percent, 'f', 0) + u'%';
 }
 
-std::optional<QString> rowShareText(qint64 savingsBytes, qint64 scannedBytes) {
+std::optional<QString> rowShareText(qint64 savingsBytes, qint64 scannedBytes, const l10n::Locale& locale) {
   if (scannedBytes <= 0) return std::nullopt;
   const double percent = static_cast<double>(savingsBytes) / static_cast<double>(scannedBytes) * 100.0;
-  if (percent < 0.1) return QStringLiteral("<0.1%");
-  return QString::number(percent, 'f', percent < 10.0 ? 1 : 0) + u'%';
+  if (percent < 0.1) return u'<' + formatDecimal(0.1, 1, locale) + u'%';
+  return formatDecimal(percent, percent < 10.0 ? 1 : 0, locale) + u'%';
 }
 
 }  // namespace tovrin::app

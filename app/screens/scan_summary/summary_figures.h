@@ -11,6 +11,7 @@
 #include <optional>
 
 #include "bridge/records.h"
+#include "l10n/locale.h"
 
 namespace tovrin::app {
 
@@ -52,9 +53,12 @@ struct SummaryFigures {
 
 SummaryFigures computeSummaryFigures(const bridge::ScanSummaryDto& summary, bool splitBursts);
 
+// The percent texts below write their decimals with the separator of `locale` ("9.5" in
+// English, "9,5" in German).
+
 // The donut's percent: share × 100 clamped to 0…100, one decimal below 10 % ("9.5"), none
-// from there ("12", "100"). Always a point, whatever the language.
-QString savingsPercentText(double share);
+// from there ("12", "100").
+QString savingsPercentText(double share, const l10n::Locale& locale);
 
 // A chip's share of the savings total: "<1%" below 1 % (and when the total is below 1 byte),
 // else the whole percent ("45%").
@@ -62,6 +66,6 @@ QString chipShareText(qint64 bytes, qint64 savingsTotal);
 
 // A breakdown row's share of the scanned bytes: none when nothing was scanned; "<0.1%" below
 // 0.1 % (a saving of 0 too), one decimal below 10 % ("9.5%"), none from there ("12%").
-std::optional<QString> rowShareText(qint64 savingsBytes, qint64 scannedBytes);
+std::optional<QString> rowShareText(qint64 savingsBytes, qint64 scannedBytes, const l10n::Locale& locale);
 
 }  // namespace tovrin::app

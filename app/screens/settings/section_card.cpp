@@ -16,6 +16,7 @@ namespace {
 constexpr int kRadius = 16;
 constexpr int kSectionIconSize = 24;
 constexpr int kPadding = 16;
+constexpr int kIconGap = 12;  // between a header's icon and its title
 
 // The icon in the theme's primary colour, following theme changes.
 QLabel* headerIcon(const QString& name) {
@@ -52,7 +53,7 @@ SectionCard::SectionCard(Kind kind, const QString& iconName, const QString& titl
     auto* headerRow = qobject_cast<QHBoxLayout*>(tile_->header()->layout());
     if (headerRow != nullptr && !iconName.isEmpty()) {
       headerRow->insertWidget(0, headerIcon(iconName));
-      headerRow->insertSpacing(1, 12);
+      headerRow->setSpacing(kIconGap);  // the title stands where a static card's does
     }
     column->addWidget(tile_);
     return;
@@ -63,7 +64,7 @@ SectionCard::SectionCard(Kind kind, const QString& iconName, const QString& titl
   body_->setContentsMargins(0, 0, 0, 0);
   if (!title.isEmpty()) {
     auto* header = new QHBoxLayout;
-    header->setSpacing(12);
+    header->setSpacing(kIconGap);
     if (!iconName.isEmpty()) header->addWidget(headerIcon(iconName));
     auto* heading = new TextLabel(title, TextStyle::titleMedium);
     heading->setObjectName(QStringLiteral("sectionTitle"));

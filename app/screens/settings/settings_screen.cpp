@@ -15,21 +15,12 @@
 #include "utils/catalogue_text.h"
 #include "utils/current_localizations.h"
 #include "utils/detached_task.h"
+#include "widgets/page_column.h"
 #include "widgets/page_title_bar.h"
 
 namespace tovrin::app {
 
-namespace {
-
-constexpr int kCardsWidth = 720;
-constexpr int kNarrowMargin = 16;
-
-}  // namespace
-
-int SettingsScreen::sideMargin(int width) {
-  const bool wide = width > kCardsWidth + 2 * kNarrowMargin;
-  return wide ? (width - kCardsWidth) / 2 : kNarrowMargin;
-}
+int SettingsScreen::sideMargin(int width) { return pageColumnLeft(width); }
 
 SettingsScreen::SettingsScreen(AppServices& services, SettingsScreenSlots parts, QWidget* parent)
     : QWidget(parent), services_(services), slots_(std::move(parts)) {
@@ -60,7 +51,7 @@ SettingsScreen::SettingsScreen(AppServices& services, SettingsScreenSlots parts,
   scroll_->viewport()->installEventFilter(this);
   column_ = new QWidget;
   auto* columnLayout = new QVBoxLayout(column_);
-  columnLayout->setContentsMargins(kNarrowMargin, 0, kNarrowMargin, 0);
+  columnLayout->setContentsMargins(kPageSideInset, 0, kPageSideInset, 0);
   scroll_->setWidget(column_);
   page->addWidget(scroll_, 1);
   pages_->addWidget(loaded);
@@ -107,9 +98,9 @@ bool SettingsScreen::eventFilter(QObject* watched, QEvent* event) {
 void SettingsScreen::placeCards() {
   const int width = scroll_->viewport()->width();
   const int left = sideMargin(width);
-  // Above the breakpoint the right margin takes the odd pixel, so the cards stay 720 wide.
-  const bool wide = width > kCardsWidth + 2 * kNarrowMargin;
-  const int right = wide ? width - kCardsWidth - left : kNarrowMargin;
+  // Above the breakpoint the right margin takes the odd pixel, so the cards keep the column's width.
+  const bool wide = width > kPageContentWidth + 2 * kPageSideInset;
+  const int right = wide ? width - kPageContentWidth - left : kPageSideInset;
   column_->layout()->setContentsMargins(left, 0, right, 0);
 }
 

@@ -63,6 +63,7 @@ ToggleRow* SettingsView::addSwitch(QVBoxLayout* into, const QString& name, const
                                    const QString& subtitle, bool AppSettings::*field) {
   auto* row = new ToggleRow(ToggleRow::Control::switchControl, title, subtitle);
   row->setObjectName(name);
+  row->setSideInset(0);  // the card's padding keeps it in line with the card's other rows
   into->addWidget(row);
   switches_.insert(row, field);
   connect(row, &ToggleRow::toggled, this, [this, field](bool on) { apply(field, on); });

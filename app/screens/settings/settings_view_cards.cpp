@@ -171,7 +171,7 @@ void SettingsView::addKeeperCard() {
 
   auto* counts = new QWidget;
   auto* countRows = new QVBoxLayout(counts);
-  countRows->setContentsMargins(16, 0, 16, 8);
+  countRows->setContentsMargins(0, 0, 0, 8);
   countRows->addWidget(paragraph(catalogueText(texts->settingsKeepCountExplanation())));
   addStepper(countRows, QStringLiteral("settings.keepCount.small"), catalogueText(texts->settingsKeepCountSmallLabel()),
              &AppSettings::keepCountSmall);
@@ -181,6 +181,7 @@ void SettingsView::addKeeperCard() {
              &AppSettings::keepCountLarge);
   auto* keepCount = new ExpandableTile(catalogueText(texts->settingsKeepCountTitle()), counts);
   keepCount->setObjectName(QStringLiteral("settings.keepCount"));
+  keepCount->setSideInset(0);  // in line with the card's other rows
   keepCount->header()->setObjectName(QStringLiteral("settings.keepCount.header"));
   card->body()->addWidget(keepCount);
 }
@@ -321,6 +322,7 @@ void SettingsView::addDataPrivacyCard() {
   usageCounts_ = new ToggleRow(ToggleRow::Control::switchControl, catalogueText(texts->settingsUsageCountsLabel()),
                                catalogueText(texts->settingsUsageCountsExplanation()));
   usageCounts_->setObjectName(QStringLiteral("settings.usageCounts"));
+  usageCounts_->setSideInset(0);
   card->body()->addWidget(usageCounts_);
   connect(usageCounts_, &ToggleRow::toggled, this, [this](bool on) { actions_.setUsageCounts(on); });
 }

@@ -8,6 +8,7 @@
 
 #include "screens/trash_screen/trash_entry_model.h"
 #include "screens/trash_screen/trash_row_text.h"
+#include "theme/accent_text_colors.h"
 #include "theme/icon_font.h"
 #include "theme/theme.h"
 #include "theme/type_scale.h"
@@ -99,7 +100,7 @@ void TrashRowDelegate::paintThumbnail(QPainter* painter, const QRect& box, const
 }
 
 void TrashRowDelegate::paintRestore(QPainter* painter, const TrashRowLayout& parts, bool hovered) const {
-  const QColor primary = Theme::instance().color(ColorRole::primary);
+  const QColor primary = primaryText(Theme::instance().colors());
   if (hovered) {
     QColor layer = primary;
     layer.setAlphaF(0.08);

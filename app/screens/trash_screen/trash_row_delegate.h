@@ -24,7 +24,8 @@ class TrashRowDelegate final : public QStyledItemDelegate {
 
  public:
   static constexpr int kRowHeight = 72;
-  static constexpr int kSidePadding = 16;
+  // Rows stand in the page's column, their thumbnails flush with the texts above the list.
+  static constexpr int kSidePadding = 0;
 
   explicit TrashRowDelegate(QObject* parent = nullptr);
 

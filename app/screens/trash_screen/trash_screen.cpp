@@ -25,6 +25,7 @@
 #include "utils/format_bytes.h"
 #include "utils/worker_task.h"
 #include "widgets/empty_state_view.h"
+#include "widgets/page_column.h"
 
 namespace tovrin::app {
 
@@ -94,7 +95,7 @@ TrashScreen::TrashScreen(AppServices& services, TrashScreenParts parts, QWidget*
 QWidget* TrashScreen::makeContent() {
   content_ = new QWidget;
   auto* column = new QVBoxLayout(content_);
-  column->setContentsMargins(kSideMargin, 0, kSideMargin, 0);
+  column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(8);
 
   notes_ = namedLabel(QStringLiteral("trash.notes"), TextStyle::bodySmall, ColorRole::onSurfaceVariant);
@@ -137,14 +138,7 @@ QWidget* TrashScreen::makeContent() {
     column->addWidget(state, 1);
   }
 
-  auto* centred = new QWidget;
-  auto* row = new QHBoxLayout(centred);
-  row->setContentsMargins(0, 0, 0, 0);
-  content_->setMaximumWidth(kContentWidth);
-  row->addStretch(0);  // the margins take only what the content leaves
-  row->addWidget(content_, 1);
-  row->addStretch(0);
-  return centred;
+  return pageColumn(content_);
 }
 
 void TrashScreen::showState() {
@@ -185,9 +179,11 @@ void TrashScreen::resizeEvent(QResizeEvent* event) {
 }
 
 void TrashScreen::placeEmptyButton() {
+  // At the right edge of the page's column, so it stays by the rows in a wide window.
   const QSize size = emptyButton_->sizeHint();
-  emptyButton_->setGeometry(width() - kFloatingMargin - size.width(), height() - kFloatingMargin - size.height(),
-                            size.width(), size.height());
+  const int right = width() - pageColumnLeft(width());
+  emptyButton_->setGeometry(right - size.width(), height() - kFloatingMargin - size.height(), size.width(),
+                            size.height());
   emptyButton_->raise();
 }
 

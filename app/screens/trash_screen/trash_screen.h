@@ -51,7 +51,6 @@ class TrashScreen final : public QWidget {
   Q_OBJECT
 
  public:
-  static constexpr int kContentWidth = 720;
   static constexpr int kListBottomMargin = 88;  // the last row stays clear of the floating button
 
   // Starts the first listing from the event loop, once the screen stands on its navigator. Logs to `log` (the process's

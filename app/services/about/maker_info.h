@@ -17,7 +17,7 @@ struct MakerInfo {
   static QString downloadPage();  // website() + "/download"
   // The address support answers at.
   static QString supportEmail();
-  // The maker's legal line ("© 2026 Quorvel Works"), shown on the licence page.
+  // The maker's legal line ("© 2026 QuorvelWorks"), shown on the licence page.
   static QString legalLine();
   // The maker's name, as the attribution sentence names it.
   static QString makerName();

@@ -9,6 +9,7 @@
 #include "utils/catalogue_text.h"
 #include "utils/current_localizations.h"
 #include "utils/format_bytes.h"
+#include "widgets/page_column.h"
 #include "widgets/page_title_bar.h"
 #include "widgets/scan_scope_widgets/scope_parts.h"
 
@@ -41,8 +42,10 @@ PickYearScreen::PickYearScreen(std::optional<LibraryListing> listing, std::optio
   scroll_->setFrameShape(QFrame::NoFrame);
   layout->addWidget(scroll_, 1);
   bottom_ = new QVBoxLayout;
-  bottom_->setContentsMargins(20, 8, 20, 16);
-  layout->addLayout(bottom_);
+  bottom_->setContentsMargins(0, 8, 0, 16);
+  auto* bottomColumn = new QWidget;
+  bottomColumn->setLayout(bottom_);
+  layout->addWidget(pageColumn(bottomColumn));
   rebuild();
 }
 
@@ -62,7 +65,7 @@ void PickYearScreen::rebuild() {
     old->hide();
     old->deleteLater();
   }
-  scroll_->setWidget(buildList());
+  scroll_->setWidget(pageColumn(buildList()));
   scroll_->verticalScrollBar()->setValue(position);
   while (QLayoutItem* item = bottom_->takeAt(0)) {
     if (QWidget* old = item->widget()) {

@@ -1,5 +1,6 @@
 // The application's images: each one in the bundle, drawn at the size asked with its
-// proportions, the white wordmark light and the ink one dark.
+// proportions, the white wordmark light and the ink one dark, and the wordmarks the name alone
+// (the app icon is the one mark beside them).
 #include <gtest/gtest.h>
 
 #include <QFile>
@@ -59,12 +60,26 @@ TEST(BrandAssetsTest, WordmarksKeepTheirProportionsAndInk) {
   // A square asks for more height than the wide wordmark takes: it is centred, bands left empty.
   const QImage white = renderBrandAsset(BrandAsset::wordmarkWhite, QSize(360, 360)).toImage();
   EXPECT_EQ(inkOf(white.copy(0, 0, 360, 100)).pixels, 0);
-  const Ink whiteInk = inkOf(white.copy(90, 132, 270, 96));  // the name, right of the mark
+  const Ink whiteInk = inkOf(white.copy(90, 132, 270, 96));
   const Ink inkInk = inkOf(renderBrandAsset(BrandAsset::wordmarkInk, QSize(360, 96)).toImage().copy(90, 0, 270, 96));
   EXPECT_GT(whiteInk.pixels, 500);
   EXPECT_GT(inkInk.pixels, 500);
   EXPECT_GT(whiteInk.meanLightness, 0.95);
   EXPECT_LT(inkInk.meanLightness, 0.3);
+}
+
+TEST(BrandAssetsTest, WordmarksAreTheNameAloneWithNoMarkOfTheirOwn) {
+  for (const BrandAsset wordmark : {BrandAsset::wordmarkWhite, BrandAsset::wordmarkInk}) {
+    const QImage image = renderBrandAsset(wordmark, QSize(644, 280)).toImage();
+    int coloured = 0;
+    for (int y = 0; y < image.height(); ++y) {
+      for (int x = 0; x < image.width(); ++x) {
+        const QColor pixel = image.pixelColor(x, y);
+        if (pixel.alpha() >= 200 && pixel.hsvSaturationF() > 0.3) ++coloured;
+      }
+    }
+    EXPECT_EQ(coloured, 0) << "a coloured glyph beside the name";
+  }
 }
 
 }  // namespace

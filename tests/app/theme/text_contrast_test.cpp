@@ -1,6 +1,7 @@
 // Text against what lies under it, in both themes: the body text roles on every surface a
-// screen puts text on, the error text on the surfaces, and the accents outside the roles (the
-// suggested keeper's badge, the out-of-range warning) reach 4.5:1.
+// screen puts text on, the error text on the surfaces, the brand blue of links and text
+// buttons, and the accents outside the roles (the suggested keeper's badge, the out-of-range
+// warning) reach 4.5:1.
 #include <gtest/gtest.h>
 
 #include <QColor>
@@ -8,6 +9,7 @@
 #include <cmath>
 #include <functional>
 
+#include "packages/ui_kit/button_colors.h"
 #include "support/contrast_ratio.h"
 #include "theme/accent_text_colors.h"
 #include "theme/color_scheme.h"
@@ -21,16 +23,41 @@ using tovrin::testing::contrast;
 
 constexpr double kBodyText = 4.5;
 
+const ColorRole kSurfaces[] = {R::surface,          R::surfaceContainerLowest, R::surfaceContainerLow,
+                               R::surfaceContainer, R::surfaceContainerHigh,   R::surfaceContainerHighest};
+
 TEST(TextContrastTest, BodyTextRolesReadOnEverySurface) {
-  const ColorRole surfaces[] = {R::surface,          R::surfaceContainerLowest, R::surfaceContainerLow,
-                                R::surfaceContainer, R::surfaceContainerHigh,   R::surfaceContainerHighest};
   for (const ColorScheme* scheme : {&ColorScheme::light(), &ColorScheme::dark()}) {
     for (const ColorRole text : {R::onSurface, R::onSurfaceVariant, R::error}) {
-      for (const ColorRole surface : surfaces) {
+      for (const ColorRole surface : kSurfaces) {
         EXPECT_GE(contrast(scheme->color(text), scheme->color(surface)), kBodyText)
             << static_cast<int>(text) << " on " << static_cast<int>(surface) << " dark " << scheme->isDark();
       }
     }
+  }
+}
+
+// Links, text and outlined buttons and text labels in the primary role all write the brand
+// blue; the brand colour itself stays for fills.
+TEST(TextContrastTest, BrandBlueTextReadsOnEverySurface) {
+  for (const ColorScheme* scheme : {&ColorScheme::light(), &ColorScheme::dark()}) {
+    SCOPED_TRACE(scheme->isDark() ? "dark" : "light");
+    const struct {
+      const char* where;
+      QColor text;
+    } texts[] = {
+        {"link", scheme->palette().color(QPalette::Link)},
+        {"text button", buttonColors(ButtonKind::text, ButtonTone::primary(), true, *scheme).content},
+        {"outlined button", buttonColors(ButtonKind::outlined, ButtonTone::primary(), true, *scheme).content},
+        {"primary text label", textColor(R::primary, *scheme)},
+    };
+    for (const auto& text : texts) {
+      for (const ColorRole surface : kSurfaces) {
+        EXPECT_GE(contrast(text.text, scheme->color(surface)), kBodyText)
+            << text.where << " on " << static_cast<int>(surface);
+      }
+    }
+    EXPECT_GE(contrast(scheme->color(R::onPrimary), scheme->color(R::primary)), kBodyText) << "a filled button";
   }
 }
 

@@ -8,6 +8,7 @@
 #include "packages/ui_kit/chip.h"
 #include "packages/ui_kit/icon_button.h"
 #include "packages/ui_kit/kit_button.h"
+#include "theme/accent_text_colors.h"
 #include "theme/type_scale.h"
 
 namespace tovrin::app {
@@ -28,8 +29,9 @@ TEST(ButtonColorsTest, KindsAndTonesTakeTheirRoles) {
       {ButtonKind::filled, ButtonTone::primary(), light.color(R::primary), light.color(R::onPrimary), transparent},
       {ButtonKind::tonal, ButtonTone::primary(), light.color(R::secondaryContainer),
        light.color(R::onSecondaryContainer), transparent},
-      {ButtonKind::outlined, ButtonTone::primary(), transparent, light.color(R::primary), light.color(R::outline)},
-      {ButtonKind::text, ButtonTone::primary(), transparent, light.color(R::primary), transparent},
+      // Text on the page takes the primary's text tone; the brand colour stays for fills.
+      {ButtonKind::outlined, ButtonTone::primary(), transparent, primaryText(light), light.color(R::outline)},
+      {ButtonKind::text, ButtonTone::primary(), transparent, primaryText(light), transparent},
       {ButtonKind::filled, ButtonTone::error(), light.color(R::error), light.color(R::onError), transparent},
       {ButtonKind::text, ButtonTone::error(), transparent, light.color(R::error), transparent},
       {ButtonKind::outlined, ButtonTone::of(accent), transparent, accent, accent},

@@ -135,7 +135,7 @@ TEST_F(FlatGridViewTest, EachCardStateHasItsTooltips) {
       {"undecided keep", std::nullopt, PhotoCardPart::keep, "Keep"},
       {"undecided delete", std::nullopt, PhotoCardPart::delete_, "Mark for deletion"},
       {"kept keep", "keep", PhotoCardPart::keep, "Undo keep"},
-      {"kept delete", "keep", PhotoCardPart::delete_, "Tap Keep to clear it before deleting"},
+      {"kept delete", "keep", PhotoCardPart::delete_, "Click Keep to clear it before deleting"},
       {"deleted delete", "delete", PhotoCardPart::delete_, "Undo delete mark"},
       {"keeper badge", std::nullopt, PhotoCardPart::keeperBadge, "Suggested keeper"},
       {"low-quality badge", std::nullopt, PhotoCardPart::qualityBadge, "Low quality"},

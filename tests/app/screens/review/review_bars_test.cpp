@@ -130,11 +130,11 @@ TEST_F(ReviewBarsTest, SortMenusOfferThreeOrFourModesWithACheckOnTheCurrent) {
   EXPECT_EQ(header->menu()->findChild<QAction*>(QStringLiteral("review.sort.date"))->isChecked(), true);
   EXPECT_TRUE(state().settings().reviewSortAscending) << "date sorts oldest first";
   EXPECT_EQ(find(QStringLiteral("review.sortDirection"))->toolTip(),
-            QStringLiteral("Ascending order. Tap to switch to descending."));
+            QStringLiteral("Ascending order. Click to switch to descending."));
   click(QStringLiteral("review.sortDirection"));
   EXPECT_FALSE(state().settings().reviewSortAscending);
   EXPECT_EQ(find(QStringLiteral("review.sortDirection"))->toolTip(),
-            QStringLiteral("Descending order. Tap to switch to ascending."));
+            QStringLiteral("Descending order. Click to switch to ascending."));
 }
 
 TEST_F(ReviewBarsTest, NoPendingDeletesDisablesBothButtons) {

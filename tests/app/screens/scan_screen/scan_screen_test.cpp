@@ -108,6 +108,14 @@ TEST_F(ScanScreenTest, RecentFoldersTickAndUntick) {
   EXPECT_TRUE(headerTexts.contains(catalogueText(currentLocalizations().catalogue()->scanScreenRecentTitle(2))));
   click("home.recentToggle");
   EXPECT_FALSE(find("home.foldersCard"));
+  {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    const auto* hint = find<QLabel>("home.recentHint");
+    const auto* rowTitle = rowOf("home.recentRow", "/R1")->findChild<QLabel*>();
+    ASSERT_TRUE(hint && rowTitle);
+    EXPECT_EQ(hint->mapTo(screen_, hint->contentsRect().topLeft()).x(), rowTitle->mapTo(screen_, QPoint(0, 0)).x())
+        << "the hint stands in line with the rows under it";
+  }
   click(rowOf("home.recentRow", "/R1"));
   EXPECT_TRUE(find("home.foldersCard")) << "ticking a recent folder opens the card";
   EXPECT_EQ(screen_->folders().roots(), QStringList{"/R1"});
@@ -213,9 +221,15 @@ TEST_F(ScanScreenTest, ScanningViewByPhaseAndTotal) {
   EXPECT_EQ(text("scan.status"), tr(t()->scanScreenScanningFolders()));
   EXPECT_EQ(text("scan.elapsed"), tr(t()->scanScreenElapsedTime("0:00")));
   EXPECT_TRUE(find("scan.tipsCarousel"));
+  const auto headerTop = [this] {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    return find("scan.header")->mapTo(screen_, QPoint(0, 0)).y();
+  };
+  const int headerTopWithSpinner = headerTop();
   scan()->progress("analyzing", 30, 120);
   EXPECT_EQ(text("scan.status"), tr(t()->scanScreenScanningFolders())) << "repaints wait for the next frame";
   frame();
+  EXPECT_EQ(headerTop(), headerTopWithSpinner) << "the texts stay put when the bar takes the spinner's place";
   ASSERT_TRUE(find<ProgressBar>("scan.progressBar"));
   EXPECT_DOUBLE_EQ(find<ProgressBar>("scan.progressBar")->value(), 0.25);
   EXPECT_EQ(find("scan.progressBar")->size(), QSize(240, 8));

@@ -16,6 +16,8 @@ using testing::groupOf;
 using testing::mixedSummary;
 using testing::photosOf;
 
+const l10n::Locale kEnglish = l10n::parseLocale("en");
+
 TEST(SummaryFiguresTest, BurstsCountAsSimilarUnlessSplitAndTheExactSavingsStay) {
   const struct {
     bool split;
@@ -50,16 +52,22 @@ TEST(SummaryFiguresTest, NothingScannedGivesNoShareAndNoRowPercent) {
   const SummaryFigures figures = computeSummaryFigures(bridge::ScanSummaryDto{}, false);
   EXPECT_EQ(figures.scannedBytes, 0);
   EXPECT_EQ(figures.savingsShare(), 0.0);
-  EXPECT_EQ(savingsPercentText(figures.savingsShare()), QStringLiteral("0.0"));
-  EXPECT_EQ(rowShareText(0, 0), std::nullopt);
+  EXPECT_EQ(savingsPercentText(figures.savingsShare(), kEnglish), QStringLiteral("0.0"));
+  EXPECT_EQ(rowShareText(0, 0, kEnglish), std::nullopt);
 }
 
 TEST(SummaryFiguresTest, PercentTextsAtTheirEdges) {
   const struct {
+    const char* locale;
     double share;
     const char* text;
-  } donut[] = {{0.095, "9.5"}, {0.124, "12"}, {1.7, "100"}, {0.0, "0.0"}, {-0.2, "0.0"}};
-  for (const auto& c : donut) EXPECT_EQ(savingsPercentText(c.share), QString::fromLatin1(c.text)) << c.share;
+  } donut[] = {{"en", 0.095, "9.5"}, {"en", 0.124, "12"},  {"en", 1.7, "100"},
+               {"en", 0.0, "0.0"},   {"en", -0.2, "0.0"},  {"de", 0.095, "9,5"},
+               {"de", 0.0, "0,0"},   {"fr", 0.012, "1,2"}, {"ja", 0.012, "1.2"}};
+  for (const auto& c : donut) {
+    EXPECT_EQ(savingsPercentText(c.share, l10n::parseLocale(c.locale)), QString::fromLatin1(c.text))
+        << c.locale << " " << c.share;
+  }
 
   const struct {
     qint64 bytes;
@@ -69,11 +77,17 @@ TEST(SummaryFiguresTest, PercentTextsAtTheirEdges) {
   for (const auto& c : chips) EXPECT_EQ(chipShareText(c.bytes, c.total), QString::fromLatin1(c.text)) << c.bytes;
 
   const struct {
+    const char* locale;
     qint64 savings;
     qint64 scanned;
     const char* text;
-  } rows[] = {{0, 1000, "<0.1%"}, {9, 10000, "<0.1%"}, {10, 10000, "0.1%"}, {95, 1000, "9.5%"}, {124, 1000, "12%"}};
-  for (const auto& c : rows) EXPECT_EQ(rowShareText(c.savings, c.scanned), QString::fromLatin1(c.text)) << c.savings;
+  } rows[] = {{"en", 0, 1000, "<0.1%"}, {"en", 9, 10000, "<0.1%"}, {"en", 10, 10000, "0.1%"},
+              {"en", 95, 1000, "9.5%"}, {"en", 124, 1000, "12%"},  {"de", 9, 10000, "<0,1%"},
+              {"de", 95, 1000, "9,5%"}, {"de", 124, 1000, "12%"},  {"ru", 12, 1000, "1,2%"}};
+  for (const auto& c : rows) {
+    EXPECT_EQ(rowShareText(c.savings, c.scanned, l10n::parseLocale(c.locale)), QString::fromLatin1(c.text))
+        << c.locale << " " << c.savings;
+  }
 }
 
 TEST(SummaryFiguresTest, OnlyScreenshotsMakeTheWholeSavings) {
@@ -83,7 +97,7 @@ TEST(SummaryFiguresTest, OnlyScreenshotsMakeTheWholeSavings) {
   const SummaryFigures figures = computeSummaryFigures(summary, false);
   EXPECT_EQ(figures.savingsTotal(), 300);
   EXPECT_EQ(chipShareText(figures.screenshotBytes, figures.savingsTotal()), QStringLiteral("100%"));
-  EXPECT_EQ(savingsPercentText(figures.savingsShare()), QStringLiteral("30"));
+  EXPECT_EQ(savingsPercentText(figures.savingsShare(), kEnglish), QStringLiteral("30"));
 }
 
 TEST(SummaryFiguresTest, HeadlineSaysUnderASecondOrTheRoundedTime) {

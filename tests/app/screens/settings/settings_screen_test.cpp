@@ -240,6 +240,9 @@ TEST_F(SettingsScreenTest, UsageSwitchStoresTheChoiceWithoutASettingCounter) {
   auto* usage = page().find<ToggleRow>("settings.usageCounts");
   ASSERT_NE(usage, nullptr);
   EXPECT_TRUE(usage->isChecked());
+  // The card's padding keeps the row in; the row adds none, so its title stands in line with
+  // the card's paragraphs.
+  EXPECT_EQ(usage->findChild<QLabel*>()->mapTo(usage, QPoint(0, 0)).x(), 0);
   page().click(usage);
   EXPECT_FALSE(fakes_.usageFake.on);
   EXPECT_FALSE(usage->isChecked());

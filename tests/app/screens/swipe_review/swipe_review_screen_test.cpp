@@ -144,7 +144,7 @@ TEST_F(SwipeReviewTest, AKeptPhotoRefusesDeleteWithTheMessageAndClearsOnKeep) {
   open(screenshots(2, {{1, "keep"}}), ReviewTabKind::screenshots, 1);
   press(Qt::Key_D);
   EXPECT_EQ(markOf(1), PhotoAction::keep);
-  EXPECT_EQ(snackbarText(), QStringLiteral("Tap Keep again to clear it, then you can delete this photo."));
+  EXPECT_EQ(snackbarText(), QStringLiteral("Click Keep again to clear it, then you can delete this photo."));
   EXPECT_FALSE(snackbarOffersUndo());
 
   app::SnackbarQueue::of(&navigator()).clearAll();
@@ -155,7 +155,7 @@ TEST_F(SwipeReviewTest, AKeptPhotoRefusesDeleteWithTheMessageAndClearsOnKeep) {
   const QPoint centre = deleteButton->mapTo(deleteButton->window(), deleteButton->rect().center());
   QTest::mouseClick(deleteButton->window()->windowHandle(), Qt::LeftButton, {}, centre);
   settleEvents();
-  EXPECT_EQ(snackbarText(), QStringLiteral("Tap Keep again to clear it, then you can delete this photo."))
+  EXPECT_EQ(snackbarText(), QStringLiteral("Click Keep again to clear it, then you can delete this photo."))
       << "a click on the disabled Delete explains it";
 
   click(QStringLiteral("swipe.keep"));

@@ -506,13 +506,13 @@ TEST_F(TrashScreenTest, ContentIsAtMost720WideAndCentred) {
     int window;
     int left;
     int width;
-  } cases[] = {{1200, 240, 720}, {600, 0, 600}};
+  } cases[] = {{1200, 240, 720}, {600, 16, 568}};  // the page's column, its rows flush with its edges
   for (const auto& c : cases) {
     open({c.window, 800});
     QListView* list = screen_->list();
     const QPoint topLeft = list->mapTo(navigator_.get(), QPoint(0, 0));
-    EXPECT_EQ(topLeft.x() - 16, c.left) << c.window;
-    EXPECT_EQ(list->width() + 32, c.width) << c.window;
+    EXPECT_EQ(topLeft.x(), c.left) << c.window;
+    EXPECT_EQ(list->width(), c.width) << c.window;
   }
 }
 
