@@ -5,6 +5,7 @@
 #include <QPainterPath>
 #include <algorithm>
 
+#include "packages/ui_kit/keyed_fades.h"
 #include "screens/review/review_state.h"
 #include "theme/breakpoints.h"
 #include "theme/theme.h"
@@ -72,8 +73,9 @@ QString elided(const QFont& font, const QString& text, double width) {
 }  // namespace
 
 GroupedGridView::GroupedGridView(ReviewState& state, ReviewTabKind kind, QWidget* parent)
-    : ReviewGridView(state, kind, parent) {
+    : ReviewGridView(state, kind, parent), rowTints_(new KeyedFades(kRowTintFadeMs, QEasingCurve::Linear, this)) {
   setObjectName(storageKey());
+  connect(rowTints_, &KeyedFades::levelChanged, this, &GroupedGridView::repaintPhoto);
   start();
 }
 
@@ -904,14 +906,14 @@ void GroupedGridView::paintExactRow(QPainter& painter, const bridge::PhotoDto& p
   const std::optional<PhotoAction> decision = state() ? state()->decisions().value(photo.id) : std::nullopt;
   notePaintedMark(photo);
   const bool deleted = decision == PhotoAction::delete_;
-  if (deleted) {
+  if (const qreal tint = rowTints_->level(photo.id, deleted); tint > 0) {
     // Inside the list's rounded corners: the first and last rows keep them.
     QPainterPath background;
     const qreal radius = ExactGroupLayout::kCornerRadius - 1;
     background.addRoundedRect(row.adjusted(0, first ? 0 : -radius, 0, last ? 0 : radius), radius, radius);
     painter.save();
     painter.setClipRect(row);
-    painter.fillPath(background, QColor(255, 0, 0, 22));
+    painter.fillPath(background, QColor(255, 0, 0, qRound(kRowTintAlpha * tint)));
     painter.restore();
   }
   const ExactRowParts parts = ExactGroupLayout::rowParts(row);

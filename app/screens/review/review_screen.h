@@ -46,6 +46,7 @@ class Navigator;
 class PendingCommitBar;
 class ReviewTabPage;
 class ReviewTitleBar;
+class ScrolledUnderShadow;
 
 class ReviewScreen final : public QWidget, private ReviewPrompts {
   Q_OBJECT
@@ -64,6 +65,8 @@ class ReviewScreen final : public QWidget, private ReviewPrompts {
   // How far the compact header has scrolled away (0: all shown).
   int headerOffset() const { return headerOffset_.offset(); }
   ReviewTitleBar* titleBar() const { return titleBar_; }
+  // The compact header's shadow on the content scrolled under it.
+  ScrolledUnderShadow* headerShadow() const { return headerShadow_; }
   // The page of the tab of `kind`, null when that tab is not present.
   ReviewTabPage* page(ReviewTabKind kind) const;
   ReviewTabPage* currentPage() const;
@@ -91,6 +94,7 @@ class ReviewScreen final : public QWidget, private ReviewPrompts {
   void refreshBottomBar();
   void applyWindowSize();
   void placeContent();
+  void updateHeaderShadow();
   bool takeWheel(QWheelEvent& wheel);
   void countTabClick(int index);
   void onCurrentTabChanged(int index);
@@ -111,7 +115,8 @@ class ReviewScreen final : public QWidget, private ReviewPrompts {
   QDateTime openedAt_;
 
   ReviewTitleBar* titleBar_;
-  QWidget* content_;  // the pages and the busy layer; in the compact layout also the header
+  QWidget* content_;                   // the pages and the busy layer; in the compact layout also the header
+  ScrolledUnderShadow* headerShadow_;  // under the compact header
   QStackedWidget* pages_;
   std::vector<ReviewTabPage*> pageList_;  // in tab order
   ScrollPositions scrollPositions_;       // each tab's offset, kept over a rebuild of the pages

@@ -5,6 +5,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "packages/ui_kit/animated_value.h"
 #include "packages/ui_kit/card.h"
 #include "packages/ui_kit/chip.h"
 #include "packages/ui_kit/expandable_tile.h"
@@ -12,6 +13,7 @@
 #include "packages/ui_kit/kit_button.h"
 #include "packages/ui_kit/text_label.h"
 #include "packages/ui_kit/toggle_row.h"
+#include "screens/scan_screen/tips_reveal.h"
 #include "services/photos/cloud_path_hints.h"
 #include "theme/icon_font.h"
 #include "theme/theme.h"
@@ -178,10 +180,16 @@ class IdleViewBuilder {
   }
 
   void addFoldersLink(QVBoxLayout* layout) {
-    KitButton* link =
-        button(ButtonKind::text, catalogueText(t().scanScreenOrScanFoldersLink()),
-               QStringLiteral("home.scanFoldersLink"), state_.showFolders ? "expand_less" : "expand_more");
+    KitButton* link = button(ButtonKind::text, catalogueText(t().scanScreenOrScanFoldersLink()),
+                             QStringLiteral("home.scanFoldersLink"), "expand_more");
     QObject::connect(link, &KitButton::clicked, [a = &actions_] { a->foldersLinkPressed(); });
+    if (AnimatedValue* turn = state_.foldersChevronTurn) {
+      link->setIconTurn(turn->value().toDouble());
+      QObject::connect(turn, &AnimatedValue::valueChanged, link,
+                       [link, turn] { link->setIconTurn(turn->value().toDouble()); });
+    } else {
+      link->setIconTurn(state_.showFolders ? 0.5 : 0.0);
+    }
     layout->addWidget(link, 0, Qt::AlignHCenter);
   }
 
@@ -301,7 +309,10 @@ class IdleViewBuilder {
         tipsToggle(catalogueText(state_.showTips ? t().scanScreenHideTipsTooltip() : t().scanScreenShowTipsTooltip()));
     QObject::connect(toggle, &QToolButton::clicked, [a = &actions_] { a->tipsTogglePressed(); });
     layout->addWidget(toggle, 0, Qt::AlignHCenter);
-    if (state_.showTips && state_.tipsCarousel) layout->addWidget(state_.tipsCarousel());
+    if (state_.tips) {
+      layout->addWidget(state_.tips);
+      state_.tips->setVisible(state_.tips->carousel() != nullptr);  // taken from the view before, which hid it
+    }
   }
 
   const IdleViewState& state_;
