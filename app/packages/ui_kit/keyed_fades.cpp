@@ -3,6 +3,7 @@
 #include <QVariantAnimation>
 
 #include "packages/ui_kit/animated_value.h"
+#include "theme/motion_preference.h"
 
 namespace tovrin::app {
 namespace {
@@ -35,6 +36,9 @@ qreal KeyedFades::level(std::int64_t key, bool on) {
 void KeyedFades::startFade(std::int64_t key, bool on) {
   AnimatedValue* fade = running_.value(key);
   if (!fade) {
+    // While animations are off it lands at once with no step to report: the change that set
+    // the new target repaints the item already.
+    if (MotionPreference::instance().duration(durationMs_) == 0) return;
     fade = new AnimatedValue(levelOf(!on), durationMs_, curve_, this);
     connect(fade, &AnimatedValue::valueChanged, this, [this, key] { emit levelChanged(key); });
     connect(fade->animation(), &QVariantAnimation::finished, this, [this, key, fade] {

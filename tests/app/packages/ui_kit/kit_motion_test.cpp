@@ -105,8 +105,10 @@ TEST_F(KitMotionTest, KeyedFadesStartAtTheirTargetAndFadeOnAChange) {
   for (const QList<QVariant>& step : steps) EXPECT_EQ(step.at(0).toLongLong(), 7);
 
   MotionPreference::instance().setOverride(false);
+  steps.clear();
   EXPECT_EQ(fades.level(7, false), 0.0) << "reduced motion: at once";
   EXPECT_EQ(fades.fadeOf(7), nullptr);
+  EXPECT_EQ(steps.count(), 0) << "no step to repaint: the change itself repaints";
 }
 
 }  // namespace
