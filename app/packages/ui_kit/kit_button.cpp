@@ -52,6 +52,27 @@ void KitButton::setIconAtEnd(bool atEnd) {
   update();
 }
 
+void KitButton::setIconTurn(qreal turns) {
+  if (turns == iconTurn_) return;
+  iconTurn_ = turns;
+  update();
+}
+
+void KitButton::paintIcon(QPainter& painter, int x, const QColor& colour) const {
+  const QPixmap icon = iconPixmap(iconName_, kIconSize, colour, devicePixelRatioF());
+  const QPointF topLeft(x, (height() - kIconSize) / 2);
+  if (iconTurn_ == 0) {
+    painter.drawPixmap(topLeft, icon);
+    return;
+  }
+  painter.save();
+  painter.setRenderHint(QPainter::SmoothPixmapTransform);
+  painter.translate(topLeft + QPointF(kIconSize / 2.0, kIconSize / 2.0));
+  painter.rotate(iconTurn_ * 360.0);
+  painter.drawPixmap(QPointF(-kIconSize / 2.0, -kIconSize / 2.0), icon);
+  painter.restore();
+}
+
 ButtonColors KitButton::colors() const { return buttonColors(kind_, tone_, isEnabled(), Theme::instance().colors()); }
 
 QSize KitButton::sizeHint() const {
@@ -97,8 +118,7 @@ void KitButton::paintEvent(QPaintEvent*) {
   if (showsIconOnly()) {
     // A text button's icon stays where its label would start; a contained one centres it.
     const int iconX = kind_ == ButtonKind::text ? kTextPadding : (width() - kIconSize) / 2;
-    painter.drawPixmap(iconX, (height() - kIconSize) / 2,
-                       iconPixmap(iconName_, kIconSize, colours.content, devicePixelRatioF()));
+    paintIcon(painter, iconX, colours.content);
     return;
   }
   const QSize content = sizeHint();
@@ -107,8 +127,7 @@ void KitButton::paintEvent(QPaintEvent*) {
     // Mirrored: the label from the side padding, the icon at the far end.
     const int iconX = std::min(width(), x + content.width()) -
                       (kind_ == ButtonKind::text ? kTextPadding : kIconSidePadding) - kIconSize;
-    painter.drawPixmap(iconX, (height() - kIconSize) / 2,
-                       iconPixmap(iconName_, kIconSize, colours.content, devicePixelRatioF()));
+    paintIcon(painter, iconX, colours.content);
     x += kind_ == ButtonKind::text ? kTextPadding : kPadding;
     painter.setPen(colours.content);
     painter.setFont(font());
@@ -119,8 +138,7 @@ void KitButton::paintEvent(QPaintEvent*) {
   }
   if (!iconName_.isEmpty()) {
     x += kind_ == ButtonKind::text ? kTextPadding : kIconSidePadding;
-    painter.drawPixmap(x, (height() - kIconSize) / 2,
-                       iconPixmap(iconName_, kIconSize, colours.content, devicePixelRatioF()));
+    paintIcon(painter, x, colours.content);
     x += kIconSize + kIconGap;
   } else {
     x += kind_ == ButtonKind::text ? kTextPadding : kPadding;

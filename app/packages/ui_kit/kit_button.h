@@ -10,6 +10,8 @@
 
 #include <QAbstractButton>
 
+class QPainter;
+
 #include "packages/ui_kit/button_colors.h"
 
 namespace tovrin::app {
@@ -32,6 +34,9 @@ class KitButton final : public QAbstractButton {
   void setIconName(const QString& name);
   // The icon after the label instead of before it (a "next" button's chevron).
   void setIconAtEnd(bool atEnd);
+  // Turns the icon about its centre by `turns` of a full turn (a chevron's half turn: 0.5).
+  void setIconTurn(qreal turns);
+  qreal iconTurn() const { return iconTurn_; }
 
   // The colours it paints now, in the current theme and state.
   ButtonColors colors() const;
@@ -46,10 +51,13 @@ class KitButton final : public QAbstractButton {
   void paintEvent(QPaintEvent* event) override;
 
  private:
+  void paintIcon(QPainter& painter, int x, const QColor& colour) const;
+
   ButtonKind kind_;
   ButtonTone tone_;
   QString iconName_;
   bool iconAtEnd_ = false;
+  qreal iconTurn_ = 0;
 };
 
 }  // namespace tovrin::app

@@ -5,6 +5,7 @@
 #include <QPainterPath>
 #include <algorithm>
 
+#include "packages/ui_kit/keyed_fades.h"
 #include "screens/review/review_state.h"
 #include "theme/accent_text_colors.h"
 #include "theme/breakpoints.h"
@@ -106,8 +107,9 @@ QString elided(const QFont& font, const QString& text, double width) {
 }  // namespace
 
 GroupedGridView::GroupedGridView(ReviewState& state, ReviewTabKind kind, QWidget* parent)
-    : ReviewGridView(state, kind, parent) {
+    : ReviewGridView(state, kind, parent), rowTints_(new KeyedFades(kRowTintFadeMs, QEasingCurve::Linear, this)) {
   setObjectName(storageKey());
+  connect(rowTints_, &KeyedFades::levelChanged, this, &GroupedGridView::repaintPhoto);
   start();
 }
 
@@ -939,11 +941,12 @@ void GroupedGridView::paintExactRow(QPainter& painter, const bridge::PhotoDto& p
   const bool selected = state() && state()->isSelected(photo.id);
   notePaintedMark(photo);
   const bool deleted = decision == PhotoAction::delete_;
+  const qreal tint = rowTints_->level(photo.id, deleted);
   // The selection shows over the mark, as a card's border does.
   if (selected) {
     fillExactRowBackground(painter, row, first, last, selectedRowTint());
-  } else if (deleted) {
-    fillExactRowBackground(painter, row, first, last, QColor(255, 0, 0, 22));
+  } else if (tint > 0) {
+    fillExactRowBackground(painter, row, first, last, QColor(255, 0, 0, qRound(kRowTintAlpha * tint)));
   }
   const ExactRowParts parts = ExactGroupLayout::rowParts(row);
   QPainterPath thumbnailPath;

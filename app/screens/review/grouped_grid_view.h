@@ -59,6 +59,11 @@ class GroupedGridView final : public ReviewGridView {
   QString resolvedName(const bridge::PhotoDto& photo) const { return nameOf(photo).name; }
   // The star of a suggested keeper's copy row (viewport coordinates), when laid out.
   std::optional<QRect> exactStarRect(std::int64_t photoId) const;
+  // The red background of copy rows marked delete, fading in and out over 200 ms as the mark
+  // comes and goes (keyed by photo id; for tests that step the clock).
+  static constexpr int kRowTintFadeMs = 200;
+  static constexpr int kRowTintAlpha = 22;
+  KeyedFades& rowTints() const { return *rowTints_; }
 
   std::optional<QRect> anchorRect(const QString& name) const override;
   std::optional<QRect> partRect(std::int64_t photoId, PhotoCardPart part) const override;
@@ -169,6 +174,7 @@ class GroupedGridView final : public ReviewGridView {
   bool packing_ = false;
   double contentLeft_ = 0;
   double sectionsTop_ = 0;
+  KeyedFades* rowTints_;
 };
 
 }  // namespace tovrin::app

@@ -9,6 +9,7 @@
 #include <QStyleHints>
 #include <QToolTip>
 
+#include "packages/ui_kit/keyed_fades.h"
 #include "screens/review/review_grid_accessible.h"
 #include "screens/review/review_state.h"
 #include "theme/theme.h"
@@ -53,8 +54,13 @@ QString emptyText(ReviewTabKind kind) {
 }  // namespace
 
 ReviewGridView::ReviewGridView(ReviewState& state, ReviewTabKind kind, QWidget* parent)
-    : QAbstractScrollArea(parent), state_(&state), kind_(kind), loader_(&ImageLoader::instance()) {
+    : QAbstractScrollArea(parent),
+      state_(&state),
+      kind_(kind),
+      loader_(&ImageLoader::instance()),
+      checkboxFades_(new KeyedFades(kCheckboxFadeMs, QEasingCurve::Linear, this)) {
   setFrameShape(QFrame::NoFrame);
+  connect(checkboxFades_, &KeyedFades::levelChanged, this, &ReviewGridView::repaintPhoto);
   setFocusPolicy(Qt::StrongFocus);
   setAccessibleName(reviewTabName(*currentLocalizations().catalogue(), kind));  // the grid is the tab's content
   installReviewGridAccessibility();
@@ -307,7 +313,9 @@ ReviewGridView::CardLook ReviewGridView::lookOf(const bridge::PhotoDto& photo) c
 
 PhotoCardState ReviewGridView::paintedCardState(const bridge::PhotoDto& photo, const QRectF& cardRect) {
   painted_.insert(photo.id, lookOf(photo));
-  return cardState(photo, cardRect);
+  PhotoCardState card = cardState(photo, cardRect);
+  card.checkboxOpacity = checkboxFades_->level(photo.id, card.showsCheckbox());
+  return card;
 }
 
 void ReviewGridView::notePaintedMark(const bridge::PhotoDto& photo) { painted_.insert(photo.id, lookOf(photo)); }
@@ -502,6 +510,13 @@ void ReviewGridView::setHovered(const GridHit& hit) {
   repaintContentRect(previous.cardRect);
   repaintContentRect(hit.cardRect);
   viewport()->setCursor(hit.kind != GridHit::Kind::none && hit.enabled ? Qt::PointingHandCursor : Qt::ArrowCursor);
+}
+
+void ReviewGridView::repaintPhoto(std::int64_t photoId) {
+  if (isEmpty()) return;
+  forEachCard(visibleContentRect(), [&](const bridge::PhotoDto& photo, const QRectF& rect) {
+    if (photo.id == photoId) repaintContentRect(rect);
+  });
 }
 
 void ReviewGridView::repaintContentRect(const QRectF& rect) {

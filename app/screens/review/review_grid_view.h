@@ -45,6 +45,7 @@ namespace tovrin::app {
 
 class EmptyReviewState;
 class ImageLoader;
+class KeyedFades;
 class ReviewState;
 class ScrollPositions;
 
@@ -117,6 +118,11 @@ class ReviewGridView : public QAbstractScrollArea {
 
   // The loader the view asks for thumbnails (the process's unless a test gives its own).
   void setImageLoader(ImageLoader& loader);
+
+  // The cards' checkbox chips, each fading in and out over 200 ms as it shows and hides
+  // (keyed by photo id; for tests that step the clock).
+  static constexpr int kCheckboxFadeMs = 200;
+  KeyedFades& checkboxFades() const { return *checkboxFades_; }
 
   // ---- Keyboard and assistive tools ----
   // The controls that meet `area` (content coordinates), in reading order.
@@ -213,7 +219,8 @@ class ReviewGridView : public QAbstractScrollArea {
 
   // ---- Helpers ----
   PhotoCardState cardState(const bridge::PhotoDto& photo, const QRectF& cardRect) const;
-  // cardState() for painting the card: remembers the look it is painted with.
+  // cardState() for painting the card, with its checkbox chip's fade: remembers the look it
+  // is painted with.
   PhotoCardState paintedCardState(const bridge::PhotoDto& photo, const QRectF& cardRect);
   // Remembers the mark a copy row is painted with.
   void notePaintedMark(const bridge::PhotoDto& photo);
@@ -224,6 +231,8 @@ class ReviewGridView : public QAbstractScrollArea {
   static const std::string& thumbnailSource(const bridge::PhotoDto& photo);
   // Repaints the card or row at `rect` (content coordinates) with the reach of its shadow.
   void repaintContentRect(const QRectF& rect);
+  // Repaints what shows the photo in sight (a step of one of its fades).
+  void repaintPhoto(std::int64_t photoId);
   CardPicture pictureOf(const bridge::PhotoDto& photo) const;
   // What the pointer is over.
   const GridHit& hovered() const { return hovered_; }
@@ -295,6 +304,7 @@ class ReviewGridView : public QAbstractScrollArea {
   };
   CardLook lookOf(const bridge::PhotoDto& photo) const;
   QHash<std::int64_t, CardLook> painted_;
+  KeyedFades* checkboxFades_;
   GridHit hovered_;
   GridHit pressed_;
   std::optional<GridItem> focused_;

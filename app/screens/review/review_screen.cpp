@@ -12,6 +12,7 @@
 #include <memory>
 #include <utility>
 
+#include "packages/ui_kit/scrolled_under_shadow.h"
 #include "screens/review/accept_all_action.h"
 #include "screens/review/accept_all_dialog.h"
 #include "screens/review/busy_overlay.h"
@@ -76,6 +77,8 @@ ReviewScreen::ReviewScreen(AppServices& services, bridge::ScanSummaryDto summary
   content_ = new QWidget;
   content_->setObjectName(QStringLiteral("review.content"));
   pages_ = new QStackedWidget(content_);
+  headerShadow_ = new ScrolledUnderShadow(content_);
+  headerShadow_->hide();
   busyOverlay_ = new BusyOverlay(content_);
   busyOverlay_->hide();
   batchBar_ = new BatchActionBar;
@@ -169,6 +172,7 @@ void ReviewScreen::rebuildPages() {
       const int moved = offset - std::exchange(*lastOffset, offset);
       if (shown == currentPage()) moveHeaderWithContent(moved);
     });
+    connect(shown->view(), &ReviewGridView::scrolled, this, &ReviewScreen::updateHeaderShadow);
     shown->setLayoutFacts(facts_.compact, facts_.bodyHeight);
     pages_->addWidget(shown);
     pageList_.push_back(shown);
@@ -187,6 +191,7 @@ void ReviewScreen::refresh() {
     tabs->setCurrentIndex(selected);
   }
   if (selected >= 0 && selected < static_cast<int>(pageList_.size())) pages_->setCurrentWidget(pageList_[selected]);
+  updateHeaderShadow();
   for (ReviewTabPage* shown : pageList_) shown->refresh();
 
   const bool busy = state_->busy();
@@ -262,10 +267,21 @@ void ReviewScreen::placeContent() {
     // The pages start under the header and move up with it; their lower part is reached by
     // scrolling the header away first.
     pagesRect = QRect(0, header - headerOffset_.offset(), width, height);
+    headerShadow_->setGeometry(0, pagesRect.top(), width, ScrolledUnderShadow::stripHeight());
+    headerShadow_->raise();
   }
+  headerShadow_->setVisible(facts_.compact);
+  updateHeaderShadow();
   pages_->setGeometry(pagesRect);
   busyOverlay_->setGeometry(pagesRect.intersected(QRect(0, 0, width, height)));
   for (ReviewTabPage* shown : pageList_) shown->setLayoutFacts(facts_.compact, facts_.bodyHeight);
+}
+
+void ReviewScreen::updateHeaderShadow() {
+  // Content passes under the compact header while it shows and the tab has scrolled.
+  const ReviewTabPage* shown = currentPage();
+  const bool headerShown = headerOffset_.offset() < titleBar_->headerHeight();
+  headerShadow_->setScrolledUnder(facts_.compact && headerShown && shown && shown->view()->scrollOffset() > 0);
 }
 
 bool ReviewScreen::eventFilter(QObject* watched, QEvent* event) {

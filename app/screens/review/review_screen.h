@@ -48,6 +48,7 @@ class Navigator;
 class PendingCommitBar;
 class ReviewTabPage;
 class ReviewTitleBar;
+class ScrolledUnderShadow;
 
 class ReviewScreen final : public QWidget, private ReviewPrompts {
   Q_OBJECT
@@ -66,6 +67,8 @@ class ReviewScreen final : public QWidget, private ReviewPrompts {
   // How far the compact header has scrolled away (0: all shown).
   int headerOffset() const { return headerOffset_.offset(); }
   ReviewTitleBar* titleBar() const { return titleBar_; }
+  // The compact header's shadow on the content scrolled under it.
+  ScrolledUnderShadow* headerShadow() const { return headerShadow_; }
   // The page of the tab of `kind`, null when that tab is not present.
   ReviewTabPage* page(ReviewTabKind kind) const;
   ReviewTabPage* currentPage() const;
@@ -93,6 +96,7 @@ class ReviewScreen final : public QWidget, private ReviewPrompts {
   void refreshBottomBar();
   void applyWindowSize();
   void placeContent();
+  void updateHeaderShadow();
   bool takeWheel(QWheelEvent& wheel);
   // The current page's content scrolled by `pixels` (positive: down) some other way.
   void moveHeaderWithContent(int pixels);
@@ -115,7 +119,8 @@ class ReviewScreen final : public QWidget, private ReviewPrompts {
   QDateTime openedAt_;
 
   ReviewTitleBar* titleBar_;
-  QWidget* content_;  // the pages and the busy layer; in the compact layout also the header
+  QWidget* content_;                   // the pages and the busy layer; in the compact layout also the header
+  ScrolledUnderShadow* headerShadow_;  // under the compact header
   QStackedWidget* pages_;
   std::vector<ReviewTabPage*> pageList_;  // in tab order
   ScrollPositions scrollPositions_;       // each tab's offset, kept over a rebuild of the pages

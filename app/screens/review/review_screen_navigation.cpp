@@ -5,6 +5,8 @@
 
 #include "screens/review/grouping_sheet.h"
 #include "screens/review/review_screen.h"
+#include "screens/review/review_tab_bar.h"
+#include "screens/review/review_title_bar.h"
 #include "shell/mounted_guard.h"
 #include "shell/navigator.h"
 #include "utils/detached_task.h"
@@ -103,6 +105,7 @@ QCoro::Task<> ReviewScreen::openSwipeReview(std::int64_t photoId, ReviewTabKind 
     const std::vector<ReviewTab>& tabs = state_->tabs();
     if (result->nextTabIndex < 0 || result->nextTabIndex >= static_cast<int>(tabs.size())) co_return;
     const ReviewTab& next = tabs[static_cast<std::size_t>(result->nextTabIndex)];
+    titleBar_->tabBar()->slideTo(next.tabIndex);
     state_->selectTab(next.tabIndex);
     const std::optional<std::int64_t> undecided = firstUndecided(next, state_->decisions());
     if (!undecided) co_return;  // the tab bar moved; nothing is left to review there

@@ -3,7 +3,11 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QSignalBlocker>
+#include <algorithm>
+#include <cmath>
 
+#include "packages/ui_kit/animated_value.h"
+#include "packages/ui_kit/motion_curves.h"
 #include "screens/review/review_tab_bar_accessible.h"
 #include "theme/accent_text_colors.h"
 #include "theme/theme.h"
@@ -12,7 +16,8 @@
 
 namespace tovrin::app {
 
-ReviewTabBar::ReviewTabBar(QWidget* parent) : QTabBar(parent) {
+ReviewTabBar::ReviewTabBar(QWidget* parent)
+    : QTabBar(parent), slide_(new AnimatedValue(0.0, kSlideMs, easeCurve(), this)) {
   setObjectName(QStringLiteral("review.tabBar"));
   installReviewTabBarAccessibility();
   setUsesScrollButtons(true);
@@ -26,6 +31,25 @@ ReviewTabBar::ReviewTabBar(QWidget* parent) : QTabBar(parent) {
   setAttribute(Qt::WA_Hover);
   setMouseTracking(true);
   connect(&Theme::instance(), &Theme::changed, this, qOverload<>(&QWidget::update));
+  connect(slide_, &AnimatedValue::valueChanged, this, qOverload<>(&QWidget::update));
+}
+
+void ReviewTabBar::slideTo(int index) {
+  const qreal from = indicatorPosition();
+  {
+    const QSignalBlocker quiet(this);
+    setCurrentIndex(index);
+  }
+  if (currentIndex() != index || index < 0) return;
+  slide_->jumpTo(from);
+  slide_->animateTo(qreal(index));
+  update();
+}
+
+qreal ReviewTabBar::indicatorPosition() const {
+  // A slide counts only while it heads for the current tab; a move by other means ends it.
+  const bool sliding = slide_->isRunning() && slide_->target().toDouble() == currentIndex();
+  return sliding ? slide_->value().toDouble() : currentIndex();
 }
 
 void ReviewTabBar::setTabs(const std::vector<ReviewTab>& tabs) {
@@ -80,18 +104,37 @@ void ReviewTabBar::paintEvent(QPaintEvent*) {
     const QString label =
         fontMetrics().elidedText(tabText(i), Qt::ElideRight, qMax(0, tab.width() - 2 * kLabelPadding));
     painter.drawText(tab, Qt::AlignCenter, label);
-    if (current) {
-      const int labelWidth = fontMetrics().horizontalAdvance(label);
-      const QRectF indicator(tab.center().x() - labelWidth / 2.0, tab.bottom() + 1 - kIndicatorHeight, labelWidth,
-                             kIndicatorHeight);
-      QPainterPath path;
-      path.addRoundedRect(indicator.adjusted(0, 0, 0, kIndicatorHeight), kIndicatorHeight, kIndicatorHeight);
-      painter.save();
-      painter.setClipRect(indicator);
-      painter.fillPath(path, theme.color(ColorRole::primary));
-      painter.restore();
-    }
   }
+  paintIndicator(painter);
+}
+
+QRectF ReviewTabBar::indicatorRect(int index) const {
+  const QRect tab = tabRect(index);
+  const QString label =
+      fontMetrics().elidedText(tabText(index), Qt::ElideRight, qMax(0, tab.width() - 2 * kLabelPadding));
+  const int labelWidth = fontMetrics().horizontalAdvance(label);
+  return {tab.center().x() - labelWidth / 2.0, qreal(tab.bottom() + 1 - kIndicatorHeight), qreal(labelWidth),
+          qreal(kIndicatorHeight)};
+}
+
+void ReviewTabBar::paintIndicator(QPainter& painter) const {
+  const qreal position = indicatorPosition();
+  if (position < 0 || count() == 0) return;
+  // Between two tabs while it slides: each edge moves from the one tab's to the other's.
+  const int from = std::clamp(int(std::floor(position)), 0, count() - 1);
+  const int to = std::clamp(int(std::ceil(position)), 0, count() - 1);
+  const qreal t = position - std::floor(position);
+  const QRectF a = indicatorRect(from);
+  const QRectF b = indicatorRect(to);
+  const QRectF indicator(QPointF(a.left() + (b.left() - a.left()) * t, a.top()),
+                         QPointF(a.right() + (b.right() - a.right()) * t, a.bottom()));
+  if (!indicator.intersects(rect())) return;
+  QPainterPath path;
+  path.addRoundedRect(indicator.adjusted(0, 0, 0, kIndicatorHeight), kIndicatorHeight, kIndicatorHeight);
+  painter.save();
+  painter.setClipRect(indicator);
+  painter.fillPath(path, Theme::instance().color(ColorRole::primary));
+  painter.restore();
 }
 
 int ReviewTabBar::indexOfName(const QString& name) const {

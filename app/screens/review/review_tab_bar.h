@@ -2,7 +2,9 @@
 // ("Screenshots (3)"); in a narrow window the labels are elided before the bar scrolls.
 // Each tab carries its control name ("review.tab.exact", ...) as its data and accessible
 // name's companion, found with indexOfName. Setting the same tab kinds again only renames
-// the labels, so the current tab and the scroll stay as they are.
+// the labels, so the current tab and the scroll stay as they are. Moved by slideTo, the
+// indicator slides to the new tab over 300 ms on the "ease" curve (at once while animations
+// are off); any other change of the current tab moves it at once. UI thread only.
 #pragma once
 
 #include <QTabBar>
@@ -10,12 +12,18 @@
 
 #include "screens/review/review_tab.h"
 
+class QPainter;
+
 namespace tovrin::app {
+
+class AnimatedValue;
 
 class ReviewTabBar final : public QTabBar {
   Q_OBJECT
 
  public:
+  static constexpr int kSlideMs = 300;
+
   explicit ReviewTabBar(QWidget* parent = nullptr);
 
   // Shows `tabs` (in order); emits no signal of its own.
@@ -24,6 +32,14 @@ class ReviewTabBar final : public QTabBar {
   const std::vector<ReviewTabKind>& kinds() const { return kinds_; }
   // The tab whose control name is `name`; -1 when none.
   int indexOfName(const QString& name) const;
+  // Makes tab `index` current (emitting no signal), the indicator sliding there from where
+  // it stands now.
+  void slideTo(int index);
+  // Where the indicator stands, in tabs: the current tab's index, or between two while it
+  // slides.
+  qreal indicatorPosition() const;
+  // The slide (for tests that step the clock).
+  AnimatedValue& slide() const { return *slide_; }
 
  protected:
   // Drawn as flat text tabs: the current one in the primary colour over a rounded indicator
@@ -32,7 +48,12 @@ class ReviewTabBar final : public QTabBar {
   QSize tabSizeHint(int index) const override;
 
  private:
+  // The indicator under tab `index`: as wide as its label, on the bar's bottom edge.
+  QRectF indicatorRect(int index) const;
+  void paintIndicator(QPainter& painter) const;
+
   std::vector<ReviewTabKind> kinds_;
+  AnimatedValue* slide_;
 };
 
 }  // namespace tovrin::app

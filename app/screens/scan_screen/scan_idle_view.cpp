@@ -7,6 +7,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "packages/ui_kit/animated_value.h"
 #include "packages/ui_kit/card.h"
 #include "packages/ui_kit/chip.h"
 #include "packages/ui_kit/expandable_tile.h"
@@ -15,13 +16,13 @@
 #include "packages/ui_kit/row_inset.h"
 #include "packages/ui_kit/text_label.h"
 #include "screens/scan_screen/recent_folder_row.h"
+#include "screens/scan_screen/tips_reveal.h"
 #include "services/photos/cloud_path_hints.h"
 #include "theme/icon_font.h"
 #include "theme/theme.h"
 #include "utils/catalogue_text.h"
 #include "utils/current_localizations.h"
 #include "widgets/elided_text.h"
-#include "widgets/scan_tips_carousel.h"
 
 namespace tovrin::app {
 namespace {
@@ -132,7 +133,7 @@ class ScanIdleView::Parts {
 
   void apply(const IdleViewState& state) {
     const IdleViewState* before = shown_ ? &*shown_ : nullptr;
-    placeAnchor(state.welcomeAnchor);
+    place(anchorColumn_, anchor_, state.welcomeAnchor);
     photos_->setKind(photoLibraryButtonKind(state));
     if (!before || before->dates != state.dates || before->photoAccessBlocked() != state.photoAccessBlocked()) {
       dates_->replace(datesControl(state));
@@ -141,7 +142,8 @@ class ScanIdleView::Parts {
     if (!before || before->error != state.error || before->accessDenied != state.accessDenied) {
       error_->replace(errorBlock(state));
     }
-    foldersLink_->setIconName(QLatin1String(state.showFolders ? "expand_less" : "expand_more"));
+    if (!before || before->foldersChevronTurn != state.foldersChevronTurn) followChevronTurn(state.foldersChevronTurn);
+    if (!state.foldersChevronTurn) foldersLink_->setIconTurn(state.showFolders ? 0.5 : 0.0);
     if (!before || before->showFolders != state.showFolders || before->folders.roots() != state.folders.roots()) {
       foldersCard_->replace(state.showFolders ? foldersCard(state) : nullptr);
     }
@@ -154,11 +156,7 @@ class ScanIdleView::Parts {
         catalogueText(state.showTips ? t().scanScreenHideTipsTooltip() : t().scanScreenShowTipsTooltip());
     tipsToggle_->setToolTip(tipsAction);
     tipsToggle_->setAccessibleName(tipsAction);
-    if (!state.showTips || !state.tipsCarousel) {
-      tips_->replace(nullptr);
-    } else if (!tips_->content()) {
-      tips_->replace(state.tipsCarousel());
-    }
+    if (place(tipsColumn_, tips_, state.tips)) tips_->setVisible(state.tips->carousel() != nullptr);
     shown_ = state;
   }
 
@@ -191,14 +189,26 @@ class ScanIdleView::Parts {
     recent_.emplace(layout);
   }
 
-  // The welcome scene's anchor leads the picker; the screen owns it.
-  void placeAnchor(QWidget* anchor) {
-    if (anchor == anchor_) return;
-    if (anchor_) anchorColumn_->removeWidget(anchor_);
-    anchor_ = anchor;
-    if (!anchor_) return;
-    anchorColumn_->addWidget(anchor_);
-    anchor_->show();  // taken from a view before, which hid it
+  // Lays `widget` into `column` in place of `current`: a part the screen owns and keeps across
+  // views (the welcome scene's anchor, the tips), taken over from a view before, which hid it.
+  // True when it was laid in now.
+  static bool place(QVBoxLayout* column, QPointer<QWidget>& current, QWidget* widget) {
+    if (widget == current) return false;
+    if (current) column->removeWidget(current);
+    current = widget;
+    if (!current) return false;
+    column->addWidget(current);
+    current->show();
+    return true;
+  }
+
+  // The link's chevron follows the screen's turn (null: it points by showFolders at once).
+  void followChevronTurn(AnimatedValue* turn) {
+    QObject::disconnect(chevronTurn_);
+    if (!turn) return;
+    foldersLink_->setIconTurn(turn->value().toDouble());
+    chevronTurn_ = QObject::connect(turn, &AnimatedValue::valueChanged, foldersLink_,
+                                    [link = foldersLink_, turn] { link->setIconTurn(turn->value().toDouble()); });
   }
 
   QWidget* datesControl(const IdleViewState& state) {
@@ -377,7 +387,9 @@ class ScanIdleView::Parts {
     tipsToggle_ = tipsToggle(QString());
     QObject::connect(tipsToggle_, &QToolButton::clicked, [a = &actions_] { a->tipsTogglePressed(); });
     layout->addWidget(tipsToggle_, 0, Qt::AlignHCenter);
-    tips_.emplace(layout);
+    tipsColumn_ = new QVBoxLayout;
+    tipsColumn_->setContentsMargins(0, 0, 0, 0);
+    layout->addLayout(tipsColumn_);
   }
 
   IdleViewActions& actions_;
@@ -389,7 +401,10 @@ class ScanIdleView::Parts {
   TextLabel* limitedNote_ = nullptr;
   KitButton* foldersLink_ = nullptr;
   QToolButton* tipsToggle_ = nullptr;
-  std::optional<IdleSlot> dates_, error_, foldersCard_, recent_, tips_;
+  QMetaObject::Connection chevronTurn_;
+  QVBoxLayout* tipsColumn_ = nullptr;
+  QPointer<QWidget> tips_;
+  std::optional<IdleSlot> dates_, error_, foldersCard_, recent_;
 };
 
 ButtonKind photoLibraryButtonKind(const IdleViewState& state) {

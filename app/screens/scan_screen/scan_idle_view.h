@@ -20,6 +20,9 @@
 
 namespace tovrin::app {
 
+class AnimatedValue;
+class TipsReveal;
+
 // What the controls of the idle view do; the screen implements it.
 class IdleViewActions {
  public:
@@ -47,9 +50,14 @@ struct IdleViewState {
   bool showFolders = false;
   bool recentExpanded = false;
   bool showTips = false;
-  // Optional parts other pieces provide: the dates control and the tips carousel.
+  // Optional parts other pieces provide: the dates control.
   std::function<QWidget*(const ScanDates&, std::function<void(ScanDates)>)> datesControl;
-  std::function<QWidget*()> tipsCarousel;
+  // The tips under their toggle, which open and close themselves (the view takes them over
+  // from the view before, as the anchor below). May be null.
+  TipsReveal* tips = nullptr;
+  // The folders link's chevron: turns of a full turn, half a turn while the card is open.
+  // May be null (the chevron then points by showFolders at once).
+  AnimatedValue* foldersChevronTurn = nullptr;
   // The welcome scene's anchor, laid in as the picker's first item (the view takes it over
   // from the view before; the screen keeps it for the scene). May be null.
   QWidget* welcomeAnchor = nullptr;

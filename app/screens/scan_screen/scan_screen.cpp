@@ -6,10 +6,12 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "packages/ui_kit/animated_value.h"
 #include "screens/scan_screen/cancel_scan_dialog.h"
 #include "screens/scan_screen/scan_run_records.h"
 #include "screens/scan_screen/scan_title_bar.h"
 #include "screens/scan_screen/scanning_view.h"
+#include "screens/scan_screen/tips_reveal.h"
 #include "screens/scan_summary_follow_up.h"
 #include "services/updates/app_update.h"
 #include "shell/dialogs.h"
@@ -28,6 +30,8 @@
 namespace tovrin::app {
 namespace {
 
+// The folders link's chevron turns half a turn as the card opens.
+constexpr int kChevronTurnMs = 150;
 // Progress repaints wait for the next frame, so a burst of events paints once.
 constexpr std::chrono::milliseconds kFrame{16};
 const QString kSettingsRoute = QStringLiteral("/settings");
@@ -48,6 +52,8 @@ ScanScreen::ScanScreen(AppServices& services, ScanScreenSlots parts, QWidget* pa
   welcome_ = new ScanWelcomeController(
       ScanWelcomeController::autoplayFor(welcome, MotionPreference::instance().animationsEnabled()), this);
   welcomeAnchor_ = new ScanWelcomeAnchor;
+  tips_ = new TipsReveal([this]() -> QWidget* { return new ScanTipsCarousel(services_.clock()); }, this);
+  foldersChevronTurn_ = new AnimatedValue(0.0, kChevronTurnMs, QEasingCurve::InOutCubic, this);
   titleBar_ = new ScanTitleBar(
       services_.recommending().updateChecker(), [this] { showUpdatePromptNow(); },
       slots_.trashButton ? slots_.trashButton() : nullptr, *welcome_, this);
@@ -381,7 +387,8 @@ IdleViewState ScanScreen::idleState() const {
   state.recentExpanded = recentExpanded_;
   state.showTips = showTips_;
   state.datesControl = slots_.datesControl;
-  state.tipsCarousel = [this]() -> QWidget* { return new ScanTipsCarousel(services_.clock()); };
+  state.tips = tips_;
+  state.foldersChevronTurn = foldersChevronTurn_;
   state.welcomeAnchor = welcomeAnchor_;
   return state;
 }
@@ -391,13 +398,15 @@ void ScanScreen::nameScrollArea() {
 }
 
 void ScanScreen::rebuildIdle() {
+  foldersChevronTurn_->animateTo(showFolders_ ? 0.5 : 0.0);
   if (idleView_) {
     idleView_->apply(idleState());
-    return;
+  } else {
+    idleView_ = new ScanIdleView(idleState(), *this);
+    idleHolder_->layout()->addWidget(idleView_);
+    idleView_->show();  // now, not from the event loop: no turn of it without a view
   }
-  idleView_ = new ScanIdleView(idleState(), *this);
-  idleHolder_->layout()->addWidget(idleView_);
-  idleView_->show();  // now, not from the event loop: no turn of it without a view
+  tips_->setOpen(showTips_);  // laid out in the view: it grows from its place there
 }
 
 void ScanScreen::retranslateIdle() {

@@ -33,11 +33,13 @@ class QScrollArea;
 
 namespace tovrin::app {
 
+class AnimatedValue;
 class ScanningView;
 class ScanTitleBar;
 class ScanWelcome;
 class ScanWelcomeAnchor;
 class ScanWelcomeController;
+class TipsReveal;
 
 class ScanScreen final : public QWidget, private IdleViewActions {
   Q_OBJECT
@@ -158,6 +160,9 @@ class ScanScreen final : public QWidget, private IdleViewActions {
 
   ScanWelcomeController* welcome_ = nullptr;
   ScanWelcomeAnchor* welcomeAnchor_ = nullptr;  // laid into each idle view in turn
+  // Also kept across rebuilds of the idle view, so that their animations run on.
+  TipsReveal* tips_ = nullptr;
+  AnimatedValue* foldersChevronTurn_ = nullptr;
   QPointer<ScanWelcome> welcomeScene_;
   ScanTitleBar* titleBar_ = nullptr;
   QScrollArea* scroll_ = nullptr;

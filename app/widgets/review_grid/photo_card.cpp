@@ -78,13 +78,14 @@ PhotoCardGeometry::PhotoCardGeometry(const QRectF& card, const bridge::PhotoDto&
   image_ = QRectF(card.left(), card.top(), card.width(), imageHeight);
   formatLabel_ = fileFormatLabel(QString::fromStdString(photo.path));
   if (formatLabel_ && formatLabel_->isEmpty()) formatLabel_.reset();
-  if (state.showCheckbox || state.hovering) {
-    place(PhotoCardPart::checkbox,
-          QRectF(image_.left() + kBadgeInset, image_.top() + kBadgeInset, kCheckboxChipSize, kCheckboxChipSize));
-  }
+  if (state.showsCheckbox()) place(PhotoCardPart::checkbox, checkboxArea());
   placeBadges(photo, options, state);
   place(PhotoCardPart::open, image_);
   placeButtons(options);
+}
+
+QRectF PhotoCardGeometry::checkboxArea() const {
+  return {image_.left() + kBadgeInset, image_.top() + kBadgeInset, kCheckboxChipSize, kCheckboxChipSize};
 }
 
 void PhotoCardGeometry::placeBadges(const bridge::PhotoDto& photo, const PhotoCardOptions& options,

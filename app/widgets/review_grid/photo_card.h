@@ -37,6 +37,12 @@ struct PhotoCardState {
   bool selected = false;
   bool showCheckbox = false;  // the selection is not empty
   bool hovering = false;      // the pointer is over the image
+  // How far the checkbox chip has faded in (0 to 1), as the grid animates it; none: fully
+  // shown exactly while showsCheckbox().
+  std::optional<qreal> checkboxOpacity;
+
+  bool showsCheckbox() const { return showCheckbox || hovering; }
+  qreal shownCheckboxOpacity() const { return checkboxOpacity.value_or(showsCheckbox() ? 1.0 : 0.0); }
 };
 
 // The parts of a card that react to the pointer, in hit-test order (topmost first).
@@ -80,6 +86,8 @@ class PhotoCardGeometry {
   const QRectF& card() const { return card_; }
   const QRectF& image() const { return image_; }
   const std::optional<QString>& formatLabel() const { return formatLabel_; }
+  // Where the checkbox chip lies whether or not it is shown (it fades out there).
+  QRectF checkboxArea() const;
   // The part's rectangle; empty when the card does not show it.
   QRectF rect(PhotoCardPart part) const;
   // The topmost part at `point`, none outside the card or in no part.

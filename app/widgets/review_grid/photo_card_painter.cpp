@@ -36,8 +36,7 @@ void paintBadge(QPainter& painter, const QRectF& rect, const QColor& colour, QSt
                      glyph);
 }
 
-void paintCheckboxChip(QPainter& painter, const QRectF& rect, bool ticked) {
-  if (rect.isEmpty()) return;
+void paintCheckboxChipOpaque(QPainter& painter, const QRectF& rect, bool ticked) {
   painter.setPen(Qt::NoPen);
   painter.setBrush(QColor(0, 0, 0, 115));  // black at 45 %
   painter.drawEllipse(rect);
@@ -54,6 +53,15 @@ void paintCheckboxChip(QPainter& painter, const QRectF& rect, bool ticked) {
   tick.lineTo(box.right() - 3, box.top() + 4);
   painter.setPen(QPen(Qt::white, 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
   painter.drawPath(tick);
+}
+
+// The chip at `opacity` as it fades in or out.
+void paintCheckboxChip(QPainter& painter, const QRectF& rect, bool ticked, qreal opacity) {
+  if (rect.isEmpty() || opacity <= 0) return;
+  painter.save();
+  painter.setOpacity(painter.opacity() * opacity);
+  paintCheckboxChipOpaque(painter, rect, ticked);
+  painter.restore();
 }
 
 void paintButton(QPainter& painter, const QRectF& rect, QStringView icon, const QColor& colour, bool hovered) {
@@ -136,7 +144,7 @@ void paintPhotoCard(QPainter& painter, const PhotoCardGeometry& geometry, const 
   if (state.decision == PhotoAction::delete_) painter.fillRect(geometry.image(), QColor(255, 0, 0, 50));
   painter.restore();
 
-  paintCheckboxChip(painter, geometry.rect(PhotoCardPart::checkbox), state.selected);
+  paintCheckboxChip(painter, geometry.checkboxArea(), state.selected, state.shownCheckboxOpacity());
   paintBadge(painter, geometry.rect(PhotoCardPart::keeperBadge), card_colors::amber(), u"star");
   paintBadge(painter, geometry.rect(PhotoCardPart::qualityBadge), card_colors::redAccent(), u"blur_on");
   paintBadge(painter, geometry.rect(PhotoCardPart::screenshotBadge), card_colors::blueGrey(), u"screenshot");
