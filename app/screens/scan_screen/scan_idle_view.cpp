@@ -23,6 +23,7 @@
 #include "utils/catalogue_text.h"
 #include "utils/current_localizations.h"
 #include "widgets/elided_text.h"
+#include "widgets/scan_tips_carousel.h"
 
 namespace tovrin::app {
 namespace {

@@ -69,18 +69,20 @@ ShareDialog::ShareDialog(QString text, QString subject, std::optional<QString> f
   auto* preview = new QLabel(text_);
   preview->setWordWrap(true);
   layout->addWidget(preview);
-  connect(addButton(layout, "copyButton", tr("Copy")), &QPushButton::clicked, this, &ShareDialog::copyText);
-  emailButton_ = addButton(layout, "emailButton", tr("Email"));
+  const auto texts = currentLocalizations().catalogue();
+  connect(addButton(layout, "copyButton", catalogueText(texts->shareSheetCopy())), &QPushButton::clicked, this,
+          &ShareDialog::copyText);
+  emailButton_ = addButton(layout, "emailButton", catalogueText(texts->shareSheetEmail()));
   connect(emailButton_, &QPushButton::clicked, this, &ShareDialog::openEmail);
   const std::string noMailLink = "mailto:";
-  mailFailed_ = new QLabel(catalogueText(currentLocalizations().catalogue()->commonCouldNotOpenLink(noMailLink)));
+  mailFailed_ = new QLabel(catalogueText(texts->commonCouldNotOpenLink(noMailLink)));
   mailFailed_->setObjectName(QStringLiteral("shareDialog.mailFailed"));
   mailFailed_->setWordWrap(true);
   mailFailed_->hide();
   layout->addWidget(mailFailed_);
   if (filePath_) {
-    connect(addButton(layout, "showInFolderButton", tr("Show in Folder")), &QPushButton::clicked, this,
-            &ShareDialog::showInFolder);
+    connect(addButton(layout, "showInFolderButton", catalogueText(texts->shareSheetShowInFolder())),
+            &QPushButton::clicked, this, &ShareDialog::showInFolder);
   }
 }
 

@@ -228,14 +228,12 @@ INSTANTIATE_TEST_SUITE_P(States, ScreenAccessibilityTest, ::testing::ValuesIn(ca
                          [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.state); });
 
 // Focusable controls shown under `node` that have no name for an assistive tool to say, each
-// as its identifier (else its class) and role. The pages' back arrow is left out: the
-// catalogue has no text for it yet.
+// as its identifier (else its class) and role.
 void collectNameless(QAccessibleInterface* node, QStringList& nameless, QSet<QAccessibleInterface*>& seen) {
   if (!node || !node->isValid() || seen.contains(node) || node->state().invisible) return;
   seen.insert(node);
   const QString identifier = accessibleIdentifier(*node);
-  if (node->state().focusable && node->text(QAccessible::Name).trimmed().isEmpty() &&
-      identifier != QStringLiteral("nav.back")) {
+  if (node->state().focusable && node->text(QAccessible::Name).trimmed().isEmpty()) {
     QString what = identifier;
     if (what.isEmpty() && node->object() != nullptr)
       what = QString::fromLatin1(node->object()->metaObject()->className());

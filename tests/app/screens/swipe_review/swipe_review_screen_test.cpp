@@ -406,7 +406,9 @@ TEST_F(SwipeReviewTest, GroupPanelBesideTheCardOnWideOrShortWindowsNeverForAFlat
     ASSERT_TRUE(chip->isVisible());
     EXPECT_EQ(inNavigator(chip).top() - (message.bottom() + 1), 12);
     EXPECT_GE(navigator().height() - (message.bottom() + 1), c.chrome + 12);
-    if (QWidget* panel = find(QStringLiteral("swipe.groupPanel"))) EXPECT_FALSE(message.intersects(inNavigator(panel)));
+    if (QWidget* panel = find(QStringLiteral("swipe.groupPanel"))) {
+      EXPECT_FALSE(message.intersects(inNavigator(panel)));
+    }
   }
 }
 

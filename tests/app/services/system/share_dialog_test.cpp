@@ -1,6 +1,7 @@
 // The share dialog's e-mail with fake desktop programs alone on PATH: a shared file goes to
 // xdg-email as its attachment; without xdg-email the mailto: body names the file; without a
-// mail program the dialog stays open and says the mail link could not be opened.
+// mail program the dialog stays open and says the mail link could not be opened. The buttons'
+// labels come from the catalogue of the current locale.
 #include "services/system/share_dialog.h"
 
 #include <gtest/gtest.h>
@@ -54,6 +55,29 @@ class ShareDialogTest : public ::testing::Test {
     ASSERT_TRUE(QTest::qWaitFor([&] { return !dialog.isVisible() || email->isEnabled(); }, 10000));
   }
 };
+
+TEST_F(ShareDialogTest, TheButtonsAreLabelledInTheCurrentLocale) {
+  const struct {
+    const char* locale;
+    QString copy, email, showInFolder;
+  } cases[] = {
+      {"en", QStringLiteral("Copy"), QStringLiteral("Email"), QStringLiteral("Show in Folder")},
+      {"de", QStringLiteral("Kopieren"), QStringLiteral("E-Mail"), QStringLiteral("Im Ordner zeigen")},
+      {"ja", QStringLiteral("コピー"), QStringLiteral("メール"), QStringLiteral("フォルダに表示")},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.locale);
+    appLocale().setValue(l10n::Locale{c.locale, "", ""});
+    const ShareDialog dialog(kBody, kSubject, kReport, QRect(), false);
+    const auto labelOf = [&](const char* name) {
+      auto* button = dialog.findChild<QPushButton*>(QLatin1String(name));
+      return button ? button->text() : QStringLiteral("(missing)");
+    };
+    EXPECT_EQ(labelOf("copyButton"), c.copy);
+    EXPECT_EQ(labelOf("emailButton"), c.email);
+    EXPECT_EQ(labelOf("showInFolderButton"), c.showInFolder);
+  }
+}
 
 TEST_F(ShareDialogTest, TheEmailAttachesTheSharedFileThroughXdgEmail) {
   const FakeMailDesktop desktop(true, true);
