@@ -79,4 +79,26 @@ function(tovrin_use_precompiled_headers target set)
     set(_kind library)
   endif()
   set_target_properties(${target} PROPERTIES PRECOMPILE_HEADERS_REUSE_FROM tovrin_pch_${set}_${_kind})
+  _tovrin_pch_skip_sources_with_own_options(${target})
+endfunction()
+
+# A source with compile options of its own (resize.cpp: -O3 -ffp-contract=off) parses its
+# headers itself. GCC accepts a precompiled header made with other optimisation options and
+# then compiles the whole source with the header's: the source's own are silently dropped
+# (a -ffp-contract=off lost this way let the AVX-512 loops fuse multiply and add, which
+# changes the library's results). CMake keeps such sources out of unity batches alike.
+function(_tovrin_pch_skip_sources_with_own_options target)
+  get_target_property(_sources ${target} SOURCES)
+  get_target_property(_folder ${target} SOURCE_DIR)
+  foreach(_source IN LISTS _sources)
+    if(_source MATCHES "^\\$<")
+      continue()
+    endif()
+    cmake_path(ABSOLUTE_PATH _source BASE_DIRECTORY "${_folder}")
+    get_source_file_property(_options "${_source}" TARGET_DIRECTORY ${target} COMPILE_OPTIONS)
+    get_source_file_property(_flags "${_source}" TARGET_DIRECTORY ${target} COMPILE_FLAGS)
+    if(_options OR _flags)
+      set_source_files_properties("${_source}" TARGET_DIRECTORY ${target} PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
+    endif()
+  endforeach()
 endfunction()

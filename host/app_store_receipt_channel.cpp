@@ -8,16 +8,17 @@
 
 namespace tovrin::host {
 
-namespace names = platform::channels::app_store_receipt;
+namespace receipt_names = platform::channels::app_store_receipt;
 
 void handleAppStoreReceiptCall(const platform::MethodCall& call, platform::MethodReply reply) {
-  if (call.method != QLatin1String(names::kEnvironment)) return reply.notImplemented();
+  if (call.method != QLatin1String(receipt_names::kEnvironment)) return reply.notImplemented();
   QMetaObject::invokeMethod(
       QCoreApplication::instance(), [reply] { reply.success(QStringLiteral("unknown")); }, Qt::QueuedConnection);
 }
 
 void registerAppStoreReceiptChannel(platform::MethodChannelRegistry& registry) {
-  platform::MethodChannel(QString::fromLatin1(names::kName), registry).setMethodCallHandler(handleAppStoreReceiptCall);
+  platform::MethodChannel(QString::fromLatin1(receipt_names::kName), registry)
+      .setMethodCallHandler(handleAppStoreReceiptCall);
 }
 
 }  // namespace tovrin::host

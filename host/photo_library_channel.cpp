@@ -7,7 +7,7 @@
 
 namespace tovrin::host {
 
-namespace names = platform::channels::photo_library;
+namespace photo_library_names = platform::channels::photo_library;
 using platform::MethodCall;
 using platform::MethodReply;
 
@@ -17,7 +17,7 @@ namespace {
 constexpr int kWorkerThreads = 4;
 
 void badArguments(const MethodReply& reply, const char* message) {
-  reply.error(QString::fromLatin1(names::kBadArgs), QString::fromLatin1(message));
+  reply.error(QString::fromLatin1(photo_library_names::kBadArgs), QString::fromLatin1(message));
 }
 
 }  // namespace
@@ -32,7 +32,7 @@ PhotoLibraryChannel::~PhotoLibraryChannel() { workers_.waitForDone(); }
 
 void PhotoLibraryChannel::registerWith(platform::MethodChannelRegistry& registry,
                                        std::shared_ptr<platform::PhotoLibrary> library) {
-  install(platform::MethodChannel(QString::fromLatin1(names::kName), registry),
+  install(platform::MethodChannel(QString::fromLatin1(photo_library_names::kName), registry),
           std::make_shared<PhotoLibraryChannel>(std::move(library)));
 }
 
@@ -45,24 +45,24 @@ void PhotoLibraryChannel::inBackground(std::function<void()> work) { workers_.st
 
 void PhotoLibraryChannel::handle(const MethodCall& call, MethodReply reply) {
   const QString& method = call.method;
-  if (method == QLatin1String(names::kAuthorizationStatus)) {
+  if (method == QLatin1String(photo_library_names::kAuthorizationStatus)) {
     inBackground([this, reply] { reply.success(library_->authorizationStatus()); });
-  } else if (method == QLatin1String(names::kRequestAccess)) {
+  } else if (method == QLatin1String(photo_library_names::kRequestAccess)) {
     // No one is asked on this platform: the library answers for the user.
     inBackground([this, reply] { reply.success(library_->requestAccess()); });
-  } else if (method == QLatin1String(names::kPresentLimitedLibraryPicker)) {
+  } else if (method == QLatin1String(photo_library_names::kPresentLimitedLibraryPicker)) {
     reply.success(false);
-  } else if (method == QLatin1String(names::kQueryPhotos)) {
+  } else if (method == QLatin1String(photo_library_names::kQueryPhotos)) {
     queryPhotos(std::move(reply));
-  } else if (method == QLatin1String(names::kLibraryFolder)) {
+  } else if (method == QLatin1String(photo_library_names::kLibraryFolder)) {
     libraryFolder(std::move(reply));
-  } else if (method == QLatin1String(names::kCopyBatch)) {
+  } else if (method == QLatin1String(photo_library_names::kCopyBatch)) {
     copyBatch(call, std::move(reply));
-  } else if (method == QLatin1String(names::kReadData)) {
+  } else if (method == QLatin1String(photo_library_names::kReadData)) {
     readData(call, std::move(reply));
-  } else if (method == QLatin1String(names::kOriginalFilenames)) {
+  } else if (method == QLatin1String(photo_library_names::kOriginalFilenames)) {
     originalFilenames(call, std::move(reply));
-  } else if (method == QLatin1String(names::kDeleteAssets)) {
+  } else if (method == QLatin1String(photo_library_names::kDeleteAssets)) {
     deleteAssets(call, std::move(reply));
   } else {
     reply.notImplemented();

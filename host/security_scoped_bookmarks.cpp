@@ -9,23 +9,23 @@
 
 namespace tovrin::host {
 
-namespace names = platform::channels::security_scoped_bookmarks;
+namespace bookmark_names = platform::channels::security_scoped_bookmarks;
 
 std::shared_ptr<SecurityScopedBookmarks> SecurityScopedBookmarks::registerWith(
     platform::MethodChannelRegistry& registry) {
   auto self = std::make_shared<SecurityScopedBookmarks>();
-  platform::MethodChannel(QString::fromLatin1(names::kName), registry)
+  platform::MethodChannel(QString::fromLatin1(bookmark_names::kName), registry)
       .setMethodCallHandler(
           [self](const platform::MethodCall& call, platform::MethodReply reply) { self->handle(call, reply); });
   return self;
 }
 
 void SecurityScopedBookmarks::handle(const platform::MethodCall& call, const platform::MethodReply& reply) {
-  if (call.method == QLatin1String(names::kCreate)) {
+  if (call.method == QLatin1String(bookmark_names::kCreate)) {
     create(call.arguments, reply);
-  } else if (call.method == QLatin1String(names::kStartAccessing)) {
+  } else if (call.method == QLatin1String(bookmark_names::kStartAccessing)) {
     startAccessing(call.arguments, reply);
-  } else if (call.method == QLatin1String(names::kStopAccessing)) {
+  } else if (call.method == QLatin1String(bookmark_names::kStopAccessing)) {
     stopAccessing(call.arguments, reply);
   } else {
     reply.notImplemented();
@@ -40,9 +40,9 @@ QStringList SecurityScopedBookmarks::activePaths() const {
 
 void SecurityScopedBookmarks::create(const QVariant& arguments, const platform::MethodReply& reply) const {
   const std::optional<QString> path = textArgument(arguments, QStringLiteral("path"));
-  if (!path) return reply.error(QString::fromLatin1(names::kBadArgs), QStringLiteral("path missing"));
+  if (!path) return reply.error(QString::fromLatin1(bookmark_names::kBadArgs), QStringLiteral("path missing"));
   const platform::FolderBookmarkCreation made = platform::createFolderBookmark(*path);
-  if (made.bookmark.isEmpty()) return reply.error(QString::fromLatin1(names::kCreateFailed), made.error);
+  if (made.bookmark.isEmpty()) return reply.error(QString::fromLatin1(bookmark_names::kCreateFailed), made.error);
   reply.success(made.bookmark);
 }
 
@@ -51,7 +51,7 @@ void SecurityScopedBookmarks::startAccessing(const QVariant& arguments, const pl
   const QByteArray::FromBase64Result decoded =
       QByteArray::fromBase64Encoding(text.value_or(QString()).toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
   if (!text || !decoded) {
-    return reply.error(QString::fromLatin1(names::kBadArgs), QStringLiteral("bookmark missing"));
+    return reply.error(QString::fromLatin1(bookmark_names::kBadArgs), QStringLiteral("bookmark missing"));
   }
   const std::optional<platform::ResolvedFolderBookmark> resolved = platform::resolveFolderBookmark(*decoded);
   if (!resolved) return reply.success();

@@ -6,12 +6,12 @@
 
 namespace tovrin::host {
 
-namespace names = platform::channels::thermal;
+namespace thermal_names = platform::channels::thermal;
 
 void registerThermalChannel(platform::MethodChannelRegistry& registry, platform::Sysfs sysfs) {
-  platform::MethodChannel(QString::fromLatin1(names::kName), registry)
+  platform::MethodChannel(QString::fromLatin1(thermal_names::kName), registry)
       .setMethodCallHandler([sysfs = std::move(sysfs)](const platform::MethodCall& call, platform::MethodReply reply) {
-        if (call.method != QLatin1String(names::kThermalState)) return reply.notImplemented();
+        if (call.method != QLatin1String(thermal_names::kThermalState)) return reply.notImplemented();
         reply.success(platform::thermalStateName(platform::readThermalState(sysfs)));
       });
 }

@@ -10,14 +10,9 @@
 #include "theme/theme.h"
 #include "utils/catalogue_text.h"
 #include "utils/current_localizations.h"
+#include "utils/product_name.h"
 
 namespace tovrin::app {
-
-namespace {
-
-const std::string kProductName = "Tovrin";
-
-}  // namespace
 
 SharePromptBanner::SharePromptBanner(int64_t count, QWidget* screen) : QWidget(screen) {
   setObjectName(QStringLiteral("sharePrompt"));

@@ -10,9 +10,9 @@ namespace tovrin::app {
 
 namespace {
 
-constexpr int kPadding = 12;
+constexpr int kDropDownPadding = 12;
 constexpr int kArrowSize = 24;
-constexpr qreal kRadius = 4;
+constexpr qreal kDropDownRadius = 4;
 
 }  // namespace
 
@@ -26,10 +26,10 @@ DropDown::DropDown(QWidget* parent) : QComboBox(parent) {
 QSize DropDown::sizeHint() const {
   int widest = 0;
   for (int index = 0; index < count(); ++index) widest = std::max(widest, textAdvance(font(), itemText(index)));
-  return {kPadding + widest + kPadding + kArrowSize + kPadding / 2, kHeight};
+  return {kDropDownPadding + widest + kDropDownPadding + kArrowSize + kDropDownPadding / 2, kHeight};
 }
 
-QSize DropDown::minimumSizeHint() const { return {kPadding * 2 + kArrowSize, kHeight}; }
+QSize DropDown::minimumSizeHint() const { return {kDropDownPadding * 2 + kArrowSize, kHeight}; }
 
 void DropDown::paintEvent(QPaintEvent*) {
   const Theme& theme = Theme::instance();
@@ -40,11 +40,12 @@ void DropDown::paintEvent(QPaintEvent*) {
   painter.setRenderHint(QPainter::Antialiasing);
   painter.setPen(QPen(isEnabled() ? outline : withOpacity(outline, 0.38), hasFocus() ? 2 : 1));
   painter.setBrush(Qt::NoBrush);
-  painter.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), kRadius, kRadius);
-  const int arrowX = width() - kPadding / 2 - kArrowSize;
+  painter.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), kDropDownRadius, kDropDownRadius);
+  const int arrowX = width() - kDropDownPadding / 2 - kArrowSize;
   painter.setPen(content);
-  painter.drawText(QRect(kPadding, 0, arrowX - kPadding * 2, height()), Qt::AlignLeft | Qt::AlignVCenter,
-                   fontMetrics().elidedText(currentText(), Qt::ElideRight, arrowX - kPadding * 2));
+  painter.drawText(QRect(kDropDownPadding, 0, arrowX - kDropDownPadding * 2, height()),
+                   Qt::AlignLeft | Qt::AlignVCenter,
+                   fontMetrics().elidedText(currentText(), Qt::ElideRight, arrowX - kDropDownPadding * 2));
   painter.drawPixmap(
       arrowX, (height() - kArrowSize) / 2,
       iconPixmap(u"arrow_drop_down", kArrowSize, theme.color(ColorRole::onSurfaceVariant), devicePixelRatioF()));

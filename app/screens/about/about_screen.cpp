@@ -20,6 +20,7 @@
 #include "utils/catalogue_text.h"
 #include "utils/current_localizations.h"
 #include "utils/detached_task.h"
+#include "utils/product_name.h"
 #include "widgets/page_column.h"
 #include "widgets/page_title_bar.h"
 #include "widgets/url_link.h"
@@ -28,7 +29,6 @@ namespace tovrin::app {
 
 namespace {
 
-const std::string kProductName = "Tovrin";
 constexpr int kIconSize = 64;
 constexpr int kNameSize = 26;  // logical pixels
 // The wordmark's ink on a light theme.

@@ -19,13 +19,12 @@
 #include "theme/theme.h"
 #include "utils/catalogue_text.h"
 #include "utils/current_localizations.h"
+#include "utils/product_name.h"
 #include "widgets/sensitivity_tile.h"
 
 namespace tovrin::app {
 
 namespace {
-
-const std::string kProductName = "Tovrin";
 
 // Runs `action` on a left click released inside the watched row, wherever in it (its label and
 // icon included), so the whole row is the control and not only its button.

@@ -13,7 +13,7 @@ namespace {
 constexpr int kProgressPaddingX = 10;
 constexpr int kProgressPaddingY = 5;
 
-QFont badgeFont() { return appFont(12, QFont::DemiBold); }
+QFont progressBadgeFont() { return appFont(12, QFont::DemiBold); }
 
 }  // namespace
 
@@ -30,14 +30,14 @@ void ProgressBadge::setText(const QString& text) {
 }
 
 QSize ProgressBadge::sizeHint() const {
-  return {textAdvance(badgeFont(), text_) + 2 * kProgressPaddingX,
-          QFontMetrics(badgeFont()).height() + 2 * kProgressPaddingY};
+  return {textAdvance(progressBadgeFont(), text_) + 2 * kProgressPaddingX,
+          QFontMetrics(progressBadgeFont()).height() + 2 * kProgressPaddingY};
 }
 
 void ProgressBadge::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   paintPill(painter, QRectF(rect()), kDarkPillFill);
-  painter.setFont(badgeFont());
+  painter.setFont(progressBadgeFont());
   painter.setPen(Qt::white);
   painter.drawText(rect(), Qt::AlignCenter, text_);
 }
