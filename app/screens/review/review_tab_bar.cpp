@@ -1,5 +1,6 @@
 #include "screens/review/review_tab_bar.h"
 
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QPainterPath>
 #include <QSignalBlocker>
@@ -79,10 +80,23 @@ constexpr int kTabHeight = 48;
 constexpr int kLabelPadding = 16;
 constexpr int kIndicatorHeight = 3;
 
+// The label's exact advance rounded up: a tab given its hint always has room for the whole
+// label, which an advance rounded to the nearest pixel may miss by a fraction.
+int labelWidth(const QFont& font, const QString& text) {
+  return static_cast<int>(std::ceil(QFontMetricsF(font).horizontalAdvance(text)));
+}
+
 }  // namespace
 
 QSize ReviewTabBar::tabSizeHint(int index) const {
-  return {fontMetrics().horizontalAdvance(tabText(index)) + 2 * kLabelPadding, kTabHeight};
+  return {labelWidth(font(), tabText(index)) + 2 * kLabelPadding, kTabHeight};
+}
+
+QString ReviewTabBar::shownLabel(int index) const {
+  const QString text = tabText(index);
+  const int room = tabRect(index).width() - 2 * kLabelPadding;
+  if (room >= labelWidth(font(), text)) return text;
+  return fontMetrics().elidedText(text, Qt::ElideRight, qMax(0, room));
 }
 
 void ReviewTabBar::paintEvent(QPaintEvent*) {
@@ -101,18 +115,14 @@ void ReviewTabBar::paintEvent(QPaintEvent*) {
       painter.fillRect(tab, hover);
     }
     painter.setPen(textColor(current ? ColorRole::primary : ColorRole::onSurfaceVariant, theme.colors()));
-    const QString label =
-        fontMetrics().elidedText(tabText(i), Qt::ElideRight, qMax(0, tab.width() - 2 * kLabelPadding));
-    painter.drawText(tab, Qt::AlignCenter, label);
+    painter.drawText(tab, Qt::AlignCenter, shownLabel(i));
   }
   paintIndicator(painter);
 }
 
 QRectF ReviewTabBar::indicatorRect(int index) const {
   const QRect tab = tabRect(index);
-  const QString label =
-      fontMetrics().elidedText(tabText(index), Qt::ElideRight, qMax(0, tab.width() - 2 * kLabelPadding));
-  const int labelWidth = fontMetrics().horizontalAdvance(label);
+  const int labelWidth = fontMetrics().horizontalAdvance(shownLabel(index));
   return {tab.center().x() - labelWidth / 2.0, qreal(tab.bottom() + 1 - kIndicatorHeight), qreal(labelWidth),
           qreal(kIndicatorHeight)};
 }

@@ -38,6 +38,9 @@ class ReviewTabBar final : public QTabBar {
   // Where the indicator stands, in tabs: the current tab's index, or between two while it
   // slides.
   qreal indicatorPosition() const;
+  // Tab `index`'s label as drawn: whole while the tab is as wide as its label needs, else
+  // elided to the tab's width.
+  QString shownLabel(int index) const;
   // The slide (for tests that step the clock).
   AnimatedValue& slide() const { return *slide_; }
 
