@@ -11,6 +11,8 @@
 
 #include "app/screens/review/review_screen_fixture.h"
 #include "screens/review/accept_all_action.h"
+#include "screens/review/flat_grid_view.h"
+#include "screens/review/grouped_grid_view.h"
 #include "screens/review/review_bottom_bars.h"
 #include "screens/review/review_grid_view.h"
 #include "screens/review/review_tab_bar.h"
@@ -107,6 +109,41 @@ TEST_F(ReviewScreenTest, BodyHeightIsNeverBelowZero) {
   EXPECT_TRUE(screen()->layoutFacts().compact);
   EXPECT_EQ(screen()->layoutFacts().bodyHeight, 0.0);
   EXPECT_EQ(screen()->currentPage()->bodyHeight(), 0.0);
+}
+
+// The grids take the view's width less the list margins (12 px a side) at every width:
+// more columns of tiles and more cards in a row as the window widens.
+TEST_F(ReviewScreenTest, TheGridsSpanTheWindowAtEveryWidth) {
+  bridge::ScanSummaryDto summary;
+  std::vector<bridge::PhotoDto> similar;
+  for (std::int64_t id = 1; id <= 8; ++id) similar.push_back(photo(id));
+  summary.groups = {similarGroup(1, std::move(similar))};
+  for (std::int64_t id = 11; id <= 30; ++id) summary.ungrouped.push_back(photo(id));
+  summary.totalPhotos = 28;
+  const struct {
+    int width;
+    int flatColumns;
+    std::size_t cardsInFirstRow;  // square 210 px cards, 8 px apart
+  } cases[] = {{1000, 5, 4}, {1600, 7, 7}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.width);
+    open(summary, {}, {c.width, 900});
+    const auto* grouped = qobject_cast<app::GroupedGridView*>(screen()->currentPage()->view());
+    ASSERT_NE(grouped, nullptr);
+    const std::vector<std::vector<double>> rows = grouped->cardWidths(0);
+    ASSERT_FALSE(rows.empty());
+    EXPECT_EQ(rows.front().size(), c.cardsInFirstRow);
+
+    state().selectTab(state().lists().tab(app::ReviewTabKind::everythingElse)->tabIndex);
+    settle();
+    const auto* flat = qobject_cast<app::FlatGridView*>(screen()->currentPage()->view());
+    ASSERT_NE(flat, nullptr);
+    const app::FlatGridLayout& grid = flat->gridLayout();
+    EXPECT_EQ(grid.columns(), c.flatColumns);
+    EXPECT_DOUBLE_EQ(grid.tile(0).left(), 12);
+    EXPECT_NEAR(grid.tile(grid.columns() - 1).right(), flat->viewport()->width() - 12, 0.5);
+    EXPECT_GE(flat->viewport()->width(), c.width - 10) << "no page column narrows the grid";
+  }
 }
 
 TEST_F(ReviewScreenTest, TabClicksCountTheirTabAndSwitchesByCodeCountNothing) {
