@@ -8,13 +8,10 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QTest>
-#include <QThreadPool>
 #include <QVBoxLayout>
 
 #include "support/fakes/fake_app_services.h"
 #include "tools/screenshots/screenshot_registry.h"
-#include "utils/background_pool.h"
-#include "widgets/review_grid/image_loader.h"
 #include "widgets/swipe_card/swipe_card.h"
 
 namespace tovrin::tools {
@@ -72,13 +69,13 @@ app::SwipeCard* showCard(ScreenshotShot& shot) {
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addWidget(card);
   shot.window->show();
+  // Until the photo itself is decoded and scaled: the loader and the pool fall idle between
+  // the decode and the scaling, so their idleness alone let some shots show the bare card.
   QElapsedTimer waited;
   waited.start();
   do {
     QTest::qWait(10);
-  } while ((!app::ImageLoader::instance().isIdle() || app::backgroundPool().activeThreadCount() > 0) &&
-           waited.elapsed() < 5000);
-  QTest::qWait(50);
+  } while (!card->showsPhoto() && waited.elapsed() < 5000);
   return card;
 }
 

@@ -476,6 +476,10 @@ void SwipeCard::takeOverPaintBuffer(SwipeCard& former) {
 void SwipeCard::act(PhotoAction action) { d_->act(action); }
 
 QPointF SwipeCard::offset() const { return d_->offset; }
+bool SwipeCard::showsPhoto() const {
+  return d_->image->showing() == RawAwarePhotoImage::Showing::image && !d_->display.isScaling() &&
+         !d_->display.display().isNull();
+}
 qreal SwipeCard::rotation() const { return std::clamp(d_->offset.x() / kRotationDivisor, -kMaxRotation, kMaxRotation); }
 qreal SwipeCard::zoom() const { return d_->zoom.scale; }
 QPointF SwipeCard::pan() const { return d_->zoom.pan; }

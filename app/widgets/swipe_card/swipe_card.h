@@ -86,6 +86,9 @@ class SwipeCard final : public QWidget {
   QPointF pan() const;     // the zoomed photo's displacement inside the card
   bool isZoomed() const { return zoom() > 1; }
   bool isAnimating() const;  // a spring-back or fly-off runs
+  // The full photo is loaded and scaled to the card: what a caller that looks at the card
+  // waits for.
+  bool showsPhoto() const;
 
  signals:
   // The fly-off of `action` ended: the page records the decision and moves on. Delivered

@@ -415,6 +415,27 @@ TEST_F(SwipeCardTest, ThePhotoIsTintedByTheDragAsItsDecisionAllows) {
   }
 }
 
+// showsPhoto answers true only once the photo itself is on the card: never for a photo that
+// cannot be read, and, once true, the card paints the photo.
+TEST_F(SwipeCardTest, ShowsPhotoOnlyOnceThePhotoIsPainted) {
+  app::SwipeCard& absent = makeCard(std::nullopt);
+  absent.grab();
+  waitUntil([&] { return loader_.isIdle(); });
+  EXPECT_FALSE(absent.showsPhoto());
+  delete card_;
+
+  const QString file = folder_.filePath(QStringLiteral("blue.png"));
+  QImage blue(1200, 1000, QImage::Format_RGB32);
+  blue.fill(QColor(0, 0, 255));
+  ASSERT_TRUE(blue.save(file));
+  app::SwipeCard& card = makeCard(std::nullopt, file);
+  card.grab();  // laid out at its size, as once shown
+  EXPECT_FALSE(card.showsPhoto()) << "not before the photo is decoded";
+  waitUntil([&] { return card.showsPhoto(); });
+  ASSERT_TRUE(card.showsPhoto());
+  EXPECT_EQ(card.grab().toImage().pixelColor(300, 250), QColor(0, 0, 255));
+}
+
 // A card that replaces another draws into the former card's pixels (a new buffer's first touch
 // stalls the UI thread), and shows its own photo there, not what the former one left.
 TEST_F(SwipeCardTest, ACardDrawnInTheFormerCardsPixelsShowsOnlyItsOwnPhoto) {
