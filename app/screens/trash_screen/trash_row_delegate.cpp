@@ -26,6 +26,7 @@ constexpr int kButtonPadding = 12;
 constexpr int kButtonIconGap = 8;
 constexpr int kTitleHeight = 24;
 constexpr int kSubtitleHeight = 20;
+constexpr int kLeastTextWidth = 144;  // a file name of 12 letters and a short date and time
 
 }  // namespace
 
@@ -36,9 +37,11 @@ void TrashRowDelegate::setRestoreLabel(const QString& label) { restoreLabel_ = l
 TrashRowLayout TrashRowDelegate::layout(const QRect& row) const {
   TrashRowLayout parts;
   const int labelWidth = textAdvance(textFont(TextStyle::labelLarge), restoreLabel_);
-  parts.compact = restoreIsCompact(labelWidth, row.width());
-  const int controlWidth =
-      parts.compact ? kControlHeight : kButtonPadding + kButtonIconSize + kButtonIconGap + labelWidth + kButtonPadding;
+  const int labelledWidth = kButtonPadding + kButtonIconSize + kButtonIconGap + labelWidth + kButtonPadding;
+  // Beside the labelled control the name and the date must still have room to be read.
+  const int textRoomBesideLabel = row.width() - 2 * kSidePadding - kThumbnailSide - 2 * kGap - labelledWidth;
+  parts.compact = restoreIsCompact(labelWidth, row.width()) || textRoomBesideLabel < kLeastTextWidth;
+  const int controlWidth = parts.compact ? kControlHeight : labelledWidth;
   const int middle = row.center().y();
   parts.restore = QRect(row.right() - kSidePadding + 1 - controlWidth, middle - kControlHeight / 2 + 1, controlWidth,
                         kControlHeight);
@@ -65,8 +68,9 @@ void TrashRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
   const QFont titleFont = textFont(TextStyle::bodyLarge);
   painter->setFont(titleFont);
   painter->setPen(theme.color(ColorRole::onSurface));
+  // Cut in the middle: a file name's end (its number and type) tells it from its neighbours.
   const QString title = QFontMetrics(titleFont).elidedText(index.data(TrashEntryModel::titleRole).toString(),
-                                                           Qt::ElideRight, parts.title.width());
+                                                           Qt::ElideMiddle, parts.title.width());
   painter->drawText(parts.title, Qt::AlignLeft | Qt::AlignVCenter, title);
 
   const QFont subtitleFont = textFont(TextStyle::bodyMedium);
