@@ -4,15 +4,19 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
-#include "theme/type_scale.h"
+#include "packages/ui_kit/text_label.h"
+#include "theme/icon_font.h"
+#include "theme/theme.h"
 
 namespace tovrin::app {
 namespace {
 
-constexpr int kColumnWidth = 640;
+constexpr int kColumnWidth = 560;
+constexpr int kIconSize = 48;
 
-QLabel* addLine(QVBoxLayout* column, const QString& name, const QString& text) {
-  auto* label = new QLabel(text);
+TextLabel* addText(QVBoxLayout* column, const QString& name, const QString& text, TextStyle style,
+                   ColorRole role = ColorRole::onSurface) {
+  auto* label = new TextLabel(text, style, role);
   label->setObjectName(name);
   label->setTextFormat(Qt::PlainText);  // the error's text may hold anything, also markup
   label->setWordWrap(true);
@@ -22,6 +26,23 @@ QLabel* addLine(QVBoxLayout* column, const QString& name, const QString& text) {
 }
 
 }  // namespace
+
+QString startupFailureReason(const QString& step) {
+  if (step == QLatin1String("bridge_init")) {
+    return QStringLiteral(
+        "The part of Tovrin that analyses photos is missing or belongs to another version of Tovrin. Installing "
+        "Tovrin again should put this right.");
+  }
+  if (step == QLatin1String("app_support_root")) {
+    return QStringLiteral(
+        "Tovrin could not set up the folder where it keeps its data. Check that your home folder has free space "
+        "and that you can write to it.");
+  }
+  if (step == QLatin1String("folder_access_restore")) {
+    return QStringLiteral("Tovrin could not reopen the folders you gave it access to.");
+  }
+  return QStringLiteral("Something went wrong while Tovrin was getting ready.");
+}
 
 StartupErrorView::StartupErrorView(const QString& step, const QString& error, const QString& logFile, QWidget* parent)
     : QWidget(parent) {
@@ -37,19 +58,30 @@ StartupErrorView::StartupErrorView(const QString& step, const QString& error, co
 
   auto* column = new QVBoxLayout(text);
   column->setContentsMargins(0, 0, 0, 0);
-  column->setSpacing(16);
+  column->setSpacing(12);
   column->addStretch();
 
-  QLabel* title = addLine(column, QStringLiteral("startupErrorTitle"), QStringLiteral("Tovrin could not start."));
-  QFont font = textFont(TextStyle::headlineSmall);
+  auto* icon = new QLabel;
+  icon->setPixmap(iconPixmap(u"error", kIconSize, Theme::instance().color(ColorRole::error), devicePixelRatioF()));
+  column->addWidget(icon);
+  column->addSpacing(4);
+  QLabel* title =
+      addText(column, QStringLiteral("startupErrorTitle"), QStringLiteral("Tovrin could not start"),
+              TextStyle::headlineSmall);
+  QFont font = title->font();
   font.setWeight(QFont::Bold);
   title->setFont(font);
+  addText(column, QStringLiteral("startupErrorReason"), startupFailureReason(step), TextStyle::bodyLarge);
 
-  addLine(column, QStringLiteral("startupErrorStep"), QStringLiteral("The start-up step “%1” failed:").arg(step));
-  addLine(column, QStringLiteral("startupErrorText"), error);
-  addLine(column, QStringLiteral("startupErrorLog"),
+  column->addSpacing(12);
+  addText(column, QStringLiteral("startupErrorDetailsHeading"), QStringLiteral("Technical details"),
+          TextStyle::labelLarge, ColorRole::onSurfaceVariant);
+  addText(column, QStringLiteral("startupErrorText"), QStringLiteral("%1: %2").arg(step, error), TextStyle::bodySmall,
+          ColorRole::onSurfaceVariant);
+  addText(column, QStringLiteral("startupErrorLog"),
           logFile.isEmpty() ? QStringLiteral("No diagnostics log could be written.")
-                            : QStringLiteral("Details are in the diagnostics log: %1").arg(logFile));
+                            : QStringLiteral("Details are in the diagnostics log: %1").arg(logFile),
+          TextStyle::bodySmall, ColorRole::onSurfaceVariant);
   column->addStretch();
 }
 

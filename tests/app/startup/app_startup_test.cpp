@@ -99,7 +99,8 @@ TEST_F(Launch, WithoutALibrary) {
   ASSERT_FALSE(start({.initBridge = [folder] { KernelLib::instance().init(kernelLibraryFromAppBundle(folder)); }}));
   EXPECT_EQ(startup_->state(), AppStartup::State::failed);
   EXPECT_EQ(startup_->rootView(), nullptr);
-  EXPECT_EQ(labelText(QStringLiteral("startupErrorStep")), QStringLiteral("The start-up step “bridge_init” failed:"));
+  EXPECT_EQ(labelText(QStringLiteral("startupErrorReason")), startupFailureReason(QStringLiteral("bridge_init")));
+  EXPECT_TRUE(labelText(QStringLiteral("startupErrorText")).startsWith(QStringLiteral("bridge_init: ")));
   EXPECT_TRUE(labelText(QStringLiteral("startupErrorText")).contains(QStringLiteral("libtovrin_bridge.so")));
   const QString logFile = AppSupportRoot::platformFolder() + QStringLiteral("/logs/tovrin.log");
   EXPECT_EQ(labelText(QStringLiteral("startupErrorLog")),
