@@ -11,6 +11,8 @@ namespace tovrin::app {
 inline constexpr int kPageContentWidth = 720;
 inline constexpr int kPageSideInset = 16;
 inline constexpr int kPageCardInset = 16;
+// The widest a page's main action in its bottom bar grows ("Review Photos", "Commit …").
+inline constexpr int kPageActionWidth = 400;
 
 // The column's left edge in a page `pageWidth` wide: kPageSideInset, or once the page is wider
 // than the column and its insets, half of what the column leaves.

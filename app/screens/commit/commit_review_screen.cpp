@@ -51,6 +51,9 @@ class BusyLayer final : public QWidget {
   void mouseReleaseEvent(QMouseEvent* event) override { event->accept(); }
 };
 
+constexpr int kNoteIconSize = 24;
+constexpr int kNoteIconGap = 12;
+
 QString pathOf(const bridge::PhotoDto& photo) { return QString::fromStdString(photo.path); }
 
 }  // namespace
@@ -105,9 +108,10 @@ Card* CommitReviewScreen::buildNote(const QString& objectName, const QString& ic
   auto* column = new QVBoxLayout(note);
   column->setContentsMargins(16, 12, 16, 12);
   auto* row = new QHBoxLayout;
-  row->setSpacing(12);
+  row->setSpacing(kNoteIconGap);
   auto* icon = new TextLabel(iconGlyph(iconName), TextStyle::bodyLarge, ColorRole::onSurfaceVariant);
-  icon->setFont(iconFont(24));
+  icon->setFont(iconFont(kNoteIconSize));
+  icon->setFixedWidth(kNoteIconSize);
   row->addWidget(icon, 0, Qt::AlignTop);
   text = new TextLabel(QString(), TextStyle::bodyMedium, ColorRole::onSurface);
   text->setWordWrap(true);
@@ -132,7 +136,12 @@ QWidget* CommitReviewScreen::buildBody() {
   skipCopy_ = new KitButton(ButtonKind::text, QString());
   skipCopy_->setObjectName(QStringLiteral("commit.skipCopy"));
   skipCopy_->setTone(ButtonTone::error());
-  offDriveNote_->layout()->addWidget(skipCopy_);
+  // Under the note's text, its label starting where the text starts (a text button pads its label).
+  auto* skipRow = new QHBoxLayout;
+  skipRow->setContentsMargins(kNoteIconSize + kNoteIconGap - KitButton::kTextPadding, 0, 0, 0);
+  skipRow->addWidget(skipCopy_);
+  skipRow->addStretch(1);
+  static_cast<QVBoxLayout*>(offDriveNote_->layout())->addLayout(skipRow);
   connect(skipCopy_, &QAbstractButton::clicked, this, [this] { detach(commitSkippingCopy()); });
   changedNote_ = buildNote(QStringLiteral("commit.changedNote"), QStringLiteral("history"), changedText_);
   for (Card* note : {changedNote_, syncedNote_, offDriveNote_}) {
@@ -183,7 +192,7 @@ QWidget* CommitReviewScreen::buildBottomBar() {
   commitButton_ = new KitButton(ButtonKind::filled, QString());
   commitButton_->setObjectName(QStringLiteral("commit.commit"));
   commitButton_->setIconName(QStringLiteral("delete_forever"));
-  commitButton_->setMaximumWidth(kPageContentWidth);  // as wide as the page's column, under it
+  commitButton_->setMaximumWidth(kPageActionWidth);
   row->addStretch(0);
   row->addWidget(commitButton_, 1);
   row->addStretch(0);

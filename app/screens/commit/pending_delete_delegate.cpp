@@ -105,9 +105,10 @@ void PendingDeleteDelegate::paintPhoto(QPainter* painter, const QStyleOptionView
 
   painter->setFont(textFont(TextStyle::bodyLarge));
   painter->setPen(theme.color(ColorRole::onSurface));
+  // Cut in the middle: a file name's end (its number and type) tells it from its neighbours.
   const QString name = index.data(Qt::DisplayRole).toString();
   painter->drawText(geometry.name, Qt::AlignLeft | Qt::AlignVCenter,
-                    painter->fontMetrics().elidedText(name, Qt::ElideRight, geometry.name.width()));
+                    painter->fontMetrics().elidedText(name, Qt::ElideMiddle, geometry.name.width()));
 
   const QPixmap undo =
       iconPixmap(u"undo", kUndoIcon, theme.color(ColorRole::onSurfaceVariant), painter->device()->devicePixelRatioF());

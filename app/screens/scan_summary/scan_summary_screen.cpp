@@ -25,7 +25,6 @@
 namespace tovrin::app {
 namespace {
 
-constexpr int kReviewButtonWidth = 400;
 const QString kSettingsRoute = QStringLiteral("/settings");
 
 QWidget* titleBar(QWidget* trashButton, std::function<void()> openSettings) {
@@ -57,7 +56,7 @@ QWidget* reviewBar(std::function<void()> openReview) {
       ButtonKind::filled, catalogueText(currentLocalizations().catalogue()->scanSummaryScreenReviewPhotosButton()));
   review->setObjectName(QStringLiteral("summary.reviewPhotos"));
   review->setIconName(QStringLiteral("rate_review"));
-  review->setMaximumWidth(kReviewButtonWidth);
+  review->setMaximumWidth(kPageActionWidth);
   review->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
   QObject::connect(review, &KitButton::clicked, bar, std::move(openReview));
   row->addWidget(review);

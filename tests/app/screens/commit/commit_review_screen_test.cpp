@@ -25,6 +25,7 @@
 #include "utils/app_locale.h"
 #include "utils/detached_task.h"
 #include "widgets/empty_state_view.h"
+#include "widgets/page_column.h"
 
 namespace tovrin::testing {
 namespace {
@@ -365,6 +366,28 @@ TEST_F(CommitReviewScreenTest, OffDriveNoteAndSkipCopyCommitWithTheConsent) {
   EXPECT_EQ(dialogs->skipCopyAsked, 1);
   ASSERT_EQ(actions->consents.size(), 1u);
   EXPECT_EQ(actions->consents.front(), (app::PermanentDeleteConsent{2, 3}));
+}
+
+// The skip-copy button is the note's action: its label starts where the note's text starts,
+// not centred across the card; the Commit button is no wider than the summary's main action.
+TEST_F(CommitReviewScreenTest, TheSkipCopyLabelLinesUpWithTheNoteAndCommitKeepsTheActionWidth) {
+  auto photos = queueOf({1});
+  const auto external = queueOf({2, 3}, "/media/ext/");
+  photos.insert(photos.end(), external.begin(), external.end());
+  open(photos);
+  auto* note = screen->findChild<QWidget*>("commit.offDriveNote");
+  ASSERT_TRUE(note->isVisible());
+  QLabel* text = nullptr;
+  for (auto* label : note->findChildren<QLabel*>()) {
+    if (label->text().contains(QStringLiteral("copied"))) text = label;
+  }
+  ASSERT_NE(text, nullptr);
+  auto* skip = screen->findChild<app::KitButton*>("commit.skipCopy");
+  const int textLeft = text->mapTo(note, QPoint()).x();
+  EXPECT_EQ(skip->mapTo(note, QPoint()).x() + app::KitButton::kTextPadding, textLeft);
+  EXPECT_EQ(skip->width(), skip->sizeHint().width());
+  EXPECT_EQ(commitButton()->width(), app::kPageActionWidth);
+  EXPECT_NEAR(commitButton()->geometry().center().x(), commitButton()->parentWidget()->width() / 2, 1);
 }
 
 // Photos the commit left in place because they changed since the scan stay queued, the screen
