@@ -65,9 +65,8 @@ StartupErrorView::StartupErrorView(const QString& step, const QString& error, co
   icon->setPixmap(iconPixmap(u"error", kIconSize, Theme::instance().color(ColorRole::error), devicePixelRatioF()));
   column->addWidget(icon);
   column->addSpacing(4);
-  QLabel* title =
-      addText(column, QStringLiteral("startupErrorTitle"), QStringLiteral("Tovrin could not start"),
-              TextStyle::headlineSmall);
+  QLabel* title = addText(column, QStringLiteral("startupErrorTitle"), QStringLiteral("Tovrin could not start"),
+                          TextStyle::headlineSmall);
   QFont font = title->font();
   font.setWeight(QFont::Bold);
   title->setFont(font);

@@ -14,7 +14,7 @@ namespace tovrin::app {
 
 namespace {
 
-constexpr int kPadding = 24;      // each side of a contained button's label
+constexpr int kPadding = 24;  // each side of a contained button's label
 constexpr int kIconSidePadding = 16;
 constexpr int kIconGap = 8;
 

@@ -21,8 +21,11 @@ void lengthenShortSweeps(std::vector<double>& sweeps, double shortest) {
   double lacking = 0;
   double spare = 0;
   for (const double sweep : sweeps) {
-    if (sweep < shortest) lacking += shortest - sweep;
-    else spare += sweep - shortest;
+    if (sweep < shortest) {
+      lacking += shortest - sweep;
+    } else {
+      spare += sweep - shortest;
+    }
   }
   if (lacking <= 0) return;
   const double taken = std::min(1.0, lacking / spare);
@@ -50,8 +53,7 @@ DonutGeometry donutGeometry(const std::array<SavingsCategory, kSavingsKindCount>
   for (const SavingsCategory& category : categories) {
     if (category.bytes <= 0) continue;
     drawn.push_back(&category);
-    sweeps.push_back(static_cast<double>(category.bytes) / static_cast<double>(scannedBytes) * 2.0 *
-                     std::numbers::pi);
+    sweeps.push_back(static_cast<double>(category.bytes) / static_cast<double>(scannedBytes) * 2.0 * std::numbers::pi);
   }
   const double gap = drawn.size() >= 2 && geometry.radius > 0 ? kGapLength / geometry.radius : 0.0;
   lengthenShortSweeps(sweeps, geometry.radius > 0 ? kShortestArc * k / geometry.radius + gap : 0.0);

@@ -1,8 +1,9 @@
 // Paints one trash row: the 48-px thumbnail (a broken-image icon when it cannot be decoded),
 // the photo's name and the trashed-at time, and the trailing restore control ("trash.restore"),
 // a text button with the restore icon, or the icon alone (tooltip "Restore") when the label
-// would take too much of the row (restoreIsCompact) or leave the name and date too little. Where each part stands is decided by
-// `layout`, apart from the painting. A click on the control emits restoreClicked.
+// would take too much of the row (restoreIsCompact) or leave the name and date too little.
+// Where each part stands is decided by `layout`, apart from the painting. A click on the
+// control emits restoreClicked.
 //
 // Reads the model's roles (trash_entry_model.h). UI thread only.
 #pragma once

@@ -19,10 +19,8 @@ TEST(StartupErrorViewTest, EachStepHasASentenceWithoutItsInternalName) {
     const char* step;
     const char* says;
   } cases[] = {
-      {"bridge_init", "Installing Tovrin again"},
-      {"app_support_root", "folder where it keeps its data"},
-      {"folder_access_restore", "reopen the folders"},
-      {"android_app_data_init", "Something went wrong"},
+      {"bridge_init", "Installing Tovrin again"},      {"app_support_root", "folder where it keeps its data"},
+      {"folder_access_restore", "reopen the folders"}, {"android_app_data_init", "Something went wrong"},
       {"a_step_added_later", "Something went wrong"},
   };
   for (const auto& c : cases) {

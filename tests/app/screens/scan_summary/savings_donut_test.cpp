@@ -1,6 +1,7 @@
 // The savings donut painted into an image (the ring and arc colours at chosen angles, the gap
 // a trailing arc leaves, small shares that still show apart from their neighbours, savings
-// past a full turn, nothing but the ring without scanned bytes), its centre, and the savings card's layout on either side of 420 pixels.
+// past a full turn, nothing but the ring without scanned bytes), its centre, and the savings
+// card's layout on either side of 420 pixels.
 #include "screens/scan_summary/donut_painter.h"
 
 #include <gtest/gtest.h>
@@ -97,10 +98,10 @@ TEST(SavingsDonutTest, ATrailingArcLeavesItsGapAndASingleArcNone) {
 TEST(SavingsDonutTest, EveryCategoryShowsInItsOwnColourApartFromItsNeighbours) {
   // Shares of a real scan (MB of 10 960): 6 % of the savings as exact copies, 1 % screenshots.
   const std::array<SavingsCategory, kSavingsKindCount> shares{{{SavingsKind::exact, 132},
-                                                              {SavingsKind::similar, 1510},
-                                                              {SavingsKind::bursts, 472},
-                                                              {SavingsKind::screenshots, 34},
-                                                              {SavingsKind::lowQuality, 116}}};
+                                                               {SavingsKind::similar, 1510},
+                                                               {SavingsKind::bursts, 472},
+                                                               {SavingsKind::screenshots, 34},
+                                                               {SavingsKind::lowQuality, 116}}};
   for (const double side : {kSide, 132.0, 176.0}) {
     SCOPED_TRACE(side);
     const DonutGeometry geometry = donutGeometry(shares, 10960, side, scheme());

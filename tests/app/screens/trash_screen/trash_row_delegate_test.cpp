@@ -13,11 +13,9 @@ TEST(TrashRowDelegateTest, TheRestoreLabelGivesWayBeforeTheNameIsCutShort) {
     int rowWidth;
     bool compact;
   } cases[] = {
-      {"Restore", 720, false},
-      {"Restore", 400, false},
+      {"Restore", 720, false},          {"Restore", 400, false},
       {"Restore", 300, true},  // the labelled control would leave the name under 144 px
-      {"Wiederherstellen", 720, false},
-      {"Wiederherstellen", 300, true},
+      {"Wiederherstellen", 720, false}, {"Wiederherstellen", 300, true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.label) + " in " + std::to_string(c.rowWidth));
