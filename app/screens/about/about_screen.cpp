@@ -85,14 +85,9 @@ AboutScreen::AboutScreen(AppServices& services, AboutScreenSlots parts, QWidget*
   const UrlLink::FailureMessage couldNotOpen = [](const QString& url) {
     return catalogueText(currentLocalizations().catalogue()->commonCouldNotOpenLink(url.toStdString()));
   };
-  // The links stand as one block of button-high rows, closer than the page's other rows.
-  auto* links = new QVBoxLayout;
-  links->setContentsMargins(0, 0, 0, 0);
-  links->setSpacing(0);
-  column->addLayout(links);
   auto addLink = [&](const QString& name, QWidget* link) {
     link->setObjectName(name);
-    links->addWidget(link);
+    column->addWidget(link);
   };
   if (recommending.checksForUpdates()) {
     addLink(QStringLiteral("about.website"),

@@ -3,13 +3,10 @@
 //
 // With side s and scale k = s / 132 the ring is 14k thick at radius r = (s − 14k) / 2, drawn
 // whole in the ring colour first. Each category with bytes above 0 then gets, in order and
-// clockwise from the top, an arc of bytes / scanned × 2π in its colour; with two or more arcs
-// each is shortened by 2.5 / r (never below 0), so a gap trails every arc. An arc's round ends
-// lie inside its own sweep, so no arc covers its neighbour or the gap between them; an arc
-// shorter than the ring is thick is a pill across the ring. Every arc is at least 4k long, the
-// length a small share lacks taken from the longer arcs, so a category with a tiny share still
-// shows. Sweeps are not clamped: savings above the scanned bytes run past a full turn. Nothing
-// but the ring when less than 1 byte was scanned.
+// clockwise from the top, an arc of bytes / scanned × 2π with round ends in its colour; with
+// two or more arcs each is shortened by 2.5 / r (never below 0), so a gap trails every arc.
+// Sweeps are not clamped: savings above the scanned bytes run past a full turn. Nothing but
+// the ring when less than 1 byte was scanned.
 #pragma once
 
 #include <QColor>
@@ -25,7 +22,7 @@ namespace tovrin::app {
 struct DonutArc {
   // Radians, clockwise on screen from the positive x axis (the top is −π/2).
   double start = 0;
-  double sweep = 0;  // after the gap, the round ends included
+  double sweep = 0;  // as drawn, after the gap
   QColor colour;
 };
 
@@ -35,9 +32,6 @@ struct DonutGeometry {
   double radius = 0;
   QColor ring;
   std::vector<DonutArc> arcs;
-
-  // The angle a round end takes up at the ring's middle line.
-  double capAngle() const { return radius > 0 ? thickness / 2.0 / radius : 0.0; }
 };
 
 // The geometry for a donut `side` pixels square.

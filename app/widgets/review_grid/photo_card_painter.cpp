@@ -138,9 +138,9 @@ void paintPhotoCard(QPainter& painter, const PhotoCardGeometry& geometry, const 
 
   painter.save();
   painter.setClipRect(geometry.image(), Qt::IntersectClip);
-  // A kept photo stays at full strength: the one the user chose must not look disabled; its
-  // green frame and filled check say that it is kept.
+  if (state.decision == PhotoAction::keep) painter.setOpacity(0.55);
   paintPicture(painter, geometry.image(), picture, options.showsWholePhoto());
+  painter.setOpacity(1.0);
   if (state.decision == PhotoAction::delete_) painter.fillRect(geometry.image(), QColor(255, 0, 0, 50));
   painter.restore();
 

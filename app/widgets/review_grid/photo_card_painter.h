@@ -1,6 +1,6 @@
 // Paints one photo card (photo_card.h) from its geometry and state: the frame with its mark's
-// border and a cheap elevation, the thumbnail (cropped or whole, at full strength when kept,
-// tinted red when marked delete), the checkbox chip, the badges and the action buttons. Decides nothing:
+// border and a cheap elevation, the thumbnail (cropped or whole, dimmed when kept, tinted red
+// when marked delete), the checkbox chip, the badges and the action buttons. Decides nothing:
 // every value comes from the grid. UI thread (fonts, icons).
 #pragma once
 

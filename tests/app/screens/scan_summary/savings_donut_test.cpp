@@ -1,7 +1,6 @@
 // The savings donut painted into an image (the ring and arc colours at chosen angles, the gap
-// a trailing arc leaves, small shares that still show apart from their neighbours, savings
-// past a full turn, nothing but the ring without scanned bytes), its centre, and the savings
-// card's layout on either side of 420 pixels.
+// a trailing arc leaves, savings past a full turn, nothing but the ring without scanned
+// bytes), its centre, and the savings card's layout on either side of 420 pixels.
 #include "screens/scan_summary/donut_painter.h"
 
 #include <gtest/gtest.h>
@@ -78,8 +77,8 @@ TEST(SavingsDonutTest, ArcsRunClockwiseFromTheTopInTheirColoursOverTheRing) {
 }
 
 TEST(SavingsDonutTest, ATrailingArcLeavesItsGapAndASingleArcNone) {
-  // The round ends lie inside an arc's sweep: 1.5 px before the full sweep ends lies in the
-  // gap of two arcs, and past the end of a single arc the bare ring shows.
+  // The round end reaches 14 px past an arc's end; with the gap 2.5 px less. 12.75 px past
+  // the full sweep lies in the gap.
   const DonutGeometry two = donutGeometry(categories(250, 250, 0), 1000, kSide, scheme());
   const DonutGeometry one = donutGeometry(categories(0, 500, 0), 1000, kSide, scheme());
   ASSERT_EQ(two.arcs.size(), 2u);
@@ -87,49 +86,10 @@ TEST(SavingsDonutTest, ATrailingArcLeavesItsGapAndASingleArcNone) {
   EXPECT_DOUBLE_EQ(one.arcs[0].sweep, std::numbers::pi) << "a single category has no gap";
   const QColor secondary = scheme().color(ColorRole::secondary);
   const QColor ring = scheme().color(ColorRole::surface);
-  const QColor inGapOfTwo = ringAt(paint(two), two, 180, -1.25);
-  const QColor pastOne = ringAt(paint(one), one, 180, 3);
-  const QColor endOfOne = ringAt(paint(one), one, 180, -3);
+  const QColor inGapOfTwo = ringAt(paint(two), two, 180, 12.75);
+  const QColor pastOne = ringAt(paint(one), one, 180, 12.75);
   EXPECT_LT(distance(inGapOfTwo, ring), distance(inGapOfTwo, secondary)) << inGapOfTwo.name().toStdString();
-  expectColour(pastOne, ring, "past the single arc's round end");
-  expectColour(endOfOne, secondary, "the single arc's round end");
-}
-
-TEST(SavingsDonutTest, EveryCategoryShowsInItsOwnColourApartFromItsNeighbours) {
-  // Shares of a real scan (MB of 10 960): 6 % of the savings as exact copies, 1 % screenshots.
-  const std::array<SavingsCategory, kSavingsKindCount> shares{{{SavingsKind::exact, 132},
-                                                               {SavingsKind::similar, 1510},
-                                                               {SavingsKind::bursts, 472},
-                                                               {SavingsKind::screenshots, 34},
-                                                               {SavingsKind::lowQuality, 116}}};
-  for (const double side : {kSide, 132.0, 176.0}) {
-    SCOPED_TRACE(side);
-    const DonutGeometry geometry = donutGeometry(shares, 10960, side, scheme());
-    ASSERT_EQ(geometry.arcs.size(), 5u);
-    double total = 0;
-    for (const DonutArc& arc : geometry.arcs) {
-      EXPECT_GE(arc.sweep * geometry.radius, geometry.thickness * 4 / 14 - 1e-9) << "at least 4k long";
-      total = arc.start + arc.sweep + 2.5 / geometry.radius + std::numbers::pi / 2;
-    }
-    // The short arcs take from the long ones; with too little to take, each is 4k and a gap.
-    const double shortest = (geometry.thickness * 4 / 14 + 2.5) / geometry.radius;
-    EXPECT_NEAR(total, std::max(2264.0 / 10960 * 2 * std::numbers::pi, 5 * shortest), 1e-9);
-  }
-  const DonutGeometry geometry = donutGeometry(shares, 10960, kSide, scheme());
-  const QImage image = paint(geometry);
-  const double centre = kSide / 2;
-  const auto at = [&](double angle) {
-    return image.pixelColor(static_cast<int>(centre + geometry.radius * std::cos(angle)),
-                            static_cast<int>(centre + geometry.radius * std::sin(angle)));
-  };
-  const QColor ring = scheme().color(ColorRole::surface);
-  for (std::size_t i = 0; i < geometry.arcs.size(); ++i) {
-    const DonutArc& arc = geometry.arcs[i];
-    SCOPED_TRACE(i);
-    expectColour(at(arc.start + arc.sweep / 2), arc.colour, "the arc's middle");
-    const QColor gap = at(arc.start + arc.sweep + 1.25 / geometry.radius);
-    EXPECT_LT(distance(gap, ring), distance(gap, arc.colour)) << "the gap after it: " << gap.name().toStdString();
-  }
+  expectColour(pastOne, secondary, "the single arc's round end");
 }
 
 TEST(SavingsDonutTest, SavingsPastTheScannedBytesRunPastAFullTurnAndNothingScannedShowsTheRing) {
