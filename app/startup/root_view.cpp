@@ -38,17 +38,18 @@ QWidget* makeHomePage(AppServices* services) {
     ScanScreenSlots parts;
     parts.summaryPage = [services](const ScanSummaryRequest& request) {
       ScanSummarySlots summaryParts;
-      summaryParts.reviewPage = [services](const ScanSummaryRequest& scanned, const AppSettings& settings) {
+      summaryParts.reviewPage = [services](const ScanSummaryRequest& scanned, const AppSettings& settings,
+                                           std::shared_ptr<CommittedPhotos> committed) {
         ReviewScreenSlots reviewParts;
         reviewParts.trashButton = trashButtonOn(services);
         reviewParts.commitFlow = commitHandOverFor(std::make_shared<WidgetAfterCommitPrompts>(*services));
         reviewParts.swipeReviewPage = [services](SwipeReviewRequest swipe) -> QWidget* {
           return new SwipeReviewScreen(*services, std::move(swipe));
         };
-        return new ReviewScreen(
-            *services, scanned.summary, settings,
-            ReviewScan{scanned.roots, scanned.lowerPriorityRoots, scanned.scanSource, scanned.pickedFolder},
-            std::move(reviewParts));
+        return new ReviewScreen(*services, scanned.summary, settings,
+                                ReviewScan{scanned.roots, scanned.lowerPriorityRoots, scanned.scanSource,
+                                           scanned.pickedFolder, std::move(committed)},
+                                std::move(reviewParts));
       };
       summaryParts.trashButton = trashButtonOn(services);
       return new ScanSummaryScreen(*services, request, std::move(summaryParts));

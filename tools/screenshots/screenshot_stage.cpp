@@ -1,12 +1,28 @@
 #include "tools/screenshots/screenshot_stage.h"
 
 #include <QApplication>
+#include <QTemporaryDir>
 
 #include "l10n/locale.h"
+#include "services/settings/preferences.h"
+#include "support/await_task.h"
 #include "theme/app_theme_mode.h"
 #include "utils/app_locale.h"
 
 namespace tovrin::tools {
+
+namespace {
+
+// Points the preferences at an empty folder of their own, once every batch a former state
+// queued has run: such a batch reads the folder when it runs, and would write into the new one.
+void startFromEmptyPreferences() {
+  static QTemporaryDir folders;
+  static int stage = 0;
+  testing::awaitTask(app::Preferences::batch([](app::PreferencesStore&) {}));
+  qputenv("XDG_CONFIG_HOME", (folders.path() + QStringLiteral("/%1").arg(++stage)).toLocal8Bit());
+}
+
+}  // namespace
 
 const QStringList& screenshotThemes() {
   static const QStringList themes{QStringLiteral("light"), QStringLiteral("dark")};
@@ -19,6 +35,7 @@ QList<QSize> screenshotSizes(const ScreenshotState& state) {
 }
 
 void stageScreenshot(const ScreenshotState& state, ScreenshotShot shot, QWidget& window) {
+  startFromEmptyPreferences();
   app::appLocale().setValue(l10n::parseLocale(shot.locale.toStdString()));
   app::appThemeMode().setValue(shot.theme == QLatin1String("dark") ? app::ThemeMode::dark : app::ThemeMode::light);
   window.setAttribute(Qt::WA_DontShowOnScreen);

@@ -19,7 +19,8 @@ const QStringList& screenshotThemes();
 QList<QSize> screenshotSizes(const ScreenshotState& state);
 
 // Sets the shot's language and theme, builds `state` into `window` (resized to the shot's
-// size), shows it off screen and lets it settle. Lets the builder's exceptions through.
+// size), shows it off screen and lets it settle. Every state starts from empty preferences,
+// whatever the states before it wrote. Lets the builder's exceptions through.
 void stageScreenshot(const ScreenshotState& state, ScreenshotShot shot, QWidget& window);
 
 }  // namespace tovrin::tools

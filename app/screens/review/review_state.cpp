@@ -39,6 +39,7 @@ ReviewState::ReviewState(bridge::ScanSummaryDto summary, AppSettings settings, R
                          ReviewPrompts* prompts, QObject* parent)
     : CommitReview(parent),
       scan_(std::move(scan)),
+      committed_(scan_.committed ? scan_.committed : std::make_shared<CommittedPhotos>()),
       services_(services),
       settingsWriter_(std::make_shared<ReviewSettingsWriter>(services_.settings)),
       prompts_(prompts),
@@ -53,6 +54,12 @@ ReviewState::ReviewState(bridge::ScanSummaryDto summary, AppSettings settings, R
   connect(commitNotice_, &QTimer::timeout, this, [this] { emit revisionChanged(revision_); });
   photosById_ = summaryPhotosById(lists_.summary());
   decisions_ = storedDecisions(lists_.summary());
+  for (const std::int64_t id : committed_->ids()) {
+    lists_.hide(id);
+    decisions_.remove(id);
+  }
+  connect(committed_.get(), &CommittedPhotos::committed, this, &ReviewState::followCommitted);
+  connect(committed_.get(), &CommittedPhotos::broughtBack, this, &ReviewState::followBroughtBack);
   selectedTab_ = initialTabIndex(lists_.tabs());
 }
 
@@ -121,22 +128,28 @@ void ReviewState::clearSelection() {
   changed();
 }
 
-void ReviewState::hideCommitted(std::int64_t photoId) {
+void ReviewState::hideCommitted(std::int64_t photoId) { committed_->add(photoId); }
+
+void ReviewState::unhideAsPendingDelete(std::int64_t photoId) { committed_->bringBack(photoId, true); }
+
+void ReviewState::unhideUndecided(std::int64_t photoId) { committed_->bringBack(photoId, false); }
+
+void ReviewState::followCommitted(std::int64_t photoId) {
+  if (!isShown()) return;
   lists_.hide(photoId);
   decisions_.remove(photoId);
   selection_.remove(photoId);
   changedByCommit();
 }
 
-void ReviewState::unhideAsPendingDelete(std::int64_t photoId) {
+void ReviewState::followBroughtBack(std::int64_t photoId, bool pendingDelete) {
+  if (!isShown()) return;
   lists_.unhide(photoId);
-  decisions_.set(photoId, PhotoAction::delete_);
-  changedByCommit();
-}
-
-void ReviewState::unhideUndecided(std::int64_t photoId) {
-  lists_.unhide(photoId);
-  decisions_.remove(photoId);
+  if (pendingDelete) {
+    decisions_.set(photoId, PhotoAction::delete_);
+  } else {
+    decisions_.remove(photoId);
+  }
   changedByCommit();
 }
 

@@ -38,6 +38,7 @@
 #include "screens/review/review_services.h"
 #include "screens/review/suggestion_targets.h"
 #include "services/deletion/commit_review.h"
+#include "services/deletion/committed_photos.h"
 #include "services/settings/app_settings.h"
 #include "services/shared_enumerations.h"
 #include "services/usage/usage_enums.h"
@@ -47,12 +48,14 @@ namespace tovrin::app {
 class ReviewSettingsWriter;
 
 // What was scanned: the roots (for the Photos library, its export folder), those of lower
-// priority, where the photos came from and an explicit title suffix.
+// priority, where the photos came from, an explicit title suffix, and the photos of the scan
+// committed so far, shared by every review of the same summary (none: the review's own set).
 struct ReviewScan {
   QStringList roots;
   QStringList lowerPriorityRoots;
   ScanSource source = ScanSource::folders;
   std::optional<QString> titleSuffix;
+  std::shared_ptr<CommittedPhotos> committed;
 };
 
 class ReviewState final : public CommitReview {
@@ -128,11 +131,14 @@ class ReviewState final : public CommitReview {
   QCoro::Task<> restoreDecisions(DecisionSnapshot snapshot);
 
   // ---- The commit's hooks ----
-  // A committed photo leaves every list and loses its mark.
+  // They change the shared set of committed photos, which the state follows: a committed
+  // photo leaves every list and loses its mark (also one committed before the state opened);
+  // a photo brought back returns as a pending deletion (at the end of the order) or, when its
+  // mark could not be stored again, undecided. Also changes made to the set by a commit that
+  // outlived an earlier review of the same summary.
+  const std::shared_ptr<CommittedPhotos>& committedPhotos() const override { return committed_; }
   void hideCommitted(std::int64_t photoId) override;
-  // An undone commit brings the photo back as a pending deletion (at the end of the order).
   void unhideAsPendingDelete(std::int64_t photoId) override;
-  // An undone photo whose mark could not be stored again comes back undecided.
   void unhideUndecided(std::int64_t photoId) override;
   // A pending deletion sent back to undecided once its cleared mark is stored.
   void forgetDecision(std::int64_t photoId) override;
@@ -194,6 +200,10 @@ class ReviewState final : public CommitReview {
   void applyMarks(const std::vector<Mark>& marks, std::size_t count);
   static bool isGone(const QPointer<ReviewState>& state) { return !state || !state->isShown(); }
 
+  // The lists, marks and selection follow the shared set of committed photos.
+  void followCommitted(std::int64_t photoId);
+  void followBroughtBack(std::int64_t photoId, bool pendingDelete);
+
   void changed();
   // A change by a commit hook: told now, or with the next notice while commit work runs.
   void changedByCommit();
@@ -212,6 +222,7 @@ class ReviewState final : public CommitReview {
   void applyRegrouping(const bridge::RegroupResultDto& result);
 
   ReviewScan scan_;
+  std::shared_ptr<CommittedPhotos> committed_;
   ReviewServices services_;
   std::shared_ptr<ReviewSettingsWriter> settingsWriter_;
   ReviewPrompts* prompts_;

@@ -4,8 +4,8 @@
 #include <QBoxLayout>
 #include <QFrame>
 #include <QPainter>
-#include <QVariantAnimation>
 
+#include "packages/ui_kit/animated_value.h"
 #include "packages/ui_kit/card.h"
 #include "packages/ui_kit/chip.h"
 #include "packages/ui_kit/click_tooltip.h"
@@ -15,7 +15,6 @@
 #include "screens/scan_summary/savings_category_style.h"
 #include "screens/scan_summary/savings_donut.h"
 #include "theme/icon_font.h"
-#include "theme/motion_preference.h"
 #include "theme/theme.h"
 #include "utils/catalogue_text.h"
 #include "utils/current_localizations.h"
@@ -31,40 +30,26 @@ constexpr int kTurnMs = 200;
 // The breakdown's expand button: a chevron that turns half a turn while the breakdown opens.
 class TurningChevron final : public QAbstractButton {
  public:
-  explicit TurningChevron(const QString& tooltip) : turning_(new QVariantAnimation(this)) {
+  explicit TurningChevron(const QString& tooltip)
+      : turn_(new AnimatedValue(0.0, kTurnMs, QEasingCurve::InOutCubic, this)) {
     setObjectName(QStringLiteral("summary.breakdownToggle"));
     setToolTip(tooltip);
     setAccessibleName(tooltip);
     setFixedSize(kToggleSide, kToggleSide);
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::StrongFocus);
-    connect(turning_, &QVariantAnimation::valueChanged, this, [this](const QVariant& turn) {
-      turn_ = turn.toDouble();
-      update();
-    });
+    connect(turn_, &AnimatedValue::valueChanged, this, qOverload<>(&QWidget::update));
   }
 
-  void pointOpen(bool open) {
-    turning_->stop();
-    const double target = open ? 0.5 : 0.0;
-    const int duration = MotionPreference::instance().duration(kTurnMs);
-    if (duration == 0) {
-      turn_ = target;
-      update();
-      return;
-    }
-    turning_->setStartValue(turn_);
-    turning_->setEndValue(target);
-    turning_->setDuration(duration);
-    turning_->start();
-  }
+  void pointOpen(bool open) { turn_->animateTo(open ? 0.5 : 0.0); }
+  AnimatedValue& turn() const { return *turn_; }
 
  protected:
   void paintEvent(QPaintEvent*) override {
     QPainter painter(this);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.translate(width() / 2.0, height() / 2.0);
-    painter.rotate(turn_ * 360.0);
+    painter.rotate(turn_->value().toDouble() * 360.0);
     const int icon = 20;
     const QColor colour = Theme::instance().color(ColorRole::onPrimaryContainer);
     painter.drawPixmap(QPointF(-icon / 2.0, -icon / 2.0),
@@ -72,8 +57,7 @@ class TurningChevron final : public QAbstractButton {
   }
 
  private:
-  QVariantAnimation* turning_;
-  double turn_ = 0;
+  AnimatedValue* turn_;
 };
 
 QWidget* header(const AppLocalizations& texts) {
@@ -153,6 +137,8 @@ SavingsCard::SavingsCard(const SummaryFigures& figures, QWidget* breakdown, QWid
   column->addWidget(breakdown_);
   applyWidth(0);
 }
+
+AnimatedValue& SavingsCard::chevronTurn() const { return static_cast<TurningChevron*>(toggle_)->turn(); }
 
 void SavingsCard::setExpanded(bool expanded) {
   if (expanded == expanded_) return;

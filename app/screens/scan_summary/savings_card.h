@@ -17,6 +17,7 @@ class QBoxLayout;
 
 namespace tovrin::app {
 
+class AnimatedValue;
 class Card;
 class Chip;
 class SavingsDonut;
@@ -36,6 +37,8 @@ class SavingsCard final : public QWidget {
 
   bool isExpanded() const { return expanded_; }
   void setExpanded(bool expanded);
+  // The breakdown button's chevron: 0 pointing down, 0.5 (half a turn) while expanded.
+  AnimatedValue& chevronTurn() const;
   bool isWide() const { return wide_; }
   SavingsDonut* donut() const { return donut_; }
   const QList<Chip*>& chips() const { return chips_; }

@@ -186,7 +186,7 @@ QCoro::Task<> ScanSummaryScreen::openReview() {
   const MountedGuard mounted(this);
   Navigator* navigator = Navigator::of(this);
   if (!navigator) co_return;
-  QWidget* review = slots_.reviewPage ? slots_.reviewPage(request_, settings_) : makeReviewPlaceholder();
+  QWidget* review = slots_.reviewPage ? slots_.reviewPage(request_, settings_, committed_) : makeReviewPlaceholder();
   auto pushing = navigator->push<bool>(review);
   co_await pushing;
   if (!mounted) co_return;

@@ -12,6 +12,9 @@
 // rescan buttons are disabled while a follow-up runs, so one click starts one scan. Leaving
 // by the back arrow pops nothing.
 //
+// Every review opened from the screen shares one set of the photos committed from the
+// summary's reviews, so a review opened again leaves out what an earlier one committed.
+//
 // Settings are the screen's own copy: the request's at first, loaded again after the settings
 // page and the review close. The figures are computed once per summary and split-bursts
 // setting.
@@ -24,12 +27,14 @@
 #include <QPointer>
 #include <QWidget>
 #include <functional>
+#include <memory>
 
 #include "bridge/records.h"
 #include "screens/scan_screen/scan_screen_slots.h"
 #include "screens/scan_summary/scan_summary_body.h"
 #include "screens/scan_summary/summary_figures.h"
 #include "services/app_services.h"
+#include "services/deletion/committed_photos.h"
 #include "services/settings/app_settings.h"
 
 class QScrollArea;
@@ -42,9 +47,12 @@ class KitButton;
 struct ScanSummarySlots {
   // The trash button of the title bar.
   std::function<QWidget*()> trashButton;
-  // The review of `request`'s summary with the summary's current `settings`, pushed by
-  // "Review Photos"; empty: a placeholder page.
-  std::function<QWidget*(const ScanSummaryRequest& request, const AppSettings& settings)> reviewPage;
+  // The review of `request`'s summary with the summary's current `settings` and the photos
+  // committed from its reviews so far (shared: the review adds to it), pushed by "Review
+  // Photos"; empty: a placeholder page.
+  std::function<QWidget*(const ScanSummaryRequest& request, const AppSettings& settings,
+                         std::shared_ptr<CommittedPhotos> committed)>
+      reviewPage;
 };
 
 class ScanSummaryScreen final : public QWidget, private SummaryBodyActions {
@@ -90,6 +98,7 @@ class ScanSummaryScreen final : public QWidget, private SummaryBodyActions {
   ScanSummaryRequest request_;
   ScanSummarySlots slots_;
   AppSettings settings_;
+  std::shared_ptr<CommittedPhotos> committed_ = std::make_shared<CommittedPhotos>();
   SummaryFigures figures_;
   bool showUsageNotice_ = false;
   bool showSkippedFiles_ = false;

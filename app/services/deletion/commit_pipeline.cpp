@@ -90,7 +90,11 @@ struct CommitPipeline::Loop {
 
 CommitPipeline::CommitPipeline(CommitReview& review, AppServices& services, std::shared_ptr<CommitDialogs> dialogs,
                                QDateTime openedAt)
-    : review_(&review), services_(services), dialogs_(std::move(dialogs)), openedAt_(std::move(openedAt)) {}
+    : review_(&review),
+      committed_(review.committedPhotos()),
+      services_(services),
+      dialogs_(std::move(dialogs)),
+      openedAt_(std::move(openedAt)) {}
 
 bool CommitPipeline::reviewShown() const { return review_ && review_->isShown(); }
 
@@ -111,7 +115,11 @@ const CommitCategories& CommitPipeline::categories() const {
 QString CommitPipeline::categoryLabel(const bridge::PhotoDto& photo) const { return categories().labelOf(photo.id); }
 
 void CommitPipeline::hide(qint64 photoId) {
-  if (reviewShown()) review_->hideCommitted(photoId);
+  if (reviewShown()) {
+    review_->hideCommitted(photoId);
+  } else {
+    committed_->add(photoId);
+  }
 }
 
 QCoro::Task<CommitResult> CommitPipeline::commit(std::vector<bridge::PhotoDto> photos,
@@ -459,12 +467,12 @@ QCoro::Task<> CommitPipeline::undo(CommittedBatch entries) {
       markFailure = std::current_exception();
     }
     if (entry.finalized) continue;
-    if (reviewShown()) {
-      if (markFailure) {
-        review_->unhideUndecided(entry.photo.id);
-      } else {
-        review_->unhideAsPendingDelete(entry.photo.id);
-      }
+    if (!reviewShown()) {
+      committed_->bringBack(entry.photo.id, !markFailure);  // for the next review of the summary
+    } else if (markFailure) {
+      review_->unhideUndecided(entry.photo.id);
+    } else {
+      review_->unhideAsPendingDelete(entry.photo.id);
     }
     if (markFailure && !firstError) firstError = markFailure;
   }

@@ -1,6 +1,8 @@
 // The commit of a review's pending deletions, photo by photo, and its undo and finalisation.
 // It works on the review's state through its commit hooks: a committed photo is hidden and
-// loses its mark at once, an undone one comes back as a pending deletion.
+// loses its mark at once, an undone one comes back as a pending deletion. Once the review has
+// closed, it keeps the review's set of committed photos (committed_photos.h) up to date
+// itself, for the next review of the same summary.
 //
 // A commit runs in this order: log and breadcrumb; the storage line; the plan of the photos
 // on other drives (which may ask for consent to delete them permanently, or hold the whole
@@ -100,6 +102,7 @@ class CommitPipeline {
   const CommitCategories& categories() const;
 
   QPointer<CommitReview> review_;
+  std::shared_ptr<CommittedPhotos> committed_;  // the review's; kept up to date also after it closed
   AppServices& services_;
   std::shared_ptr<CommitDialogs> dialogs_;
   QDateTime openedAt_;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "bridge/records.h"
+#include "services/deletion/committed_photos.h"
 
 namespace tovrin::app {
 
@@ -29,6 +30,9 @@ class CommitReview : public QObject {
   virtual const std::shared_ptr<const bridge::ScanSummaryDto>& sharedSummary() const = 0;
   virtual bool burstsTabEnabled() const = 0;
 
+  // The photos of the summary committed so far, shared with the other reviews of it; the
+  // commit changes it itself once the review closed.
+  virtual const std::shared_ptr<CommittedPhotos>& committedPhotos() const = 0;
   // A committed photo leaves every list and loses its mark.
   virtual void hideCommitted(std::int64_t photoId) = 0;
   // An undone commit brings the photo back as a pending deletion (at the end of the order).

@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <QAccessible>
-#include <QApplication>
 #include <QHash>
 #include <QSet>
 #include <QStringList>
@@ -16,16 +15,13 @@
 #include <ostream>
 #include <vector>
 
-#include "l10n/locale.h"
-#include "theme/app_theme_mode.h"
 #include "tools/screenshots/screenshot_registry.h"
+#include "tools/screenshots/screenshot_stage.h"
 #include "utils/accessible_identifier.h"
-#include "utils/app_locale.h"
 
 namespace tovrin::app {
 namespace {
 
-using tools::ScreenshotShot;
 using tools::ScreenshotState;
 
 // What a walk found under one identifier: whether some node carrying it had a role and a name.
@@ -33,18 +29,14 @@ struct Found {
   bool named = false;
 };
 
-// A state built into a window of its own, shown, settled (as the renderer does), in English.
+// A state built into a window of its own by the renderer's stage, at its first size, in
+// English and the light theme.
 class BuiltState {
  public:
   explicit BuiltState(const ScreenshotState& state) {
-    appLocale().setValue(l10n::parseLocale("en"));
-    appThemeMode().setValue(ThemeMode::light);
-    window_.setAttribute(Qt::WA_DontShowOnScreen);
-    window_.resize(state.sizes.isEmpty() ? QSize(1024, 700) : state.sizes.first());
-    ScreenshotShot shot{&window_, QStringLiteral("light"), QStringLiteral("en"), window_.size()};
-    state.build(shot);
-    window_.show();
-    for (int turn = 0; turn < 3; ++turn) QApplication::processEvents();
+    tools::stageScreenshot(
+        state, {nullptr, QStringLiteral("light"), QStringLiteral("en"), tools::screenshotSizes(state).first()},
+        window_);
   }
   QWidget& window() { return window_; }
 

@@ -1,6 +1,7 @@
 // The about page over fake services: what the direct download and a store build show, the
-// update check while it runs and after, the version with and without a build number, a link
-// the desktop cannot open (also the update's download), and the third-party notices it pushes.
+// update check while it runs, after it and when it failed, the version with and without a
+// build number, a link the desktop cannot open (also the update's download), and the
+// third-party notices it pushes.
 #include "screens/about/about_screen.h"
 
 #include <gtest/gtest.h>
@@ -98,6 +99,20 @@ TEST_F(AboutScreenTest, TheButtonSaysCheckingAndIsDisabledWhileACheckRuns) {
   EXPECT_TRUE(button->isEnabled());
   EXPECT_TRUE(shown("about.upToDate")) << "the green line stays beside the button";
   EXPECT_EQ(message(), QStringLiteral("You’re up to date"));
+}
+
+// With no network the check fails: the row says so with the catalogue's text and never claims
+// the build is up to date.
+TEST_F(AboutScreenTest, ACheckThatFailedSaysItCouldNotCheck) {
+  fakes_.recommendingFake.checker.setBaseEndpoint(testing::LoopbackHttpServer::refusingUrl().toString());
+  open();
+  auto* button = page_->find<KitButton>("about.checkForUpdates");
+  ASSERT_NE(button, nullptr);
+  page_->click(button);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return button->isEnabled(); }, 5000));
+  page_->settle();
+  EXPECT_EQ(message(), QStringLiteral("Couldn’t check for updates. Try again later."));
+  EXPECT_FALSE(shown("about.upToDate"));
 }
 
 TEST_F(AboutScreenTest, UpdateNowAfterACheckTellsOnceTheDesktopSaysNothingOpenedTheDownload) {

@@ -1,6 +1,8 @@
 // The review screen over the built analysis library, in a temporary home: a scan of a small
 // folder the test writes, the review's accept all clicked through its dialog, and a second
-// scan that finds the delete marks in the index again and leaves the kept photos out.
+// scan that finds the delete marks in the index again and leaves the kept photos out; and the
+// journey of a commit with the real trash: a photo marked in the grid, one in the swipe
+// review, both committed to the Trash from the commit screen.
 #include <gtest/gtest.h>
 
 #include <QColor>
@@ -15,18 +17,28 @@
 
 #include "app/screens/review/review_screen_fixture.h"
 #include "bridge_client/kernel_lib.h"
+#include "screens/commit/after_commit_prompts.h"
+#include "screens/commit/commit_hand_over.h"
+#include "screens/review/review_grid_view.h"
+#include "screens/review/review_tab_page.h"
+#include "screens/review/summary_photos.h"
+#include "screens/swipe_review/swipe_review_screen.h"
 #include "services/real_services.h"
+#include "services/settings/preferences.h"
+#include "services/settings/preferences_store.h"
+#include "services/system/app_support_root.h"
 #include "support/log_home.h"
+#include "widgets/space_freed_dialog.h"
 
 namespace tovrin::testing {
 namespace {
 
-// The shell's fakes, with the real library client in place of the fake one.
+// The shell's fakes, with the real library client, trash and commit in place of the fake ones.
 class RealLibraryServices final : public app::AppServices {
  public:
   app::SettingsService& settings() override { return fakes.settingsFake; }
   app::LibraryClient& library() override { return *real; }
-  app::TrashService& trash() override { return fakes.trashFake; }
+  app::TrashService& trash() override { return *realTrash; }
   app::PhotoSources& photoSources() override { return fakes.photoSourcesFake; }
   app::SystemProbes& probes() override { return fakes.probesFake; }
   app::DiagnosticsService& diagnostics() override { return fakes.diagnosticsFake; }
@@ -35,10 +47,12 @@ class RealLibraryServices final : public app::AppServices {
   app::Recommending& recommending() override { return fakes.recommendingFake; }
   app::UiClock& clock() override { return fakes.clockFake; }
   app::Desktop& desktop() override { return fakes.desktopFake; }
-  app::CommitServices& commit() override { return fakes.commitFake; }
+  app::CommitServices& commit() override { return *realCommit; }
 
   FakeAppServices fakes;
   std::unique_ptr<app::LibraryClient> real = app::makeRealLibraryClient();
+  std::unique_ptr<app::TrashService> realTrash = app::makeRealTrashService();
+  std::unique_ptr<app::CommitServices> realCommit = app::makeRealCommitServices();
 };
 
 // A JPEG of pseudo-random noise; the same seed gives the same picture.
@@ -120,13 +134,20 @@ class ReviewScreenRealLibraryTest : public LogHomeTest {
     settle();
   }
 
+  // The review as start-up makes it: the real swipe review and commit hand-over (without the
+  // prompts after a commit).
   app::ReviewScreen* openReview(bridge::ScanSummaryDto summary, const QString& folder) {
     navigator_ = std::make_unique<app::Navigator>(new QWidget);
     app::SnackbarQueue::install(navigator_.get(), services_.fakes.clockFake);
     navigator_->resize(1024, 700);
     navigator_->show();
-    auto* screen =
-        new app::ReviewScreen(services_, std::move(summary), app::AppSettings{}, app::ReviewScan{.roots = {folder}});
+    app::ReviewScreenSlots parts;
+    parts.swipeReviewPage = [this](app::SwipeReviewRequest request) -> QWidget* {
+      return new app::SwipeReviewScreen(services_, std::move(request));
+    };
+    parts.commitFlow = app::commitHandOverFor(std::make_shared<app::NotShownAfterCommitPrompts>());
+    auto* screen = new app::ReviewScreen(services_, std::move(summary), app::AppSettings{},
+                                         app::ReviewScan{.roots = {folder}}, std::move(parts));
     app::detach(navigator_->push<bool>(screen));
     settle();
     return screen;
@@ -188,6 +209,89 @@ TEST_F(ReviewScreenRealLibraryTest, MarksClickedInTheReviewComeBackFromTheIndexO
   // The review of the second scan shows the stored mark as pending.
   app::ReviewScreen* reopened = openReview(again, folder);
   EXPECT_EQ(reopened->state().pendingDeleteCount(), 1);
+}
+
+}  // namespace
+}  // namespace tovrin::testing
+
+namespace tovrin::testing {
+namespace {
+
+// Three photos: the first card of the tab shown marked delete with the grid's keys, the next
+// one in the swipe review the grid opens at it, the third left; Review & Commit moves the two
+// marked ones to the Trash and the review hides them.
+TEST_F(ReviewScreenRealLibraryTest, APhotoMarkedInTheGridAndOneInTheSwipeReviewGoToTheTrash) {
+  struct SupportRootOfTheTest {
+    SupportRootOfTheTest() { app::AppSupportRoot::setForTesting(app::AppSupportRoot::platformFolder()); }
+    ~SupportRootOfTheTest() { app::AppSupportRoot::setForTesting(std::nullopt); }
+  } supportRoot;
+  // The Trash was explained before: no dialog stands between the commit and the review.
+  awaitTask(app::Preferences::batch([](app::PreferencesStore& store) {
+    store.setValue(app::kSpaceFreedSeenKey,
+                   QStringList{app::spaceFreedVariantName(app::SpaceFreedVariant::systemTrash)});
+  }));
+  const QString folder = qEnvironmentVariable("XDG_DATA_HOME") + QStringLiteral("/Pictures");
+  ASSERT_TRUE(QDir().mkpath(folder));
+  const QStringList names{QStringLiteral("beach.jpg"), QStringLiteral("forest.jpg"), QStringLiteral("lake.jpg")};
+  for (int i = 0; i < names.size(); ++i) writeNoisePhoto(folder + u'/' + names[i], static_cast<quint32>(i + 1));
+
+  const bridge::ScanSummaryDto summary = scan(folder);
+  const auto marks = marksByName(summary);
+  ASSERT_EQ(marks.size(), 3u) << "each photo once, in whichever tab the grouping put it";
+  std::map<std::int64_t, QString> nameOf;
+  app::forEachSummaryPhoto(summary, [&](const bridge::PhotoDto& photo) {
+    nameOf[photo.id] = QFileInfo(QString::fromStdString(photo.path)).fileName();
+  });
+  app::ReviewScreen* screen = openReview(summary, folder);
+  navigator_->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(navigator_.get()));
+  app::ReviewGridView* grid = screen->currentPage()->view();
+  grid->setFocus();
+  settle();
+  const auto press = [this](int key) {
+    QWidget* focused = QApplication::focusWidget();
+    ASSERT_NE(focused, nullptr) << "nothing has the keyboard focus";
+    QTest::keyClick(focused, static_cast<Qt::Key>(key));
+    settle();
+  };
+
+  // The photo the focus reaches next with Right, past a group's accept button.
+  const auto nextPhoto = [&](std::int64_t after) -> std::int64_t {
+    for (int step = 0; step < 4; ++step) {
+      const std::optional<app::GridItem> item = grid->focusedItem();
+      if (item && item->photoId != 0 && item->photoId != after) return item->photoId;
+      press(Qt::Key_Right);
+    }
+    return 0;
+  };
+  const std::int64_t inGrid = nextPhoto(0);
+  ASSERT_NE(inGrid, 0) << "the focus reached no photo";
+  press(Qt::Key_D);
+  const std::int64_t inSwipe = nextPhoto(inGrid);
+  ASSERT_NE(inSwipe, 0) << "the focus reached no second photo";
+  press(Qt::Key_Return);
+  auto* swipe = qobject_cast<app::SwipeReviewScreen*>(navigator_->topPage());
+  ASSERT_NE(swipe, nullptr) << "Enter opened no swipe review";
+  EXPECT_EQ(swipe->reel().at(swipe->index()).photo.id, inSwipe);
+  press(Qt::Key_D);
+  press(Qt::Key_Escape);
+  ASSERT_EQ(navigator_->topPage(), screen);
+  waitUntil([&] { return !screen->state().busy(); });
+  EXPECT_EQ(idsOf(screen->state().pendingDeletePhotos()), (std::vector<std::int64_t>{inGrid, inSwipe}));
+
+  click(QStringLiteral("review.reviewAndCommit"));
+  click(QStringLiteral("commit.commit"));
+  waitUntil([&] { return navigator_->topPage() == screen && !screen->state().busy(); });
+  for (const std::int64_t id : {inGrid, inSwipe}) {
+    EXPECT_FALSE(QFile::exists(folder + u'/' + nameOf[id])) << nameOf[id].toStdString();
+    EXPECT_TRUE(QFile::exists(qEnvironmentVariable("XDG_DATA_HOME") + QStringLiteral("/Trash/files/") + nameOf[id]))
+        << nameOf[id].toStdString();
+  }
+  EXPECT_EQ(screen->state().hiddenIds(), (QSet<std::int64_t>{inGrid, inSwipe}));
+  EXPECT_EQ(screen->state().pendingDeleteCount(), 0);
+  for (const auto& [id, name] : nameOf) {
+    if (id != inGrid && id != inSwipe) EXPECT_TRUE(QFile::exists(folder + u'/' + name)) << "the unmarked photo stays";
+  }
 }
 
 }  // namespace

@@ -138,7 +138,8 @@ TEST_F(ScanSummaryScreenTest, SettingsReloadedAfterTheSettingsPageSplitTheBursts
 TEST_F(ScanSummaryScreenTest, TheReviewOpensAndItsClosingReloadsTheSettings) {
   std::vector<std::pair<ScanSummaryRequest, AppSettings>> reviews;
   ScanSummarySlots parts;
-  parts.reviewPage = [&reviews](const ScanSummaryRequest& request, const AppSettings& settings) {
+  parts.reviewPage = [&reviews](const ScanSummaryRequest& request, const AppSettings& settings,
+                                std::shared_ptr<CommittedPhotos>) {
     reviews.emplace_back(request, settings);
     auto* page = new QWidget;
     page->setObjectName(QStringLiteral("review.page"));

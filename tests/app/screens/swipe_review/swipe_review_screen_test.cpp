@@ -1,7 +1,7 @@
 // The swipe review page on a real review screen and state over fake services, driven by keys
 // and buttons: where each decision leads (wrap, done, revisiting, the ways to start, groups),
-// the keyboard on the page, undo, the keep-blocked message, keep only this with its reveal,
-// and the layouts by window.
+// the keyboard on the page (also once the photo details closed), undo, the keep-blocked
+// message, keep only this with its reveal, and the layouts by window.
 #include "app/screens/swipe_review/swipe_review_fixture.h"
 
 #include <QCoreApplication>
@@ -213,6 +213,31 @@ TEST_F(SwipeReviewTest, KeysOnThePage) {
   press(Qt::Key_I);
   EXPECT_NE(find(QStringLiteral("photoDetails.sheet")), nullptr);
   EXPECT_EQ(countOf(UsageCounter::photoViewerOpened), 1);
+}
+
+// Escape closes the photo details and the page hears K and D again at once, without a click on
+// the photo: each key goes where the window sends it, to the widget with the keyboard focus.
+TEST_F(SwipeReviewTest, KeysReachThePageAgainOnceEscapeClosedTheDetails) {
+  open(screenshots(3), ReviewTabKind::screenshots, 1);
+  navigator().activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&navigator()));
+  const auto pressOnFocus = [](int key) {
+    QWidget* focused = QApplication::focusWidget();
+    ASSERT_NE(focused, nullptr) << "nothing has the keyboard focus";
+    QTest::keyClick(focused, static_cast<Qt::Key>(key));
+    settleEvents();
+  };
+  pressOnFocus(Qt::Key_I);
+  ASSERT_NE(find(QStringLiteral("photoDetails.sheet")), nullptr);
+  pressOnFocus(Qt::Key_Escape);
+  ASSERT_EQ(find(QStringLiteral("photoDetails.sheet")), nullptr);
+  QWidget* focused = QApplication::focusWidget();
+  EXPECT_TRUE(focused == page() || page()->isAncestorOf(focused)) << "the focus is back on the page";
+
+  pressOnFocus(Qt::Key_K);
+  EXPECT_EQ(markOf(1), PhotoAction::keep);
+  pressOnFocus(Qt::Key_D);
+  EXPECT_EQ(markOf(2), PhotoAction::delete_);
 }
 
 TEST_F(SwipeReviewTest, UndoRestoresTheLastChangeAlsoFromTheDoneView) {

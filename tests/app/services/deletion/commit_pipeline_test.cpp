@@ -360,10 +360,13 @@ TEST_F(CommitPipelineTest, UndoGoesOnPastAPhotoWhoseMarkCannotBeStored) {
 TEST_F(CommitPipelineTest, UndoAfterTheReviewClosedStillRestores) {
   open({kHome});
   const app::CommitResult result = commit();
+  const std::shared_ptr<app::CommittedPhotos> committed = state->committedPhotos();
+  EXPECT_EQ(committed->ids(), (QSet<std::int64_t>{2}));
   state->close();
   awaitTask(pipeline->undo(result.entries));
   EXPECT_EQ(services.trashFake.restored, (QStringList{"entry-2"}));
   EXPECT_EQ(indexMarks().at(2), "delete");
+  EXPECT_TRUE(committed->ids().isEmpty()) << "the summary's next review shows the photo again";
   state.reset();
   awaitTask(pipeline->finalize(result.entries));
 }
