@@ -8,6 +8,9 @@
 # Included before any target is defined: the launcher and the linker apply to every target.
 include(CheckLinkerFlag)
 
+# Declared here, before the launcher below that depends on it; used by PrecompiledHeaders.cmake.
+option(TOVRIN_PRECOMPILED_HEADERS "Share precompiled headers of the heavy, stable headers" OFF)
+
 find_program(TOVRIN_CCACHE ccache)
 if(TOVRIN_CCACHE AND (NOT CMAKE_CXX_COMPILER_LAUNCHER OR CMAKE_CXX_COMPILER_LAUNCHER MATCHES "(^|/)ccache$"))
   set(_ccache_launcher "${TOVRIN_CCACHE}")
@@ -20,7 +23,8 @@ if(TOVRIN_CCACHE AND (NOT CMAKE_CXX_COMPILER_LAUNCHER OR CMAKE_CXX_COMPILER_LAUN
   set(CMAKE_CXX_COMPILER_LAUNCHER ${_ccache_launcher})
 endif()
 
-# "fast" picks mold, else lld; off by default until a full test run has passed with it.
+# "fast" picks mold, else lld, else keeps the compiler's own; off by default until a full test
+# run has passed with it.
 set(TOVRIN_LINKER "default" CACHE STRING "The linker: fast (mold, else lld, when installed), mold, lld or default")
 if(TOVRIN_LINKER STREQUAL "fast")
   set(TOVRIN_LINKER "")
@@ -35,6 +39,12 @@ endif()
 if(TOVRIN_LINKER AND NOT TOVRIN_LINKER STREQUAL "default")
   add_link_options("-fuse-ld=${TOVRIN_LINKER}")
 endif()
+
+# A program is not linked again when only a shared library it links changed: the library's
+# symbols are bound when the program starts, and a change to what it declares changes a header,
+# which recompiles and so relinks the program. Without this a change to one source of libApp.so
+# relinked every test program and tool.
+set(CMAKE_LINK_DEPENDS_NO_SHARED ON)
 
 option(TOVRIN_UNITY_BUILD "Compile the large libraries' sources in batches" OFF)
 # Sources per batch: a change to one file recompiles its batch, so a few only.

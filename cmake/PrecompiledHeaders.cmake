@@ -8,7 +8,7 @@
 # kind. CMake adds -Winvalid-pch: a source that cannot use it warns (and parses the headers).
 # The headers are included before every source of a target: a source still includes what it
 # uses itself, as the build with TOVRIN_PRECOMPILED_HEADERS=OFF checks.
-option(TOVRIN_PRECOMPILED_HEADERS "Share precompiled headers of the heavy, stable headers" OFF)
+# TOVRIN_PRECOMPILED_HEADERS (declared in cmake/BuildSpeed.cmake) turns them on.
 
 set(_tovrin_pch_std
   <algorithm> <array> <atomic> <chrono> <cmath> <cstddef> <cstdint> <cstdio> <cstdlib> <cstring>

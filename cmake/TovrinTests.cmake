@@ -71,7 +71,9 @@ function(tovrin_add_test_sources)
 
   foreach(_program IN LISTS _programs)
     add_executable(${_program})
-    target_link_libraries(${_program} PRIVATE ${_objects_of_${_program}} ${ARG_MAIN})
+    # LIBS again: an object library among them (screenshot_states) gives its objects only to a
+    # target that links it directly, not to the program through the files' object libraries.
+    target_link_libraries(${_program} PRIVATE ${_objects_of_${_program}} ${ARG_LIBS} ${ARG_MAIN})
     if(ARG_LAUNCHER)
       # ctest runs the program, and lists its tests, through the launcher.
       set_target_properties(${_program} PROPERTIES CROSSCOMPILING_EMULATOR "${ARG_LAUNCHER}")

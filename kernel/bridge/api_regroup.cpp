@@ -15,7 +15,7 @@
 namespace tovrin::api {
 namespace {
 
-constexpr const char* kPersistFailed = "failed to persist recluster results";
+constexpr const char* kRegroupPersistFailed = "failed to persist recluster results";
 
 // True when `root` is a leading part of `path`, compared by whole components.
 bool is_under(const std::filesystem::path& path, const std::filesystem::path& root) {
@@ -131,7 +131,7 @@ bridge::RegroupResultDto recluster_photos_inner(const std::vector<int64_t>& phot
   PhotoRows photo_rows(std::make_move_iterator(rows.begin()), std::make_move_iterator(rows.end()));
 
   auto txn = store.begin();
-  if (!txn.ok()) bridge::abort_call(kPersistFailed, txn.error().display());
+  if (!txn.ok()) bridge::abort_call(kRegroupPersistFailed, txn.error().display());
   GroupBuild build{txn.value(), photos, row_ids, photo_rows, config, thumbnails_dir};
   bridge::RegroupResultDto result;
   std::unordered_set<size_t> grouped;
@@ -141,10 +141,10 @@ bridge::RegroupResultDto recluster_photos_inner(const std::vector<int64_t>& phot
     grouped.insert(members.begin(), members.end());
   }
   if (auto removed = txn->remove_unused_groups(); !removed.ok()) {
-    bridge::abort_call(kPersistFailed, removed.error().display());
+    bridge::abort_call(kRegroupPersistFailed, removed.error().display());
   }
   if (auto committed = txn->commit(); !committed.ok()) {
-    bridge::abort_call(kPersistFailed, committed.error().display());
+    bridge::abort_call(kRegroupPersistFailed, committed.error().display());
   }
 
   std::vector<size_t> screenshots;

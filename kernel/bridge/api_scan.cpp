@@ -24,7 +24,7 @@
 namespace tovrin::api {
 namespace {
 
-constexpr const char* kPersistFailed = "failed to persist scan results";
+constexpr const char* kScanPersistFailed = "failed to persist scan results";
 
 bridge::ScanEventDto progress(const char* phase, uint64_t current = 0, uint64_t total = 0) {
   return bridge::ScanProgressDto{phase, static_cast<int64_t>(current), static_cast<int64_t>(total)};
@@ -157,7 +157,7 @@ bool index_unchanged_since_read(const StoreTxn& txn, const PipelineResult& resul
 PersistedScan persist_scan(Store& store, const PipelineResult& result, const PipelineConfig& config,
                            const std::filesystem::path& thumbnails_dir) {
   auto txn = store.begin();
-  if (!txn.ok()) bridge::stop_call(kPersistFailed, txn.error());
+  if (!txn.ok()) bridge::stop_call(kScanPersistFailed, txn.error());
   std::vector<ScanGroup> groups = scan_groups(result);
   const std::unordered_map<std::string, int64_t> group_of_row = create_groups(*txn, groups, result);
   const bool index_as_read = index_unchanged_since_read(*txn, result, !groups.empty());
@@ -176,7 +176,7 @@ PersistedScan persist_scan(Store& store, const PipelineResult& result, const Pip
     }
   }
   if (auto removed = txn->remove_unused_groups(); !removed.ok()) {
-    bridge::abort_call(kPersistFailed, removed.error().display());
+    bridge::abort_call(kScanPersistFailed, removed.error().display());
   }
   read_missing_rows(*txn, result, persisted.rows);
   // Each group's record picks its keepers and asks the file system for its
@@ -190,7 +190,7 @@ PersistedScan persist_scan(Store& store, const PipelineResult& result, const Pip
   });
   for (const ScanGroup& group : groups) persisted.grouped.insert(group.members.begin(), group.members.end());
   if (auto committed = txn->commit(); !committed.ok()) {
-    bridge::stop_call(kPersistFailed, committed.error());
+    bridge::stop_call(kScanPersistFailed, committed.error());
   }
   return persisted;
 }

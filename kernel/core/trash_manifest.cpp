@@ -199,7 +199,7 @@ IoStatus append_entry(RenderedManifest& manifest, TrashEntry entry) {
   if (!piece) return Err{piece.error()};
   // "]" or "\n]" closes the text; the new object follows "[\n" or ",\n".
   const bool first = manifest.entries.empty();
-  manifest.text.resize(manifest.text.size() - (first ? 1 : 2));
+  manifest.text.erase(manifest.text.size() - (first ? 1 : 2));
   manifest.text += first ? "\n" : ",\n";
   manifest.pieces.push_back({manifest.text.size(), piece->size()});
   manifest.text += *piece;

@@ -14,7 +14,7 @@ namespace tovrin::app {
 
 namespace {
 
-const QString kDialogName = QStringLiteral("review.acceptAllDialog");
+const QString kAcceptAllDialogName = QStringLiteral("review.acceptAllDialog");
 
 // "{label}: {n} photos Keep, {n} photos pending delete".
 QString countsLine(const AppLocalizations& texts, const QString& label, std::int64_t keeps, std::int64_t deletes) {
@@ -32,7 +32,7 @@ TextLabel* line(const QString& text, TextStyle style, ColorRole role, const QStr
 KitButton* action(QWidget* dialog, ButtonKind kind, const QString& text, const QString& name,
                   std::optional<AcceptAllScope> answer) {
   auto* button = new KitButton(kind, text);
-  button->setObjectName(kDialogName + name);
+  button->setObjectName(kAcceptAllDialogName + name);
   QObject::connect(button, &QAbstractButton::clicked, dialog, [dialog, answer] {
     if (answer) {
       answerEntry(dialog, *answer);
@@ -58,20 +58,20 @@ AcceptAllSuggestionsDialog::AcceptAllSuggestionsDialog(const AcceptAllOffer& off
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(0);
   column->addWidget(line(catalogueText(texts->reviewScreenAcceptAllSuggestionsText()), TextStyle::headlineSmall,
-                         ColorRole::onSurface, kDialogName + QStringLiteral(".title")));
+                         ColorRole::onSurface, kAcceptAllDialogName + QStringLiteral(".title")));
   column->addSpacing(16);
   column->addWidget(line(catalogueText(texts->reviewScreenAcceptAllDialogIntro()), TextStyle::bodyMedium,
-                         ColorRole::onSurfaceVariant, kDialogName + QStringLiteral(".intro")));
+                         ColorRole::onSurfaceVariant, kAcceptAllDialogName + QStringLiteral(".intro")));
   column->addSpacing(14);
   column->addWidget(line(catalogueText(texts->reviewScreenAcceptAllScopePrompt()), TextStyle::labelLarge,
-                         ColorRole::onSurface, kDialogName + QStringLiteral(".prompt")));
+                         ColorRole::onSurface, kAcceptAllDialogName + QStringLiteral(".prompt")));
   column->addSpacing(6);
   if (withTab) {
     column->addWidget(line(countsLine(*texts, *offer.tabName, offer.tabKeeps, offer.tabDeletes), TextStyle::bodyMedium,
-                           ColorRole::onSurfaceVariant, kDialogName + QStringLiteral(".tabLine")));
+                           ColorRole::onSurfaceVariant, kAcceptAllDialogName + QStringLiteral(".tabLine")));
   }
   column->addWidget(line(countsLine(*texts, everywhere, offer.allKeeps, offer.allDeletes), TextStyle::bodyMedium,
-                         ColorRole::onSurfaceVariant, kDialogName + QStringLiteral(".everywhereLine")));
+                         ColorRole::onSurfaceVariant, kAcceptAllDialogName + QStringLiteral(".everywhereLine")));
 
   auto* row = new QHBoxLayout;
   row->setSpacing(8);
@@ -91,7 +91,8 @@ AcceptAllSuggestionsDialog::AcceptAllSuggestionsDialog(const AcceptAllOffer& off
 
 QCoro::Task<std::optional<AcceptAllScope>> chooseAcceptAllScope(QWidget* opener, AcceptAllOffer offer) {
   if (Navigator::of(opener) == nullptr) throw NoNavigatorError();
-  auto asking = showDialog<AcceptAllScope>(opener, new AcceptAllSuggestionsDialog(offer), {.objectName = kDialogName});
+  auto asking =
+      showDialog<AcceptAllScope>(opener, new AcceptAllSuggestionsDialog(offer), {.objectName = kAcceptAllDialogName});
   const std::optional<AcceptAllScope> scope = co_await asking;
   co_return scope;
 }

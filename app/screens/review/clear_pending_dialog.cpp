@@ -9,22 +9,22 @@
 namespace tovrin::app {
 
 namespace {
-const QString kDialogName = QStringLiteral("review.clearPendingDialog");
+const QString kClearPendingDialogName = QStringLiteral("review.clearPendingDialog");
 }  // namespace
 
 QWidget* makeClearPendingDeletesDialog(std::int64_t count) {
   const auto texts = currentLocalizations().catalogue();
   const DialogAction cancel{catalogueText(texts->commonCancel()), false, ButtonKind::text,
-                            kDialogName + QStringLiteral(".cancel")};
+                            kClearPendingDialogName + QStringLiteral(".cancel")};
   const DialogAction clearAll{catalogueText(texts->reviewScreenClearAllButton()), true, ButtonKind::tonal,
-                              kDialogName + QStringLiteral(".confirm")};
+                              kClearPendingDialogName + QStringLiteral(".confirm")};
   return new AlertDialogContent(catalogueText(texts->reviewScreenClearPendingDialogTitle()),
                                 catalogueText(texts->reviewScreenClearPendingDialogBody(count)), {cancel, clearAll});
 }
 
 QCoro::Task<bool> confirmClearPendingDeletes(QWidget* opener, std::int64_t count) {
   if (Navigator::of(opener) == nullptr) throw NoNavigatorError();
-  auto asking = showDialog<bool>(opener, makeClearPendingDeletesDialog(count), {.objectName = kDialogName});
+  auto asking = showDialog<bool>(opener, makeClearPendingDeletesDialog(count), {.objectName = kClearPendingDialogName});
   const std::optional<bool> answer = co_await asking;
   co_return answer.value_or(false);
 }

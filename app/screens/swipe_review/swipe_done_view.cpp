@@ -17,7 +17,7 @@ namespace tovrin::app {
 namespace {
 
 constexpr int kMaxWidth = 340;
-constexpr int kMargin = 24;
+constexpr int kDoneViewMargin = 24;
 constexpr int kIconSize = 52;
 
 TextLabel* centredLabel(const QString& name, TextStyle style, ColorRole role) {
@@ -87,7 +87,7 @@ SwipeDoneView::SwipeDoneView(const QString& tabName, std::optional<QString> next
 
   auto* page = new QWidget;
   auto* centred = new QVBoxLayout(page);
-  centred->setContentsMargins(kMargin, kMargin, kMargin, kMargin);
+  centred->setContentsMargins(kDoneViewMargin, kDoneViewMargin, kDoneViewMargin, kDoneViewMargin);
   centred->addStretch(1);
   // As wide as the page allows up to its cap, so that its wrapped texts are measured at the
   // width they are given (an aligned item would get its size hint's width only).

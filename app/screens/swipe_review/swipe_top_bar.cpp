@@ -13,7 +13,7 @@ namespace tovrin::app {
 
 namespace {
 
-constexpr int kMargin = 4;
+constexpr int kTopBarMargin = 4;
 constexpr int kCloseWidth = 48;
 const QString kEscape = QStringLiteral("Esc");
 
@@ -60,7 +60,7 @@ SwipeTopBar::SwipeTopBar(const QString& tabName, bool isBursts, QWidget* parent)
   middle->addWidget(title_);
 
   auto* row = new QHBoxLayout(this);
-  row->setContentsMargins(kMargin, kMargin, kMargin, kMargin);
+  row->setContentsMargins(kTopBarMargin, kTopBarMargin, kTopBarMargin, kTopBarMargin);
   row->addWidget(sideOf(close_));
   row->addLayout(middle, 1);
   row->addWidget(sideOf(nullptr));
