@@ -14,8 +14,7 @@ namespace tovrin::app {
 
 namespace {
 
-constexpr int kTextPadding = 12;  // text buttons keep close to their label
-constexpr int kPadding = 24;      // the others
+constexpr int kPadding = 24;  // each side of a contained button's label
 constexpr int kIconSidePadding = 16;
 constexpr int kIconGap = 8;
 

@@ -22,6 +22,7 @@ class KitButton final : public QAbstractButton {
  public:
   static constexpr int kHeight = 40;
   static constexpr int kIconSize = 18;
+  static constexpr int kTextPadding = 12;  // each side of a text button's label: it keeps close to it
 
   KitButton(ButtonKind kind, const QString& text, QWidget* parent = nullptr);
 
