@@ -290,7 +290,9 @@ TEST_F(ReviewScreenRealLibraryTest, APhotoMarkedInTheGridAndOneInTheSwipeReviewG
   EXPECT_EQ(screen->state().hiddenIds(), (QSet<std::int64_t>{inGrid, inSwipe}));
   EXPECT_EQ(screen->state().pendingDeleteCount(), 0);
   for (const auto& [id, name] : nameOf) {
-    if (id != inGrid && id != inSwipe) EXPECT_TRUE(QFile::exists(folder + u'/' + name)) << "the unmarked photo stays";
+    if (id != inGrid && id != inSwipe) {
+      EXPECT_TRUE(QFile::exists(folder + u'/' + name)) << "the unmarked photo stays";
+    }
   }
 }
 
