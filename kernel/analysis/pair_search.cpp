@@ -109,12 +109,13 @@ struct SearchRows {
   // (which then checks what it lets through); empty otherwise.
   Narrowed coarse;
   // The first estimate when it is taken in bytes over the leading directions
-  // of `fine` (which then checks what it lets through and stays by row); empty otherwise.
+  // of the full basis; empty otherwise. Then `fine`, by row, checks what it
+  // lets through, or is empty when that is so little that it is computed exactly.
   ByteEstimates bytes;
 
   size_t size() const { return positions.size(); }
   // Whether the fine estimate checks what a first estimate lets through.
-  bool fine_checks() const { return !coarse.empty() || !bytes.empty(); }
+  bool fine_checks() const { return !fine.empty() && (!coarse.empty() || !bytes.empty()); }
   // The float estimate that the matrix products compute: null when over every coordinate.
   const Narrowed* tiled() const {
     if (!coarse.empty()) return &coarse;
@@ -256,23 +257,32 @@ double passing_share(const Narrowed& projected, size_t count, float threshold) {
   });
 }
 
+// Every estimable row's projection on `basis`, with its bounds, a few whole
+// panels of rows at a time on the task pool: take(row, values) gets each
+// row's rank + BOUND_COLUMNS values.
+template <typename Take>
+void project_in_chunks(const SearchRows& rows, const EstimateBasis& basis, Take take) {
+  const size_t width = basis.rank() + BOUND_COLUMNS;
+  tbb::parallel_for(tbb::blocked_range<size_t>(0, panel_count(rows.size()), PROJECTION_ROWS / PANEL_COLUMNS),
+                    [&](const tbb::blocked_range<size_t>& panels) {
+                      std::vector<size_t> which;
+                      const size_t end = std::min(panels.end() * PANEL_COLUMNS, rows.size());
+                      for (size_t r = panels.begin() * PANEL_COLUMNS; r < end; ++r) {
+                        if (rows.estimable[r]) which.push_back(r);
+                      }
+                      std::vector<float> projected(which.size() * width);
+                      project_with_bounds(rows, basis, which, projected.data());
+                      for (size_t k = 0; k < which.size(); ++k) take(which[k], &projected[k * width]);
+                    });
+}
+
 // Every estimable row's projection on `basis`, with its bounds, into `into`, on the task pool.
 void project_rows(const SearchRows& rows, const EstimateBasis& basis, Narrowed& into) {
   into.rank = basis.rank();
   const size_t width = into.width();
   into.values.assign(rows.size() * width, 0.0f);
-  tbb::parallel_for(tbb::blocked_range<size_t>(0, rows.size(), PROJECTION_ROWS),
-                    [&](const tbb::blocked_range<size_t>& range) {
-                      std::vector<size_t> which;
-                      for (size_t r = range.begin(); r != range.end(); ++r) {
-                        if (rows.estimable[r]) which.push_back(r);
-                      }
-                      std::vector<float> projected(which.size() * width);
-                      project_with_bounds(rows, basis, which, projected.data());
-                      for (size_t k = 0; k < which.size(); ++k) {
-                        std::copy_n(&projected[k * width], width, &into.values[which[k] * width]);
-                      }
-                    });
+  project_in_chunks(rows, basis,
+                    [&](size_t r, const float* values) { std::copy_n(values, width, &into.values[r * width]); });
 }
 
 // The directions of a basis by the length of the sample's projections on
@@ -288,12 +298,16 @@ std::vector<size_t> directions_by_length(const Narrowed& projected, size_t count
   return directions;
 }
 
-// The byte estimate of the `count` rows of `projected` (by row), with the
-// longest of `by_length` as its leading direction and the next BYTE_RANK in
-// bytes, on the task pool.
+// Room for the byte estimate of `count` rows, with the longest of
+// `by_length` as its leading direction and the next BYTE_RANK in bytes.
+ByteEstimates byte_rows(size_t count, const std::vector<size_t>& by_length) {
+  return ByteEstimates(count, by_length[0],
+                       std::vector<size_t>(by_length.begin() + 1, by_length.begin() + 1 + BYTE_RANK));
+}
+
+// The byte estimate of the `count` rows of `projected` (by row), on the task pool.
 ByteEstimates bytes_of(const Narrowed& projected, size_t count, const std::vector<size_t>& by_length) {
-  ByteEstimates bytes(count, by_length[0],
-                      std::vector<size_t>(by_length.begin() + 1, by_length.begin() + 1 + BYTE_RANK));
+  ByteEstimates bytes = byte_rows(count, by_length);
   tbb::parallel_for(tbb::blocked_range<size_t>(0, panel_count(count)), [&](const tbb::blocked_range<size_t>& panels) {
     for (size_t r = panels.begin() * PANEL_COLUMNS; r < std::min(panels.end() * PANEL_COLUMNS, count); ++r) {
       const float* row = projected.row(r);
@@ -303,17 +317,36 @@ ByteEstimates bytes_of(const Narrowed& projected, size_t count, const std::vecto
   return bytes;
 }
 
-// Takes the first estimate in bytes, over the leading directions of the full
-// basis, when it rules out nearly every pair of the sample (`sample_fine`,
-// its projections on the full basis) at `threshold`.
-bool take_byte_estimate(SearchRows& rows, const Narrowed& sample_fine, size_t sample_size, float threshold,
-                        double share_max) {
+// The byte estimate of every estimable row, projected on `basis` a chunk at
+// a time, so that the full basis's projections are never held.
+ByteEstimates bytes_of_rows(const SearchRows& rows, const EstimateBasis& basis, const std::vector<size_t>& by_length) {
+  ByteEstimates bytes = byte_rows(rows.size(), by_length);
+  const size_t rank = basis.rank();
+  project_in_chunks(rows, basis, [&](size_t r, const float* values) {
+    bytes.set_row(r, std::span<const float>(values, rank), values[rank], values[rank + 1]);
+  });
+  return bytes;
+}
+
+// Takes the first estimate in bytes, over the leading directions of `basis`,
+// when it rules out nearly every pair of the sample (`sample_fine`, its
+// projections on `basis`) at `threshold`: at most `share_max` of them. When
+// it lets through at most `unchecked_share_max`, what it lets through is
+// computed exactly without the full basis's estimate in between, which is
+// then never made.
+bool take_byte_estimate(SearchRows& rows, const EstimateBasis& basis, const Narrowed& sample_fine, size_t sample_size,
+                        float threshold, double share_max, double unchecked_share_max) {
   static_assert(ESTIMATE_RANK > BYTE_RANK);
   const std::vector<size_t> directions = directions_by_length(sample_fine, sample_size);
   const ByteEstimates sample_bytes = bytes_of(sample_fine, sample_size, directions);
   const double share =
       passing_share(sample_size, threshold, [&](size_t j, size_t k) { return sample_bytes.estimate(j, k); });
   if (share > share_max) return false;
+  if (share <= unchecked_share_max) {
+    rows.bytes = bytes_of_rows(rows, basis, directions);
+    return true;
+  }
+  project_rows(rows, basis, rows.fine);
   rows.bytes = bytes_of(rows.fine, rows.size(), directions);
   return true;
 }
@@ -323,7 +356,8 @@ bool take_byte_estimate(SearchRows& rows, const Narrowed& sample_fine, size_t sa
 // A narrowed estimate is taken first in bytes (with `first` Bytes), else over
 // fewer directions, when that rules out nearly every pair of the sample at
 // `threshold`.
-void choose_estimate_basis(SearchRows& rows, float threshold, double coarse_share_max, FirstEstimate first) {
+void choose_estimate_basis(SearchRows& rows, float threshold, double coarse_share_max, FirstEstimate first,
+                           double unchecked_share_max) {
   if (rows.dim < 2 * ESTIMATE_RANK) return;
   const std::vector<size_t> sample = sample_rows(rows, BASIS_SAMPLE_ROWS);
   if (sample.size() < ESTIMATE_RANK) return;
@@ -332,11 +366,11 @@ void choose_estimate_basis(SearchRows& rows, float threshold, double coarse_shar
   if (!(basis.defect() <= BASIS_DEFECT_MAX)) return;
   const Narrowed sample_fine = project_sample(rows, basis, sample);
   if (!basis_keeps_most(rows, sample_fine, sample)) return;
-  project_rows(rows, basis, rows.fine);
   if (first == FirstEstimate::Bytes &&
-      take_byte_estimate(rows, sample_fine, sample.size(), threshold, coarse_share_max)) {
+      take_byte_estimate(rows, basis, sample_fine, sample.size(), threshold, coarse_share_max, unchecked_share_max)) {
     return;
   }
+  project_rows(rows, basis, rows.fine);
   const EstimateBasis coarse = EstimateBasis::principal(sample_data, rows.dim, COARSE_RANK);
   if (coarse.defect() <= BASIS_DEFECT_MAX &&
       passing_share(project_sample(rows, coarse, sample), sample.size(), threshold) <= coarse_share_max) {
@@ -620,7 +654,8 @@ CandidatePairs pairs_all(std::span<const ClusterPoint> points, float threshold, 
 }
 
 CandidatePairs pairs_at_or_above(std::span<const ClusterPoint> points, float threshold, const PairFilter& keep,
-                                 size_t narrowed_from, double coarse_share_max, FirstEstimate first_estimate) {
+                                 size_t narrowed_from, double coarse_share_max, FirstEstimate first_estimate,
+                                 double unchecked_share_max) {
   assert(points.size() <= std::numeric_limits<uint32_t>::max());
   NeighbourLists lists(points.size());
   auto first = std::find_if(points.begin(), points.end(), [](const ClusterPoint& p) { return p.embedding; });
@@ -630,7 +665,9 @@ CandidatePairs pairs_at_or_above(std::span<const ClusterPoint> points, float thr
   // The tolerance, as a fraction of the norms' product: 0.001 for 1280 values.
   const float eps = float(dim) * (0.001f / 1280.0f);
   SearchRows rows = index_rows(points, dim, eps);
-  if (points.size() >= narrowed_from) choose_estimate_basis(rows, threshold, coarse_share_max, first_estimate);
+  if (points.size() >= narrowed_from) {
+    choose_estimate_basis(rows, threshold, coarse_share_max, first_estimate, unchecked_share_max);
+  }
   const size_t blocks = (rows.size() + BLOCK_ROWS - 1) / BLOCK_ROWS;
   tbb::parallel_for(tbb::blocked_range<size_t>(0, blocks, 1), [&](const tbb::blocked_range<size_t>& range) {
     for (size_t b = range.begin(); b != range.end(); ++b) {

@@ -77,6 +77,12 @@ inline constexpr size_t NARROWED_ESTIMATE_POINTS_MIN = 4096;
 // estimates of the matrix products.
 inline constexpr double COARSE_PASSING_SHARE_MAX = 0.05;
 
+// A first estimate in bytes that lets through at most this share of the
+// sample's pairs is followed by the exact similarity alone: the few pairs it
+// lets through cost less computed exactly than the full basis's estimate of
+// every row would take in memory (a tenth of the embeddings' size).
+inline constexpr double UNCHECKED_BYTES_SHARE_MAX = 0.001;
+
 // What a narrowed estimate may be taken first over: its leading directions in
 // bytes (byte_estimates.h), or fewer directions in floats.
 enum class FirstEstimate { Bytes, Floats };
@@ -85,12 +91,13 @@ FirstEstimate widest_first_estimate();
 
 // The pruned search. Precondition: every present embedding has the same length > 0.
 // `narrowed_from` is the smallest collection whose estimate may be narrowed,
-// `coarse_share_max` the share above (tests lower the one and raise the
-// other to reach those paths with few points) and `first_estimate` the kind
-// of first estimate it may take; the pairs are the same.
+// `coarse_share_max` and `unchecked_share_max` the shares above (tests lower
+// the one and raise the others to reach those paths with few points) and
+// `first_estimate` the kind of first estimate it may take; the pairs are the same.
 CandidatePairs pairs_at_or_above(std::span<const ClusterPoint> points, float threshold, const PairFilter& keep = {},
                                  size_t narrowed_from = NARROWED_ESTIMATE_POINTS_MIN,
                                  double coarse_share_max = COARSE_PASSING_SHARE_MAX,
-                                 FirstEstimate first_estimate = widest_first_estimate());
+                                 FirstEstimate first_estimate = widest_first_estimate(),
+                                 double unchecked_share_max = UNCHECKED_BYTES_SHARE_MAX);
 
 }  // namespace tovrin::cluster
