@@ -4,11 +4,15 @@
 // search that computes every pair exactly, and prints both times. With
 // --model N the embeddings are instead those of the grouping benchmark's
 // collection of N photos (model_collection.h), checked at the default
-// sensitivity (the plain search of 100,000 takes some minutes).
+// sensitivity (the plain search of 100,000 takes some minutes). With
+// --digest N the plain search is left out (at 1,000,000 it would take hours):
+// the grouping's pairs are summed up in a digest, to be compared with the
+// digest another build prints (one whose search was checked against the plain).
 //
-// Usage: pair_search_check FOLDER | pair_search_check --model N
+// Usage: pair_search_check FOLDER | pair_search_check --model N | pair_search_check --digest N
 // Exits 1 when any sensitivity gives different pairs.
 // Loads libtovrin_bridge.so of the build folder this program sits in.
+#include <bit>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -68,6 +72,25 @@ Photos model_photos(size_t count) {
   return photos;
 }
 
+// FNV-1a over every pair (lower, higher, similarity bits) in list order.
+uint64_t digest(const CandidatePairs& pairs) {
+  uint64_t hash = 0xcbf29ce484222325ull;
+  const auto mix = [&](uint32_t word) {
+    for (int b = 0; b < 4; ++b) {
+      hash ^= (word >> (8 * b)) & 0xFF;
+      hash *= 0x100000001b3ull;
+    }
+  };
+  for (size_t i = 0; i < pairs.size(); ++i) {
+    for (const cluster::Neighbour& n : pairs.neighbours(i)) {
+      mix(uint32_t(i));
+      mix(n.position);
+      mix(std::bit_cast<uint32_t>(n.similarity));
+    }
+  }
+  return hash;
+}
+
 template <typename Search>
 CandidatePairs timed(const char* label, Search search) {
   const auto start = std::chrono::steady_clock::now();
@@ -77,10 +100,25 @@ CandidatePairs timed(const char* label, Search search) {
   return pairs;
 }
 
+// The grouping's pairs of the model collection of `count` photos at the default sensitivity, as a digest.
+int print_digest(size_t count) {
+  const Photos photos = model_photos(count);
+  const PipelineConfig config;
+  const std::span<const ClusterPoint> points = photos.points;
+  const cluster::PairFilter keep = [&](size_t i, size_t j, float s) {
+    return cluster::pair_passes(s, points[i].capture_time, points[j].capture_time, config);
+  };
+  const CandidatePairs found =
+      timed("grouping", [&] { return cluster::linkable_candidate_pairs(points, config, keep); });
+  std::printf("%zu photos, digest %016llx\n", photos.points.size(), (unsigned long long)digest(found));
+  return 0;
+}
+
 int run(int argc, char** argv) {
+  if (argc == 3 && std::string(argv[1]) == "--digest") return print_digest(std::stoul(argv[2]));
   const bool model = argc == 3 && std::string(argv[1]) == "--model";
   if (argc != 2 && !model) {
-    std::fprintf(stderr, "usage: %s FOLDER | %s --model N\n", argv[0], argv[0]);
+    std::fprintf(stderr, "usage: %s FOLDER | %s --model N | %s --digest N\n", argv[0], argv[0], argv[0]);
     return 2;
   }
   const Photos photos = model ? model_photos(std::stoul(argv[2])) : scanned_photos(std::filesystem::absolute(argv[1]));

@@ -11,6 +11,7 @@
 #include <limits>
 #include <mutex>
 
+#include "analysis/byte_estimates.h"
 #include "analysis/estimate_basis.h"
 #include "analysis/features.h"
 #include "analysis/panel_estimates.h"
@@ -107,9 +108,15 @@ struct SearchRows {
   // The first estimate when it is taken over a coarser basis than `fine`
   // (which then checks what it lets through); empty otherwise.
   Narrowed coarse;
+  // The first estimate when it is taken in bytes over the leading directions
+  // of the full basis; empty otherwise. Then `fine`, by row, checks what it
+  // lets through, or is empty when that is so little that it is computed exactly.
+  ByteEstimates bytes;
 
   size_t size() const { return positions.size(); }
-  // The estimate that the matrix products compute: null when over every coordinate.
+  // Whether the fine estimate checks what a first estimate lets through.
+  bool fine_checks() const { return !fine.empty() && (!coarse.empty() || !bytes.empty()); }
+  // The float estimate that the matrix products compute: null when over every coordinate.
   const Narrowed* tiled() const {
     if (!coarse.empty()) return &coarse;
     return fine.empty() ? nullptr : &fine;
@@ -229,18 +236,44 @@ bool basis_keeps_most(const SearchRows& rows, const Narrowed& projected, const s
   return *middle <= RESTFUL_ROW_SHARE_MAX;
 }
 
-// The share of the sample's pairs that an estimate over `projected` cannot
-// rule out at `threshold`.
-double passing_share(const Narrowed& projected, size_t sample_size, float threshold) {
+// The share of the pairs of the sample's `count` rows whose estimate (j, k)
+// reaches `threshold`: those it cannot rule out.
+template <typename Estimate>
+double passing_share(size_t count, float threshold, Estimate estimate) {
   size_t passing = 0;
   size_t pairs = 0;
-  for (size_t j = 0; j < sample_size; ++j) {
-    for (size_t k = j + 1; k < sample_size; ++k) {
-      if (bounded_dot(projected.row(j), projected.row(k), projected.width()) >= threshold) ++passing;
+  for (size_t j = 0; j < count; ++j) {
+    for (size_t k = j + 1; k < count; ++k) {
+      if (estimate(j, k) >= threshold) ++passing;
       ++pairs;
     }
   }
   return pairs == 0 ? 1.0 : double(passing) / double(pairs);
+}
+
+double passing_share(const Narrowed& projected, size_t count, float threshold) {
+  return passing_share(count, threshold, [&](size_t j, size_t k) {
+    return bounded_dot(projected.row(j), projected.row(k), projected.width());
+  });
+}
+
+// Every estimable row's projection on `basis`, with its bounds, a few whole
+// panels of rows at a time on the task pool: take(row, values) gets each
+// row's rank + BOUND_COLUMNS values.
+template <typename Take>
+void project_in_chunks(const SearchRows& rows, const EstimateBasis& basis, Take take) {
+  const size_t width = basis.rank() + BOUND_COLUMNS;
+  tbb::parallel_for(tbb::blocked_range<size_t>(0, panel_count(rows.size()), PROJECTION_ROWS / PANEL_COLUMNS),
+                    [&](const tbb::blocked_range<size_t>& panels) {
+                      std::vector<size_t> which;
+                      const size_t end = std::min(panels.end() * PANEL_COLUMNS, rows.size());
+                      for (size_t r = panels.begin() * PANEL_COLUMNS; r < end; ++r) {
+                        if (rows.estimable[r]) which.push_back(r);
+                      }
+                      std::vector<float> projected(which.size() * width);
+                      project_with_bounds(rows, basis, which, projected.data());
+                      for (size_t k = 0; k < which.size(); ++k) take(which[k], &projected[k * width]);
+                    });
 }
 
 // Every estimable row's projection on `basis`, with its bounds, into `into`, on the task pool.
@@ -248,31 +281,93 @@ void project_rows(const SearchRows& rows, const EstimateBasis& basis, Narrowed& 
   into.rank = basis.rank();
   const size_t width = into.width();
   into.values.assign(rows.size() * width, 0.0f);
-  tbb::parallel_for(tbb::blocked_range<size_t>(0, rows.size(), PROJECTION_ROWS),
-                    [&](const tbb::blocked_range<size_t>& range) {
-                      std::vector<size_t> which;
-                      for (size_t r = range.begin(); r != range.end(); ++r) {
-                        if (rows.estimable[r]) which.push_back(r);
-                      }
-                      std::vector<float> projected(which.size() * width);
-                      project_with_bounds(rows, basis, which, projected.data());
-                      for (size_t k = 0; k < which.size(); ++k) {
-                        std::copy_n(&projected[k * width], width, &into.values[which[k] * width]);
-                      }
-                    });
+  project_in_chunks(rows, basis,
+                    [&](size_t r, const float* values) { std::copy_n(values, width, &into.values[r * width]); });
+}
+
+// The directions of a basis by the length of the sample's projections on
+// them (`projected`, by row): the longest first.
+std::vector<size_t> directions_by_length(const Narrowed& projected, size_t count) {
+  std::vector<double> energy(projected.rank, 0.0);
+  for (size_t j = 0; j < count; ++j) {
+    for (size_t k = 0; k < projected.rank; ++k) energy[k] += double(projected.row(j)[k]) * double(projected.row(j)[k]);
+  }
+  std::vector<size_t> directions(projected.rank);
+  for (size_t k = 0; k < directions.size(); ++k) directions[k] = k;
+  std::stable_sort(directions.begin(), directions.end(), [&](size_t a, size_t b) { return energy[a] > energy[b]; });
+  return directions;
+}
+
+// Room for the byte estimate of `count` rows, with the longest of
+// `by_length` as its leading direction and the next BYTE_RANK in bytes.
+ByteEstimates byte_rows(size_t count, const std::vector<size_t>& by_length) {
+  return ByteEstimates(count, by_length[0],
+                       std::vector<size_t>(by_length.begin() + 1, by_length.begin() + 1 + BYTE_RANK));
+}
+
+// The byte estimate of the `count` rows of `projected` (by row), on the task pool.
+ByteEstimates bytes_of(const Narrowed& projected, size_t count, const std::vector<size_t>& by_length) {
+  ByteEstimates bytes = byte_rows(count, by_length);
+  tbb::parallel_for(tbb::blocked_range<size_t>(0, panel_count(count)), [&](const tbb::blocked_range<size_t>& panels) {
+    for (size_t r = panels.begin() * PANEL_COLUMNS; r < std::min(panels.end() * PANEL_COLUMNS, count); ++r) {
+      const float* row = projected.row(r);
+      bytes.set_row(r, std::span<const float>(row, projected.rank), row[projected.rank], row[projected.rank + 1]);
+    }
+  });
+  return bytes;
+}
+
+// The byte estimate of every estimable row, projected on `basis` a chunk at
+// a time, so that the full basis's projections are never held.
+ByteEstimates bytes_of_rows(const SearchRows& rows, const EstimateBasis& basis, const std::vector<size_t>& by_length) {
+  ByteEstimates bytes = byte_rows(rows.size(), by_length);
+  const size_t rank = basis.rank();
+  project_in_chunks(rows, basis, [&](size_t r, const float* values) {
+    bytes.set_row(r, std::span<const float>(values, rank), values[rank], values[rank + 1]);
+  });
+  return bytes;
+}
+
+// Takes the first estimate in bytes, over the leading directions of `basis`,
+// when it rules out nearly every pair of the sample (`sample_fine`, its
+// projections on `basis`) at `threshold`: at most `share_max` of them. When
+// it lets through at most `unchecked_share_max`, what it lets through is
+// computed exactly without the full basis's estimate in between, which is
+// then never made.
+bool take_byte_estimate(SearchRows& rows, const EstimateBasis& basis, const Narrowed& sample_fine, size_t sample_size,
+                        float threshold, double share_max, double unchecked_share_max) {
+  static_assert(ESTIMATE_RANK > BYTE_RANK);
+  const std::vector<size_t> directions = directions_by_length(sample_fine, sample_size);
+  const ByteEstimates sample_bytes = bytes_of(sample_fine, sample_size, directions);
+  const double share =
+      passing_share(sample_size, threshold, [&](size_t j, size_t k) { return sample_bytes.estimate(j, k); });
+  if (share > share_max) return false;
+  if (share <= unchecked_share_max) {
+    rows.bytes = bytes_of_rows(rows, basis, directions);
+    return true;
+  }
+  project_rows(rows, basis, rows.fine);
+  rows.bytes = bytes_of(rows.fine, rows.size(), directions);
+  return true;
 }
 
 // Narrows the estimate to the principal directions of the rows when the rows
 // keep most of their length there; leaves it over all coordinates otherwise.
-// A narrowed estimate is taken first over fewer directions when that rules out
-// nearly every pair of the sample at `threshold`.
-void choose_estimate_basis(SearchRows& rows, float threshold, double coarse_share_max) {
+// A narrowed estimate is taken first in bytes (with `first` Bytes), else over
+// fewer directions, when that rules out nearly every pair of the sample at
+// `threshold`.
+void choose_estimate_basis(SearchRows& rows, float threshold, double coarse_share_max, FirstEstimate first,
+                           double unchecked_share_max) {
   if (rows.dim < 2 * ESTIMATE_RANK) return;
   const std::vector<size_t> sample = sample_rows(rows, BASIS_SAMPLE_ROWS);
   if (sample.size() < ESTIMATE_RANK) return;
   const std::vector<const float*> sample_data = row_data(rows, sample);
   const EstimateBasis basis = EstimateBasis::principal(sample_data, rows.dim, ESTIMATE_RANK);
-  if (!(basis.defect() <= BASIS_DEFECT_MAX) || !basis_keeps_most(rows, project_sample(rows, basis, sample), sample)) {
+  if (!(basis.defect() <= BASIS_DEFECT_MAX)) return;
+  const Narrowed sample_fine = project_sample(rows, basis, sample);
+  if (!basis_keeps_most(rows, sample_fine, sample)) return;
+  if (first == FirstEstimate::Bytes &&
+      take_byte_estimate(rows, basis, sample_fine, sample.size(), threshold, coarse_share_max, unchecked_share_max)) {
     return;
   }
   project_rows(rows, basis, rows.fine);
@@ -346,7 +441,7 @@ class BlockPairs {
   // The pair (r, c), r < c, let through by the estimate of estimable row r.
   void estimated(size_t r, size_t c) {
     if (!rows_.estimable[c]) return;  // judged by unestimated()
-    if (!rows_.coarse.empty() && !fine_estimate_reaches(rows_, r, c, threshold_)) return;
+    if (rows_.fine_checks() && !fine_estimate_reaches(rows_, r, c, threshold_)) return;
     consider(r, c);
   }
 
@@ -400,7 +495,10 @@ class BlockPairs {
 // coarse basis, the tiles estimate over it and what they let through is
 // estimated again over the full basis: the argument holds for any basis, each
 // with its own rests, so a pair at the threshold reaches it in both, and only
-// pairs that reach it in both are computed.
+// pairs that reach it in both are computed. A first estimate in bytes is, in
+// exact arithmetic, never below the full basis's p_a.p_b + Ra * Rb + Ma * Mb
+// (byte_estimates.h), and its float additions err by a few 2^-24 of |a| |b|
+// more, still far below the margins.
 void search_block(const SearchRows& rows, float threshold, const PairFilter& keep, size_t first_row,
                   NeighbourLists& lists) {
   const size_t last_row = std::min(first_row + BLOCK_ROWS, rows.size());
@@ -432,27 +530,47 @@ void search_block(const SearchRows& rows, float threshold, const PairFilter& kee
   }
 }
 
-// The values of the rows [first, first + GROUP_ROWS) of a matrix in panels,
-// value by value (reaching_masks); rows past `last` are zero.
-void gather_group(const Narrowed& tiled, size_t first, size_t last, std::vector<float>& group) {
-  const size_t width = tiled.width();
-  group.assign(width * GROUP_ROWS, 0.0f);
-  for (size_t g = 0; g < GROUP_ROWS && first + g < last; ++g) {
-    for (size_t k = 0; k < width; ++k) group[k * GROUP_ROWS + g] = panel_value(tiled.values, width, first + g, k);
-  }
-}
+// A narrowed float estimate in panels, as search_block_in_panels reads it.
+struct FloatPanels {
+  using Group = std::vector<float>;
+  const Narrowed& tiled;
 
-// The same for a narrowed estimate, kept in panels: each group of rows of the
-// block is estimated against the panels of a tile in registers
-// (reaching_masks), and only the pairs that reach the threshold come out.
-void search_block_in_panels(const SearchRows& rows, float threshold, const PairFilter& keep, size_t first_row,
-                            NeighbourLists& lists) {
-  const Narrowed& tiled = *rows.tiled();
+  // The values of the rows [first, first + GROUP_ROWS), value by value
+  // (reaching_masks); rows past `last` are zero.
+  void gather(size_t first, size_t last, Group& group) const {
+    const size_t width = tiled.width();
+    group.assign(width * GROUP_ROWS, 0.0f);
+    for (size_t g = 0; g < GROUP_ROWS && first + g < last; ++g) {
+      for (size_t k = 0; k < width; ++k) group[k * GROUP_ROWS + g] = panel_value(tiled.values, width, first + g, k);
+    }
+  }
+  bool masks(const Group& group, size_t first, size_t end, float threshold, uint16_t* out) const {
+    return reaching_masks(group.data(), tiled.values.data(), tiled.width(), first, end, threshold, out);
+  }
+};
+
+// The byte estimate, likewise.
+struct BytePanels {
+  using Group = ByteGroup;
+  const ByteEstimates& bytes;
+
+  void gather(size_t first, size_t last, Group& group) const { bytes.gather_group(first, last, group); }
+  bool masks(const Group& group, size_t first, size_t end, float threshold, uint16_t* out) const {
+    return reaching_byte_masks(group, bytes, first, end, threshold, out);
+  }
+};
+
+// The same for an estimate kept in panels: each group of rows of the block is
+// estimated against the panels of a tile in registers, and only the pairs
+// that reach the threshold come out.
+template <typename Panels>
+void search_block_in_panels(const SearchRows& rows, const Panels& estimate, float threshold, const PairFilter& keep,
+                            size_t first_row, NeighbourLists& lists) {
   const size_t last_row = std::min(first_row + BLOCK_ROWS, rows.size());
   const size_t panels = panel_count(rows.size());
   BlockPairs pairs(rows, threshold, keep, lists);
-  std::vector<std::vector<float>> groups((last_row - first_row + GROUP_ROWS - 1) / GROUP_ROWS);
-  for (size_t k = 0; k < groups.size(); ++k) gather_group(tiled, first_row + k * GROUP_ROWS, last_row, groups[k]);
+  std::vector<typename Panels::Group> groups((last_row - first_row + GROUP_ROWS - 1) / GROUP_ROWS);
+  for (size_t k = 0; k < groups.size(); ++k) estimate.gather(first_row + k * GROUP_ROWS, last_row, groups[k]);
   std::vector<uint16_t> masks(TILE_PANELS * GROUP_ROWS);
   for (size_t first_panel = first_row / PANEL_COLUMNS; first_panel < panels; first_panel += TILE_PANELS) {
     const size_t end_panel = std::min(first_panel + TILE_PANELS, panels);
@@ -460,8 +578,8 @@ void search_block_in_panels(const SearchRows& rows, float threshold, const PairF
     for (size_t k = 0; k < groups.size(); ++k) {
       const size_t group_first = first_row + k * GROUP_ROWS;
       const size_t start_panel = std::max(first_panel, (group_first + 1) / PANEL_COLUMNS);
-      const bool any = start_panel < end_panel && reaching_masks(groups[k].data(), tiled.values.data(), tiled.width(),
-                                                                 start_panel, end_panel, threshold, masks.data());
+      const bool any =
+          start_panel < end_panel && estimate.masks(groups[k], start_panel, end_panel, threshold, masks.data());
       for (size_t r = group_first; r < std::min(group_first + GROUP_ROWS, last_row); ++r) {
         const size_t found_before = pairs.found(r);
         const size_t start = std::max(first_panel * PANEL_COLUMNS, r + 1);
@@ -477,7 +595,22 @@ void search_block_in_panels(const SearchRows& rows, float threshold, const PairF
   }
 }
 
+// One block of rows against every later row, with the first estimate chosen.
+void search_block_with_estimate(const SearchRows& rows, float threshold, const PairFilter& keep, size_t first_row,
+                                NeighbourLists& lists) {
+  if (!rows.bytes.empty())
+    return search_block_in_panels(rows, BytePanels{rows.bytes}, threshold, keep, first_row, lists);
+  if (rows.tiled()) {
+    return search_block_in_panels(rows, FloatPanels{*rows.tiled()}, threshold, keep, first_row, lists);
+  }
+  search_block(rows, threshold, keep, first_row, lists);
+}
+
 }  // namespace
+
+FirstEstimate widest_first_estimate() {
+  return byte_vectors_supported() ? FirstEstimate::Bytes : FirstEstimate::Floats;
+}
 
 CandidatePairs::CandidatePairs(const std::vector<std::vector<Neighbour>>& lists) {
   list_begin_.reserve(lists.size() + 1);
@@ -521,7 +654,8 @@ CandidatePairs pairs_all(std::span<const ClusterPoint> points, float threshold, 
 }
 
 CandidatePairs pairs_at_or_above(std::span<const ClusterPoint> points, float threshold, const PairFilter& keep,
-                                 size_t narrowed_from, double coarse_share_max) {
+                                 size_t narrowed_from, double coarse_share_max, FirstEstimate first_estimate,
+                                 double unchecked_share_max) {
   assert(points.size() <= std::numeric_limits<uint32_t>::max());
   NeighbourLists lists(points.size());
   auto first = std::find_if(points.begin(), points.end(), [](const ClusterPoint& p) { return p.embedding; });
@@ -531,11 +665,14 @@ CandidatePairs pairs_at_or_above(std::span<const ClusterPoint> points, float thr
   // The tolerance, as a fraction of the norms' product: 0.001 for 1280 values.
   const float eps = float(dim) * (0.001f / 1280.0f);
   SearchRows rows = index_rows(points, dim, eps);
-  if (points.size() >= narrowed_from) choose_estimate_basis(rows, threshold, coarse_share_max);
-  const auto search = rows.tiled() ? search_block_in_panels : search_block;
+  if (points.size() >= narrowed_from) {
+    choose_estimate_basis(rows, threshold, coarse_share_max, first_estimate, unchecked_share_max);
+  }
   const size_t blocks = (rows.size() + BLOCK_ROWS - 1) / BLOCK_ROWS;
   tbb::parallel_for(tbb::blocked_range<size_t>(0, blocks, 1), [&](const tbb::blocked_range<size_t>& range) {
-    for (size_t b = range.begin(); b != range.end(); ++b) search(rows, threshold, keep, b * BLOCK_ROWS, lists);
+    for (size_t b = range.begin(); b != range.end(); ++b) {
+      search_block_with_estimate(rows, threshold, keep, b * BLOCK_ROWS, lists);
+    }
   });
   return CandidatePairs(lists);
 }

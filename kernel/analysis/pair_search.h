@@ -2,9 +2,10 @@
 // threshold. It is the quadratic step of grouping, so it runs on the task pool,
 // and, when every embedding has the same length, estimates all dot products
 // (over the projections on a few principal directions when the rows keep most
-// of their length there, bounding the rest, and first over fewer of them when
-// that rules out nearly every pair; those estimates in wide vectors compared in
-// registers, panel_estimates.h, the others as blocked matrix products) and
+// of their length there, bounding the rest, and first over their leading ones
+// in bytes, or over fewer of them, when that rules out nearly every pair; those
+// estimates in wide vectors compared in registers, panel_estimates.h and
+// byte_estimates.h, the others as blocked matrix products) and
 // computes exactly only the pairs that survive.
 #pragma once
 
@@ -76,12 +77,27 @@ inline constexpr size_t NARROWED_ESTIMATE_POINTS_MIN = 4096;
 // estimates of the matrix products.
 inline constexpr double COARSE_PASSING_SHARE_MAX = 0.05;
 
+// A first estimate in bytes that lets through at most this share of the
+// sample's pairs is followed by the exact similarity alone: the few pairs it
+// lets through cost less computed exactly than the full basis's estimate of
+// every row would take in memory (a tenth of the embeddings' size).
+inline constexpr double UNCHECKED_BYTES_SHARE_MAX = 0.001;
+
+// What a narrowed estimate may be taken first over: its leading directions in
+// bytes (byte_estimates.h), or fewer directions in floats.
+enum class FirstEstimate { Bytes, Floats };
+// Bytes where this machine multiplies them in wide vectors, else floats.
+FirstEstimate widest_first_estimate();
+
 // The pruned search. Precondition: every present embedding has the same length > 0.
-// `narrowed_from` is the smallest collection whose estimate may be narrowed
-// and `coarse_share_max` the share above (tests lower the one and raise the
-// other to reach those paths with few points); the pairs are the same.
+// `narrowed_from` is the smallest collection whose estimate may be narrowed,
+// `coarse_share_max` and `unchecked_share_max` the shares above (tests lower
+// the one and raise the others to reach those paths with few points) and
+// `first_estimate` the kind of first estimate it may take; the pairs are the same.
 CandidatePairs pairs_at_or_above(std::span<const ClusterPoint> points, float threshold, const PairFilter& keep = {},
                                  size_t narrowed_from = NARROWED_ESTIMATE_POINTS_MIN,
-                                 double coarse_share_max = COARSE_PASSING_SHARE_MAX);
+                                 double coarse_share_max = COARSE_PASSING_SHARE_MAX,
+                                 FirstEstimate first_estimate = widest_first_estimate(),
+                                 double unchecked_share_max = UNCHECKED_BYTES_SHARE_MAX);
 
 }  // namespace tovrin::cluster

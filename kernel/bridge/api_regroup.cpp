@@ -88,24 +88,22 @@ std::vector<PhotoRow> selected_rows(const Store& store, const std::vector<int64_
   return unique;
 }
 
-// The clusters of the photos that are not screenshots, as photo indexes.
+// The clusters of the photos that are not screenshots, as photo indexes. The
+// clustering borrows the photos' embeddings: a copy would double the largest
+// part of the memory a regrouping holds.
 std::vector<cluster::Cluster> cluster_non_screenshots(std::span<const AnalyzedPhoto> photos,
                                                       const PipelineConfig& config, bool allow_cross_root) {
-  std::vector<cluster::EmbeddingClusterItem> items;
-  std::vector<size_t> photo_of_item;
+  std::vector<cluster::ClusterPoint> points;
+  std::vector<size_t> photo_of_point;
   for (const AnalyzedPhoto& photo : photos) {
     if (photo.is_screenshot) continue;
-    cluster::EmbeddingClusterItem item;
-    item.metadata = photo.metadata;
-    if (photo.features) item.embedding = photo.features->embedding.values;
-    item.index = items.size();
-    item.root = photo.root;
-    items.push_back(std::move(item));
-    photo_of_item.push_back(photo.index);
+    points.push_back({photo.metadata ? photo.metadata->capture_time : std::nullopt,
+                      photo.features ? &photo.features->embedding.values : nullptr, photo.root});
+    photo_of_point.push_back(photo.index);
   }
-  std::vector<cluster::Cluster> clusters = cluster::build_hybrid_embedding_clusters(items, config, allow_cross_root);
+  std::vector<cluster::Cluster> clusters = cluster::cluster_points(points, config, allow_cross_root);
   for (cluster::Cluster& members : clusters) {
-    for (size_t& member : members) member = photo_of_item[member];
+    for (size_t& member : members) member = photo_of_point[member];
   }
   return clusters;
 }
@@ -122,9 +120,10 @@ bridge::RegroupResultDto recluster_photos_inner(const std::vector<int64_t>& phot
   std::vector<AnalyzedPhoto> photos;
   std::vector<int64_t> row_ids;
   photos.reserve(rows.size());
-  for (const PhotoRow& row : rows) {
+  for (PhotoRow& row : rows) {
     photos.push_back(photo_from_row(row, photos.size(), roots));
     row_ids.push_back(row.id);
+    row.visual_features.reset();  // decoded into the photo; nothing reads the stored bytes again
   }
   const std::vector<cluster::Cluster> clusters = cluster_non_screenshots(photos, config, options.compareAcrossFolders);
   // Each photo was made from its row, whose path is its path text.

@@ -90,19 +90,24 @@ CandidatePairs filtered(const CandidatePairs& all, const PairFilter& keep) {
 // threshold filters that (the exact products are what a slow build spends its
 // time on); with a filter it runs as it is.
 void expect_same_pairs(const PointSet& set, uint32_t seed, size_t narrowed_from = NARROWED_ESTIMATE_POINTS_MIN,
-                       double coarse_share_max = COARSE_PASSING_SHARE_MAX) {
+                       double coarse_share_max = COARSE_PASSING_SHARE_MAX,
+                       FirstEstimate first_estimate = widest_first_estimate(),
+                       double unchecked_share_max = UNCHECKED_BYTES_SHARE_MAX) {
   const std::vector<float> thresholds = near_thresholds(set, seed);
   const CandidatePairs every_pair = pairs_all(set.points, -std::numeric_limits<float>::infinity());
   for (size_t k = 0; k < thresholds.size(); ++k) {
     const float t = thresholds[k];
     const CandidatePairs plain = filtered(every_pair, [t](size_t, size_t, float s) { return s >= t; });
-    const CandidatePairs pruned = pairs_at_or_above(set.points, t, {}, narrowed_from, coarse_share_max);
+    const CandidatePairs pruned =
+        pairs_at_or_above(set.points, t, {}, narrowed_from, coarse_share_max, first_estimate, unchecked_share_max);
     EXPECT_EQ(pruned, plain) << "threshold " << t << ": " << pruned.pair_count() << " vs " << plain.pair_count();
     if (k != 1 && k != 3) continue;  // a filter at 0.5 and at one computed similarity
     EXPECT_EQ(pairs_all(set.points, t), plain) << "plain, threshold " << t;
     const CandidatePairs expected = filtered(plain, some_pairs);
     EXPECT_EQ(pairs_all(set.points, t, some_pairs), expected) << "plain, filtered, threshold " << t;
-    EXPECT_EQ(pairs_at_or_above(set.points, t, some_pairs, narrowed_from, coarse_share_max), expected)
+    EXPECT_EQ(pairs_at_or_above(set.points, t, some_pairs, narrowed_from, coarse_share_max, first_estimate,
+                                unchecked_share_max),
+              expected)
         << "pruned, filtered, threshold " << t;
   }
 }
@@ -173,28 +178,38 @@ PointSet concentrated(size_t count, size_t dim, uint32_t seed, bool rotated = fa
 }
 
 TEST(PairSearch, NarrowedEstimateLosesNoPair) {
-  // Narrowed however few the points are; with a coarse first estimate whatever
-  // it lets through (its rests are long: 32 directions cannot hold the 40 the
-  // rows use, so its bound is the loosest), and never.
+  // Narrowed however few the points are; with a first estimate in bytes
+  // (checked by the full basis or computed exactly) or over a coarse basis
+  // whatever it lets through (the coarse basis's rests are long: 32
+  // directions cannot hold the 40 the rows use, so its bound is the loosest),
+  // and with none.
   const struct {
     const char* name;
     double coarse_share_max;
-  } coarse_cases[] = {{"coarse first", 1.0}, {"full basis only", -1.0}};
-  for (const auto& coarse : coarse_cases) {
-    SCOPED_TRACE(coarse.name);
-    expect_same_pairs(concentrated(150, EMBEDDING_DIM, 6), 16, 0, coarse.coarse_share_max);
-    expect_same_pairs(concentrated(250, 256, 7), 17, 0, coarse.coarse_share_max);
+    FirstEstimate first;
+    double unchecked_share_max;
+  } first_cases[] = {{"bytes first, full basis next", 1.0, FirstEstimate::Bytes, -1.0},
+                     {"bytes first, exact next", 1.0, FirstEstimate::Bytes, 1.0},
+                     {"coarse first", 1.0, FirstEstimate::Floats, -1.0},
+                     {"full basis only", -1.0, FirstEstimate::Bytes, -1.0}};
+  for (const auto& first : first_cases) {
+    SCOPED_TRACE(first.name);
+    const auto expect = [&](const PointSet& set, uint32_t seed) {
+      expect_same_pairs(set, seed, 0, first.coarse_share_max, first.first, first.unchecked_share_max);
+    };
+    expect(concentrated(150, EMBEDDING_DIM, 6), 16);
+    expect(concentrated(250, 256, 7), 17);
     // At 256 values the tolerance is a fifth of 1280's: the tighter case.
-    expect_same_pairs(concentrated(200, 256, 8, /*rotated=*/true), 18, 0, coarse.coarse_share_max);
+    expect(concentrated(200, 256, 8, /*rotated=*/true), 18);
     // Across the 256-row blocks, the 512-column tiles, the 16-row panels and
     // the groups of 8 rows estimated at once, none of them whole at the end.
-    expect_same_pairs(concentrated(700, 256, 9, /*rotated=*/true), 19, 0, coarse.coarse_share_max);
+    expect(concentrated(700, 256, 9, /*rotated=*/true), 19);
   }
 }
 
 // Pairs placed on either side of the threshold by one float step, in a
 // collection whose rows all lie in a few directions, so that each estimate
-// (over every coordinate, the full basis, or the coarse basis first) is tight
+// (over every coordinate, the full basis, or bytes or the coarse basis first) is tight
 // and the tolerance alone decides: a pair at the threshold must be found, one
 // step below it must not.
 TEST(PairSearch, PairsAtTheThresholdEdgeUnderEveryEstimate) {
@@ -217,10 +232,14 @@ TEST(PairSearch, PairsAtTheThresholdEdgeUnderEveryEstimate) {
     const char* name;
     size_t narrowed_from;
     double coarse_share_max;
+    FirstEstimate first;
+    double unchecked_share_max;
   } estimates[] = {
-      {"every coordinate", NARROWED_ESTIMATE_POINTS_MIN, COARSE_PASSING_SHARE_MAX},
-      {"full basis", 0, -1.0},
-      {"coarse basis first", 0, 1.0},
+      {"every coordinate", NARROWED_ESTIMATE_POINTS_MIN, COARSE_PASSING_SHARE_MAX, FirstEstimate::Floats, -1.0},
+      {"full basis", 0, -1.0, FirstEstimate::Floats, -1.0},
+      {"bytes first, full basis next", 0, 1.0, FirstEstimate::Bytes, -1.0},
+      {"bytes first, exact next", 0, 1.0, FirstEstimate::Bytes, 1.0},
+      {"coarse basis first", 0, 1.0, FirstEstimate::Floats, -1.0},
   };
   for (size_t pick = 0; pick < 5; ++pick) {
     const size_t i = pick * 37 % every_pair.size();
@@ -229,7 +248,9 @@ TEST(PairSearch, PairsAtTheThresholdEdgeUnderEveryEstimate) {
     for (const float t : {s, std::nextafter(s, 2.0f)}) {
       const CandidatePairs plain = pairs_all(set.points, t);
       for (const auto& estimate : estimates) {
-        EXPECT_EQ(pairs_at_or_above(set.points, t, {}, estimate.narrowed_from, estimate.coarse_share_max), plain)
+        EXPECT_EQ(pairs_at_or_above(set.points, t, {}, estimate.narrowed_from, estimate.coarse_share_max,
+                                    estimate.first, estimate.unchecked_share_max),
+                  plain)
             << estimate.name << ", threshold " << t << (t == s ? " (a pair's similarity)" : " (one step above)");
       }
     }
