@@ -160,6 +160,14 @@ class CommitReviewScreenTest : public ::testing::Test {
     app::detach(navigator_->push<bool>(screen));
     settle();
   }
+  // Opens a queue of one photo on this computer and two on the drive "ext"; gives the off-drive note.
+  QWidget* openWithOffDrivePhotos() {
+    auto photos = queueOf({1});
+    const auto external = queueOf({2, 3}, "/media/ext/");
+    photos.insert(photos.end(), external.begin(), external.end());
+    open(photos);
+    return screen->findChild<QWidget*>("commit.offDriveNote");
+  }
   static void settle() {
     for (int turn = 0; turn < 3; ++turn) {
       processPostedEvents();
@@ -353,12 +361,8 @@ TEST_F(CommitReviewScreenTest, FailuresOfferTheReportAndTheScreenStays) {
 }
 
 TEST_F(CommitReviewScreenTest, OffDriveNoteAndSkipCopyCommitWithTheConsent) {
-  auto photos = queueOf({1});
-  const auto external = queueOf({2, 3}, "/media/ext/");
-  photos.insert(photos.end(), external.begin(), external.end());
-  open(photos);
-  auto* note = screen->findChild<QWidget*>("commit.offDriveNote");
-  ASSERT_TRUE(note->isVisible());
+  QWidget* note = openWithOffDrivePhotos();
+  ASSERT_TRUE(note && note->isVisible());
   auto* skip = screen->findChild<app::KitButton*>("commit.skipCopy");
   EXPECT_EQ(skip->text(), "Delete from ext without a copy");
   QTest::mouseClick(skip, Qt::LeftButton);
@@ -371,12 +375,8 @@ TEST_F(CommitReviewScreenTest, OffDriveNoteAndSkipCopyCommitWithTheConsent) {
 // The skip-copy button is the note's action: its label starts where the note's text starts,
 // not centred across the card; the Commit button is no wider than the summary's main action.
 TEST_F(CommitReviewScreenTest, TheSkipCopyLabelLinesUpWithTheNoteAndCommitKeepsTheActionWidth) {
-  auto photos = queueOf({1});
-  const auto external = queueOf({2, 3}, "/media/ext/");
-  photos.insert(photos.end(), external.begin(), external.end());
-  open(photos);
-  auto* note = screen->findChild<QWidget*>("commit.offDriveNote");
-  ASSERT_TRUE(note->isVisible());
+  QWidget* note = openWithOffDrivePhotos();
+  ASSERT_TRUE(note && note->isVisible());
   QLabel* text = nullptr;
   for (auto* label : note->findChildren<QLabel*>()) {
     if (label->text().contains(QStringLiteral("copied"))) text = label;
