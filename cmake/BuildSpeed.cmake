@@ -9,7 +9,7 @@
 include(CheckLinkerFlag)
 
 # Declared here, before the launcher below that depends on it; used by PrecompiledHeaders.cmake.
-option(TOVRIN_PRECOMPILED_HEADERS "Share precompiled headers of the heavy, stable headers" OFF)
+option(TOVRIN_PRECOMPILED_HEADERS "Share precompiled headers of the heavy, stable headers" ON)
 
 find_program(TOVRIN_CCACHE ccache)
 if(TOVRIN_CCACHE AND (NOT CMAKE_CXX_COMPILER_LAUNCHER OR CMAKE_CXX_COMPILER_LAUNCHER MATCHES "(^|/)ccache$"))
@@ -23,9 +23,8 @@ if(TOVRIN_CCACHE AND (NOT CMAKE_CXX_COMPILER_LAUNCHER OR CMAKE_CXX_COMPILER_LAUN
   set(CMAKE_CXX_COMPILER_LAUNCHER ${_ccache_launcher})
 endif()
 
-# "fast" picks mold, else lld, else keeps the compiler's own; off by default until a full test
-# run has passed with it.
-set(TOVRIN_LINKER "default" CACHE STRING "The linker: fast (mold, else lld, when installed), mold, lld or default")
+# "fast" picks mold, else lld, else keeps the compiler's own.
+set(TOVRIN_LINKER "fast" CACHE STRING "The linker: fast (mold, else lld, when installed), mold, lld or default")
 if(TOVRIN_LINKER STREQUAL "fast")
   set(TOVRIN_LINKER "")
   foreach(_linker IN ITEMS mold lld)
@@ -46,7 +45,7 @@ endif()
 # relinked every test program and tool.
 set(CMAKE_LINK_DEPENDS_NO_SHARED ON)
 
-option(TOVRIN_UNITY_BUILD "Compile the large libraries' sources in batches" OFF)
+option(TOVRIN_UNITY_BUILD "Compile the large libraries' sources in batches" ON)
 # Sources per batch: a change to one file recompiles its batch, so a few only.
 set(TOVRIN_UNITY_BATCH_SIZE 8 CACHE STRING "Sources per unity batch")
 

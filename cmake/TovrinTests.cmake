@@ -11,7 +11,7 @@
 # their file-local names never meet; only the names of tests and of types outside an anonymous
 # namespace must differ across one folder (as test names must across tests/).
 
-option(TOVRIN_TEST_PROGRAM_PER_FOLDER "Link the test files of a folder into one program" OFF)
+option(TOVRIN_TEST_PROGRAM_PER_FOLDER "Link the test files of a folder into one program" ON)
 
 # Without TOVRIN_TEST_PROGRAM_PER_FOLDER, every test file is a program of its own,
 # `<name>_test`, with the arguments of tovrin_add_test_sources (MAIN and PCH given).

@@ -1,7 +1,7 @@
 // The welcome scene painted at chosen moments, compared with committed pictures (see
 // tests/support/golden_image.h for the tolerance). After changing the painting on purpose,
 // look at the pictures in golden_failures/ and rewrite the goldens with
-//   TOVRIN_UPDATE_GOLDENS=1 build/tests/keeper_scene_golden_test
+//   TOVRIN_UPDATE_GOLDENS=1 build/tests/app_widgets_tests --gtest_filter='KeeperSceneGolden*'
 #include <gtest/gtest.h>
 
 #include <QPainter>
