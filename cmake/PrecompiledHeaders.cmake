@@ -54,14 +54,25 @@ if(TOVRIN_PRECOMPILED_HEADERS)
     _tovrin_pch_donor(tovrin_pch_qt_library library
       HEADERS ${_tovrin_pch_std} ${_tovrin_pch_qt} LIBS ${_tovrin_pch_qt_libs})
     _tovrin_pch_donor(tovrin_pch_qt_program program
-      HEADERS ${_tovrin_pch_std} ${_tovrin_pch_qt} ${_tovrin_pch_test} ${_tovrin_pch_qt_test}
-      LIBS ${_tovrin_pch_qt_libs} Qt6::Test GTest::gtest GTest::gmock)
+      HEADERS ${_tovrin_pch_std} ${_tovrin_pch_qt} ${_tovrin_pch_test} LIBS ${_tovrin_pch_qt_libs})
   endif()
 endif()
 
+# The donor of the tests that use QTest, set "qt_test". QTest's definitions name the folders of
+# the target that links it (QT_TESTCASE_BUILDDIR, QT_TESTCASE_SOURCEDIR), and a precompiled
+# header is used only where they are the same, so this donor is made in the tests' own folder:
+# called from tests/CMakeLists.txt.
+function(tovrin_add_qt_test_pch_donor)
+  if(TOVRIN_PRECOMPILED_HEADERS AND TOVRIN_BUILD_APP)
+    _tovrin_pch_donor(tovrin_pch_qt_test_program program
+      HEADERS ${_tovrin_pch_std} ${_tovrin_pch_qt} ${_tovrin_pch_test} ${_tovrin_pch_qt_test}
+      LIBS ${_tovrin_pch_qt_libs} Qt6::Test GTest::gtest GTest::gmock)
+  endif()
+endfunction()
+
 # Gives `target` the precompiled header of SET: "std" (standard library and nlohmann-json,
-# plus GoogleTest in programs) or "qt" (the Qt and QCoro headers on top, plus GoogleTest and
-# QTest in programs). Programs take the program donor, libraries the library donor; an object
+# plus GoogleTest in programs), "qt" (the Qt and QCoro headers on top, plus GoogleTest in
+# programs) or "qt_test" (QTest on top, for test programs of tests/ only). Programs take the program donor, libraries the library donor; an object
 # library whose objects go into a program says PROGRAM and is compiled as the program's are.
 function(tovrin_use_precompiled_headers target set)
   cmake_parse_arguments(ARG "PROGRAM" "" "" ${ARGN})

@@ -35,8 +35,8 @@ endfunction()
 # The tests of SOURCES, linked with LIBS and with MAIN (default: GoogleTest's own main); each
 # test runs with ARGS after its own arguments, and through LAUNCHER (a program given the test
 # program and its arguments) when one is named. PCH names the precompiled headers the sources
-# use (cmake/PrecompiledHeaders.cmake: "std", the default, or "qt"). Files of one folder given
-# in two calls need a PROGRAM_SUFFIX in one of them, which names its program apart.
+# use (cmake/PrecompiledHeaders.cmake: "std", the default, "qt" or "qt_test"). Files of one
+# folder given in two calls need a PROGRAM_SUFFIX in one of them, which names its program apart.
 function(tovrin_add_test_sources)
   cmake_parse_arguments(ARG "" "MAIN;LAUNCHER;PCH;PROGRAM_SUFFIX" "SOURCES;LIBS;ARGS" ${ARGN})
   if(NOT ARG_MAIN)
@@ -56,7 +56,9 @@ function(tovrin_add_test_sources)
     add_library(${_name} OBJECT "${_src}")
     target_compile_options(${_name} PRIVATE ${TOVRIN_WARNINGS})
     target_include_directories(${_name} PRIVATE "${CMAKE_SOURCE_DIR}/tests")
-    target_link_libraries(${_name} PUBLIC ${ARG_LIBS} GTest::gtest GTest::gmock)
+    # The main's usage requirements too (app_test_main's definitions): the objects are
+    # compiled as the program's own would be.
+    target_link_libraries(${_name} PUBLIC ${ARG_LIBS} GTest::gtest GTest::gmock ${ARG_MAIN})
     tovrin_use_precompiled_headers(${_name} ${ARG_PCH} PROGRAM)
 
     get_filename_component(_folder "${_src}" DIRECTORY)

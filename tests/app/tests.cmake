@@ -43,8 +43,8 @@ if(TARGET App)
     "${CMAKE_CURRENT_LIST_DIR}/theme/desktop_settings_portal_test.cpp")
   list(REMOVE_ITEM _app_tests ${_session_bus_tests})
 
-  tovrin_add_test_sources(SOURCES ${_app_tests} LIBS App Qt6::Test MAIN app_test_main PCH qt)
-  tovrin_add_test_sources(SOURCES ${_session_bus_tests} LIBS App Qt6::Test MAIN app_test_main PCH qt
+  tovrin_add_test_sources(SOURCES ${_app_tests} LIBS App Qt6::Test MAIN app_test_main PCH qt_test)
+  tovrin_add_test_sources(SOURCES ${_session_bus_tests} LIBS App Qt6::Test MAIN app_test_main PCH qt_test
     LAUNCHER "${CMAKE_SOURCE_DIR}/tests/support/with_session_bus.sh" PROGRAM_SUFFIX _session_bus)
   foreach(_src IN LISTS _app_tests _session_bus_tests)
     get_filename_component(_name "${_src}" NAME_WE)

@@ -10,7 +10,7 @@ file(WRITE "${_host_screens}" [=[
   {"name": "small", "x": 3286, "y": 0, "width": 800, "height": 600, "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}
 ]}
 ]=])
-tovrin_add_test_sources(SOURCES ${_host_tests} LIBS tovrin_host Qt6::Test MAIN app_test_main PCH qt
+tovrin_add_test_sources(SOURCES ${_host_tests} LIBS tovrin_host Qt6::Test MAIN app_test_main PCH qt_test
   ARGS -platform "offscreen:configfile=${_host_screens}")
 foreach(_src IN LISTS _host_tests)
   get_filename_component(_name "${_src}" NAME_WE)
