@@ -69,6 +69,7 @@ function(tovrin_add_test_sources)
       set(_objects_of_${_program})
     endif()
     list(APPEND _objects_of_${_program} ${_name})
+    set_target_properties(${_name} PROPERTIES TOVRIN_TEST_PROGRAM ${_program})
   endforeach()
 
   foreach(_program IN LISTS _programs)
@@ -89,4 +90,15 @@ endfunction()
 function(tovrin_add_test_programs folder)
   file(GLOB_RECURSE _tests CONFIGURE_DEPENDS "${folder}/*_test.cpp")
   tovrin_add_test_sources(SOURCES ${_tests} ${ARGN})
+endfunction()
+
+# Links LIBS to the tests of the file `name` (its target, `<name>_test`). An object library
+# among LIBS gives its objects only to a target that links it directly, so the program of the
+# file's folder links them too.
+function(tovrin_test_link_libraries name)
+  target_link_libraries(${name} PRIVATE ${ARGN})
+  get_target_property(_program ${name} TOVRIN_TEST_PROGRAM)
+  if(_program)
+    target_link_libraries(${_program} PRIVATE ${ARGN})
+  endif()
 endfunction()

@@ -74,5 +74,5 @@ target_compile_definitions(app_layering_test PRIVATE TOVRIN_SOURCE_DIR="${CMAKE_
 
 # The accessibility walk builds every state the screenshot renderer draws.
 if(TARGET screen_accessibility_test AND TARGET screenshot_states)
-  target_link_libraries(screen_accessibility_test PRIVATE screenshot_states)
+  tovrin_test_link_libraries(screen_accessibility_test screenshot_states)
 endif()
