@@ -75,6 +75,11 @@ function(tovrin_speed_up_targets)
       endif()
     endif()
   endforeach()
+  # The screenshot renderer's states: one per screen, each as heavy as a batch of the
+  # application's sources.
+  if(TARGET screenshot_states)
+    tovrin_use_precompiled_headers(screenshot_states qt)
+  endif()
   # The seed replays and the library's benchmarks: the standard set. The fuzzing build's
   # targets compile with other flags than the donor, so they go without.
   get_property(_folders DIRECTORY "${CMAKE_SOURCE_DIR}" PROPERTY SUBDIRECTORIES)
