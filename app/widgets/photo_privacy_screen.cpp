@@ -3,6 +3,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QResizeEvent>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
@@ -44,6 +45,26 @@ TextLabel* paragraph(const QString& text, TextStyle style, ColorRole role = Colo
   return label;
 }
 
+// A scroll area that asks for the height its column takes at its width, so that the page can
+// stand the column and Continue together in its middle and scrolls only what does not fit.
+class ColumnHighScrollArea final : public QScrollArea {
+ public:
+  QSize sizeHint() const override {
+    QSize hint = QScrollArea::sizeHint();
+    if (const QWidget* column = widget(); column && column->hasHeightForWidth()) {
+      hint.setHeight(column->heightForWidth(viewport()->width()) + 2 * frameWidth());
+    }
+    return hint;
+  }
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override {
+    const bool widthChanged = event->size().width() != event->oldSize().width();
+    QScrollArea::resizeEvent(event);
+    if (widthChanged) updateGeometry();  // the column's height follows its width
+  }
+};
+
 }  // namespace
 
 const QString PhotoPrivacyIntro::kShownKey = QStringLiteral("photo_privacy_intro_shown");
@@ -56,20 +77,20 @@ PhotoPrivacyScreen::PhotoPrivacyScreen(QWidget* parent) : QWidget(parent) {
   auto* column = new QWidget;
   column->setObjectName(QStringLiteral("permission.privacyScreen"));
   auto* columnLayout = new QVBoxLayout(column);
-  columnLayout->setContentsMargins(0, 48, 0, 24);
+  columnLayout->setContentsMargins(0, 24, 0, 16);
   columnLayout->setSpacing(16);
   columnLayout->addWidget(lockTile());
   columnLayout->addWidget(paragraph(catalogueText(t.photoPrivacyTitleMac()), TextStyle::headlineSmall));
   columnLayout->addWidget(paragraph(catalogueText(t.photoPrivacyBody(kProduct)), TextStyle::bodyLarge));
   columnLayout->addWidget(
       paragraph(catalogueText(t.photoPrivacyNextMac(kProduct)), TextStyle::bodyMedium, ColorRole::onSurfaceVariant));
-  columnLayout->addStretch(1);
 
-  auto* scroll = new QScrollArea;
+  auto* scroll = new ColumnHighScrollArea;
   scroll->setAccessibleName(catalogueText(t.photoPrivacyTitleMac()));
   scroll->setWidgetResizable(true);
   scroll->setFrameShape(QFrame::NoFrame);
   scroll->setWidget(pageColumn(column));
+  scroll->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
 
   auto* proceed = new KitButton(ButtonKind::filled, catalogueText(t.offDriveDeleteStep1Continue()));
   proceed->setObjectName(QStringLiteral("permission.privacyContinue"));
@@ -88,8 +109,11 @@ PhotoPrivacyScreen::PhotoPrivacyScreen(QWidget* parent) : QWidget(parent) {
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);
   layout->addLayout(topBar);
-  layout->addWidget(scroll, 1);
+  // The column and Continue under it stand together in the page's middle.
+  layout->addStretch(1);
+  layout->addWidget(scroll);
   layout->addWidget(bottom);
+  layout->addStretch(1);
   proceed->setFocus();
 }
 

@@ -1,7 +1,8 @@
 // The privacy page shown once, right before the system is first asked for photo-library
 // access: the photos are checked on this computer and nothing is uploaded, and what the
-// question that follows asks. Continue ("permission.privacyContinue", below the scrolling
-// column "permission.privacyScreen", so always in view) answers true; there is no decline:
+// question that follows asks. Continue ("permission.privacyContinue", right below the scrolling
+// column "permission.privacyScreen" and outside it, so always in view; the two stand together
+// in the page's middle) answers true; there is no decline:
 // the back arrow ("nav.back"), Escape, the window closing or the page removed answer none.
 //
 // PhotoPrivacyIntro keeps the preference "photo_privacy_intro_shown" (through

@@ -27,23 +27,22 @@ Text literal(std::string text) {
   return [text = std::move(text)](const L&) { return text; };
 }
 
-// A setting's name as a scan tip quotes it: in straight double quotes, with any double quotes
-// inside it turned into straight single quotes.
-Text quoted(Text name) {
-  return [name = std::move(name)](const L& l) {
-    std::string text = name(l);
-    for (char& c : text) {
-      if (c == '"') c = '\'';
-    }
-    return "\"" + text + "\"";
-  };
-}
-
 std::string replaced(std::string text, std::string_view from, std::string_view to) {
   for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size())) {
     text.replace(at, from.size(), to);
   }
   return text;
+}
+
+// A setting's name as a scan tip quotes it, in the language's quotation marks: German „…“
+// with ‚…‘ for quotes inside the name, otherwise straight double quotes with straight single
+// quotes inside.
+Text quoted(Text name) {
+  return [name = std::move(name)](const L& l) {
+    const bool german = l.localeName == "de";
+    std::string text = german ? replaced(replaced(name(l), "„", "‚"), "“", "‘") : replaced(name(l), "\"", "'");
+    return german ? "„" + text + "“" : "\"" + text + "\"";
+  };
 }
 
 std::size_t occurrences(const std::string& text, const std::string& part) {
@@ -179,7 +178,7 @@ std::vector<Fact> facts() {
       {"de fr it", [](const L& l) { return S(l.scanTipHideEverythingElseTab()); }, R::contains,
        quoted([](const L& l) { return S(l.settingsHideEverythingElseTabTitle()); })},
       {"de fr it", [](const L& l) { return S(l.settingsHideEverythingElseTabTitle()); }, R::contains,
-       [](const L& l) { return "\"" + S(l.scanSummaryScreenEverythingElseLabel()) + "\""; }},
+       quoted([](const L& l) { return S(l.scanSummaryScreenEverythingElseLabel()); })},
       {"de fr it", [](const L& l) { return S(l.scanTipShowPreviouslyKept()); }, R::contains,
        quoted([](const L& l) { return S(l.settingsShowPreviouslyKeptTitle()); })},
       {"de fr it", [](const L& l) { return S(l.scanTipIncludeSubfolders()); }, R::contains,

@@ -80,6 +80,7 @@ app::ScanSummaryRequest folderRequest(bridge::ScanSummaryDto summary) {
 app::ScanSummaryScreen* showSummary(ScreenshotShot& shot, app::ScanSummaryRequest request,
                                     const std::function<void(testing::FakeAppServices&)>& prepare = {}) {
   auto* services = new testing::FakeAppServices;
+  services->settingsFake.stored = request.settings;  // the settings the scan ran with, as stored
   if (prepare) prepare(*services);
   QObject::connect(shot.window, &QObject::destroyed, [services] { delete services; });
   app::SnackbarQueue::install(shot.window, services->clockFake);

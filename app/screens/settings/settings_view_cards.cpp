@@ -154,7 +154,7 @@ void SettingsView::addReviewCard() {
 
 void SettingsView::addKeeperCard() {
   const auto texts = currentLocalizations().catalogue();
-  SectionCard* card = addCard(QStringLiteral("keeper"), SectionCard::Kind::plain, QStringLiteral("star_outline"),
+  SectionCard* card = addCard(QStringLiteral("keeper"), SectionCard::Kind::plain, QStringLiteral("star"),
                               catalogueText(texts->settingsSectionKeeperPhotoSettings()));
   card->body()->addWidget(label(catalogueText(texts->settingsRawJpgPairsLabel())));
   card->body()->addWidget(paragraph(catalogueText(texts->settingsRawJpgPairsExplanation())));
@@ -187,7 +187,7 @@ void SettingsView::addKeeperCard() {
 
 void SettingsView::addScopeCard() {
   const auto texts = currentLocalizations().catalogue();
-  SectionCard* card = addCard(QStringLiteral("scope"), SectionCard::Kind::plain, QStringLiteral("folder_open"),
+  SectionCard* card = addCard(QStringLiteral("scope"), SectionCard::Kind::plain, QStringLiteral("folder"),
                               catalogueText(texts->settingsSectionScope()));
   addSwitch(card->body(), QStringLiteral("settings.includeSubfolders"),
             catalogueText(texts->settingsIncludeSubfoldersTitle()),
@@ -260,7 +260,7 @@ void SettingsView::addAppearanceCard() {
 void SettingsView::addRemindersCard() {
   const auto texts = currentLocalizations().catalogue();
   SectionCard* card = addCard(QStringLiteral("reminders"), SectionCard::Kind::plain,
-                              QStringLiteral("notifications_none"), catalogueText(texts->settingsSectionReminders()));
+                              QStringLiteral("notifications"), catalogueText(texts->settingsSectionReminders()));
   card->body()->addWidget(label(catalogueText(texts->settingsTidyReminderTitle())));
   card->body()->addWidget(paragraph(catalogueText(texts->settingsTidyReminderSubtitle())));
   // In the order of TidyReminderCadence.
@@ -442,7 +442,7 @@ void SettingsView::addResetCard() {
 void SettingsView::addShareAndRateCard() {
   const auto texts = currentLocalizations().catalogue();
   SectionCard* card = addCard(QStringLiteral("shareAndRate"), SectionCard::Kind::plain,
-                              QStringLiteral("favorite_border"), catalogueText(texts->settingsSectionShareAndRate()));
+                              QStringLiteral("favorite"), catalogueText(texts->settingsSectionShareAndRate()));
   KitButton* share =
       addActionRow(card->body(), QStringLiteral("settings.shareApp"),
                    catalogueText(texts->commonShareApp(kProductName)), catalogueText(texts->settingsShareAppSubtitle()),
@@ -468,7 +468,7 @@ void SettingsView::addAboutCard() {
   line->setContentsMargins(0, 0, 0, 0);
   line->setSpacing(16);
   auto* info = new QLabel;
-  info->setPixmap(iconPixmap(u"info_outline", 24, Theme::instance().color(ColorRole::onSurfaceVariant)));
+  info->setPixmap(iconPixmap(u"info", 24, Theme::instance().color(ColorRole::onSurfaceVariant)));
   line->addWidget(info);
   line->addWidget(label(catalogueText(texts->commonAbout())), 1);
   auto* open = new IconButton(QStringLiteral("chevron_right"), catalogueText(texts->commonAbout()));
