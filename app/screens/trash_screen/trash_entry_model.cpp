@@ -4,7 +4,6 @@
 
 #include "screens/trash_screen/trash_row_text.h"
 #include "services/deletion/committed_delete.h"
-#include "utils/current_localizations.h"
 #include "utils/detached_task.h"
 
 namespace tovrin::app {
@@ -41,7 +40,7 @@ QVariant TrashEntryModel::data(const QModelIndex& index, int role) const {
     case Qt::DisplayRole:
       return title(index.row());
     case subtitleRole:
-      return formatTrashedAt(entry.trashedAtUnix, currentLocalizations().locale());
+      return formatTrashedAt(entry.trashedAtUnix);
     case thumbnailRole:
       return thumbnail(index.row());
     default:

@@ -4,12 +4,21 @@
 #include <QRegularExpression>
 #include <QStringList>
 
-#include "utils/format_date_time.h"
-
 namespace tovrin::app {
 
-QString formatTrashedAt(qint64 seconds, const l10n::Locale& locale, const QTimeZone& zone) {
-  return formatDateTime(QDateTime::fromSecsSinceEpoch(seconds, zone), locale);
+namespace {
+
+QString twoDigits(int value) { return QStringLiteral("%1").arg(value, 2, 10, QLatin1Char('0')); }
+
+}  // namespace
+
+QString formatTrashedAt(qint64 seconds, const QTimeZone& zone) {
+  const QDateTime at = QDateTime::fromSecsSinceEpoch(seconds, zone);
+  const QDate date = at.date();
+  const QTime time = at.time();
+  return QStringLiteral("%1-%2-%3 %4:%5")
+      .arg(date.year())
+      .arg(twoDigits(date.month()), twoDigits(date.day()), twoDigits(time.hour()), twoDigits(time.minute()));
 }
 
 QString trashDriveName(const QString& path) {

@@ -6,14 +6,11 @@
 #include <QString>
 #include <QTimeZone>
 
-#include "l10n/locale.h"
-
 namespace tovrin::app {
 
-// Unix `seconds` in `zone` in the short date and time format of `locale` ("3/7/24 9:05 AM"
-// in English, "07.03.24 09:05" in German).
-QString formatTrashedAt(qint64 seconds, const l10n::Locale& locale,
-                        const QTimeZone& zone = QTimeZone::systemTimeZone());
+// Unix `seconds` in `zone` as "2024-03-07 09:05": the year unpadded, month, day, hour
+// (24-hour clock) and minute on two digits.
+QString formatTrashedAt(qint64 seconds, const QTimeZone& zone = QTimeZone::systemTimeZone());
 
 // The drive a path lies on, as the restore dialogs name it: the mount's own folder under
 // /media/<user>/, /run/media/<user>/, /mnt/ or /Volumes/, else the path's first component

@@ -6,7 +6,6 @@
 #include "utils/current_localizations.h"
 #include "utils/file_format_label.h"
 #include "utils/format_bytes.h"
-#include "utils/format_date_time.h"
 
 namespace tovrin::app {
 
@@ -67,20 +66,16 @@ std::vector<DetailRow> photoExifRows(const PhotoDetails& details) {
     rows.push_back({catalogueText(texts->photoViewerFocalLength()), *details.focalLength + QStringLiteral("mm")});
   }
   if (details.dateTimeOriginal) {
-    rows.push_back({catalogueText(texts->photoViewerExifDateTaken()), formatExifDateTime(*details.dateTimeOriginal)});
+    rows.push_back({catalogueText(texts->photoViewerExifDateTaken()), *details.dateTimeOriginal});
   }
   return rows;
 }
 
 QString formatDetailsTimestamp(std::optional<std::int64_t> unixSeconds, const QString& fallback) {
   if (!unixSeconds) return fallback;
-  return formatDateTime(QDateTime::fromSecsSinceEpoch(*unixSeconds, Qt::UTC).toLocalTime());
-}
-
-QString formatExifDateTime(const QString& exif) {
-  // EXIF writes "2024:03:07 09:05:00", a wall-clock time of no stated zone.
-  const QDateTime at = QDateTime::fromString(exif, QStringLiteral("yyyy:MM:dd HH:mm:ss"));
-  return at.isValid() ? formatDateTime(at) : exif;
+  return QDateTime::fromSecsSinceEpoch(*unixSeconds, Qt::UTC)
+      .toLocalTime()
+      .toString(QStringLiteral("yyyy-MM-dd HH:mm"));
 }
 
 }  // namespace tovrin::app

@@ -29,11 +29,7 @@ std::vector<DetailRow> photoSummaryRows(const bridge::PhotoDto& photo, PhotoOrig
 // The EXIF rows, each only when its values are present; empty when none is.
 std::vector<DetailRow> photoExifRows(const PhotoDetails& details);
 
-// The instant in the local time zone, in the language's short date and time format
-// (utils/format_date_time.h); `fallback` without one.
+// "2024-03-07 09:05": the instant in the local time zone; `fallback` without one.
 QString formatDetailsTimestamp(std::optional<std::int64_t> unixSeconds, const QString& fallback);
-// An EXIF date and time ("2024:03:07 09:05:00") in the same format; unchanged when it is not
-// one.
-QString formatExifDateTime(const QString& exif);
 
 }  // namespace tovrin::app

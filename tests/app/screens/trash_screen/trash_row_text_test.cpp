@@ -1,5 +1,5 @@
-// The trash rows' small decisions: the trashed-at text in two zones and three languages, the
-// drive name of a path, and the restore control's shrinking at 40 % of the row.
+// The trash rows' small decisions: the trashed-at text in two zones, the drive name of a path,
+// and the restore control's shrinking at 40 % of the row.
 #include "screens/trash_screen/trash_row_text.h"
 
 #include <gtest/gtest.h>
@@ -7,26 +7,23 @@
 namespace tovrin::app {
 namespace {
 
-TEST(TrashRowTextTest, TrashedAtInLocalTimeInTheLanguagesShortFormat) {
+TEST(TrashRowTextTest, TrashedAtInLocalTimeWithAnUnpaddedYear) {
   const QTimeZone berlin("Europe/Berlin");
   const QTimeZone newYork("America/New_York");
   const struct {
     const char* name;
-    const char* locale;
     qint64 seconds;
     QTimeZone zone;
     const char* shown;
   } cases[] = {
-      {"winter, Berlin", "en", 1'709'798'700, berlin, "3/7/24 9:05 AM"},
-      {"winter, New York", "en", 1'709'798'700, newYork, "3/7/24 3:05 AM"},
-      {"day before in New York", "en", 1'709'766'000, newYork, "3/6/24 6:00 PM"},
-      {"summer time, Berlin", "en", 1'719'792'000, berlin, "7/1/24 2:00 AM"},
-      {"winter, Berlin, German", "de", 1'709'798'700, berlin, "07.03.24 09:05"},
-      {"day before in New York, German", "de", 1'709'766'000, newYork, "06.03.24 18:00"},
-      {"winter, Berlin, Japanese", "ja", 1'709'798'700, berlin, "2024/03/07 9:05"},
+      {"winter, Berlin", 1'709'798'700, berlin, "2024-03-07 09:05"},
+      {"winter, New York", 1'709'798'700, newYork, "2024-03-07 03:05"},
+      {"day before in New York", 1'709'766'000, newYork, "2024-03-06 18:00"},
+      {"summer time, Berlin", 1'719'792'000, berlin, "2024-07-01 02:00"},
+      {"year below 1000 unpadded", -30'610'310'400, QTimeZone::utc(), "999-12-31 00:00"},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(formatTrashedAt(c.seconds, l10n::parseLocale(c.locale), c.zone), QString::fromUtf8(c.shown)) << c.name;
+    EXPECT_EQ(formatTrashedAt(c.seconds, c.zone), QString::fromUtf8(c.shown)) << c.name;
   }
 }
 

@@ -178,8 +178,7 @@ TEST_F(TrashScreenTest, ListsEntriesWithNotesSummaryAndButtons) {
   EXPECT_NE(find("trash.empty"), nullptr);
   EXPECT_EQ(find("trash.emptyMessage"), nullptr);
   EXPECT_EQ(screen_->model().index(0).data(TrashEntryModel::titleRole).toString(), "a1.jpg");
-  EXPECT_EQ(screen_->model().index(0).data(TrashEntryModel::subtitleRole).toString(),
-            formatTrashedAt(1'709'798'700, currentLocalizations().locale()));
+  EXPECT_EQ(screen_->model().index(0).data(TrashEntryModel::subtitleRole).toString(), formatTrashedAt(1'709'798'700));
 
   // Without a system-Trash entry, or where the system Trash cannot be opened: no such note or button.
   fakes_->trashFake.entries = {entry("a1")};

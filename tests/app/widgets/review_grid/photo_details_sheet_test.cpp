@@ -44,7 +44,7 @@ TEST(PhotoDetailsContentTest, SummaryRowsOfPlainFiles) {
         {"Path", "/home/anna/Pictures/IMG_1.jpg"},
         {"Format", "JPG"},
         {"File size", "1.5 KB"},
-        {"Captured", "3/7/24 9:05 AM"}}},
+        {"Captured", "2024-03-07 09:05"}}},
       {"no capture time, no extension",
        photoAt("/home/anna/Pictures/scan"),
        {{"File name", "scan"}, {"Path", "/home/anna/Pictures/scan"}, {"File size", "1.5 KB"}, {"Captured", "Unknown"}}},
@@ -86,8 +86,6 @@ TEST(PhotoDetailsContentTest, ExifRowsOnlyForPresentValues) {
   modelOnly.model = "Pixel 8";
   app::PhotoDetails widthOnly;
   widthOnly.width = 10;
-  app::PhotoDetails oddDate;
-  oddDate.dateTimeOriginal = "2024:03:07";
   const std::vector<Case> cases = {
       {"every value",
        full,
@@ -97,9 +95,8 @@ TEST(PhotoDetailsContentTest, ExifRowsOnlyForPresentValues) {
         {"Shutter speed", "1/125s"},
         {"Aperture", "f/2.8"},
         {"Focal length", "50mm"},
-        {"EXIF date taken", "3/7/24 9:05 AM"}}},
+        {"EXIF date taken", "2024:03:07 09:05:00"}}},
       {"a model alone", modelOnly, {{"Camera", "Pixel 8"}}},
-      {"an EXIF date that is none, shown as written", oddDate, {{"EXIF date taken", "2024:03:07"}}},
       {"a width without a height", widthOnly, {}},
       {"nothing", {}, {}},
   };
@@ -166,7 +163,7 @@ TEST(PhotoDetailsSheetTest, TheWholeTextIsSelectedAndCopiedAtOnce) {
   QTest::keyClick(text, Qt::Key_A, Qt::ControlModifier);
   QTest::keyClick(text, Qt::Key_C, Qt::ControlModifier);
   const QString copied = QApplication::clipboard()->text();
-  for (const char* part : {"Photo details", "IMG_1.jpg", "/p/IMG_1.jpg", "3/7/24 9:05 AM", "No EXIF metadata"}) {
+  for (const char* part : {"Photo details", "IMG_1.jpg", "/p/IMG_1.jpg", "2024-03-07 09:05", "No EXIF metadata"}) {
     EXPECT_TRUE(copied.contains(QString::fromUtf8(part))) << part << " in " << copied.toStdString();
   }
 }
