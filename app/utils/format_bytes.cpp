@@ -1,30 +1,25 @@
 #include "utils/format_bytes.h"
 
-#include "utils/current_localizations.h"
-#include "utils/format_decimal.h"
-
 namespace tovrin::app {
 
 namespace {
 
-constexpr qint64 kKilo = 1000;
-constexpr qint64 kMega = kKilo * 1000;
-constexpr qint64 kGiga = kMega * 1000;
+constexpr qint64 kKibi = 1024;
+constexpr qint64 kMebi = kKibi * 1024;
+constexpr qint64 kGibi = kMebi * 1024;
 
-QString scaled(qint64 bytes, qint64 unit, int decimals, const char* suffix, const l10n::Locale& locale) {
-  return formatDecimal(static_cast<double>(bytes) / static_cast<double>(unit), decimals, locale) +
-         QLatin1String(suffix);
+// QString::number formats in the C locale: a point, no grouping.
+QString scaled(qint64 bytes, qint64 unit, int decimals, const char* suffix) {
+  return QString::number(static_cast<double>(bytes) / static_cast<double>(unit), 'f', decimals) + QLatin1String(suffix);
 }
 
 }  // namespace
 
-QString formatBytes(qint64 bytes, const l10n::Locale& locale) {
-  if (bytes < kKilo) return QString::number(bytes) + QLatin1String(" B");
-  if (bytes < kMega) return scaled(bytes, kKilo, 1, " KB", locale);
-  if (bytes < kGiga) return scaled(bytes, kMega, 1, " MB", locale);
-  return scaled(bytes, kGiga, 2, " GB", locale);
+QString formatBytes(qint64 bytes) {
+  if (bytes < kKibi) return QString::number(bytes) + QLatin1String(" B");
+  if (bytes < kMebi) return scaled(bytes, kKibi, 1, " KB");
+  if (bytes < kGibi) return scaled(bytes, kMebi, 1, " MB");
+  return scaled(bytes, kGibi, 2, " GB");
 }
-
-QString formatBytes(qint64 bytes) { return formatBytes(bytes, currentLocalizations().locale()); }
 
 }  // namespace tovrin::app

@@ -1,5 +1,4 @@
-// Byte counts: decimal units, each unit's boundaries and rounding, and the decimal separator
-// of the language asked for, whatever the process's own locale.
+// Byte counts: each unit's boundaries, rounding, and a point whatever the locale.
 #include "utils/format_bytes.h"
 
 #include <gtest/gtest.h>
@@ -9,45 +8,32 @@
 namespace tovrin::app {
 namespace {
 
-TEST(FormatBytesTest, DecimalUnitsInTheLanguagesDecimalFormat) {
+TEST(FormatBytesTest, UnitsAndBoundaries) {
   const struct {
-    const char* locale;
     qint64 bytes;
     const char* expected;
   } cases[] = {
-      {"en", 0, "0 B"},
-      {"en", 999, "999 B"},
-      {"en", 1000, "1.0 KB"},
-      {"en", 1024, "1.0 KB"},
-      {"en", 1500, "1.5 KB"},
-      {"en", 999'949, "999.9 KB"},
-      {"en", 999'999, "1000.0 KB"},
-      {"en", 1'000'000, "1.0 MB"},
-      {"en", 93'200'000, "93.2 MB"},
-      {"en", 999'999'999, "1000.0 MB"},
-      {"en", 1'000'000'000, "1.00 GB"},
-      {"en", 5'480'000'000, "5.48 GB"},
-      {"en", 5'000'000'000'000, "5000.00 GB"},
-      {"en", -1, "-1 B"},
-      {"en", -5'000'000, "-5000000 B"},
-      {"de", 999, "999 B"},
-      {"de", 1500, "1,5 KB"},
-      {"de", 93'200'000, "93,2 MB"},
-      {"de", 5'480'000'000, "5,48 GB"},
-      {"de", 5'000'000'000'000, "5000,00 GB"},
-      {"ja", 1500, "1.5 KB"},
-      {"ja", 5'480'000'000, "5.48 GB"},
-      {"fr", 5'480'000'000, "5,48 GB"},
-      {"pt_BR", 93'200'000, "93,2 MB"},
-      {"zh_Hans", 5'480'000'000, "5.48 GB"},
+      {0, "0 B"},
+      {1023, "1023 B"},
+      {1024, "1.0 KB"},
+      {1536, "1.5 KB"},
+      {1'048'575, "1024.0 KB"},
+      {1'048'576, "1.0 MB"},
+      {1'073'741'823, "1024.0 MB"},
+      {1'073'741'824, "1.00 GB"},
+      {1'610'612'736, "1.50 GB"},
+      {5'000'000'000'000, "4656.61 GB"},
+      {-1, "-1 B"},
+      {-5'000'000, "-5000000 B"},
   };
-  // The process's own locale has no say.
+  for (const auto& c : cases) EXPECT_EQ(formatBytes(c.bytes), QLatin1String(c.expected)) << c.bytes;
+}
+
+TEST(FormatBytesTest, PointAndNoGroupingInAGermanLocale) {
   const QLocale before;
   QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
-  for (const auto& c : cases) {
-    EXPECT_EQ(formatBytes(c.bytes, l10n::parseLocale(c.locale)), QString::fromUtf8(c.expected))
-        << c.locale << " " << c.bytes;
-  }
+  EXPECT_EQ(formatBytes(1536), QLatin1String("1.5 KB"));
+  EXPECT_EQ(formatBytes(1'073'741'823), QLatin1String("1024.0 MB"));
   QLocale::setDefault(before);
 }
 

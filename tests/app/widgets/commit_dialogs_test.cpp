@@ -88,7 +88,7 @@ TEST_F(CommitDialogsTest, NoRoomChainAnsweredStepByStep) {
   EXPECT_EQ(QApplication::focusWidget()->objectName(), "offDrive.noRoom.cancel") << "Cancel takes the focus";
   const QString body = noRoom->findChildren<QLabel*>().at(1)->text();
   EXPECT_TRUE(body.contains("3 photos from ext")) << body.toStdString();
-  EXPECT_TRUE(body.contains("3.1 MB, plus 1.07 GB to spare, and this computer has 1.0 KB free")) << body.toStdString();
+  EXPECT_TRUE(body.contains("3.0 MB, plus 1.00 GB to spare, and this computer has 1.0 KB free")) << body.toStdString();
   key(Qt::Key_Return);
   EXPECT_NE(dialog("offDrive.noRoom"), nullptr) << "Enter does not confirm";
   click("offDrive.noRoom.delete");

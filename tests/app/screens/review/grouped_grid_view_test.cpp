@@ -113,12 +113,12 @@ TEST_F(GroupedGridViewTest, ExactGroupsShowTheirPreviewAndSummary) {
 
   click(12, PhotoCardPart::keep);
   for (const std::int64_t id : {11, 12, 13}) click(id, PhotoCardPart::delete_);
-  EXPECT_EQ(view->exactSummary(0), (QStringList{QStringLiteral("Keep 0 · Delete 3 · Frees 6.1 KB"),
+  EXPECT_EQ(view->exactSummary(0), (QStringList{QStringLiteral("Keep 0 · Delete 3 · Frees 6.0 KB"),
                                                 QStringLiteral("Every copy is marked for deletion.")}));
   EXPECT_EQ(view->exactLayout(0)->summaryLines, 2) << "the section grew for the warning";
   click(13, PhotoCardPart::delete_);
   click(13, PhotoCardPart::keep);
-  EXPECT_EQ(view->exactSummary(0), QStringList{QStringLiteral("Keep 1 · Delete 2 · Frees 4.1 KB")});
+  EXPECT_EQ(view->exactSummary(0), QStringList{QStringLiteral("Keep 1 · Delete 2 · Frees 4.0 KB")});
 
   click(12, PhotoCardPart::keepOnly);
   EXPECT_EQ(indexMarks(), (std::map<std::int64_t, std::string>{{11, "delete"}, {12, "keep"}, {13, "keep"}}))
@@ -232,7 +232,7 @@ TEST_F(GroupedGridViewTest, ExactGroupsStackByTheirWidthAndDatesFollowTheScreen)
     view->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     processPostedEvents();
     EXPECT_EQ(view->exactLayout(0)->stacked, c.stacked) << c.name;
-    EXPECT_EQ(view->exactMetaLine(view->groups()[0].photos[0]), QStringLiteral("JPG · 1.0 KB · ") + c.date) << c.name;
+    EXPECT_EQ(view->exactMetaLine(view->groups()[0].photos[0]), QStringLiteral("JPG · 1000 B · ") + c.date) << c.name;
   }
 }
 

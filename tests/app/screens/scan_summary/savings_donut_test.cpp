@@ -115,8 +115,8 @@ TEST(SavingsDonutTest, TheCentreShowsTheTotalAndTheShareOfTheScannedBytes) {
     const char* percent;
   } cases[] = {
       {0, 0, "0 B", "0.0% of 0 B scanned"},
-      {95, 1000, "95 B", "9.5% of 1.0 KB scanned"},
-      {124, 1000, "124 B", "12% of 1.0 KB scanned"},
+      {95, 1000, "95 B", "9.5% of 1000 B scanned"},
+      {124, 1000, "124 B", "12% of 1000 B scanned"},
   };
   for (const auto& c : cases) {
     bridge::ScanSummaryDto summary;

@@ -53,7 +53,7 @@ TEST_F(ScanSummaryScreenTest, BreakdownRowsNameGroupsPhotosAndShares) {
   EXPECT_EQ(row(QStringLiteral("Similar photos"))->shareText(), QStringLiteral("10%"));
   EXPECT_EQ(row(QStringLiteral("Everything else"))->shareText(), std::nullopt);
   EXPECT_EQ(find<QLabel>(QStringLiteral("summary.headline"))->text(),
-            QStringLiteral("11 photos scanned (1.4 KB) in 0:02"));
+            QStringLiteral("11 photos scanned (1.3 KB) in 0:02"));
 
   summary.earlierScanMatches = 0;
   open(folderRequest(summary));
@@ -220,7 +220,7 @@ TEST_F(ScanSummaryScreenTest, LeftOutFilesHaveTheirRows) {
                   ->valueText()
                   .startsWith(QStringLiteral("4 photos from an earlier session")));
   EXPECT_EQ(find<StatRow>(QStringLiteral("summary.cloudRow"))->valueText(),
-            QStringLiteral("2 files (3.1 MB) are stored online only and weren’t scanned."));
+            QStringLiteral("2 files (3.0 MB) are stored online only and weren’t scanned."));
   EXPECT_TRUE(isEnabled(QStringLiteral("summary.showKeptPhotos")));
   EXPECT_TRUE(isEnabled(QStringLiteral("summary.downloadCloudFiles")));
   EXPECT_FALSE(find(QStringLiteral("summary.coverage"))) << "a folder scan has no banner";
@@ -287,7 +287,7 @@ TEST_F(ScanSummaryScreenTest, AnotherLanguageChangesEveryText) {
   EXPECT_EQ(find<QAbstractButton>(QStringLiteral("summary.reviewPhotos"))->text(),
             tr(german->scanSummaryScreenReviewPhotosButton()));
   EXPECT_EQ(find<QLabel>(QStringLiteral("summary.headline"))->text(),
-            tr(german->scanSummaryScreenScannedSummary(11, "1,4 KB", "0:02")));
+            tr(german->scanSummaryScreenScannedSummary(11, "1.3 KB", "0:02")));
 }
 
 TEST_F(ScanSummaryScreenTest, TheBackArrowPopsNothing) {

@@ -106,10 +106,10 @@ TEST(SummaryFiguresTest, HeadlineSaysUnderASecondOrTheRoundedTime) {
     double seconds;
     const char* headline;
   } cases[] = {
-      {0.4, "11 photos scanned (1.4 KB) in under a second"},
-      {1.0, "11 photos scanned (1.4 KB) in 0:01"},
-      {1.5, "11 photos scanned (1.4 KB) in 0:02"},
-      {61.49, "11 photos scanned (1.4 KB) in 1:01"},
+      {0.4, "11 photos scanned (1.3 KB) in under a second"},
+      {1.0, "11 photos scanned (1.3 KB) in 0:01"},
+      {1.5, "11 photos scanned (1.3 KB) in 0:02"},
+      {61.49, "11 photos scanned (1.3 KB) in 1:01"},
   };
   for (const auto& c : cases) {
     bridge::ScanSummaryDto summary = mixedSummary();

@@ -202,12 +202,12 @@ TEST_F(SettingsActionsTest, ClearSaysClearedOnlyWhenTheOldLogIsGone) {
     fakes_.diagnosticsFake.freshLogBytes = 212;
     openWithMessages();
     expand("settings.section.diagnostics.header");
-    EXPECT_EQ(page().text("settings.diagnostics.size"), QStringLiteral("Current size: 49.2 KB"));
+    EXPECT_EQ(page().text("settings.diagnostics.size"), QStringLiteral("Current size: 48.0 KB"));
     page().click("settings.diagnostics.clear");
     EXPECT_EQ(message(), deletes ? QStringLiteral("Diagnostics cleared.")
                                  : QStringLiteral("Something went wrong. Please try again."));
     EXPECT_EQ(page().text("settings.diagnostics.size"),
-              deletes ? QStringLiteral("Current size: 212 B") : QStringLiteral("Current size: 49.2 KB"))
+              deletes ? QStringLiteral("Current size: 212 B") : QStringLiteral("Current size: 48.0 KB"))
         << "the size of the fresh log, with its new header";
     page_.reset();
   }
