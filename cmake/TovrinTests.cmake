@@ -56,7 +56,9 @@ function(tovrin_add_test_sources)
     add_library(${_name} OBJECT "${_src}")
     target_compile_options(${_name} PRIVATE ${TOVRIN_WARNINGS})
     target_include_directories(${_name} PRIVATE "${CMAKE_SOURCE_DIR}/tests")
-    target_link_libraries(${_name} PUBLIC ${ARG_LIBS} GTest::gtest GTest::gmock)
+    # The main's usage requirements too: the app tests' sources read its pinned fonts file's
+    # path, also when no precompiled header is built.
+    target_link_libraries(${_name} PUBLIC ${ARG_LIBS} ${ARG_MAIN} GTest::gtest GTest::gmock)
     tovrin_use_precompiled_headers(${_name} ${ARG_PCH} PROGRAM)
 
     get_filename_component(_folder "${_src}" DIRECTORY)
