@@ -75,4 +75,9 @@ target_compile_definitions(app_layering_test PRIVATE TOVRIN_SOURCE_DIR="${CMAKE_
 # The accessibility walk builds every state the screenshot renderer draws.
 if(TARGET screen_accessibility_test AND TARGET screenshot_states)
   target_link_libraries(screen_accessibility_test PRIVATE screenshot_states)
+  # An object library gives its objects only to a target that links it directly: the folder's
+  # program too.
+  if(TARGET app_screens_tests)
+    target_link_libraries(app_screens_tests PRIVATE screenshot_states)
+  endif()
 endif()
