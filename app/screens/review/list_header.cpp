@@ -2,6 +2,7 @@
 
 #include <QBoxLayout>
 #include <QResizeEvent>
+#include <algorithm>
 
 #include "screens/review/grouping_button.h"
 #include "screens/review/sort_mode_header.h"
@@ -27,8 +28,17 @@ void ListHeader::resizeEvent(QResizeEvent* event) {
   arrangeFor(event->size().width());
 }
 
+bool ListHeader::sharesOneRowAt(int width) const { return grouping_ != nullptr && width >= kOneRowWidth; }
+
+int ListHeader::heightForWidth(int width) const {
+  const int sortHeight = sort_->sizeHint().height();
+  if (grouping_ == nullptr) return sortHeight;
+  const int groupingHeight = grouping_->sizeHint().height();
+  return sharesOneRowAt(width) ? std::max(groupingHeight, sortHeight) : groupingHeight + sortHeight;
+}
+
 void ListHeader::arrangeFor(int width) {
-  const bool oneRow = grouping_ != nullptr && width >= kOneRowWidth;
+  const bool oneRow = sharesOneRowAt(width);
   if (oneRow == oneRow_ && layout_->direction() == (oneRow ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom)) return;
   oneRow_ = oneRow;
   layout_->setDirection(oneRow ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);

@@ -1,7 +1,8 @@
 // The header above a group tab: the sort row alone, or the grouping button with it. From
 // 600 px of its own width both share one row, 16 px apart (each may shrink); narrower the
-// grouping button stands above the sort row, both over the full width. objectName
-// "review.listHeader".
+// grouping button stands above the sort row, both over the full width. Its height follows the
+// arrangement a width gives (heightForWidth), so that whoever places it gives each row its
+// whole height. objectName "review.listHeader".
 #pragma once
 
 #include <QWidget>
@@ -24,6 +25,8 @@ class ListHeader final : public QWidget {
   ListHeader(GroupingButton* groupingButton, SortModeHeader* sortHeader, QWidget* parent = nullptr);
 
   bool isOneRow() const { return oneRow_; }
+  bool hasHeightForWidth() const override { return true; }
+  int heightForWidth(int width) const override;
   GroupingButton* groupingButton() const { return grouping_; }
   SortModeHeader* sortHeader() const { return sort_; }
 
@@ -32,6 +35,7 @@ class ListHeader final : public QWidget {
 
  private:
   void arrangeFor(int width);
+  bool sharesOneRowAt(int width) const;
 
   GroupingButton* grouping_;
   SortModeHeader* sort_;

@@ -86,12 +86,13 @@ StatRow* noteRow(const char* objectName, const QString& icon, const QString& lab
   return row;
 }
 
-// A text button under a row, indented past the row's icon.
+// A text button under a row, indented past the row's icon: its label, the only part drawn at
+// rest, starts where the row's text does.
 KitButton* indentedButton(QVBoxLayout* column, const char* objectName, const QString& text) {
   auto* button = new KitButton(ButtonKind::text, text);
   button->setObjectName(QString::fromLatin1(objectName));
   auto* line = new QHBoxLayout;
-  line->setContentsMargins(kIndent, 0, 0, 0);
+  line->setContentsMargins(kIndent - KitButton::kTextPadding, 0, 0, 0);
   line->addWidget(button);
   line->addStretch(1);
   column->addLayout(line);

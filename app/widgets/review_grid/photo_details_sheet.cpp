@@ -1,5 +1,6 @@
 #include "widgets/review_grid/photo_details_sheet.h"
 
+#include <QFontMetricsF>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextEdit>
@@ -23,6 +24,7 @@ namespace {
 
 constexpr int kMinLabelWidth = 110;
 constexpr int kLabelGap = 12;
+constexpr qreal kRowPadding = 4;
 
 QTextCharFormat charFormat(TextStyle style, ColorRole colour) {
   QTextCharFormat format;
@@ -40,8 +42,16 @@ int labelColumnWidth(const std::vector<DetailRow>& rows) {
   return std::max(kMinLabelWidth, widest + kLabelGap);
 }
 
+// How much lower a label starts than its value, so that the smaller label stands on the
+// value's first baseline rather than at the top of the row.
+qreal labelBaselineDrop() {
+  return std::max(0.0, QFontMetricsF(textFont(TextStyle::bodyMedium)).ascent() -
+                           QFontMetricsF(textFont(TextStyle::bodySmall)).ascent());
+}
+
 // The rows as a two-column table: labels `labelWidth` px wide in the small style and the
-// secondary colour, values in the medium body style, 4 px above and below each.
+// secondary colour, on the baselines of the values in the medium body style, 4 px above and
+// below each.
 void insertRows(QTextCursor& cursor, const std::vector<DetailRow>& rows, int labelWidth) {
   if (rows.empty()) return;
   QTextTableFormat table;
@@ -54,8 +64,8 @@ void insertRows(QTextCursor& cursor, const std::vector<DetailRow>& rows, int lab
   for (int row = 0; row < int(rows.size()); ++row) {
     for (int column = 0; column < 2; ++column) {
       QTextTableCellFormat cell;
-      cell.setTopPadding(4);
-      cell.setBottomPadding(4);
+      cell.setTopPadding(column == 0 ? kRowPadding + labelBaselineDrop() : kRowPadding);
+      cell.setBottomPadding(kRowPadding);
       inserted->cellAt(row, column).setFormat(cell);
       QTextCursor in = inserted->cellAt(row, column).firstCursorPosition();
       const DetailRow& shown = rows[std::size_t(row)];

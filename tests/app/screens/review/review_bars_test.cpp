@@ -89,6 +89,33 @@ TEST_F(ReviewBarsTest, TheListHeaderSharesOneRowFromSixHundredPixels) {
   }
 }
 
+// The similar tab's header gets the height of its arrangement at the width the grid gives it:
+// stacked under 600 px, the grouping pill keeps its whole height above the sort row, also
+// after the window narrowed from one where both shared a row.
+TEST_F(ReviewBarsTest, TheGroupingPillKeepsItsHeightInEveryArrangement) {
+  const struct {
+    const char* name;
+    QSize openedAt;
+    QSize shownAt;
+  } cases[] = {{"narrow", {479, 800}, {479, 800}},
+               {"wide", {1024, 700}, {1024, 700}},
+               {"narrowed after wide", {1024, 700}, {479, 800}},
+               {"widened after narrow", {479, 800}, {1024, 700}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    open(everyKindOfPhoto(), {}, c.openedAt);
+    selectTab(ReviewTabKind::similar);
+    resize(c.shownAt);
+    auto* header = screen()->currentPage()->findChild<app::ListHeader*>();
+    ASSERT_NE(header, nullptr);
+    auto* pill = header->findChild<app::GroupingPill*>(QStringLiteral("review.grouping"));
+    ASSERT_NE(pill, nullptr);
+    EXPECT_EQ(pill->height(), app::GroupingPill::kMinHeight);
+    EXPECT_GE(header->sortHeader()->height(), header->sortHeader()->sizeHint().height());
+    EXPECT_LE(header->sortHeader()->geometry().bottom(), header->height() - 1) << "the sort row stays inside";
+  }
+}
+
 TEST_F(ReviewBarsTest, SortMenusOfferThreeOrFourModesWithACheckOnTheCurrent) {
   const struct {
     ReviewTabKind tab;

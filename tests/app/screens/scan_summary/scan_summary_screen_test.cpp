@@ -8,6 +8,7 @@
 #include "app/screens/scan_summary/scan_summary_test_fixture.h"
 #include "app/screens/scan_summary/summary_fixtures.h"
 #include "packages/ui_kit/chip.h"
+#include "packages/ui_kit/kit_button.h"
 #include "screens/scan_summary/savings_card.h"
 #include "screens/scan_summary/skipped_files_list.h"
 #include "screens/scan_summary/stat_row.h"
@@ -224,6 +225,33 @@ TEST_F(ScanSummaryScreenTest, LeftOutFilesHaveTheirRows) {
   EXPECT_TRUE(isEnabled(QStringLiteral("summary.showKeptPhotos")));
   EXPECT_TRUE(isEnabled(QStringLiteral("summary.downloadCloudFiles")));
   EXPECT_FALSE(find(QStringLiteral("summary.coverage"))) << "a folder scan has no banner";
+}
+
+// The action under a left-out row reads as part of it: the button's label starts where the
+// row's text starts, past the row's icon, not a text button's padding further right.
+TEST_F(ScanSummaryScreenTest, TheActionsUnderLeftOutRowsStartWhereTheirRowsTextStarts) {
+  bridge::ScanSummaryDto summary = mixedSummary();
+  summary.decodeErrors = 1;
+  summary.decodeErrorDetails = {{"/photos/broken.jpg", "not a JPEG"}};
+  summary.previouslyKeptExcluded = 4;
+  summary.dehydratedSkipped = 2;
+  summary.dehydratedSkippedBytes = 3 * 1024 * 1024;
+  open(folderRequest(summary));
+  const struct {
+    const char* row;
+    const char* action;
+  } cases[] = {{"summary.skippedRow", "summary.skippedToggle"},
+               {"summary.keptRow", "summary.showKeptPhotos"},
+               {"summary.cloudRow", "summary.downloadCloudFiles"}};
+  for (const auto& shown : cases) {
+    SCOPED_TRACE(shown.action);
+    auto* row = find<StatRow>(QString::fromLatin1(shown.row));
+    auto* action = find(QString::fromLatin1(shown.action));
+    ASSERT_TRUE(row && action);
+    auto* text = row->findChild<QLabel*>(QStringLiteral("statRow.label"));
+    const int textLeft = text->mapTo(screen_, QPoint()).x();
+    EXPECT_EQ(action->mapTo(screen_, QPoint()).x() + KitButton::kTextPadding, textLeft);
+  }
 }
 
 TEST_F(ScanSummaryScreenTest, ALibraryScanReportsOnlineOnlyPhotosInItsBannerWhichChoosesTheScope) {

@@ -10,7 +10,11 @@
 #include <QClipboard>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QAbstractTextDocumentLayout>
+#include <QTextBlock>
 #include <QTextEdit>
+#include <QTextLayout>
+#include <QTextTable>
 
 #include "services/system/app_support_root.h"
 #include "support/await_task.h"
@@ -149,6 +153,45 @@ TEST(PhotoDetailsSheetTest, ALibraryPhotoGetsItsNameWhenTheLookupAnswers) {
   EXPECT_TRUE(sheet.plainText().contains(QStringLiteral("IMG_0042.HEIC")));
   EXPECT_FALSE(sheet.plainText().contains(QStringLiteral("ABC.heic"))) << "the export copy's name is not shown";
   app::AppSupportRoot::setForTesting(std::nullopt);
+}
+
+// The y of the first baseline of the table cell `cell` in the document.
+qreal firstBaseline(const QTextTableCell& cell) {
+  const QTextBlock block = cell.firstCursorPosition().block();
+  const QRectF box = block.document()->documentLayout()->blockBoundingRect(block);
+  const QTextLine line = block.layout()->lineAt(0);
+  return box.top() + line.y() + line.ascent();
+}
+
+// Each label, in a smaller type than its value, stands on the value's baseline, not at the
+// top of the row; also beside a value that wraps onto a second line.
+TEST(PhotoDetailsSheetTest, LabelsStandOnTheBaselinesOfTheirValues) {
+  FakePhotoSources sources;
+  app::PhotoDetails details;
+  details.make = "Canon";
+  details.model = "EOS R5";
+  details.iso = "200";
+  const std::string longPath = "/home/anna/" + std::string(40, 'x') + "/" + std::string(40, 'y') + "/IMG_1.jpg";
+  for (const std::string& path : {std::string("/p/IMG_1.jpg"), longPath}) {
+    SCOPED_TRACE(path);
+    sources.details.insert(QString::fromStdString(path), details);
+    app::PhotoDetailsSheet sheet(photoAt(path), sources);
+    sheet.resize(400, 600);
+    sheet.show();
+    processPostedEvents();
+    auto* text = sheet.findChild<QTextEdit*>(QStringLiteral("photoDetails.sheet"));
+    ASSERT_NE(text, nullptr);
+    int rows = 0;
+    for (QTextFrame* frame : text->document()->rootFrame()->childFrames()) {
+      auto* table = qobject_cast<QTextTable*>(frame);
+      if (!table) continue;
+      for (int row = 0; row < table->rows(); ++row, ++rows) {
+        EXPECT_NEAR(firstBaseline(table->cellAt(row, 0)), firstBaseline(table->cellAt(row, 1)), 0.5)
+            << "row " << row << ": " << table->cellAt(row, 0).firstCursorPosition().block().text().toStdString();
+      }
+    }
+    EXPECT_GE(rows, 6) << "the summary and the EXIF rows";
+  }
 }
 
 TEST(PhotoDetailsSheetTest, TheWholeTextIsSelectedAndCopiedAtOnce) {
