@@ -102,3 +102,17 @@ function(tovrin_test_link_libraries name)
     target_link_libraries(${_program} PRIVATE ${ARGN})
   endif()
 endfunction()
+
+# Runs moc for those of the test files SOURCES that declare a Qt meta-object (Q_OBJECT,
+# Q_GADGET, Q_NAMESPACE) and include its output. Only those: a target with AUTOMOC compiles a
+# mocs_compilation.cpp of its own even when it is empty, with the precompiled header loaded,
+# which cost as much as a small test file.
+function(tovrin_test_automoc)
+  foreach(_src IN LISTS ARGN)
+    file(STRINGS "${_src}" _declares_meta_object REGEX "Q_OBJECT|Q_GADGET|Q_NAMESPACE")
+    if(_declares_meta_object)
+      get_filename_component(_name "${_src}" NAME_WE)
+      set_target_properties(${_name} PROPERTIES AUTOMOC ON)
+    endif()
+  endforeach()
+endfunction()

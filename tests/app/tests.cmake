@@ -46,10 +46,7 @@ if(TARGET App)
   tovrin_add_test_sources(SOURCES ${_app_tests} LIBS App Qt6::Test MAIN app_test_main PCH qt_test)
   tovrin_add_test_sources(SOURCES ${_session_bus_tests} LIBS App Qt6::Test MAIN app_test_main PCH qt_test
     LAUNCHER "${CMAKE_SOURCE_DIR}/tests/support/with_session_bus.sh" PROGRAM_SUFFIX _session_bus)
-  foreach(_src IN LISTS _app_tests _session_bus_tests)
-    get_filename_component(_name "${_src}" NAME_WE)
-    set_target_properties(${_name} PROPERTIES AUTOMOC ON)
-  endforeach()
+  tovrin_test_automoc(${_app_tests} ${_session_bus_tests})
 
   include("${CMAKE_CURRENT_LIST_DIR}/bridge_client/fake_bridge.cmake")
 

@@ -12,10 +12,7 @@ file(WRITE "${_host_screens}" [=[
 ]=])
 tovrin_add_test_sources(SOURCES ${_host_tests} LIBS tovrin_host Qt6::Test MAIN app_test_main PCH qt_test
   ARGS -platform "offscreen:configfile=${_host_screens}")
-foreach(_src IN LISTS _host_tests)
-  get_filename_component(_name "${_src}" NAME_WE)
-  set_target_properties(${_name} PROPERTIES AUTOMOC ON)
-endforeach()
+tovrin_test_automoc(${_host_tests})
 
 # The process test starts the program itself, which opens the built library.
 add_dependencies(tovrin_process_test Tovrin tovrin_bridge)
