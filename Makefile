@@ -16,8 +16,13 @@ build: setup
 	cmake -S . -B $(BUILD_DIR) -G Ninja $(CMAKE_FLAGS)
 	cmake --build $(BUILD_DIR) -j $(JOBS)
 
+# The sanitized builds compile every source alone and link every test file into a program of
+# its own: that checks each source includes what it uses, and LeakSanitizer's exit check
+# crashed in a folder's program holding many threads (the bridge's scan tests on 8 processors).
+ASAN_LAYOUT = -DTOVRIN_UNITY_BUILD=OFF -DTOVRIN_PRECOMPILED_HEADERS=OFF -DTOVRIN_TEST_PROGRAM_PER_FOLDER=OFF
+
 build-asan: setup
-	cmake -S . -B $(ASAN_DIR) -G Ninja -DTOVRIN_SANITIZE=ON -DTOVRIN_BUILD_APP=OFF -DCMAKE_BUILD_TYPE=Debug $(CMAKE_FLAGS)
+	cmake -S . -B $(ASAN_DIR) -G Ninja -DTOVRIN_SANITIZE=ON -DTOVRIN_BUILD_APP=OFF -DCMAKE_BUILD_TYPE=Debug $(ASAN_LAYOUT) $(CMAKE_FLAGS)
 	cmake --build $(ASAN_DIR) -j $(JOBS)
 
 # Starts the application once it is built; until then, builds the library.
@@ -44,7 +49,7 @@ test: build build-asan
 # another). Slow to build, so not part of `make test`; run it after changing the shell or a
 # screen's lifetimes.
 test-asan-app: setup
-	cmake -S . -B $(ASAN_APP_DIR) -G Ninja -DTOVRIN_SANITIZE=ON -DTOVRIN_BUILD_APP=ON -DCMAKE_BUILD_TYPE=Debug $(CMAKE_FLAGS)
+	cmake -S . -B $(ASAN_APP_DIR) -G Ninja -DTOVRIN_SANITIZE=ON -DTOVRIN_BUILD_APP=ON -DCMAKE_BUILD_TYPE=Debug $(ASAN_LAYOUT) $(CMAKE_FLAGS)
 	cmake --build $(ASAN_APP_DIR) -j $(JOBS)
 	cd $(ASAN_APP_DIR) && ASAN_OPTIONS=detect_leaks=0 ctest --output-on-failure -j $(JOBS)
 
