@@ -47,6 +47,7 @@ KitButton* openButton(const QString& name) {
   auto* button = new KitButton(ButtonKind::text, QString());
   button->setObjectName(name);
   button->setIconName(QStringLiteral("open_in_new"));
+  button->setLabelWraps(true);  // a link says where it leads, also in a narrow window
   return button;
 }
 
