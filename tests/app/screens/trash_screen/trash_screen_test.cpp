@@ -165,8 +165,11 @@ TEST_F(TrashScreenTest, ListsEntriesWithNotesSummaryAndButtons) {
   EXPECT_EQ(fakes_->trashFake.maintenanceRuns, 1);
   EXPECT_EQ(listedIds(), (QStringList{"a1", "s1"}));
   EXPECT_EQ(find<QLabel>("trash.summary")->text(), tr(t()->trashScreenItemCountSummary(2, "1.5 KB")));
-  EXPECT_EQ(find<QLabel>("trash.notes")->text(),
-            tr(t()->trashScreenPhotosLibraryNote()) + " " + tr(t()->trashScreenSystemTrashNote()));
+  const QString notes = find<QLabel>("trash.notes")->text();
+  EXPECT_EQ(notes, tr(t()->trashScreenPhotosLibraryNote()) + " " + tr(t()->trashScreenSystemTrashNote()));
+  // The two notes say once where the photos are and once that they come back from here.
+  EXPECT_EQ(notes.count(QStringLiteral("in the Trash of your file manager")), 1) << notes.toStdString();
+  EXPECT_EQ(notes.count(QStringLiteral("Restore them here")), 1) << notes.toStdString();
   ASSERT_NE(find("trash.openSystemTrash"), nullptr);
   click("trash.openSystemTrash");
   EXPECT_EQ(fakes_->trashFake.systemTrashOpened, 1);
