@@ -436,7 +436,7 @@ void ReviewGridView::paintEvent(QPaintEvent* event) {
   if (painted_.size() > 4096) painted_.clear();
   painter.translate(0, -scrollOffset());
   paintContent(painter, QRectF(event->rect()).translated(0, scrollOffset()));
-  if (hasFocus()) paintFocusRing(painter);
+  if (hasFocus()) paintFocusRing(painter, QRectF(event->rect()).translated(0, scrollOffset()));
 }
 
 void ReviewGridView::resizeEvent(QResizeEvent* event) {
@@ -595,10 +595,21 @@ bool ReviewGridView::pressItem(const GridItem& item, PhotoCardPart part, Qt::Key
 
 std::optional<GridItem> ReviewGridView::focusedItem() const {
   if (!focused_) return std::nullopt;
+  // Where it stood last is the likely place: the whole content is walked only when it moved.
+  if (std::optional<GridItem> item = focusedItemIn(focused_->rect)) return item;
   for (const GridItem& item : focusStops()) {
     if (item.samePlace(*focused_)) return item;
   }
   return std::nullopt;
+}
+
+std::optional<GridItem> ReviewGridView::focusedItemIn(const QRectF& area) const {
+  if (!focused_ || focused_->kind == GridHit::Kind::exactPreview || isEmpty()) return std::nullopt;
+  std::optional<GridItem> found;
+  forEachItem(area, [&](const GridItem& item) {
+    if (!found && item.samePlace(*focused_)) found = item;
+  });
+  return found;
 }
 
 void ReviewGridView::setFocusedItem(const GridItem& item) {
@@ -725,8 +736,11 @@ void ReviewGridView::scrollToShow(const QRectF& contentRect) {
   }
 }
 
-void ReviewGridView::paintFocusRing(QPainter& painter) {
-  const std::optional<GridItem> item = focusedItem();
+void ReviewGridView::paintFocusRing(QPainter& painter, const QRectF& dirty) {
+  // Only a control whose ring meets the painted part can show it: never a walk over the whole
+  // content per frame.
+  const qreal reach = kFocusRingGap + kFocusRingWidth;
+  const std::optional<GridItem> item = focusedItemIn(dirty.adjusted(-reach, -reach, reach, reach));
   if (!item) return;
   painter.save();
   painter.setRenderHint(QPainter::Antialiasing);

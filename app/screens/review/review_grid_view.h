@@ -273,7 +273,10 @@ class ReviewGridView : public QAbstractScrollArea {
   // A click on a control moves the keyboard focus there.
   void focusClicked(const GridHit& hit);
   void scrollToShow(const QRectF& contentRect);
-  void paintFocusRing(QPainter& painter);
+  // The ring of the focused control, when it meets `dirty` (content coordinates).
+  void paintFocusRing(QPainter& painter, const QRectF& dirty);
+  // The focused control, when it is among those meeting `area` (content coordinates).
+  std::optional<GridItem> focusedItemIn(const QRectF& area) const;
   // Every control the keyboard moves between (cards, copy rows, accept buttons).
   std::vector<GridItem> focusStops() const;
 

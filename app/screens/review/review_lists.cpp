@@ -140,6 +140,8 @@ std::vector<ReviewTab> ReviewLists::buildTabs() const {
 ReviewTab ReviewLists::groupTab(ReviewTabKind kind, const std::vector<const bridge::GroupDto*>& groups) const {
   ReviewTab tab;
   tab.kind = kind;
+  // At most every group: one allocation, no group moved as the list grows.
+  tab.groups.reserve(groups.size());
   std::vector<const bridge::PhotoDto*> members;
   for (const bridge::GroupDto* group : groups) {
     members.clear();
@@ -163,6 +165,7 @@ ReviewTab ReviewLists::groupTab(ReviewTabKind kind, const std::vector<const brid
 ReviewTab ReviewLists::flatTab(ReviewTabKind kind, const std::vector<const bridge::PhotoDto*>& photos) const {
   ReviewTab tab;
   tab.kind = kind;
+  tab.flatPhotos.reserve(photos.size());
   for (const bridge::PhotoDto* photo : photos) {
     if (isVisible(photo->id)) tab.flatPhotos.push_back(*photo);
   }
