@@ -25,6 +25,8 @@ TextLabel* centredText(TextStyle style, ColorRole role) {
 
 EmptyStateView::EmptyStateView(const QString& icon, ColorRole iconRole, QWidget* parent)
     : QWidget(parent), iconName_(icon), iconRole_(iconRole) {
+  // It takes the height its page leaves and stands in its middle.
+  setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
   // The texts take the column's whole width, so that they wrap to their real height; the
   // column is at most kMaximumTextWidth wide, centred by margins that take what it leaves.
   auto* column = new QWidget;

@@ -1,7 +1,8 @@
 // What a page shows in place of its content when it has nothing to show or could not load
 // it: a large icon, a one-line title, an optional sentence under it and an optional action
-// button, centred in the space the page gives it. The page sets the texts (and sets them
-// again when the language changes); the icon follows the theme.
+// button, centred in the height and width the page leaves it (it takes all the height it
+// can). The page sets the texts (and sets them again when the language changes); the icon
+// follows the theme.
 //
 // objectNames: the view's own is the page's choice; its parts are "<name>.title",
 // "<name>.detail" and "<name>.action", set by setObjectNames. UI thread only.

@@ -17,6 +17,8 @@ namespace {
 constexpr int kPadding = 24;  // each side of a contained button's label
 constexpr int kIconSidePadding = 16;
 constexpr int kIconGap = 8;
+constexpr int kWrappedPadding = 10;  // above and below a label wrapped over more lines
+constexpr int kWrapFlags = Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap;
 
 }  // namespace
 
@@ -74,16 +76,46 @@ void KitButton::paintIcon(QPainter& painter, int x, const QColor& colour) const 
 
 ButtonColors KitButton::colors() const { return buttonColors(kind_, tone_, isEnabled(), Theme::instance().colors()); }
 
-QSize KitButton::sizeHint() const {
-  const int side = kind_ == ButtonKind::text ? kTextPadding : kPadding;
-  const int leading =
-      iconName_.isEmpty() ? side : (kind_ == ButtonKind::text ? kTextPadding : kIconSidePadding) + kIconSize + kIconGap;
-  return {leading + textAdvance(font(), text()) + side, kHeight};
+void KitButton::setLabelWraps(bool wraps) {
+  labelWraps_ = wraps;
+  QSizePolicy policy = sizePolicy();
+  policy.setVerticalPolicy(wraps ? QSizePolicy::Preferred : QSizePolicy::Fixed);
+  policy.setHeightForWidth(wraps);
+  setSizePolicy(policy);
+  updateGeometry();
+  update();
 }
 
-QSize KitButton::minimumSizeHint() const { return sizeHint(); }
+int KitButton::sidePadding() const { return kind_ == ButtonKind::text ? kTextPadding : kPadding; }
 
-bool KitButton::showsIconOnly() const { return !iconName_.isEmpty() && width() < sizeHint().width(); }
+int KitButton::labelStart() const {
+  if (iconName_.isEmpty()) return sidePadding();
+  return (kind_ == ButtonKind::text ? kTextPadding : kIconSidePadding) + kIconSize + kIconGap;
+}
+
+QSize KitButton::sizeHint() const { return {labelStart() + textAdvance(font(), text()) + sidePadding(), kHeight}; }
+
+QSize KitButton::minimumSizeHint() const {
+  if (!labelWraps_) return sizeHint();
+  // Wrapped, the label needs its longest word on a line.
+  int widest = 0;
+  for (const QString& word : text().split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+    widest = std::max(widest, textAdvance(font(), word));
+  }
+  return {labelStart() + widest + sidePadding(), kHeight};
+}
+
+int KitButton::wrappedLabelHeight(int width) const {
+  const int labelWidth = std::max(1, width - labelStart() - sidePadding());
+  return fontMetrics().boundingRect(QRect(0, 0, labelWidth, QWIDGETSIZE_MAX), kWrapFlags, text()).height();
+}
+
+int KitButton::heightForWidth(int width) const {
+  if (!labelWraps_) return QAbstractButton::heightForWidth(width);
+  return std::max(kHeight, wrappedLabelHeight(width) + 2 * kWrappedPadding);
+}
+
+bool KitButton::showsIconOnly() const { return !labelWraps_ && !iconName_.isEmpty() && width() < sizeHint().width(); }
 
 bool KitButton::event(QEvent* event) {
   // Shown by its icon alone, it tells its label on hover unless it has a tooltip of its own.
@@ -99,7 +131,7 @@ void KitButton::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   painter.setRenderHint(QPainter::Antialiasing);
   const QRectF shape = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-  const qreal radius = shape.height() / 2;
+  const qreal radius = std::min<qreal>(shape.height(), kHeight) / 2;  // a wrapped label's button stays as round
   QPainterPath path;
   path.addRoundedRect(shape, radius, radius);
   painter.fillPath(path, colours.container);
@@ -114,6 +146,10 @@ void KitButton::paintEvent(QPaintEvent*) {
     painter.drawRoundedRect(shape.adjusted(1, 1, -1, -1), radius - 1, radius - 1);
   }
 
+  if (labelWraps_ && width() < sizeHint().width()) {
+    paintWrappedLabel(painter, colours.content);
+    return;
+  }
   if (showsIconOnly()) {
     // A text button's icon stays where its label would start; a contained one centres it.
     const int iconX = kind_ == ButtonKind::text ? kTextPadding : (width() - kIconSize) / 2;
@@ -147,6 +183,14 @@ void KitButton::paintEvent(QPaintEvent*) {
   const QRect label(x, 0, width() - x, height());
   painter.drawText(label, Qt::AlignLeft | Qt::AlignVCenter,
                    fontMetrics().elidedText(text(), Qt::ElideRight, label.width() - 4));
+}
+
+void KitButton::paintWrappedLabel(QPainter& painter, const QColor& colour) const {
+  if (!iconName_.isEmpty()) paintIcon(painter, kind_ == ButtonKind::text ? kTextPadding : kIconSidePadding, colour);
+  painter.setPen(colour);
+  painter.setFont(font());
+  const int start = labelStart();
+  painter.drawText(QRect(start, 0, width() - start - sidePadding(), height()), kWrapFlags, text());
 }
 
 }  // namespace tovrin::app

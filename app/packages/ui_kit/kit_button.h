@@ -2,7 +2,9 @@
 // leading icon by name (theme/icon_font.h), fully rounded, 40 high, its label in the large
 // label style. Its colours come from the theme (button_colors.h) and follow its changes.
 // A label is never cut short: squeezed below its size hint, a button with an icon shows the
-// icon alone (its label then its tooltip when it has none of its own).
+// icon alone (its label then its tooltip when it has none of its own), or, when its label wraps
+// (a link, whose label says where it leads), the label goes on over more lines and the button
+// grows in height.
 //
 //   auto* review = new KitButton(ButtonKind::filled, tr("Review Photos"), this);
 //   review->setIconName(QStringLiteral("grid_view"));
@@ -42,8 +44,14 @@ class KitButton final : public QAbstractButton {
   // The colours it paints now, in the current theme and state.
   ButtonColors colors() const;
 
+  // Squeezed, the label wraps onto more lines instead of giving way to the icon.
+  void setLabelWraps(bool wraps);
+  bool labelWraps() const { return labelWraps_; }
+
   QSize sizeHint() const override;
   QSize minimumSizeHint() const override;
+  bool hasHeightForWidth() const override { return labelWraps_; }
+  int heightForWidth(int width) const override;
   // Too narrow for its label: it shows its icon alone.
   bool showsIconOnly() const;
 
@@ -53,12 +61,19 @@ class KitButton final : public QAbstractButton {
 
  private:
   void paintIcon(QPainter& painter, int x, const QColor& colour) const;
+  // Where the label starts, after the side padding and the icon before it.
+  int labelStart() const;
+  int sidePadding() const;
+  // The label's height wrapped at `width`.
+  int wrappedLabelHeight(int width) const;
+  void paintWrappedLabel(QPainter& painter, const QColor& colour) const;
 
   ButtonKind kind_;
   ButtonTone tone_;
   QString iconName_;
   bool iconAtEnd_ = false;
   qreal iconTurn_ = 0;
+  bool labelWraps_ = false;
 };
 
 }  // namespace tovrin::app

@@ -62,6 +62,16 @@ void WrapLayout::setGeometry(const QRect& rect) {
   }
 }
 
+namespace {
+
+// An item whose height follows its width (a button whose label wraps) is as high as it needs at
+// the width it is given.
+int wrappedItemHeight(const QLayoutItem* item, int width) {
+  return item->hasHeightForWidth() ? item->heightForWidth(width) : item->sizeHint().height();
+}
+
+}  // namespace
+
 int WrapLayout::arrange(const QRect& rect, bool apply) const {
   const QRect area = rect.marginsRemoved(contentsMargins());
   const int available = std::max(1, area.width());
@@ -80,14 +90,15 @@ int WrapLayout::arrange(const QRect& rect, bool apply) const {
       const int next = rowWidth + (rowWidth > 0 ? horizontal_ : 0) + width;
       if (next > available && rowWidth > 0) break;
       rowWidth = next;
-      rowHeight = std::max(rowHeight, item->sizeHint().height());
+      rowHeight = std::max(rowHeight, wrappedItemHeight(item, width));
     }
     if (apply) {
       int x = area.x() + (centred_ ? (available - rowWidth) / 2 : 0);
       for (qsizetype i = rowStart; i < rowEnd; ++i) {
         QLayoutItem* item = items_.at(i);
         if (item->isEmpty()) continue;
-        const QSize hint(std::min(item->sizeHint().width(), available), item->sizeHint().height());
+        const int width = std::min(item->sizeHint().width(), available);
+        const QSize hint(width, wrappedItemHeight(item, width));
         item->setGeometry(QRect(QPoint(x, y + (rowHeight - hint.height()) / 2), hint));
         x += hint.width() + horizontal_;
       }

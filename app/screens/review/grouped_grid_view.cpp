@@ -9,6 +9,7 @@
 #include "screens/review/review_state.h"
 #include "theme/accent_text_colors.h"
 #include "theme/breakpoints.h"
+#include "theme/color_scheme.h"
 #include "theme/theme.h"
 #include "theme/type_scale.h"
 #include "utils/catalogue_text.h"
@@ -942,10 +943,12 @@ void GroupedGridView::paintExactRow(QPainter& painter, const bridge::PhotoDto& p
   notePaintedMark(photo);
   const bool deleted = decision == PhotoAction::delete_;
   const qreal tint = rowTints_->level(photo.id, deleted);
-  // The selection shows over the mark, as a card's border does.
-  if (selected) {
-    fillExactRowBackground(painter, row, first, last, selectedRowTint());
-  } else if (tint > 0) {
+  // A marked row keeps its red tint when it is also selected: the selection's tint gives way
+  // to the mark's as it fades in, and the selection shows by its bar and tick alone.
+  if (selected && tint < 1) {
+    fillExactRowBackground(painter, row, first, last, withOpacity(selectedRowTint(), 1 - tint));
+  }
+  if (tint > 0) {
     fillExactRowBackground(painter, row, first, last, QColor(255, 0, 0, qRound(kRowTintAlpha * tint)));
   }
   const ExactRowParts parts = ExactGroupLayout::rowParts(row);

@@ -24,6 +24,9 @@ constexpr int kMaxLines = 2;
 
 // `text` broken into at most two lines of `width`, the second cut with an ellipsis.
 QStringList twoLines(const QString& text, const QFont& font, int width) {
+  // Measured as the pill's size hint measures it: a pill given its hint shows one line, where
+  // the line breaker's own measure can come out a fraction wider and drop the last word.
+  if (textAdvance(font, text) <= width) return {text};
   QTextLayout layout(text, font);
   layout.beginLayout();
   QStringList lines;
@@ -60,6 +63,8 @@ QSize GroupingPill::sizeHint() const {
   return {natural, kMinHeight};
 }
 
+QStringList GroupingPill::shownLines() const { return twoLines(text(), font(), textWidth(width())); }
+
 QSize GroupingPill::minimumSizeHint() const { return {2 * kSideMargin + kIconSize + kChevronSize + 40, kMinHeight}; }
 
 void GroupingPill::paintEvent(QPaintEvent*) {
@@ -81,7 +86,7 @@ void GroupingPill::paintEvent(QPaintEvent*) {
   painter.drawPixmap(x, (height() - kIconSize) / 2, iconPixmap(u"tune", kIconSize, ink, devicePixelRatioF()));
   x += kIconSize + kGapAfterIcon;
   const int room = textWidth(width());
-  const QStringList lines = twoLines(text(), font(), room);
+  const QStringList lines = shownLines();
   const int lineHeight = QFontMetrics(font()).height();
   int y = (height() - lineHeight * static_cast<int>(lines.size())) / 2;
   painter.setPen(ink);

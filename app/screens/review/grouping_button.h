@@ -25,6 +25,9 @@ class GroupingPill final : public QAbstractButton {
 
   QSize sizeHint() const override;
   QSize minimumSizeHint() const override;
+  // The text's lines as drawn at the pill's width: one while it fits, else two, the second
+  // cut with an ellipsis.
+  QStringList shownLines() const;
 
  protected:
   void paintEvent(QPaintEvent* event) override;

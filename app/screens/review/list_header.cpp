@@ -43,6 +43,13 @@ void ListHeader::arrangeFor(int width) {
   oneRow_ = oneRow;
   layout_->setDirection(oneRow ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
   layout_->setSpacing(oneRow ? kRowGap : 0);
+  if (grouping_ == nullptr) return;
+  // Sharing a row, the grouping pill takes the width its text needs on one line and the sort
+  // row the rest: the sort row gives way first (down to its icons), the pill only after it.
+  layout_->setStretchFactor(grouping_, oneRow ? 0 : 1);
+  QSizePolicy sortPolicy = sort_->sizePolicy();
+  sortPolicy.setHorizontalPolicy(oneRow ? QSizePolicy::Ignored : QSizePolicy::Preferred);
+  sort_->setSizePolicy(sortPolicy);
 }
 
 }  // namespace tovrin::app

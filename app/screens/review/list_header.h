@@ -1,5 +1,6 @@
 // The header above a group tab: the sort row alone, or the grouping button with it. From
-// 600 px of its own width both share one row, 16 px apart (each may shrink); narrower the
+// 600 px of its own width both share one row, 16 px apart, the sort row shrinking before the
+// grouping button (which keeps its text on one line while it can); narrower the
 // grouping button stands above the sort row, both over the full width. Its height follows the
 // arrangement a width gives (heightForWidth), so that whoever places it gives each row its
 // whole height. objectName "review.listHeader".

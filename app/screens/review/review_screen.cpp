@@ -5,7 +5,6 @@
 
 #include <QApplication>
 #include <QResizeEvent>
-#include <QSignalBlocker>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 #include <QWheelEvent>
@@ -186,10 +185,7 @@ void ReviewScreen::refresh() {
   tabs->setAccessibleName(state_->title());
   tabs->setTabs(state_->tabs());
   const int selected = state_->selectedTab();
-  if (tabs->currentIndex() != selected) {
-    const QSignalBlocker quiet(tabs);
-    tabs->setCurrentIndex(selected);
-  }
+  tabs->showTab(selected);
   if (selected >= 0 && selected < static_cast<int>(pageList_.size())) pages_->setCurrentWidget(pageList_[selected]);
   updateHeaderShadow();
   for (ReviewTabPage* shown : pageList_) shown->refresh();

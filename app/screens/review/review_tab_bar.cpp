@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QSignalBlocker>
+#include <QWheelEvent>
 #include <algorithm>
 #include <cmath>
 
@@ -21,11 +22,10 @@ ReviewTabBar::ReviewTabBar(QWidget* parent)
     : QTabBar(parent), slide_(new AnimatedValue(0.0, kSlideMs, easeCurve(), this)) {
   setObjectName(QStringLiteral("review.tabBar"));
   installReviewTabBarAccessibility();
-  setUsesScrollButtons(true);
+  // The bar is always as wide as its whole labels; its strip scrolls it.
+  setUsesScrollButtons(false);
   setExpanding(false);
-  // In a narrow window the tabs give up width before any scrolls away: each shrinks to a
-  // few letters and an ellipsis.
-  setElideMode(Qt::ElideRight);
+  setElideMode(Qt::ElideNone);
   setDrawBase(false);
   setDocumentMode(true);
   setFont(textFont(TextStyle::titleSmall));
@@ -33,6 +33,15 @@ ReviewTabBar::ReviewTabBar(QWidget* parent)
   setMouseTracking(true);
   connect(&Theme::instance(), &Theme::changed, this, qOverload<>(&QWidget::update));
   connect(slide_, &AnimatedValue::valueChanged, this, qOverload<>(&QWidget::update));
+}
+
+void ReviewTabBar::showTab(int index) {
+  if (index == currentIndex()) return;
+  {
+    const QSignalBlocker quiet(this);
+    setCurrentIndex(index);
+  }
+  if (currentIndex() == index) emit currentTabShown(index);
 }
 
 void ReviewTabBar::slideTo(int index) {
@@ -45,6 +54,7 @@ void ReviewTabBar::slideTo(int index) {
   slide_->jumpTo(from);
   slide_->animateTo(qreal(index));
   update();
+  emit currentTabShown(index);
 }
 
 qreal ReviewTabBar::indicatorPosition() const {
@@ -76,7 +86,6 @@ void ReviewTabBar::setTabs(const std::vector<ReviewTab>& tabs) {
 
 namespace {
 
-constexpr int kTabHeight = 48;
 constexpr int kLabelPadding = 16;
 constexpr int kIndicatorHeight = 3;
 
@@ -92,12 +101,7 @@ QSize ReviewTabBar::tabSizeHint(int index) const {
   return {labelWidth(font(), tabText(index)) + 2 * kLabelPadding, kTabHeight};
 }
 
-QString ReviewTabBar::shownLabel(int index) const {
-  const QString text = tabText(index);
-  const int room = tabRect(index).width() - 2 * kLabelPadding;
-  if (room >= labelWidth(font(), text)) return text;
-  return fontMetrics().elidedText(text, Qt::ElideRight, qMax(0, room));
-}
+void ReviewTabBar::wheelEvent(QWheelEvent* event) { event->ignore(); }
 
 void ReviewTabBar::paintEvent(QPaintEvent*) {
   const Theme& theme = Theme::instance();
@@ -115,14 +119,14 @@ void ReviewTabBar::paintEvent(QPaintEvent*) {
       painter.fillRect(tab, hover);
     }
     painter.setPen(textColor(current ? ColorRole::primary : ColorRole::onSurfaceVariant, theme.colors()));
-    painter.drawText(tab, Qt::AlignCenter, shownLabel(i));
+    painter.drawText(tab, Qt::AlignCenter, tabText(i));
   }
   paintIndicator(painter);
 }
 
 QRectF ReviewTabBar::indicatorRect(int index) const {
   const QRect tab = tabRect(index);
-  const int labelWidth = fontMetrics().horizontalAdvance(shownLabel(index));
+  const int labelWidth = fontMetrics().horizontalAdvance(tabText(index));
   return {tab.center().x() - labelWidth / 2.0, qreal(tab.bottom() + 1 - kIndicatorHeight), qreal(labelWidth),
           qreal(kIndicatorHeight)};
 }

@@ -8,6 +8,7 @@
 #include "screens/review/accept_all_action.h"
 #include "screens/review/review_layout_facts.h"
 #include "screens/review/review_tab_bar.h"
+#include "screens/review/review_tab_strip.h"
 #include "shell/back_button.h"
 #include "theme/theme.h"
 #include "utils/catalogue_text.h"
@@ -20,7 +21,7 @@ ReviewTitleBar::ReviewTitleBar(QWidget* trashButton, QWidget* parent)
     : QWidget(parent),
       title_(new ElidedText(QString(), TextStyle::titleLarge)),
       acceptAll_(new AcceptAllAction),
-      tabBar_(new ReviewTabBar) {
+      tabStrip_(new ReviewTabStrip) {
   setObjectName(QStringLiteral("review.header"));
   setAutoFillBackground(false);
   auto* column = new QVBoxLayout(this);
@@ -45,7 +46,7 @@ ReviewTitleBar::ReviewTitleBar(QWidget* trashButton, QWidget* parent)
   connect(settings_, &IconButton::clicked, this, &ReviewTitleBar::settingsPressed);
   row->addWidget(settings_);
   column->addWidget(titleRow);
-  column->addWidget(tabBar_);
+  column->addWidget(tabStrip_);
   connect(&Theme::instance(), &Theme::changed, this, qOverload<>(&QWidget::update));
 }
 
@@ -60,7 +61,9 @@ void ReviewTitleBar::setTitle(const QString& title) { title_->setText(title); }
 
 QString ReviewTitleBar::title() const { return title_->text(); }
 
-int ReviewTitleBar::headerHeight() const { return kReviewTitleRowHeight + tabBar_->sizeHint().height(); }
+ReviewTabBar* ReviewTitleBar::tabBar() const { return tabStrip_->tabBar(); }
+
+int ReviewTitleBar::headerHeight() const { return kReviewTitleRowHeight + tabStrip_->sizeHint().height(); }
 
 void ReviewTitleBar::paintEvent(QPaintEvent*) {
   // Opaque, so that content passing under the floating header does not show through.

@@ -1,7 +1,7 @@
 // The review's title row and tab bar, which stand fixed at the top of the screen or, in a
 // short window, form the header that scrolls away with the content: the back arrow, the
 // title ("review.title"), the accept-all action, the trash button when there is one, the
-// settings button ("nav.settings"), and below them the tab bar.
+// settings button ("nav.settings"), and below them the tab strip.
 #pragma once
 
 #include <QWidget>
@@ -12,6 +12,7 @@ class AcceptAllAction;
 class ElidedText;
 class IconButton;
 class ReviewTabBar;
+class ReviewTabStrip;
 
 class ReviewTitleBar final : public QWidget {
   Q_OBJECT
@@ -25,7 +26,8 @@ class ReviewTitleBar final : public QWidget {
   void retranslate();
   QString title() const;
   AcceptAllAction* acceptAll() const { return acceptAll_; }
-  ReviewTabBar* tabBar() const { return tabBar_; }
+  ReviewTabBar* tabBar() const;
+  ReviewTabStrip* tabStrip() const { return tabStrip_; }
   // The title row and the tab bar together.
   int headerHeight() const;
 
@@ -39,7 +41,7 @@ class ReviewTitleBar final : public QWidget {
   ElidedText* title_;
   AcceptAllAction* acceptAll_;
   IconButton* settings_;
-  ReviewTabBar* tabBar_;
+  ReviewTabStrip* tabStrip_;
 };
 
 }  // namespace tovrin::app

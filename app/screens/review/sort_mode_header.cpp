@@ -130,6 +130,7 @@ void SortModeHeader::setValues(ReviewSortMode mode, bool ascending) {
     menuButton_->setAccessibleName(label);
     menuButton_->updateGeometry();
   }
+  fitMenuButton();
   for (QAction* entry : menu_->actions()) entry->setChecked(entry->data().toInt() == static_cast<int>(mode));
   const auto texts = currentLocalizations().catalogue();
   direction_->setIconName(ascending ? QStringLiteral("arrow_upward") : QStringLiteral("arrow_downward"));
@@ -137,6 +138,20 @@ void SortModeHeader::setValues(ReviewSortMode mode, bool ascending) {
       catalogueText(ascending ? texts->reviewScreenSortAscendingTooltip() : texts->reviewScreenSortDescendingTooltip());
   direction_->setToolTip(tip);
   direction_->setAccessibleName(tip);
+}
+
+void SortModeHeader::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  fitMenuButton();
+}
+
+void SortModeHeader::fitMenuButton() {
+  // Without room for the mode's whole label the menu button keeps to its icons, and stays
+  // beside the direction button instead of leaving the label's room empty between them.
+  const QMargins margins = layout()->contentsMargins();
+  const int room = width() - margins.left() - margins.right() - direction_->sizeHint().width();
+  const bool labelled = room >= menuButton_->sizeHint().width();
+  menuButton_->setMaximumWidth(labelled ? QWIDGETSIZE_MAX : menuButton_->minimumSizeHint().width());
 }
 
 void SortModeHeader::openMenu() { menu_->popup(menuButton_->mapToGlobal(QPoint(0, menuButton_->height()))); }

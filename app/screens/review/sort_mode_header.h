@@ -59,8 +59,12 @@ class SortModeHeader final : public QWidget {
   void modeChosen(ReviewSortMode mode);
   void directionToggled();
 
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+
  private:
   void openMenu();
+  void fitMenuButton();
 
   std::vector<ReviewSortMode> modes_;
   ReviewSortMode mode_ = ReviewSortMode::potentialSpaceSavings;

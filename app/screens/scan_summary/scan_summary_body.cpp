@@ -215,8 +215,10 @@ QWidget* buildSummaryBody(const SummaryBodyState& state, SummaryBodyActions& act
         new ScanCoverageBanner(coverage->headline, coverage->lines, [&actions] { actions.chooseMoreToScan(); }));
     column->addSpacing(16);
   }
-  if (scanFoundNoPhotos(summary)) {
-    column->addWidget(noPhotosFound(*texts));
+  const bool nothingFound = scanFoundNoPhotos(summary);
+  if (nothingFound) {
+    // Centred in the page's height, as the other pages' empty states are.
+    column->addWidget(noPhotosFound(*texts), 1);
   } else {
     addHeadlineAndSavings(column, state, *texts, actions);
   }
@@ -224,7 +226,7 @@ QWidget* buildSummaryBody(const SummaryBodyState& state, SummaryBodyActions& act
 
   if (summary.decodeErrors > 0) addSkippedFiles(column, state, *texts, actions);
   addFollowUpRows(column, state, *texts, actions);
-  column->addStretch(1);
+  if (!nothingFound) column->addStretch(1);
   return body;
 }
 

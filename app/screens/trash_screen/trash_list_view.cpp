@@ -47,6 +47,10 @@ TrashListView::TrashListView(QWidget* parent) : QListView(parent) {
     return true;
   }();
   Q_UNUSED(installed);
+  // The rows take the view's width: laid out again when a scroll bar comes or goes, they never
+  // reach under it, so the list never scrolls sideways.
+  setResizeMode(QListView::Adjust);
+  setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 }
 
 TrashRowDelegate* TrashListView::rowDelegate() const { return qobject_cast<TrashRowDelegate*>(itemDelegate()); }

@@ -47,6 +47,7 @@ KitButton* openButton(const QString& name) {
   auto* button = new KitButton(ButtonKind::text, QString());
   button->setObjectName(name);
   button->setIconName(QStringLiteral("open_in_new"));
+  button->setLabelWraps(true);  // a link says where it leads, also in a narrow window
   return button;
 }
 
@@ -133,10 +134,7 @@ QWidget* TrashScreen::makeContent() {
   loadFailedState_ = new EmptyStateView(QStringLiteral("error_outline"), ColorRole::error);
   loadFailedState_->setObjectNames(QStringLiteral("trash.loadFailed"));
   connect(loadFailedState_, &EmptyStateView::actionClicked, this, [this] { detach(load()); });
-  for (EmptyStateView* state : {emptyState_, loadFailedState_}) {
-    state->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
-    column->addWidget(state, 1);
-  }
+  for (EmptyStateView* state : {emptyState_, loadFailedState_}) column->addWidget(state, 1);
 
   return pageColumn(content_);
 }

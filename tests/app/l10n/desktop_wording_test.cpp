@@ -1,13 +1,17 @@
 // The texts a desktop user reads speak of clicking and of this computer: no locale entry asks
-// to tap, names a share sheet or a battery, outside the messages only a phone's paths show.
+// to tap, names a share sheet or a battery, outside the messages only a phone's paths show; the
+// diagnostics offers say the report is kept on this computer, in each language's word for it.
 #include <gtest/gtest.h>
 
 #include <fstream>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <nlohmann/json.hpp>
+
+#include "l10n/lookup.h"
 
 namespace tovrin {
 namespace {
@@ -52,6 +56,44 @@ TEST(DesktopWordingTest, NoLocaleUsesTouchScreenWording) {
       for (const std::string& piece : words.pieces) {
         EXPECT_EQ(text.find(piece), std::string::npos) << words.locale << " " << key << " says \"" << piece << "\"";
       }
+    }
+  }
+}
+
+// Each language's word for this computer, as its deleting-the-log subtitle says it, and its
+// word for a phone's "this device".
+struct ComputerWords {
+  std::string locale;
+  std::string computer;
+  std::string device;
+};
+
+const std::vector<ComputerWords> kComputerWords = {
+    {"en", "this computer", "this device"},
+    {"de", "diesem Computer", "diesem Gerät"},
+    {"es", "este ordenador", "este dispositivo"},
+    {"fr", "cet ordinateur", "cet appareil"},
+    {"it", "questo computer", "questo dispositivo"},
+    {"ja", "このコンピュータ", "このデバイス"},
+    {"ko", "이 컴퓨터", "이 기기"},
+    {"pt", "computador", "dispositivo"},
+    {"pt_BR", "computador", "dispositivo"},
+    {"ru", "компьютер", "устройств"},
+    {"zh", "此电脑", "此设备"},
+    {"zh_Hans", "此电脑", "此设备"},
+};
+
+TEST(DesktopWordingTest, DiagnosticsOffersKeepTheReportOnThisComputer) {
+  ASSERT_EQ(kComputerWords.size(), supportedLocales().size());
+  for (const ComputerWords& words : kComputerWords) {
+    SCOPED_TRACE(words.locale);
+    const auto texts = lookupAppLocalizations(l10n::parseLocale(words.locale));
+    // The subtitle is the catalogue's own wording for the computer this table names.
+    ASSERT_NE(std::string(texts->settingsDiagnosticsClearSubtitle()).find(words.computer), std::string::npos);
+    for (const std::string_view message :
+         {texts->diagnosticsPromptUncleanMessage(), texts->diagnosticsPromptCommitFailedMessage()}) {
+      EXPECT_NE(message.find(words.computer), std::string_view::npos) << message;
+      EXPECT_EQ(message.find(words.device), std::string_view::npos) << message;
     }
   }
 }

@@ -1,5 +1,5 @@
-// The kit's buttons: the colours of each kind, tone and state, following the theme, and
-// clicks on buttons, icon buttons and chips.
+// The kit's buttons: the colours of each kind, tone and state, following the theme, clicks on
+// buttons, icon buttons and chips, and what a button too narrow for its label shows.
 #include <QSignalSpy>
 #include <QTest>
 
@@ -8,6 +8,8 @@
 #include "packages/ui_kit/chip.h"
 #include "packages/ui_kit/icon_button.h"
 #include "packages/ui_kit/kit_button.h"
+#include "packages/ui_kit/wrap_layout.h"
+#include "support/clipped_text.h"
 #include "theme/accent_text_colors.h"
 #include "theme/type_scale.h"
 
@@ -82,6 +84,55 @@ TEST_F(KitButtonsTest, ButtonClicksAndFollowsTheTheme) {
   button->setEnabled(false);
   QTest::mouseClick(button, Qt::LeftButton);
   EXPECT_EQ(clicks.count(), 1);
+}
+
+// The text runs `widget` paints, joined with spaces.
+QString paintedText(QWidget* widget) {
+  testing::clipped_text_detail::TextRecordingDevice device(widget->size());
+  widget->render(&device, QPoint(), QRegion(), QWidget::RenderFlags());
+  QStringList runs;
+  for (const auto& run : device.drawn()) runs << run.text.trimmed();
+  return runs.join(QLatin1Char(' '));
+}
+
+TEST_F(KitButtonsTest, ASqueezedButtonShowsItsIconAloneOrWrapsItsLabel) {
+  const QString label = QStringLiteral("Papierkorb im Dateimanager öffnen");
+  const struct {
+    const char* name;
+    ButtonKind kind;
+    bool wraps;
+  } cases[] = {
+      {"a text button gives way to its icon", ButtonKind::text, false},
+      {"a contained button gives way to its icon", ButtonKind::tonal, false},
+      {"a wrapping link keeps its label", ButtonKind::text, true},
+      {"a wrapping contained button keeps its label", ButtonKind::outlined, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto* row = new QWidget(window.get());
+    auto* layout = new WrapLayout(row, 8, 8);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* button = new KitButton(c.kind, label);
+    button->setIconName(QStringLiteral("open_in_new"));
+    button->setLabelWraps(c.wraps);
+    layout->addWidget(button);
+    const int narrow = button->sizeHint().width() * 2 / 3;
+    row->resize(narrow, layout->heightForWidth(narrow));
+    row->show();
+    QCoreApplication::processEvents();
+
+    ASSERT_LT(button->width(), button->sizeHint().width());
+    EXPECT_EQ(button->showsIconOnly(), !c.wraps);
+    EXPECT_EQ(paintedText(button).simplified(), c.wraps ? label : QString());
+    EXPECT_EQ(button->height() > KitButton::kHeight, c.wraps);
+    EXPECT_TRUE(testing::findClippedText(row).empty());
+    // Given its width, a wrapping button is one line high again.
+    row->resize(button->sizeHint().width(), layout->heightForWidth(button->sizeHint().width()));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(button->height(), KitButton::kHeight);
+    EXPECT_EQ(paintedText(button), label);
+    delete row;
+  }
 }
 
 TEST_F(KitButtonsTest, IconButtonNamesItsActionAndTakesItsStyle) {

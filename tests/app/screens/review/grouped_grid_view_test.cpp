@@ -125,48 +125,79 @@ TEST_F(GroupedGridViewTest, ExactGroupsShowTheirPreviewAndSummary) {
       << "keep only this leaves the copy marked keep alone";
 }
 
-// The selection is painted wherever a selected photo is shown: a copy row of an exact group
-// takes a tint and a leading bar in the primary colour, and loses both when deselected.
-TEST_F(GroupedGridViewTest, ExactCopyRowsPaintTheSelection) {
-  bridge::ScanSummaryDto summary;
-  summary.groups = {exactGroup(1, {photo(11), photo(12), photo(13)})};
-  openReview(summary);
-  auto* view = show<app::GroupedGridView>(ReviewTabKind::exactDuplicates);
+// The selection is painted wherever a selected photo is shown, and it never hides a mark: a
+// selected copy row of an exact group carries a leading bar in the primary colour and, while
+// unmarked, a tint of it; a row marked for deletion keeps its red tint, selected or not.
+TEST_F(GroupedGridViewTest, ExactCopyRowsPaintTheSelectionBesideTheirMark) {
   const QColor primary = app::Theme::instance().color(app::ColorRole::primary);
-  const auto layout = view->exactLayout(0);
-  ASSERT_TRUE(layout.has_value());
-  ASSERT_EQ(layout->rows.size(), 3u);
-  // A spot of the row's own background (right of the thumbnail, above the texts) and one of its leading edge.
-  const auto spots = [&](std::size_t row) {
+  // A fresh exact group of three copies, `marked` marked for deletion and `selected` selected.
+  const auto showGroup = [&](const std::vector<std::int64_t>& marked, const std::vector<std::int64_t>& selected) {
+    bridge::ScanSummaryDto summary;
+    summary.groups = {exactGroup(1, {photo(11), photo(12), photo(13)})};
+    view_.reset();  // before the state it shows
+    openReview(summary);
+    auto* view = show<app::GroupedGridView>(ReviewTabKind::exactDuplicates);
+    for (const std::int64_t id : marked) click(id, PhotoCardPart::delete_);
+    for (const std::int64_t id : selected) state_->toggleSelected(photo(id), true);
+    processPostedEvents();
+    return view;
+  };
+  // A spot of row `row`'s own background (right of the thumbnail, above the texts) and one of
+  // its leading edge.
+  const auto spots = [](app::GroupedGridView* view, std::size_t row) {
+    const auto layout = view->exactLayout(0);
+    EXPECT_TRUE(layout.has_value() && layout->rows.size() == 3u);
+    if (!layout || layout->rows.size() != 3u) return std::pair<QColor, QColor>{};
     const QRectF rect = layout->rows[row];
     const app::ExactRowParts parts = app::ExactGroupLayout::rowParts(rect);
     const QImage shown = view->viewport()->grab().toImage();
     return std::pair{shown.pixelColor(QPointF(parts.thumbnail.right() + 5, rect.top() + 3).toPoint()),
                      shown.pixelColor(QPointF(rect.left() + 3.5, rect.center().y()).toPoint())};
   };
-  const auto unselected = spots(1);
-  EXPECT_EQ(spots(0), unselected) << "rows look alike before any selection";
+  const auto isIn = [](const std::vector<std::int64_t>& ids, std::int64_t id) {
+    return std::find(ids.begin(), ids.end(), id) != ids.end();
+  };
+
+  auto* reference = showGroup({13}, {});
+  const auto plain = spots(reference, 0);
+  const auto marked = spots(reference, 2);
+  EXPECT_EQ(spots(reference, 1), plain) << "unmarked rows look alike before any selection";
+  EXPECT_NE(marked.first, plain.first) << "a marked row is tinted";
+  EXPECT_GT(marked.first.red() - marked.first.blue(), plain.first.red() - plain.first.blue())
+      << "and the tint is red";
 
   const struct {
     const char* name;
+    std::vector<std::int64_t> marked;
     std::vector<std::int64_t> selected;
-  } cases[] = {{"one copy", {12}}, {"two copies", {11, 12}}, {"none again", {}}};
+  } cases[] = {
+      {"one copy selected", {}, {12}},
+      {"two copies selected", {}, {11, 12}},
+      {"a marked copy selected", {12}, {12}},
+      {"a marked and an unmarked copy selected, a third marked", {12, 13}, {11, 12}},
+      {"every copy marked and selected", {11, 12, 13}, {11, 12, 13}},
+  };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    state_->clearSelection();
-    for (const std::int64_t id : c.selected) state_->toggleSelected(photo(id), true);
-    processPostedEvents();
+    auto* view = showGroup(c.marked, c.selected);
     for (std::size_t row = 0; row < 3; ++row) {
       SCOPED_TRACE(row);
-      const bool selected = std::find(c.selected.begin(), c.selected.end(), 11 + std::int64_t(row)) != c.selected.end();
-      const auto [background, edge] = spots(row);
-      if (!selected) {
+      const std::int64_t id = 11 + std::int64_t(row);
+      const bool isMarked = isIn(c.marked, id);
+      const auto [background, edge] = spots(view, row);
+      const auto& unselected = isMarked ? marked : plain;
+      if (!isIn(c.selected, id)) {
         EXPECT_EQ(background, unselected.first);
         EXPECT_EQ(edge, unselected.second);
         continue;
       }
-      EXPECT_NE(background, unselected.first) << "a selected row is tinted";
-      EXPECT_EQ(edge, primary) << "and carries the primary bar";
+      EXPECT_EQ(edge, primary) << "a selected row carries the primary bar";
+      if (isMarked) {
+        EXPECT_EQ(background, marked.first) << "a selected row keeps its mark's red tint";
+      } else {
+        EXPECT_NE(background, plain.first) << "an unmarked selected row is tinted";
+        EXPECT_NE(background, marked.first) << "in the selection's colour, not the mark's";
+      }
     }
   }
 }

@@ -7,6 +7,7 @@
 #include <QMenu>
 
 #include "app/screens/review/review_screen_fixture.h"
+#include "l10n/lookup.h"
 #include "packages/ui_kit/icon_button.h"
 #include "packages/ui_kit/kit_button.h"
 #include "screens/review/accept_all_dialog.h"
@@ -16,6 +17,8 @@
 #include "screens/review/review_bottom_bars.h"
 #include "screens/review/review_tab_page.h"
 #include "screens/review/sort_mode_header.h"
+#include "utils/catalogue_text.h"
+#include "utils/current_localizations.h"
 
 namespace tovrin::testing {
 namespace {
@@ -113,6 +116,46 @@ TEST_F(ReviewBarsTest, TheGroupingPillKeepsItsHeightInEveryArrangement) {
     EXPECT_EQ(pill->height(), app::GroupingPill::kMinHeight);
     EXPECT_GE(header->sortHeader()->height(), header->sortHeader()->sizeHint().height());
     EXPECT_LE(header->sortHeader()->geometry().bottom(), header->height() - 1) << "the sort row stays inside";
+  }
+}
+
+// In a window 640 px wide the grouping pill shares its row with the sort row and keeps its
+// text on one line in every locale, at every grouping level, count and sort mode: the sort row
+// gives up its label's room first, and stays inside the header.
+TEST_F(ReviewBarsTest, TheGroupingPillKeepsItsTextOnOneLineBesideTheSortRow) {
+  for (const l10n::Locale& locale : tovrin::supportedLocales()) {
+    const std::string name = l10n::localeName(locale);
+    SCOPED_TRACE(name);
+    app::appLocale().setValue(locale);
+    open(everyKindOfPhoto(), {}, {640, 499});
+    selectTab(ReviewTabKind::similar);
+    auto* header = screen()->currentPage()->findChild<app::ListHeader*>();
+    ASSERT_NE(header, nullptr);
+    ASSERT_TRUE(header->isOneRow());
+    auto* pill = header->findChild<app::GroupingPill*>(QStringLiteral("review.grouping"));
+    ASSERT_NE(pill, nullptr);
+    const auto texts = app::currentLocalizations().catalogue();
+    const QString levels[] = {app::catalogueText(texts->settingsConservativeLabel()),
+                              app::catalogueText(texts->commonBalanced()),
+                              app::catalogueText(texts->settingsAggressiveLabel()),
+                              app::catalogueText(texts->sensitivityTileCustomLabel())};
+    for (const QString& level : levels) {
+      for (const std::int64_t count : {1, 3, 128}) {
+        for (const app::ReviewSortMode mode : header->sortHeader()->modes()) {
+          header->groupingButton()->setValues(level, count, false);
+          header->sortHeader()->setValues(mode, false);
+          settle();
+          const std::string shown = pill->text().toStdString();
+          EXPECT_EQ(pill->shownLines().join(QLatin1Char('/')).toStdString(), pill->text().toStdString())
+              << "beside " << app::SortModeHeader::labelFor(mode).toStdString() << ", pill " << pill->width() << " of "
+              << pill->sizeHint().width();
+          EXPECT_LE(header->sortHeader()->geometry().right(), header->width() - 1) << shown;
+          const QRect menu = header->findChild<app::SortMenuButton*>(QStringLiteral("review.sort"))->geometry();
+          const QRect direction = header->findChild<QWidget*>(QStringLiteral("review.sortDirection"))->geometry();
+          EXPECT_EQ(direction.left(), menu.right() + 1) << "the sort row's buttons stay together: " << shown;
+        }
+      }
+    }
   }
 }
 

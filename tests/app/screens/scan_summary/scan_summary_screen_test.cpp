@@ -3,6 +3,7 @@
 // settings page, the skipped files with and without details (a long list opens at once), the
 // rows of unreadable, kept and online-only files, the coverage banner and its follow-up, the
 // usage notice, a scan without photos, and the back arrow that pops nothing.
+#include <QAbstractScrollArea>
 #include <QLabel>
 
 #include "app/screens/scan_summary/scan_summary_test_fixture.h"
@@ -108,6 +109,11 @@ TEST_F(ScanSummaryScreenTest, AScanWithoutPhotosSaysSoAndOffersNoReview) {
     EXPECT_EQ(find(QStringLiteral("summary.reviewPhotos")), nullptr) << "no review of nothing";
     if (*c.extraRow) {
       EXPECT_NE(row(QString::fromUtf8(c.extraRow)), nullptr);
+    } else {
+      // It stands in the middle of the page, as the other pages' empty states do, not at its top.
+      auto* page = find<QAbstractScrollArea>(QStringLiteral("summary.scroll"))->viewport();
+      const int middle = empty->mapTo(page, empty->rect().center()).y();
+      EXPECT_NEAR(middle, page->height() / 2, 24) << "page " << page->height() << " high";
     }
   }
 

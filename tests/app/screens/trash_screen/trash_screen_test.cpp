@@ -14,10 +14,12 @@
 #include <QFile>
 #include <QLabel>
 #include <QListView>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include "bridge_client/kernel_errors.h"
+#include "packages/ui_kit/kit_button.h"
 #include "packages/ui_kit/snackbar.h"
 #include "screens/commit/commit_snackbar.h"
 #include "screens/trash_screen/trash_row_delegate.h"
@@ -27,6 +29,7 @@
 #include "shell/navigator.h"
 #include "shell/snackbar_queue.h"
 #include "support/await_task.h"
+#include "support/clipped_text.h"
 #include "support/fake_trash_library.h"
 #include "support/fakes/fake_app_services.h"
 #include "support/gate.h"
@@ -35,6 +38,7 @@
 #include "support/widget_lookup.h"
 #include "theme/motion_preference.h"
 #include "utils/accessible_identifier.h"
+#include "utils/app_locale.h"
 #include "utils/catalogue_text.h"
 #include "utils/current_localizations.h"
 #include "utils/detached_task.h"
@@ -161,8 +165,11 @@ TEST_F(TrashScreenTest, ListsEntriesWithNotesSummaryAndButtons) {
   EXPECT_EQ(fakes_->trashFake.maintenanceRuns, 1);
   EXPECT_EQ(listedIds(), (QStringList{"a1", "s1"}));
   EXPECT_EQ(find<QLabel>("trash.summary")->text(), tr(t()->trashScreenItemCountSummary(2, "1.5 KB")));
-  EXPECT_EQ(find<QLabel>("trash.notes")->text(),
-            tr(t()->trashScreenPhotosLibraryNote()) + " " + tr(t()->trashScreenSystemTrashNote()));
+  const QString notes = find<QLabel>("trash.notes")->text();
+  EXPECT_EQ(notes, tr(t()->trashScreenPhotosLibraryNote()) + " " + tr(t()->trashScreenSystemTrashNote()));
+  // The two notes say once where the photos are and once that they come back from here.
+  EXPECT_EQ(notes.count(QStringLiteral("in the Trash of your file manager")), 1) << notes.toStdString();
+  EXPECT_EQ(notes.count(QStringLiteral("Restore them here")), 1) << notes.toStdString();
   ASSERT_NE(find("trash.openSystemTrash"), nullptr);
   click("trash.openSystemTrash");
   EXPECT_EQ(fakes_->trashFake.systemTrashOpened, 1);
@@ -513,6 +520,36 @@ TEST_F(TrashScreenTest, ContentIsAtMost720WideAndCentred) {
     EXPECT_EQ(topLeft.x(), c.left) << c.window;
     EXPECT_EQ(list->width(), c.width) << c.window;
   }
+}
+
+TEST_F(TrashScreenTest, RowsStayClearOfTheScrollBarOfAListThatScrolls) {
+  for (int i = 0; i < 12; ++i) fakes_->trashFake.entries.push_back(entry("a" + std::to_string(i)));
+  open({600, 500});
+  QListView* list = screen_->list();
+  ASSERT_TRUE(list->verticalScrollBar()->isVisible());
+  EXPECT_FALSE(list->horizontalScrollBar()->isVisible());
+  const QRect row = list->visualRect(screen_->model().index(0));
+  EXPECT_LE(row.right(), list->viewport()->width() - 1);
+  EXPECT_LE(screen_->rowDelegate().layout(row).restore.right(), list->viewport()->width() - 1);
+}
+
+TEST_F(TrashScreenTest, LinksKeepTheirWholeLabelsInANarrowWindow) {
+  fakes_->trashFake.entries = {entry("s1", true)};
+  appLocale().setValue(l10n::parseLocale("de"));  // the longest labels
+  for (const int window : {1024, 300}) {
+    SCOPED_TRACE(window);
+    open({window, 700});
+    for (const char* name : {"trash.openPhotos", "trash.openSystemTrash"}) {
+      auto* link = find<KitButton>(name);
+      ASSERT_NE(link, nullptr) << name;
+      EXPECT_FALSE(link->showsIconOnly()) << name;
+      EXPECT_TRUE(testing::findClippedText(link).empty()) << name;
+      // Narrower than its label's line, a link goes on over more lines.
+      EXPECT_EQ(link->height() > KitButton::kHeight, link->width() < link->sizeHint().width()) << name;
+    }
+  }
+  EXPECT_GT(find<KitButton>("trash.openSystemTrash")->height(), KitButton::kHeight);
+  appLocale().setValue(std::nullopt);
 }
 
 // Over the real trash front on an in-memory library, with real files; the trash never
