@@ -54,6 +54,9 @@ set(TOVRIN_UNITY_BATCH_SIZE 8 CACHE STRING "Sources per unity batch")
 function(tovrin_unity_build target)
   if(TOVRIN_UNITY_BUILD)
     set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${TOVRIN_UNITY_BATCH_SIZE})
+    # In a batch every source is an included file, and g++ takes a coroutine frame that holds
+    # an awaiter of a source's anonymous namespace for a header's type that does.
+    target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
   endif()
 endfunction()
 
@@ -68,11 +71,6 @@ function(tovrin_speed_up_targets)
     if(TARGET ${_target})
       tovrin_use_precompiled_headers(${_target} qt)
       tovrin_unity_build(${_target})
-      if(TOVRIN_UNITY_BUILD)
-        # In a batch every source is an included file, and g++ takes a coroutine frame that
-        # holds an awaiter of a source's anonymous namespace for a header's type that does.
-        target_compile_options(${_target} PRIVATE -Wno-subobject-linkage)
-      endif()
     endif()
   endforeach()
   # The screenshot renderer's states: one per screen, each as heavy as a batch of the

@@ -1,5 +1,5 @@
 # Precompiled headers. Nearly every source includes the same heavy, stable headers (the
-# standard library, nlohmann-json, Qt Core/Gui/Widgets, QCoro, GoogleTest), and parsing
+# standard library, Qt Core/Gui/Widgets, QCoro, GoogleTest), and parsing
 # them was most of the build's time. Each set is compiled once per build folder, by a small
 # donor library, and every target of its kind reuses it (REUSE_FROM).
 #
@@ -19,8 +19,7 @@ set(TOVRIN_PROGRAM_DEBUG_INFO -g1)
 set(_tovrin_pch_std
   <algorithm> <array> <atomic> <chrono> <cmath> <cstddef> <cstdint> <cstdio> <cstdlib> <cstring>
   <exception> <filesystem> <functional> <limits> <map> <memory> <mutex> <optional> <set> <span>
-  <stdexcept> <string> <string_view> <unordered_map> <unordered_set> <utility> <variant> <vector>
-  <nlohmann/json.hpp>)
+  <stdexcept> <string> <string_view> <unordered_map> <unordered_set> <utility> <variant> <vector>)
 set(_tovrin_pch_qt
   <QAbstractButton> <QApplication> <QByteArray> <QColor> <QCoreApplication> <QDateTime> <QDir>
   <QEvent> <QFile> <QFileInfo> <QHBoxLayout> <QHash> <QImage> <QKeyEvent> <QLabel> <QList>
@@ -51,11 +50,11 @@ endfunction()
 
 if(TOVRIN_PRECOMPILED_HEADERS)
   _tovrin_pch_donor(tovrin_pch_std_library library
-    HEADERS ${_tovrin_pch_std} LIBS nlohmann_json::nlohmann_json)
+    HEADERS ${_tovrin_pch_std})
   _tovrin_pch_donor(tovrin_pch_std_program program
-    HEADERS ${_tovrin_pch_std} ${_tovrin_pch_test} LIBS nlohmann_json::nlohmann_json GTest::gtest GTest::gmock)
+    HEADERS ${_tovrin_pch_std} ${_tovrin_pch_test} LIBS GTest::gtest GTest::gmock)
   if(TOVRIN_BUILD_APP)
-    set(_tovrin_pch_qt_libs nlohmann_json::nlohmann_json
+    set(_tovrin_pch_qt_libs
       Qt6::Core Qt6::Concurrent Qt6::Gui Qt6::Widgets Qt6::Network Qt6::DBus Qt6::Svg QCoro6::Core)
     _tovrin_pch_donor(tovrin_pch_qt_library library
       HEADERS ${_tovrin_pch_std} ${_tovrin_pch_qt} LIBS ${_tovrin_pch_qt_libs})
@@ -64,22 +63,32 @@ if(TOVRIN_PRECOMPILED_HEADERS)
   endif()
 endif()
 
-# The donor of the tests that use QTest, set "qt_test". QTest's definitions name the folders of
-# the target that links it (QT_TESTCASE_BUILDDIR, QT_TESTCASE_SOURCEDIR), and a precompiled
-# header is used only where they are the same, so this donor is made in the tests' own folder:
-# called from tests/CMakeLists.txt.
-function(tovrin_add_qt_test_pch_donor)
-  if(TOVRIN_PRECOMPILED_HEADERS AND TOVRIN_BUILD_APP)
+# The donors of the test programs, sets "std_test" and "qt_test" (the latter with QTest on
+# top), compiled with the tests' optimisation (TOVRIN_TEST_OPTIMIZATION, cmake/TovrinTests.cmake):
+# g++ compiles a source with the options of the precompiled header it loads. QTest's
+# definitions name the folders of the target that links it (QT_TESTCASE_BUILDDIR,
+# QT_TESTCASE_SOURCEDIR), and a precompiled header is used only where they are the same, so
+# these donors are made in the tests' own folder: called from tests/CMakeLists.txt.
+function(tovrin_add_test_pch_donors)
+  if(NOT TOVRIN_PRECOMPILED_HEADERS)
+    return()
+  endif()
+  _tovrin_pch_donor(tovrin_pch_std_test_program program
+    HEADERS ${_tovrin_pch_std} ${_tovrin_pch_test} LIBS GTest::gtest GTest::gmock)
+  target_compile_options(tovrin_pch_std_test_program PRIVATE ${TOVRIN_TEST_OPTIMIZATION})
+  if(TOVRIN_BUILD_APP)
     _tovrin_pch_donor(tovrin_pch_qt_test_program program
       HEADERS ${_tovrin_pch_std} ${_tovrin_pch_qt} ${_tovrin_pch_test} ${_tovrin_pch_qt_test}
       LIBS ${_tovrin_pch_qt_libs} Qt6::Test GTest::gtest GTest::gmock)
+    target_compile_options(tovrin_pch_qt_test_program PRIVATE ${TOVRIN_TEST_OPTIMIZATION})
   endif()
 endfunction()
 
-# Gives `target` the precompiled header of SET: "std" (standard library and nlohmann-json,
-# plus GoogleTest in programs), "qt" (the Qt and QCoro headers on top, plus GoogleTest in
-# programs) or "qt_test" (QTest on top, for test programs of tests/ only). Programs take the program donor, libraries the library donor; an object
-# library whose objects go into a program says PROGRAM and is compiled as the program's are.
+# Gives `target` the precompiled header of SET: "std" (the standard library, plus GoogleTest
+# in programs), "qt" (the Qt and QCoro headers on top, plus GoogleTest in programs), or, for
+# the test programs of tests/ only, "std_test" and "qt_test" (QTest on top). Programs take the
+# program donor, libraries the library donor; an object library whose objects go into a
+# program says PROGRAM and is compiled as the program's are.
 function(tovrin_use_precompiled_headers target set)
   cmake_parse_arguments(ARG "PROGRAM" "" "" ${ARGN})
   get_target_property(_type ${target} TYPE)

@@ -16,7 +16,8 @@
 #include "l10n/number_format.h"
 
 namespace tovrin {
-namespace {
+// Named, not anonymous: the three locale-notes files are compiled in one batch.
+namespace de_fr_it_notes {
 
 using L = AppLocalizations;
 using Text = std::function<std::string(const L&)>;
@@ -281,5 +282,5 @@ TEST(LocaleNotesDeFrIt, EveryEntryKeepsTheFactsItsTextsMustKeep) {
   }
 }
 
-}  // namespace
+}  // namespace de_fr_it_notes
 }  // namespace tovrin

@@ -18,7 +18,8 @@
 #include "l10n/message_table.h"
 
 namespace tovrin {
-namespace {
+// Named, not anonymous: the three locale-notes files are compiled in one batch.
+namespace es_pt_ru_notes {
 
 using l10n::MessageArgument;
 using Args = std::vector<MessageArgument>;
@@ -347,5 +348,5 @@ TEST(LocaleNotesEsPtRu, TextsKeepTheFactsTheirLocaleNotesFix) {
   }
 }
 
-}  // namespace
+}  // namespace es_pt_ru_notes
 }  // namespace tovrin

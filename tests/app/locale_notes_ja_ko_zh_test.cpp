@@ -20,7 +20,8 @@
 #include "support/text_facts.h"
 
 namespace tovrin {
-namespace {
+// Named, not anonymous: the three locale-notes files are compiled in one batch.
+namespace ja_ko_zh_notes {
 
 using L = AppLocalizations;
 using Text = std::function<std::string(const L&)>;
@@ -390,5 +391,5 @@ TEST(LocaleNotesJaKoZh, EveryEntryKeepsTheFactsItsTextsMustKeep) {
   }
 }
 
-}  // namespace
+}  // namespace ja_ko_zh_notes
 }  // namespace tovrin

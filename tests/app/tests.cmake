@@ -15,7 +15,7 @@ tovrin_add_test_sources(SOURCES ${_app_catalogue_tests} ${_app_l10n_tests}
 # compiles the generated sources of a fixture with the project's compiler.
 foreach(_src IN LISTS _app_l10n_tests)
   get_filename_component(_name "${_src}" NAME_WE)
-  target_compile_definitions(${_name} PRIVATE
+  tovrin_test_compile_definitions(${_name}
     TOVRIN_L10N_DIR="${CMAKE_SOURCE_DIR}/app/l10n"
     TOVRIN_PYTHON="${Python3_EXECUTABLE}"
     TOVRIN_CXX="${CMAKE_CXX_COMPILER}")
@@ -55,21 +55,21 @@ if(TARGET App)
   file(GLOB _startup_tests CONFIGURE_DEPENDS "${CMAKE_CURRENT_LIST_DIR}/startup/*_test.cpp")
   foreach(_src IN LISTS _startup_tests)
     get_filename_component(_name "${_src}" NAME_WE)
-    add_dependencies(${_name} ${_fake_bridge_targets} tovrin_bridge)
-    target_compile_definitions(${_name} PRIVATE TOVRIN_FAKE_BRIDGE_DIR="${_fake_bridge_dir}")
+    tovrin_test_dependencies(${_name} ${_fake_bridge_targets} tovrin_bridge)
+    tovrin_test_compile_definitions(${_name} TOVRIN_FAKE_BRIDGE_DIR="${_fake_bridge_dir}")
   endforeach()
 endif()
 
 # The welcome scene's golden pictures are read from (and, on request, rewritten into) the
 # source tree.
-if(TARGET keeper_scene_golden_test)
-  target_compile_definitions(keeper_scene_golden_test PRIVATE TOVRIN_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+if(TARGET App)
+  tovrin_test_compile_definitions(keeper_scene_golden_test TOVRIN_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
 endif()
 
 # The layering test reads the source tree.
-target_compile_definitions(app_layering_test PRIVATE TOVRIN_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+tovrin_test_compile_definitions(app_layering_test TOVRIN_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
 
 # The accessibility walk builds every state the screenshot renderer draws.
-if(TARGET screen_accessibility_test AND TARGET screenshot_states)
+if(TARGET App AND TARGET screenshot_states)
   tovrin_test_link_libraries(screen_accessibility_test screenshot_states)
 endif()

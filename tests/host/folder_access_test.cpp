@@ -21,7 +21,7 @@ namespace {
 
 using testing::awaitTask;
 using testing::Json;
-namespace names = platform::channels::security_scoped_bookmarks;
+namespace bookmark_names = platform::channels::security_scoped_bookmarks;
 
 // The store build's folder access over the host's handler (installed in the process's
 // registry, with every call recorded), logging to a log of the test's own.
@@ -29,14 +29,14 @@ class FolderAccessTest : public testing::LogHomeTest {
  protected:
   FolderAccessTest() {
     platform::MethodChannelRegistry::instance().setHandler(
-        names::kName, [this](const platform::MethodCall& call, platform::MethodReply reply) {
+        bookmark_names::kName, [this](const platform::MethodCall& call, platform::MethodReply reply) {
           calls_.append(call.method);
-          if (call.method == names::kStopAccessing && failStop_) return reply.error("STOP_FAILED", "refused");
+          if (call.method == bookmark_names::kStopAccessing && failStop_) return reply.error("STOP_FAILED", "refused");
           host_->handle(call, reply);
         });
     awaitTask(log_.init());
   }
-  ~FolderAccessTest() override { platform::MethodChannelRegistry::instance().setHandler(names::kName, {}); }
+  ~FolderAccessTest() override { platform::MethodChannelRegistry::instance().setHandler(bookmark_names::kName, {}); }
 
   QString makeFolder(const QString& name) {
     const QString path = folders_.filePath(name);
@@ -90,7 +90,7 @@ TEST_F(FolderAccessTest, RestoresThreeSavedOfWhichTwoOpenAndOneIsRefreshed) {
   calls_.clear();
 
   awaitTask(access_.restoreAll());
-  EXPECT_EQ(calls_, QStringList(3, names::kStartAccessing));
+  EXPECT_EQ(calls_, QStringList(3, bookmark_names::kStartAccessing));
   const FolderBookmarks after = saved();
   EXPECT_EQ(pathsOf(after), (QStringList{zeta, alpha, mid}));
   EXPECT_EQ(after[0].second, before[0].second);
@@ -135,8 +135,8 @@ TEST_F(FolderAccessTest, ForgetRemovesStopsAndAlwaysSaves) {
   const Case cases[] = {
       {"unknown path", {"/nowhere"}, false, {}, {a, b}},
       {"no paths", {}, false, {}, {a, b}},
-      {"failing stop", {a}, true, {names::kStopAccessing}, {b}},
-      {"the rest", {b, "/nowhere", b}, false, {names::kStopAccessing}, {}},
+      {"failing stop", {a}, true, {bookmark_names::kStopAccessing}, {b}},
+      {"the rest", {b, "/nowhere", b}, false, {bookmark_names::kStopAccessing}, {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -166,7 +166,7 @@ TEST_F(FolderAccessTest, RememberReplacesInPlaceAndLogsAHostError) {
   EXPECT_EQ(pathsOf(saved()), (QStringList{a, b}));
   const QList<Json> failed = linesOf("folder_bookmark_create_failed");
   ASSERT_EQ(failed.size(), 1);
-  EXPECT_EQ(failed[0]["f"]["code"], names::kCreateFailed);
+  EXPECT_EQ(failed[0]["f"]["code"], bookmark_names::kCreateFailed);
 }
 
 TEST_F(FolderAccessTest, ARememberDuringRestoreKeepsBoth) {

@@ -18,7 +18,7 @@ namespace {
 using platform::PhotoAsset;
 using platform::SimulatedPhotoLibrary;
 
-constexpr qint64 kNow = 1'750'000'000;
+constexpr qint64 kNowSeconds = 1'750'000'000;
 
 // The one asset of a library whose library.json holds only `asset` (a JSON object's text).
 PhotoAsset onlyAsset(const QByteArray& asset) {
@@ -50,13 +50,13 @@ TEST(PhotoListingDates, NumbersOutOfRangeCountAsMissing) {
       {"modified 1e300", R"("created":1700000000,"modified":1e300)", 1700000000, 1700000000},
       {"modified -1e300", R"("created":1700000000,"modified":-1e300)", 1700000000, 1700000000},
       {"created 1e300", R"("created":1e300,"modified":1700000100)", 1700000100, std::nullopt},
-      {"both 1e300", R"("created":1e300,"modified":1e300)", kNow, std::nullopt},
+      {"both 1e300", R"("created":1e300,"modified":1e300)", kNowSeconds, std::nullopt},
       {"just past the range", R"("created":1700000000,"modified":9.1e12)", 1700000000, 1700000000},
       {"at the edge of the range", R"("modified":-9e12)", -9'000'000'000'000, std::nullopt},
   };
   for (const DateCase& c : cases) {
     const PhotoAsset asset = onlyAssetWith(c.fields);
-    const QVariantMap item = listingItem(asset, asset.resources.value(0), QDateTime::fromSecsSinceEpoch(kNow, Qt::UTC));
+    const QVariantMap item = listingItem(asset, asset.resources.value(0), QDateTime::fromSecsSinceEpoch(kNowSeconds, Qt::UTC));
     EXPECT_EQ(item.value(QStringLiteral("modified")).toLongLong(), c.listedModified) << c.name;
     const QVariant created = item.value(QStringLiteral("created"));
     EXPECT_EQ(created.isValid() ? std::optional(created.toLongLong()) : std::nullopt, c.listedCreated) << c.name;
@@ -69,8 +69,8 @@ TEST(PhotoListingDates, ListingItemRefusesDatesOutOfRange) {
   asset.id = QStringLiteral("A1");
   asset.created = 1e300;
   asset.modified = std::numeric_limits<double>::infinity();
-  const QVariantMap item = listingItem(asset, {}, QDateTime::fromSecsSinceEpoch(kNow, Qt::UTC));
-  EXPECT_EQ(item.value(QStringLiteral("modified")).toLongLong(), kNow);
+  const QVariantMap item = listingItem(asset, {}, QDateTime::fromSecsSinceEpoch(kNowSeconds, Qt::UTC));
+  EXPECT_EQ(item.value(QStringLiteral("modified")).toLongLong(), kNowSeconds);
   EXPECT_FALSE(item.contains(QStringLiteral("created")));
 }
 

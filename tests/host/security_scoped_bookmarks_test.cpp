@@ -19,7 +19,7 @@ namespace {
 using platform::MethodChannel;
 using platform::PlatformException;
 using testing::awaitTask;
-namespace names = platform::channels::security_scoped_bookmarks;
+namespace bookmark_names = platform::channels::security_scoped_bookmarks;
 
 class SecurityScopedBookmarksTest : public ::testing::Test {
  protected:
@@ -32,8 +32,8 @@ class SecurityScopedBookmarksTest : public ::testing::Test {
   QVariant call(const char* method, const QVariant& arguments = {}) {
     return awaitTask(channel_.invokeMethod(QString::fromLatin1(method), arguments));
   }
-  QString create(const QString& path) { return call(names::kCreate, QVariantMap{{"path", path}}).toString(); }
-  QVariant start(const QString& bookmark) { return call(names::kStartAccessing, QVariantMap{{"bookmark", bookmark}}); }
+  QString create(const QString& path) { return call(bookmark_names::kCreate, QVariantMap{{"path", path}}).toString(); }
+  QVariant start(const QString& bookmark) { return call(bookmark_names::kStartAccessing, QVariantMap{{"bookmark", bookmark}}); }
 
   // The error code and message a call answers; empty when it succeeds.
   std::pair<QString, QString> errorOf(const char* method, const QVariant& arguments) {
@@ -50,7 +50,7 @@ class SecurityScopedBookmarksTest : public ::testing::Test {
   QString folder_;
   platform::MethodChannelRegistry registry_;
   std::shared_ptr<SecurityScopedBookmarks> bookmarks_ = SecurityScopedBookmarks::registerWith(registry_);
-  MethodChannel channel_{names::kName, registry_};
+  MethodChannel channel_{bookmark_names::kName, registry_};
 };
 
 TEST_F(SecurityScopedBookmarksTest, CreatedBookmarkStartsAccessToTheSameFolder) {
@@ -68,7 +68,7 @@ TEST_F(SecurityScopedBookmarksTest, CreatedBookmarkStartsAccessToTheSameFolder) 
             QVariant(QDir(root_.path()).canonicalPath()));
   EXPECT_EQ(start(create(root_.filePath("link"))).toMap().value("path"), QVariant(folder_));
   // The access stands under the resolved path only.
-  call(names::kStopAccessing, QVariantMap{{"path", root_.filePath("link")}});
+  call(bookmark_names::kStopAccessing, QVariantMap{{"path", root_.filePath("link")}});
   EXPECT_TRUE(bookmarks_->activePaths().contains(folder_));
 }
 
@@ -80,12 +80,12 @@ TEST_F(SecurityScopedBookmarksTest, TwoStartsMakeOneAccessThatOneStopEnds) {
   EXPECT_EQ(bookmarks_->accessesStarted(), 1);
   EXPECT_EQ(bookmarks_->activePaths(), QStringList{folder_});
 
-  EXPECT_FALSE(call(names::kStopAccessing, QVariantMap{{"path", folder_}}).isValid());
+  EXPECT_FALSE(call(bookmark_names::kStopAccessing, QVariantMap{{"path", folder_}}).isValid());
   EXPECT_TRUE(bookmarks_->activePaths().isEmpty());
   // A path never started, stopped twice, or no path at all: null, and nothing changes.
   const QVariant stops[] = {QVariantMap{{"path", folder_}}, QVariantMap{{"path", "/nowhere"}}, QVariant(),
                             QVariantMap{{"path", 7}}, QVariantList{folder_}};
-  for (const QVariant& arguments : stops) EXPECT_FALSE(call(names::kStopAccessing, arguments).isValid());
+  for (const QVariant& arguments : stops) EXPECT_FALSE(call(bookmark_names::kStopAccessing, arguments).isValid());
   EXPECT_EQ(bookmarks_->accessesStarted(), 1);
 }
 
@@ -124,8 +124,8 @@ TEST_F(SecurityScopedBookmarksTest, ArgumentAndCreationErrors) {
   QFile file(root_.filePath("photo.jpg"));
   ASSERT_TRUE(file.open(QIODevice::WriteOnly));
   file.close();
-  const QString badArgs = QString::fromLatin1(names::kBadArgs);
-  const QString createFailed = QString::fromLatin1(names::kCreateFailed);
+  const QString badArgs = QString::fromLatin1(bookmark_names::kBadArgs);
+  const QString createFailed = QString::fromLatin1(bookmark_names::kCreateFailed);
   const struct {
     const char* name;
     const char* method;
@@ -133,18 +133,18 @@ TEST_F(SecurityScopedBookmarksTest, ArgumentAndCreationErrors) {
     QString code;
     QString message;
   } cases[] = {
-      {"start of text that is not base64", names::kStartAccessing, QVariantMap{{"bookmark", "%%%"}}, badArgs,
+      {"start of text that is not base64", bookmark_names::kStartAccessing, QVariantMap{{"bookmark", "%%%"}}, badArgs,
        "bookmark missing"},
-      {"start with line breaks", names::kStartAccessing, QVariantMap{{"bookmark", "YWJj\nZGVm"}}, badArgs,
+      {"start with line breaks", bookmark_names::kStartAccessing, QVariantMap{{"bookmark", "YWJj\nZGVm"}}, badArgs,
        "bookmark missing"},
-      {"start without arguments", names::kStartAccessing, QVariant(), badArgs, "bookmark missing"},
-      {"start with a number", names::kStartAccessing, QVariantMap{{"bookmark", 12}}, badArgs, "bookmark missing"},
-      {"start with a list", names::kStartAccessing, QVariantList{"abc"}, badArgs, "bookmark missing"},
-      {"create without arguments", names::kCreate, QVariant(), badArgs, "path missing"},
-      {"create with a list", names::kCreate, QVariantList{folder_}, badArgs, "path missing"},
-      {"create of a file", names::kCreate, QVariantMap{{"path", file.fileName()}}, createFailed,
+      {"start without arguments", bookmark_names::kStartAccessing, QVariant(), badArgs, "bookmark missing"},
+      {"start with a number", bookmark_names::kStartAccessing, QVariantMap{{"bookmark", 12}}, badArgs, "bookmark missing"},
+      {"start with a list", bookmark_names::kStartAccessing, QVariantList{"abc"}, badArgs, "bookmark missing"},
+      {"create without arguments", bookmark_names::kCreate, QVariant(), badArgs, "path missing"},
+      {"create with a list", bookmark_names::kCreate, QVariantList{folder_}, badArgs, "path missing"},
+      {"create of a file", bookmark_names::kCreate, QVariantMap{{"path", file.fileName()}}, createFailed,
        file.fileName() + QStringLiteral(": Not a directory")},
-      {"create of nothing", names::kCreate, QVariantMap{{"path", root_.filePath("missing")}}, createFailed,
+      {"create of nothing", bookmark_names::kCreate, QVariantMap{{"path", root_.filePath("missing")}}, createFailed,
        root_.filePath("missing") + QStringLiteral(": No such file or directory")},
   };
   for (const auto& c : cases) {

@@ -15,5 +15,5 @@ tovrin_add_test_sources(SOURCES ${_host_tests} LIBS tovrin_host Qt6::Test MAIN a
 tovrin_test_automoc(${_host_tests})
 
 # The process test starts the program itself, which opens the built library.
-add_dependencies(tovrin_process_test Tovrin tovrin_bridge)
-target_compile_definitions(tovrin_process_test PRIVATE TOVRIN_EXECUTABLE="$<TARGET_FILE:Tovrin>")
+tovrin_test_dependencies(tovrin_process_test Tovrin tovrin_bridge)
+tovrin_test_compile_definitions(tovrin_process_test TOVRIN_EXECUTABLE="$<TARGET_FILE:Tovrin>")

@@ -22,22 +22,22 @@ namespace tovrin {
 namespace {
 
 using l10n::MessageArgument;
-using json = nlohmann::ordered_json;  // keeps the schema's order of keys
+using SchemaJson = nlohmann::ordered_json;  // keeps the schema's order of keys
 
-json readJson(const std::string& relative) {
+SchemaJson readJson(const std::string& relative) {
   std::ifstream in(std::string(TOVRIN_L10N_DIR) + "/" + relative);
-  return json::parse(in);
+  return SchemaJson::parse(in);
 }
 
 struct SchemaMessage {
   std::string key;
-  json args;
+  SchemaJson args;
 };
 
-std::vector<SchemaMessage> schemaMessages(const json& schema) {
+std::vector<SchemaMessage> schemaMessages(const SchemaJson& schema) {
   std::vector<SchemaMessage> out;
-  for (const json& group : schema["groups"]) {
-    for (const auto& [key, body] : group["messages"].items()) out.push_back({key, body.value("args", json::array())});
+  for (const SchemaJson& group : schema["groups"]) {
+    for (const auto& [key, body] : group["messages"].items()) out.push_back({key, body.value("args", SchemaJson::array())});
   }
   return out;
 }
@@ -51,7 +51,7 @@ const l10n::MessageEntry& entryFor(const std::string& key) {
 
 // Every argument list a message is tried with: each text argument a distinct marker, each
 // number 4096, and the selecting count or choice run through its interesting values.
-std::vector<std::vector<MessageArgument>> sampleArguments(const json& args) {
+std::vector<std::vector<MessageArgument>> sampleArguments(const SchemaJson& args) {
   std::vector<std::vector<MessageArgument>> samples(1);
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string kind = args[i]["kind"];
@@ -81,14 +81,14 @@ bool validUtf8(const std::string& text) {
   return U_SUCCESS(status) && roundTrip == text;
 }
 
-bool omittedIn(const json& arg, const std::string& locale) {
-  const json omitted = arg.value("omittedIn", json::array());
+bool omittedIn(const SchemaJson& arg, const std::string& locale) {
+  const SchemaJson omitted = arg.value("omittedIn", SchemaJson::array());
   return std::find(omitted.begin(), omitted.end(), locale) != omitted.end();
 }
 
 class CatalogueWalk : public ::testing::Test {
  protected:
-  json schema = readJson("messages.schema.json");
+  SchemaJson schema = readJson("messages.schema.json");
   std::vector<SchemaMessage> messages = schemaMessages(schema);
 };
 
@@ -98,7 +98,7 @@ TEST_F(CatalogueWalk, TheMessageTableHoldsEverySchemaKeyInOrderWithItsArgumentKi
   for (std::size_t i = 0; i < messages.size(); ++i) {
     EXPECT_EQ(table[i].key, messages[i].key);
     std::string kinds;
-    for (const json& arg : messages[i].args) kinds += (arg["kind"] == "int" || arg["kind"] == "count") ? 'i' : 't';
+    for (const SchemaJson& arg : messages[i].args) kinds += (arg["kind"] == "int" || arg["kind"] == "count") ? 'i' : 't';
     EXPECT_EQ(table[i].argumentKinds, kinds) << messages[i].key;
   }
   EXPECT_THROW(entryFor("commonOk").format(*lookupAppLocalizations({"en", "", ""}), std::vector<MessageArgument>{"x"}),
@@ -134,7 +134,7 @@ TEST_F(CatalogueWalk, EveryMessageOfEveryEntryFormatsAndShowsItsArguments) {
 // The generator refuses plural forms a language can never choose; its list of categories
 // must agree with the CLDR data ICU carries.
 TEST_F(CatalogueWalk, EveryPluralFormIsAnExactFormOrACategoryOfTheEntrysLanguage) {
-  for (const json& localeName : schema["locales"]) {
+  for (const SchemaJson& localeName : schema["locales"]) {
     const std::string name = localeName;
     const std::string language = name.substr(0, name.find('_'));
     UErrorCode status = U_ZERO_ERROR;
@@ -143,9 +143,9 @@ TEST_F(CatalogueWalk, EveryPluralFormIsAnExactFormOrACategoryOfTheEntrysLanguage
     std::set<std::string> allowed = {"=0", "=1", "=2"};
     while (const char* keyword = keywords->next(nullptr, status)) allowed.insert(keyword);
     ASSERT_TRUE(U_SUCCESS(status));
-    const json file = readJson("locales/" + name + ".json");
+    const SchemaJson file = readJson("locales/" + name + ".json");
     for (const SchemaMessage& m : messages) {
-      const bool plural = std::any_of(m.args.begin(), m.args.end(), [](const json& a) { return a["kind"] == "count"; });
+      const bool plural = std::any_of(m.args.begin(), m.args.end(), [](const SchemaJson& a) { return a["kind"] == "count"; });
       if (!plural || !file["messages"].contains(m.key)) continue;
       for (const auto& [form, text] : file["messages"][m.key].items()) {
         EXPECT_TRUE(allowed.count(form)) << name << " " << m.key << " " << form;
@@ -165,8 +165,8 @@ TEST_F(CatalogueWalk, UntranslatedKeysFollowEnglishAndVariantsFollowTheirBase) {
   };
   for (const l10n::Locale& locale : supportedLocales()) {
     const auto catalogue = lookupAppLocalizations(locale);
-    const json file = readJson("locales/" + catalogue->localeName + ".json");
-    for (const std::string key : file.value("untranslated", json::array())) {
+    const SchemaJson file = readJson("locales/" + catalogue->localeName + ".json");
+    for (const std::string key : file.value("untranslated", SchemaJson::array())) {
       sameTexts(*catalogue, *english,
                 *std::find_if(messages.begin(), messages.end(), [&](auto& m) { return m.key == key; }));
     }
@@ -174,7 +174,7 @@ TEST_F(CatalogueWalk, UntranslatedKeysFollowEnglishAndVariantsFollowTheirBase) {
   for (const auto& [variant, body] : schema["variants"].items()) {
     const auto derived = lookupAppLocalizations(l10n::parseLocale(variant));
     const auto base = lookupAppLocalizations(l10n::parseLocale(body["base"].get<std::string>()));
-    const json overrides = body["overrides"];
+    const SchemaJson overrides = body["overrides"];
     for (const SchemaMessage& m : messages) {
       if (std::find(overrides.begin(), overrides.end(), m.key) == overrides.end()) sameTexts(*derived, *base, m);
     }

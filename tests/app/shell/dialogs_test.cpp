@@ -39,8 +39,8 @@ class EscapeTaker final : public QWidget {
 
 // The root page with one button, in a shown navigator; and a dialog's content with two
 // buttons answering "yes" and "no".
-struct Window {
-  Window() {
+struct DialogWindow {
+  DialogWindow() {
     auto* page = new QWidget;
     pageButton = new QPushButton(QStringLiteral("Scan"), page);
     pageButton->setGeometry(10, 10, 120, 40);
@@ -77,7 +77,7 @@ struct Window {
 
 enum class Gesture { escape, scrimClick, answerYes };
 
-void perform(Window& window, Gesture gesture) {
+void perform(DialogWindow& window, Gesture gesture) {
   switch (gesture) {
     case Gesture::escape:
       QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
@@ -112,7 +112,7 @@ TEST(DialogsTest, EscapeAndTheScrimAnswerNoneUnlessNotDismissibleOrEscapeIsTaken
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    Window window;
+    DialogWindow window;
     QWidget* taker = c.escapeTaken ? new EscapeTaker : nullptr;
     QWidget* content = window.content(taker);
     const MountedGuard open(content);
@@ -137,7 +137,7 @@ TEST(DialogsTest, EscapeAndTheScrimAnswerNoneUnlessNotDismissibleOrEscapeIsTaken
 }
 
 TEST(DialogsTest, TabAndBacktabStayOnTheCard) {
-  Window window;
+  DialogWindow window;
   QWidget* content = window.content();
   auto answer = showDialog<QString>(window.pageButton, content);
   auto* yes = content->findChild<QPushButton*>(QStringLiteral("yes"));
@@ -156,7 +156,7 @@ TEST(DialogsTest, TabAndBacktabStayOnTheCard) {
 }
 
 TEST(DialogsTest, ThePageBelowGetsNoClickWhileADialogStands) {
-  Window window;
+  DialogWindow window;
   const QPoint onPageButton = window.pageButton->geometry().center();
   window.clickAt(onPageButton);
   ASSERT_EQ(window.pageClicks, 1) << "the click reaches the page without a dialog";
@@ -171,7 +171,7 @@ TEST(DialogsTest, ThePageBelowGetsNoClickWhileADialogStands) {
 }
 
 TEST(DialogsTest, ADestroyedDialogOrALeftPageAnswersNone) {
-  Window window;
+  DialogWindow window;
   auto* page = new QWidget;
   auto pageAnswer = window.navigator->push<int>(page);
 
@@ -190,24 +190,24 @@ TEST(DialogsTest, ADestroyedDialogOrALeftPageAnswersNone) {
 TEST(DialogsTest, AConfirmationIsYesOnlyForItsConfirmButton) {
   const struct {
     const char* name;
-    std::function<void(Window&)> answer;
+    std::function<void(DialogWindow&)> answer;
     bool expected;
   } cases[] = {
       {"confirm",
-       [](Window& w) {
+       [](DialogWindow& w) {
          QTest::mouseClick(w.navigator->findChild<QWidget*>("trash.emptyDialog.confirm"), Qt::LeftButton);
        },
        true},
       {"cancel",
-       [](Window& w) {
+       [](DialogWindow& w) {
          QTest::mouseClick(w.navigator->findChild<QWidget*>("trash.emptyDialog.cancel"), Qt::LeftButton);
        },
        false},
-      {"Escape", [](Window&) { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape); }, false},
+      {"Escape", [](DialogWindow&) { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape); }, false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    Window window;
+    DialogWindow window;
     QCoro::Task<bool> confirmed = confirm(window.pageButton, {.title = QStringLiteral("Empty Trash?"),
                                                               .body = QStringLiteral("This can't be undone."),
                                                               .confirmLabel = QStringLiteral("Empty Trash"),

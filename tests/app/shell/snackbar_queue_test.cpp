@@ -22,8 +22,8 @@ using namespace std::chrono_literals;
 using testing::awaitTask;
 using testing::FakeUiClock;
 
-struct Window {
-  Window() : navigator(new QWidget), queue(SnackbarQueue::install(&navigator, clock)) {
+struct SnackbarWindow {
+  SnackbarWindow() : navigator(new QWidget), queue(SnackbarQueue::install(&navigator, clock)) {
     navigator.resize(800, 600);
     navigator.show();
   }
@@ -52,7 +52,7 @@ TEST(SnackbarQueueTest, OneAtATimeInOrderEachClosingAtItsDurationActionOrNot) {
   } cases[] = {{"undo on the swipe review", 3000ms, "Undo"},
                {"undo on the review", 5000ms, "Undo"},
                {"plain message", 4000ms, ""}};
-  Window window;
+  SnackbarWindow window;
   std::vector<QCoro::Task<SnackbarClosedReason>> closed;
   for (const auto& c : cases) {
     closed.push_back(window.queue.show(message(QString::fromUtf8(c.text), c.duration, QString::fromUtf8(c.action))));
@@ -71,7 +71,7 @@ TEST(SnackbarQueueTest, OneAtATimeInOrderEachClosingAtItsDurationActionOrNot) {
 }
 
 TEST(SnackbarQueueTest, HideCurrentShowsTheNextAndClearAllDropsTheQueuedToo) {
-  Window window;
+  SnackbarWindow window;
   auto first = window.queue.show(message(QStringLiteral("first")));
   auto second = window.queue.show(message(QStringLiteral("second")));
   auto third = window.queue.show(message(QStringLiteral("third")));
@@ -92,7 +92,7 @@ TEST(SnackbarQueueTest, HideCurrentShowsTheNextAndClearAllDropsTheQueuedToo) {
 }
 
 TEST(SnackbarQueueTest, TheActionRunsOnceAndClosesItsOwnSnackbarOnly) {
-  Window window;
+  SnackbarWindow window;
   int undone = 0;
   int otherActions = 0;
   SnackbarRequest undo = message(QStringLiteral("Marked 3 photos for deletion."), 5000ms, QStringLiteral("Undo"));
@@ -142,7 +142,7 @@ TEST(SnackbarQueueTest, AScreensNewerMessageReplacesItsOlderOnesButNotItsOffered
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    Window window;
+    SnackbarWindow window;
     std::vector<QCoro::Task<SnackbarClosedReason>> closed;
     for (const SnackbarRequest& request : c.asked) closed.push_back(window.queue.show(request));
     for (const char* text : c.shownInTurn) {
@@ -157,7 +157,7 @@ TEST(SnackbarQueueTest, AScreensNewerMessageReplacesItsOlderOnesButNotItsOffered
 }
 
 TEST(SnackbarQueueTest, AMessageShownAtOnceGoesBeforeEveryOther) {
-  Window window;
+  SnackbarWindow window;
   QObject trash;
   SnackbarRequest restored = message(QStringLiteral("restored"));
   restored.from = &trash;
@@ -176,7 +176,7 @@ TEST(SnackbarQueueTest, AMessageShownAtOnceGoesBeforeEveryOther) {
 }
 
 TEST(SnackbarQueueTest, APoppedPagesSnackbarStaysOnThePageBelowAboveNoBar) {
-  Window window;
+  SnackbarWindow window;
   auto* page = new QWidget;
   auto* layout = new QVBoxLayout(page);
   layout->setContentsMargins(0, 0, 0, 0);

@@ -78,7 +78,7 @@ TEST(KeeperCardsAt, EndsWithTheKeeperBigAndDarkTheSweptGoneTheStackedInPlace) {
   for (int j = 0; j < kStackedCount; ++j) {
     const StackTarget& target = stackTarget(j);
     const KeeperCard card = cardWithIndex(3700, target.card);
-    SCOPED_TRACE(testing::Message() << "stacked card " << target.card);
+    SCOPED_TRACE(::testing::Message() << "stacked card " << target.card);
     EXPECT_DOUBLE_EQ(card.centerX, target.center.x());
     EXPECT_DOUBLE_EQ(card.centerY, target.center.y());
     EXPECT_DOUBLE_EQ(card.width, target.size.width());

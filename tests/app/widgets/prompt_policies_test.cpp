@@ -5,12 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include "support/byte_units.h"
+
 namespace tovrin::app {
 namespace {
 
-constexpr int64_t kMiB = 1'048'576;
-constexpr int64_t kNow = 1'781'510'400'000;
-constexpr int64_t kDay = 86'400'000;
+using testing::kMiB;
+constexpr int64_t kNowMs = 1'781'510'400'000;
+constexpr int64_t kDayMs = 86'400'000;
 
 TEST(PromptPoliciesTest, SizesThatCount) {
   const struct {
@@ -46,15 +48,15 @@ TEST(PromptPoliciesTest, TheShareBannerComesFromTheSecondBigCleanUpAtMostThreeTi
       {"first big clean-up", 1, false, std::nullopt, 0, false},
       {"second", 2, false, std::nullopt, 0, true},
       {"answered for good", 5, true, std::nullopt, 0, false},
-      {"third showing", 4, false, kNow - 61 * kDay, 2, true},
-      {"a fourth showing", 6, false, kNow - 61 * kDay, 3, false},
-      {"60 days less 1 ms", 3, false, kNow - 60 * kDay + 1, 1, false},
-      {"exactly 60 days", 3, false, kNow - 60 * kDay, 1, true},
-      {"60 days and 1 ms", 3, false, kNow - 60 * kDay - 1, 1, true},
-      {"30 days later", 3, false, kNow - 30 * kDay, 1, false},
+      {"third showing", 4, false, kNowMs - 61 * kDayMs, 2, true},
+      {"a fourth showing", 6, false, kNowMs - 61 * kDayMs, 3, false},
+      {"60 days less 1 ms", 3, false, kNowMs - 60 * kDayMs + 1, 1, false},
+      {"exactly 60 days", 3, false, kNowMs - 60 * kDayMs, 1, true},
+      {"60 days and 1 ms", 3, false, kNowMs - 60 * kDayMs - 1, 1, true},
+      {"30 days later", 3, false, kNowMs - 30 * kDayMs, 1, false},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(SharePromptPolicy::shouldShow(c.bigCleanups, c.done, c.lastShown, kNow, c.shows), c.show) << c.what;
+    EXPECT_EQ(SharePromptPolicy::shouldShow(c.bigCleanups, c.done, c.lastShown, kNowMs, c.shows), c.show) << c.what;
   }
 }
 
@@ -70,13 +72,13 @@ TEST(PromptPoliciesTest, TheTidyOfferComesWhileNoReminderIsOnAtMostTwice14DaysAp
       {"first", Cadence::off, std::nullopt, 0, true},
       {"reminder weekly", Cadence::weekly, std::nullopt, 0, false},
       {"reminder monthly", Cadence::monthly, std::nullopt, 0, false},
-      {"14 days less 1 ms", Cadence::off, kNow - 14 * kDay + 1, 1, false},
-      {"exactly 14 days", Cadence::off, kNow - 14 * kDay, 1, true},
-      {"14 days and 1 ms", Cadence::off, kNow - 14 * kDay - 1, 1, true},
-      {"a third offer", Cadence::off, kNow - 90 * kDay, 2, false},
+      {"14 days less 1 ms", Cadence::off, kNowMs - 14 * kDayMs + 1, 1, false},
+      {"exactly 14 days", Cadence::off, kNowMs - 14 * kDayMs, 1, true},
+      {"14 days and 1 ms", Cadence::off, kNowMs - 14 * kDayMs - 1, 1, true},
+      {"a third offer", Cadence::off, kNowMs - 90 * kDayMs, 2, false},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(TidyReminderOfferPolicy::shouldOffer(c.cadence, c.lastOffered, kNow, c.offers), c.offer) << c.what;
+    EXPECT_EQ(TidyReminderOfferPolicy::shouldOffer(c.cadence, c.lastOffered, kNowMs, c.offers), c.offer) << c.what;
   }
 }
 

@@ -19,6 +19,7 @@
 #include "widgets/diagnostics_report_prompt.h"
 #include "widgets/share_prompt.h"
 #include "widgets/tidy_reminder_offer.h"
+#include "support/byte_units.h"
 
 namespace tovrin::app {
 namespace {
@@ -26,7 +27,7 @@ namespace {
 using namespace std::chrono_literals;
 using testing::awaitTask;
 
-constexpr int64_t kMiB = 1'048'576;
+using testing::kMiB;
 constexpr std::chrono::milliseconds kDay = 24h;
 
 // A task started now whose result the test reads once it is done.

@@ -115,7 +115,7 @@ TEST(ByteEstimates, MasksMarkThePairsThatReachTheThresholdOnEveryVectorWidth) {
   const Rows rows = random_rows(count, {1.0f}, 7);
   for (const float threshold : {0.5f, 0.7f, -0.2f, 100.0f}) {
     for (const ByteVectors vectors : supported_byte_vectors()) {
-      SCOPED_TRACE(testing::Message() << "threshold " << threshold << ", vectors " << int(vectors));
+      SCOPED_TRACE(::testing::Message() << "threshold " << threshold << ", vectors " << int(vectors));
       for (const size_t first_row : {size_t(0), size_t(3 * GROUP_ROWS), count - 3}) {
         ByteGroup group;
         rows.bytes.gather_group(first_row, count, group);

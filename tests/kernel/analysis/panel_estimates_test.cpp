@@ -48,7 +48,7 @@ TEST(PanelEstimates, MasksMarkThePairsThatReachTheThresholdOnEveryVectorWidth) {
   };
   for (const float threshold : {0.5f, -0.2f, 100.0f}) {
     for (const PanelVectors vectors : supported_panel_vectors()) {
-      SCOPED_TRACE(testing::Message() << "threshold " << threshold << ", vectors " << int(vectors));
+      SCOPED_TRACE(::testing::Message() << "threshold " << threshold << ", vectors " << int(vectors));
       std::vector<uint16_t> masks(2 * GROUP_ROWS, 0xFFFF);
       const bool any = reaching_masks_on(vectors, group.data(), panels.data(), width, 1, 3, threshold, masks.data());
       bool expected_any = false;

@@ -23,6 +23,7 @@
 #include "grouping_fixtures.h"
 #include "stored_results.h"
 #include "support/temp_dir.h"
+#include "support/never_cancelled.h"
 
 namespace tovrin::pipeline {
 namespace {
@@ -138,7 +139,7 @@ struct ProgressLog {
   }
 };
 
-const CancelFn never = [] { return false; };
+using testing::kNeverCancelled;
 
 std::set<std::string> file_names(const PipelineResult& result) {
   std::set<std::string> names;
@@ -154,7 +155,7 @@ class PipelineRun : public ::testing::Test {
                                      const PipelineConfig& config = {}, Store* store = nullptr) {
     std::vector<ScanRoot> roots;
     for (const auto& folder : folders) roots.push_back({folder, store ? store : &store_});
-    return run_pipeline_with(roots, config, progress_.fn(), never, work_.work());
+    return run_pipeline_with(roots, config, progress_.fn(), kNeverCancelled, work_.work());
   }
 
   // Writes p0.jpg, p1.jpg, ...: `count` photos, none like another.
@@ -175,7 +176,7 @@ class PipelineRun : public ::testing::Test {
 };
 
 TEST_F(PipelineRun, NoRootsGiveAnEmptyResultAndOneProgressCall) {
-  std::optional<PipelineResult> result = run_pipeline_with({}, PipelineConfig{}, progress_.fn(), never, work_.work());
+  std::optional<PipelineResult> result = run_pipeline_with({}, PipelineConfig{}, progress_.fn(), kNeverCancelled, work_.work());
   ASSERT_TRUE(result);
   EXPECT_TRUE(result->photos.empty());
   EXPECT_EQ(progress_.calls, (std::vector<std::pair<uint64_t, uint64_t>>{{0, 0}}));
@@ -314,7 +315,7 @@ TEST_F(PipelineRun, PhotosTakenOverKnowWhetherTheirRowHoldsTheirBlob) {
   config.scope = std::set<std::filesystem::path>{photos_ / "kept.jpg", photos_ / "touched.jpg",
                                                  photos_ / "rebuilt_otherwise.jpg", photos_ / "new_twin.jpg"};
   const std::vector<ScanRoot> roots{{photos_.path(), &store_}};
-  std::optional<PipelineResult> result = run_pipeline_with(roots, config, progress_.fn(), never, work);
+  std::optional<PipelineResult> result = run_pipeline_with(roots, config, progress_.fn(), kNeverCancelled, work);
   ASSERT_TRUE(result);
   ASSERT_EQ(result->row_holds_blob.size(), result->photos.size());
   std::map<std::string, bool> holds;
@@ -329,7 +330,7 @@ TEST_F(PipelineRun, PhotosTakenOverKnowWhetherTheirRowHoldsTheirBlob) {
   EXPECT_TRUE(result->index_version.has_value());
 
   std::optional<PipelineResult> without_store = run_pipeline_with(
-      std::vector<ScanRoot>{{photos_.path(), nullptr}}, PipelineConfig{}, progress_.fn(), never, work_.work());
+      std::vector<ScanRoot>{{photos_.path(), nullptr}}, PipelineConfig{}, progress_.fn(), kNeverCancelled, work_.work());
   ASSERT_TRUE(without_store);
   EXPECT_FALSE(without_store->index_version.has_value());
   EXPECT_EQ(without_store->row_holds_blob, std::vector<bool>(without_store->photos.size(), false));
@@ -421,7 +422,7 @@ TEST_F(PipelineRun, ScopeAndEarlierScanMatches) {
 
   // A root without a store reuses nothing and reports nothing outside the scope.
   std::optional<PipelineResult> without_store =
-      run_pipeline_with(std::vector<ScanRoot>{{photos_.path(), nullptr}}, config, progress_.fn(), never, work_.work());
+      run_pipeline_with(std::vector<ScanRoot>{{photos_.path(), nullptr}}, config, progress_.fn(), kNeverCancelled, work_.work());
   ASSERT_TRUE(without_store);
   EXPECT_EQ(without_store->earlier_scan_matches, 0u);
   EXPECT_EQ(without_store->photos.size(), 2u);
@@ -477,7 +478,7 @@ TEST_F(PipelineRun, AFolderTheWalkCouldNotOpenIsReportedFirstAmongTheFailures) {
     return records;
   };
   const std::vector<ScanRoot> roots = {{photos_.path(), &store_}};
-  std::optional<PipelineResult> result = run_pipeline_with(roots, {}, progress_.fn(), never, work);
+  std::optional<PipelineResult> result = run_pipeline_with(roots, {}, progress_.fn(), kNeverCancelled, work);
   ASSERT_TRUE(result);
   EXPECT_EQ(file_names(*result), (std::set<std::string>{"a.jpg"}));
   ASSERT_EQ(result->failures.size(), 2u);

@@ -11,13 +11,14 @@
 #include "stored_results.h"
 #include "support/image_files.h"
 #include "support/temp_dir.h"
+#include "support/never_cancelled.h"
 
 namespace tovrin::pipeline {
 namespace {
 
 using testing::TempDir;
 
-const CancelFn never = [] { return false; };
+using testing::kNeverCancelled;
 
 size_t files_in(const std::filesystem::path& folder) {
   size_t count = 0;
@@ -46,7 +47,7 @@ class PipelineScan : public ::testing::Test {
   }
 
   std::optional<PipelineResult> scan(const std::vector<std::filesystem::path>& folders,
-                                     const CancelFn& is_cancelled = never) {
+                                     const CancelFn& is_cancelled = kNeverCancelled) {
     std::vector<ScanRoot> roots;
     for (const auto& folder : folders) roots.push_back({folder, &store_});
     progress_.clear();

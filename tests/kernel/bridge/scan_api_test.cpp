@@ -23,6 +23,7 @@
 #include "support/bridge_fixture.h"
 #include "support/bridge_photo_files.h"
 #include "support/test_images.h"
+#include "support/scan_fingerprint.h"
 
 namespace tovrin::testing {
 namespace {
@@ -35,21 +36,6 @@ using bridge::ScanOptionsDto;
 using bridge::ScanProgressDto;
 using bridge::ScanRootDto;
 using bridge::ScanSummaryDto;
-
-ScanOptionsDto scan_options() {
-  ScanOptionsDto options;
-  options.blurVarianceThreshold = 60.0;
-  options.tightVisualThreshold = 0.95;
-  options.looseVisualThreshold = 0.7;
-  options.moderateVisualThreshold = 0.82;
-  options.nearDuplicateVisualThreshold = 0.9;
-  options.includeSubfolders = true;
-  options.compareAcrossFolders = true;
-  options.enableJpeg = options.enablePng = options.enableHeic = options.enableTiff = true;
-  options.enableWebp = options.enableBmp = options.enableRaw = true;
-  options.keepCountSmall = options.keepCountMedium = options.keepCountLarge = 1;
-  return options;
-}
 
 // One scan as the user interface sees it.
 struct ScanRun {
@@ -95,7 +81,7 @@ class ScanApiTest : public BridgeTest {
  protected:
   // Runs a scan; `close_events_after` makes the events port refuse every
   // frame after that many (the user interface cancelling).
-  ScanRun scan(const std::vector<ScanRootDto>& roots, const ScanOptionsDto& options = scan_options(),
+  ScanRun scan(const std::vector<ScanRootDto>& roots, const ScanOptionsDto& options = full_scan_options(),
                int close_events_after = -1) {
     ScanRun run;
     run.events_port = host().open_port();
@@ -210,7 +196,7 @@ TEST_F(ScanApiTest, TheSummaryPutsEveryPhotoInOnePlace) {
   write_jpeg(photos_ / "flat.jpg", flat_image(64, 64, PixelLayout::Rgb8, {20, 90, 200}));
   std::filesystem::copy_file(photos_ / "flat.jpg", photos_ / "flat_copy.jpg");
   write_jpeg(photos_ / "sharp.jpg", noise_image(96, 64, PixelLayout::Rgb8, 3));
-  ScanOptionsDto options = scan_options();
+  ScanOptionsDto options = full_scan_options();
   options.blurVarianceThreshold = 1e12;                                          // every photo is blurry: low quality
   options.moderateVisualThreshold = options.nearDuplicateVisualThreshold = 1.5;  // no similar groups
 
@@ -258,7 +244,7 @@ TEST_F(ScanApiTest, ARescanKeepsDecisionsAndLeavesKeptPhotosOut) {
   EXPECT_EQ(records[0].id, first[1].id);
   EXPECT_EQ(records[0].userDecision, "delete");
 
-  ScanOptionsDto with_kept = scan_options();
+  ScanOptionsDto with_kept = full_scan_options();
   with_kept.showPreviouslyKeptPhotos = true;
   const auto all = scan(roots(), with_kept).summary();
   ASSERT_TRUE(all.has_value());
@@ -272,7 +258,7 @@ TEST_F(ScanApiTest, ClosingTheEventPortCancelsTheScanWithoutTouchingTheIndex) {
     write_jpeg(photos_ / ("p" + std::to_string(i) + ".jpg"), noise_image(128, 96, PixelLayout::Rgb8, i + 1));
   }
   // The port takes "scanning" and the first "analyzing" event, then closes.
-  const ScanRun run = scan(roots(), scan_options(), 2);
+  const ScanRun run = scan(roots(), full_scan_options(), 2);
   EXPECT_EQ(run.reply.action, kSuccess);
   EXPECT_TRUE(run.reply.payload.empty());
   ASSERT_EQ(run.events.size(), 2u);
@@ -288,7 +274,7 @@ TEST_F(ScanApiTest, ClosingTheEventPortCancelsTheScanWithoutTouchingTheIndex) {
 TEST_F(ScanApiTest, AScopeLimitsTheScanAndRepeatedScopePathsCountOnce) {
   write_jpeg(photos_ / "a.jpg", noise_image(48, 48, PixelLayout::Rgb8, 1));
   write_jpeg(photos_ / "b.jpg", noise_image(48, 48, PixelLayout::Rgb8, 2));
-  ScanOptionsDto options = scan_options();
+  ScanOptionsDto options = full_scan_options();
   options.scopePaths = {(photos_ / "a.jpg").string(), (photos_ / "a.jpg").string()};
   const ScanRun run = scan(roots(), options);
   ASSERT_EQ(run.reply.action, kSuccess);

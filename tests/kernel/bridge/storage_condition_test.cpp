@@ -75,7 +75,8 @@ const std::vector<Condition>& conditions() {
   return all;
 }
 
-ScanOptionsDto scan_options() {
+// JPEG files only, each folder on its own.
+ScanOptionsDto jpeg_scan_options() {
   ScanOptionsDto options;
   options.blurVarianceThreshold = 60.0;
   options.tightVisualThreshold = 0.95;
@@ -106,7 +107,7 @@ class StorageConditionTest : public BridgeTest {
     const int64_t reply = host().open_port();
     const std::vector<ScanRootDto> roots = {{folder.string(), false}};
     host().dispatch(FunctionNumber::scanLibrary, reply,
-                    encode_arguments(roots, scan_options(), std::to_string(events)));
+                    encode_arguments(roots, jpeg_scan_options(), std::to_string(events)));
     while (auto frame = host().next_frame(events)) {
       run.stream.push_back(*frame);
       if (frame->action == kStreamClosed) break;

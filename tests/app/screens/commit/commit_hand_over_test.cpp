@@ -15,6 +15,7 @@
 #include "services/settings/preferences_store.h"
 #include "support/ui_wait.h"
 #include "widgets/space_freed_dialog.h"
+#include "support/byte_units.h"
 
 namespace tovrin::testing {
 namespace {
@@ -226,8 +227,6 @@ class CommitHandOverRealPromptsTest : public CommitHandOverTest {
     click(QStringLiteral("review.reviewAndCommit"));
   }
 };
-
-constexpr std::int64_t kMiB = 1 << 20;
 
 TEST_F(CommitHandOverRealPromptsTest, TheSecondBigCleanUpPutsTheShareBannerOverTheReviewAndOffersNothingElse) {
   store({{QStringLiteral("share_prompt_big_cleanups"), 1}});

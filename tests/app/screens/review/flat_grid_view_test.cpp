@@ -22,12 +22,6 @@ namespace {
 using app::PhotoCardPart;
 using app::ReviewTabKind;
 
-bridge::ScanSummaryDto everythingElse(int count, PhotoFacts facts = {}) {
-  bridge::ScanSummaryDto summary;
-  for (int i = 1; i <= count; ++i) summary.ungrouped.push_back(photo(i, facts));
-  return summary;
-}
-
 class FlatGridViewTest : public ReviewGridTest {};
 
 TEST_F(FlatGridViewTest, ColumnsAndTileHeightFollowTheWidthAndTheBody) {

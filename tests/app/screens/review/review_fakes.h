@@ -146,6 +146,13 @@ inline bridge::PhotoDto photo(std::int64_t id, PhotoFacts facts = {}) {
   return p;
 }
 
+// A summary of `count` ungrouped photos, ids 1..count, each with `facts`.
+inline bridge::ScanSummaryDto everythingElse(int count, PhotoFacts facts = {}) {
+  bridge::ScanSummaryDto summary;
+  for (int i = 1; i <= count; ++i) summary.ungrouped.push_back(photo(i, facts));
+  return summary;
+}
+
 inline bridge::GroupDto group(std::int64_t id, std::string kind, std::vector<bridge::PhotoDto> members,
                               std::optional<double> similarity = std::nullopt, bool burst = false) {
   bridge::GroupDto g;

@@ -16,12 +16,6 @@ namespace {
 using app::PhotoAction;
 using app::ReviewTabKind;
 
-bridge::ScanSummaryDto everythingElse(int count) {
-  bridge::ScanSummaryDto summary;
-  for (int i = 1; i <= count; ++i) summary.ungrouped.push_back(photo(i));
-  return summary;
-}
-
 // The first node under `root` (itself included) that `match` accepts, depth first.
 QAccessibleInterface* findNode(QAccessibleInterface* root, const std::function<bool(QAccessibleInterface&)>& match) {
   if (!root) return nullptr;

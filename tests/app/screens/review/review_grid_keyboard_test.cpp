@@ -16,12 +16,6 @@ using app::FocusMove;
 using app::PhotoAction;
 using app::ReviewTabKind;
 
-bridge::ScanSummaryDto everythingElse(int count) {
-  bridge::ScanSummaryDto summary;
-  for (int i = 1; i <= count; ++i) summary.ungrouped.push_back(photo(i));
-  return summary;
-}
-
 class ReviewGridKeyboardTest : public ReviewGridTest {
  protected:
   void press(int key) {

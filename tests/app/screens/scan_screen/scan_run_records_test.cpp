@@ -12,7 +12,7 @@ QStringList keysOf(const LogFields& fields) {
   return keys;
 }
 
-bridge::ScanSummaryDto summaryOf(int64_t totalPhotos) {
+bridge::ScanSummaryDto summaryWithDistinctCounts(int64_t totalPhotos) {
   bridge::ScanSummaryDto summary;
   summary.totalPhotos = totalPhotos;
   summary.groups.resize(2);
@@ -30,7 +30,7 @@ bridge::ScanSummaryDto summaryOf(int64_t totalPhotos) {
 
 TEST(ScanRunRecordsTest, CompleteLineHasItsFifteenFieldsInOrder) {
   const ResidentMemory memory{.currentBytes = 3 * 1'048'576 + 600'000, .peakBytes = 10 * 1'048'576};
-  const LogFields fields = scanCompleteFields(summaryOf(1234), std::chrono::milliseconds(2000), memory);
+  const LogFields fields = scanCompleteFields(summaryWithDistinctCounts(1234), std::chrono::milliseconds(2000), memory);
   EXPECT_EQ(keysOf(fields),
             (QStringList{"elapsedMs", "peakRssMb", "rssMb", "photosPerSecond", "totalPhotos", "groups", "screenshots",
                          "unusable", "ungrouped", "decodeErrors", "heicCodecMissing", "rawSkipped",
@@ -53,10 +53,10 @@ TEST(ScanRunRecordsTest, UnknownValuesAreNull) {
       {"peak unreadable", std::chrono::milliseconds(5), std::nullopt, "peakRssMb"},
   };
   for (const auto& c : cases) {
-    const LogFields fields = scanCompleteFields(summaryOf(10), c.elapsed, c.memory);
+    const LogFields fields = scanCompleteFields(summaryWithDistinctCounts(10), c.elapsed, c.memory);
     EXPECT_FALSE(fieldValue(fields, QString::fromUtf8(c.nullField)).isValid()) << c.name;
   }
-  EXPECT_EQ(fieldValue(scanCompleteFields(summaryOf(3), std::chrono::milliseconds(7), std::nullopt),
+  EXPECT_EQ(fieldValue(scanCompleteFields(summaryWithDistinctCounts(3), std::chrono::milliseconds(7), std::nullopt),
                        QStringLiteral("photosPerSecond")),
             QStringLiteral("428.6"));
 }

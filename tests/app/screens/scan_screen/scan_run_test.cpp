@@ -30,7 +30,7 @@ QCoro::Task<> runInto(ScanRun& run, ScanRunRequest request, std::optional<ScanRu
   outcome = co_await running;
 }
 
-bridge::ScanSummaryDto summaryOf(int64_t photos) {
+bridge::ScanSummaryDto ungroupedSummaryOf(int64_t photos) {
   bridge::ScanSummaryDto summary;
   summary.totalPhotos = photos;
   summary.ungrouped.resize(static_cast<size_t>(photos));
@@ -100,7 +100,7 @@ TEST_F(ScanRunTest, CompletedFolderScanRecordsRecentsOnTheSettingsStoredThen) {
   services_.settingsFake.stored.blurSensitivity = 0.9;  // changed on the settings screen meanwhile
   services_.clockFake.advance(2500ms);
   scan()->progress("grouping", 4, 4);
-  scan()->done(summaryOf(4));
+  scan()->done(ungroupedSummaryOf(4));
 
   const ScanRunOutcome outcome = finish();
   EXPECT_EQ(outcome.end, End::completed);
@@ -135,7 +135,7 @@ TEST_F(ScanRunTest, EndStatesWithTheirLinesAndCounts) {
       {"a cancel after the done event wins",
        [](ScanRun& run, testing::HandDrivenScan& scan) {
          scan.progress("analyzing", 10, 10);
-         scan.done(summaryOf(10));
+         scan.done(ungroupedSummaryOf(10));
          run.cancel();
        },
        End::cancelled,
@@ -144,7 +144,7 @@ TEST_F(ScanRunTest, EndStatesWithTheirLinesAndCounts) {
       {"an error after the done event fails",
        [failure](ScanRun&, testing::HandDrivenScan& scan) {
          scan.progress("grouping", 10, 10);
-         scan.sendDone(summaryOf(10));
+         scan.sendDone(ungroupedSummaryOf(10));
          scan.fail(failure);
        },
        End::failed,
@@ -202,7 +202,7 @@ TEST_F(ScanRunTest, TheElapsedTimeTicksOnTheClockUntilTheEnd) {
   EXPECT_EQ(ticks, 5);
   services_.clockFake.advance(3595s);
   EXPECT_EQ(run_->elapsed(), 3600s);
-  scan()->done(summaryOf(1));
+  scan()->done(ungroupedSummaryOf(1));
   finish();
   services_.clockFake.advance(5s);
   EXPECT_EQ(ticks, 3600) << "the ticker stops with the stream";
@@ -217,7 +217,7 @@ TEST_F(ScanRunTest, TheStopwatchIgnoresTheWallClockBeingSet) {
   scan()->progress("grouping", 1, 1);
   services_.clockFake.setWallClock(services_.clockFake.now().addDays(2));
   services_.clockFake.advance(1s);
-  scan()->done(summaryOf(1));
+  scan()->done(ungroupedSummaryOf(1));
   finish();
   ASSERT_EQ(lines("scan_phase").size(), 1);
   EXPECT_EQ(lines("scan_phase")[0]["f"]["elapsedMs"], 5000);
@@ -238,7 +238,7 @@ TEST_F(ScanRunTest, LibraryScanKeepsTheRecentsAndTrimsItsExportFolder) {
                        .scopePaths = {cache.filePath(QStringLiteral("a.jpg"))}});
   EXPECT_EQ(scan()->options().scopePaths,
             std::vector<std::string>{cache.filePath(QStringLiteral("a.jpg")).toStdString()});
-  scan()->done(summaryOf(1));
+  scan()->done(ungroupedSummaryOf(1));
   EXPECT_EQ(finish().end, End::completed);
   EXPECT_EQ(services_.settingsFake.stored.recentLibraries, QStringList{"/kept"});
   EXPECT_EQ(services_.settingsFake.saves, 0);

@@ -185,7 +185,7 @@ TEST(KeeperReveal, EachFrameTurnsEightyMillisecondsAfterTheOneBeforeOverOneHundr
       {4, 420, 1.0},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << "photo " << c.id << " at " << c.ms << " ms");
+    SCOPED_TRACE(::testing::Message() << "photo " << c.id << " at " << c.ms << " ms");
     EXPECT_NEAR(at(c.id, c.ms), c.expected, 1e-9);
   }
   EXPECT_TRUE(reveal.covers(4));
@@ -251,7 +251,7 @@ TEST(SwipeLayout, SidePanelAndChromeByWindow) {
       {{900, 1200}, true, 92},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.window.width() << " x " << c.window.height());
+    SCOPED_TRACE(::testing::Message() << c.window.width() << " x " << c.window.height());
     EXPECT_EQ(useSidePanel(c.window), c.sidePanel);
     EXPECT_EQ(bottomChromeHeight(true, c.window), c.groupedChrome);
     EXPECT_EQ(bottomChromeHeight(false, c.window), 192) << "a flat entry never stands beside the panel";

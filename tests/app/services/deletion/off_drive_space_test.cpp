@@ -14,6 +14,7 @@
 #include "support/await_task.h"
 #include "support/fake_program_on_path.h"
 #include "support/fixed_environment.h"
+#include "support/byte_units.h"
 
 namespace tovrin::app {
 namespace {
@@ -22,7 +23,7 @@ using testing::awaitTask;
 using testing::FakeProgramOnPath;
 using testing::FixedEnvironment;
 
-constexpr qint64 kMiB = 1024 * 1024;
+using testing::kMiB;
 constexpr qint64 kGiB = 1024 * kMiB;
 
 TEST(ParseDfMountPointTest, TakesTheMountPointOfTheFirstDataLine) {

@@ -20,7 +20,7 @@ namespace tovrin::app {
 namespace {
 
 using testing::awaitTask;
-namespace names = platform::channels::media_store;
+namespace media_store_names = platform::channels::media_store;
 
 QVariant null() { return QVariant::fromValue(nullptr); }
 
@@ -31,9 +31,9 @@ class FakeMediaStore : public ::testing::Test {
   FakeMediaStore() {
     AppSupportRoot::setForTesting(support_.path());
     platform::MethodChannelRegistry::instance().setHandler(
-        names::kName, [this](const platform::MethodCall& call, platform::MethodReply reply) {
+        media_store_names::kName, [this](const platform::MethodCall& call, platform::MethodReply reply) {
           calls_.append(call);
-          if (call.method == names::kCopyToFile || call.method == names::kCopyFolderPhotoToFile) {
+          if (call.method == media_store_names::kCopyToFile || call.method == media_store_names::kCopyFolderPhotoToFile) {
             QFile file(call.arguments.toMap().value("destPath").toString());
             if (file.open(QIODevice::WriteOnly)) file.write(copiedBytes_);
           }
@@ -41,7 +41,7 @@ class FakeMediaStore : public ::testing::Test {
         });
   }
   ~FakeMediaStore() override {
-    platform::MethodChannelRegistry::instance().setHandler(names::kName, {});
+    platform::MethodChannelRegistry::instance().setHandler(media_store_names::kName, {});
     AppSupportRoot::setForTesting(std::nullopt);
   }
 
@@ -67,7 +67,7 @@ class FakeMediaStore : public ::testing::Test {
 using AndroidMediaStoreTest = FakeMediaStore;
 
 TEST_F(AndroidMediaStoreTest, ReadsCreationDatesAndDefaults) {
-  answers_[names::kQueryPhotos] = QVariantList{
+  answers_[media_store_names::kQueryPhotos] = QVariantList{
       QVariantMap{{"id", 1},
                   {"size", 10},
                   {"dateModified", 5},
@@ -90,7 +90,7 @@ TEST_F(AndroidMediaStoreTest, ReadsCreationDatesAndDefaults) {
   EXPECT_TRUE(photos[1].toListed().local);
   EXPECT_EQ(calls_[0].arguments.toMap().value("mimeTypes").toStringList(), QStringList{"image/png"});
 
-  answers_[names::kQueryPhotos] = QVariantList{QVariantMap{{"id", 1}, {"size", 10}}};
+  answers_[media_store_names::kQueryPhotos] = QVariantList{QVariantMap{{"id", 1}, {"size", 10}}};
   EXPECT_THROW(awaitTask(AndroidMediaStore::queryPhotos({"image/png"})), std::runtime_error);
 }
 
@@ -143,7 +143,7 @@ TEST_F(AndroidMediaStoreTest, ExportCopiesOnlyMissingOrOtherLengthsAndPrunesAgai
 
   EXPECT_EQ(awaitTask(AndroidMediaStore::prepareLibraryCache(request)), folder);
 
-  EXPECT_EQ(methodsCalled(), (QStringList{names::kCopyToFile, names::kCopyToFile}));
+  EXPECT_EQ(methodsCalled(), (QStringList{media_store_names::kCopyToFile, media_store_names::kCopyToFile}));
   EXPECT_EQ(calls_[0].arguments.toMap(), (QVariantMap{{"id", qint64(2)}, {"destPath", folder + "/2_77.jpg"}}));
   EXPECT_EQ(calls_[1].arguments.toMap().value("destPath"), folder + "/4_77.png");
   EXPECT_EQ(progress, (QList<std::pair<qint64, qint64>>{{0, 3}, {1, 3}, {2, 3}, {3, 3}}));
@@ -181,7 +181,7 @@ TEST_F(AndroidMediaStoreTest, DisplayInfoDropsOneTrailingSlashAndAnEmptyFolder) 
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    answers_[names::kQueryDisplayInfo] = c.answer;
+    answers_[media_store_names::kQueryDisplayInfo] = c.answer;
     const std::optional<MediaStoreDisplayInfo> info = awaitTask(AndroidMediaStore::displayInfoFor(7));
     ASSERT_EQ(info.has_value(), c.present);
     if (info) {
@@ -192,7 +192,7 @@ TEST_F(AndroidMediaStoreTest, DisplayInfoDropsOneTrailingSlashAndAnEmptyFolder) 
 }
 
 TEST_F(AndroidMediaStoreTest, TrashStateUntrashAndVolumes) {
-  answers_[names::kQueryTrashState] = QVariantList{
+  answers_[media_store_names::kQueryTrashState] = QVariantList{
       QVariantMap{{"id", 5},
                   {"isTrashed", true},
                   {"dateExpires", 1'800'000'000},
@@ -209,9 +209,9 @@ TEST_F(AndroidMediaStoreTest, TrashStateUntrashAndVolumes) {
   EXPECT_EQ(calls_.last().arguments.toMap().value("ids"), (QVariantList{qint64(5), qint64(6)}));
 
   EXPECT_FALSE(awaitTask(AndroidMediaStore::requestUntrash({5})));  // a null answer
-  answers_[names::kRequestUntrash] = true;
+  answers_[media_store_names::kRequestUntrash] = true;
   EXPECT_TRUE(awaitTask(AndroidMediaStore::requestUntrash({5})));
-  answers_[names::kMountedVolumes] = QStringList{"external_primary", "sd"};
+  answers_[media_store_names::kMountedVolumes] = QStringList{"external_primary", "sd"};
   EXPECT_EQ(awaitTask(AndroidMediaStore::mountedVolumes()), (QSet<QString>{"external_primary", "sd"}));
 }
 
@@ -232,7 +232,7 @@ TEST_F(AndroidFolderLibraryTest, ExportAsksWithTheSettingsAndCopiesWhatDiffers) 
   const QString folder = AndroidFolderLibraryApi::cacheFolderPathFor(tree);
   writeFile(folder + "/k1.jpg", "12345");
   writeFile(folder + "/old.jpg", "orphan");
-  answers_[names::kQueryFolderPhotos] = QVariantList{
+  answers_[media_store_names::kQueryFolderPhotos] = QVariantList{
       QVariantMap{{"key", "k1"}, {"size", 5}, {"mimeType", "image/jpeg"}, {"dateModified", 3}},
       QVariantMap{{"key", "k2"}, {"size", 6}, {"displayName", "x"}},
   };
@@ -245,7 +245,7 @@ TEST_F(AndroidFolderLibraryTest, ExportAsksWithTheSettingsAndCopiesWhatDiffers) 
                                                                     progress.append({done, total});
                                                                   })),
             folder);
-  EXPECT_EQ(methodsCalled(), (QStringList{names::kQueryFolderPhotos, names::kCopyFolderPhotoToFile}));
+  EXPECT_EQ(methodsCalled(), (QStringList{media_store_names::kQueryFolderPhotos, media_store_names::kCopyFolderPhotoToFile}));
   const QVariantMap query = calls_[0].arguments.toMap();
   EXPECT_EQ(query.value("includeSubfolders"), false);
   EXPECT_FALSE(query.value("mimeTypes").toStringList().contains("image/heic"));
@@ -256,7 +256,7 @@ TEST_F(AndroidFolderLibraryTest, ExportAsksWithTheSettingsAndCopiesWhatDiffers) 
 
 // Without a handler, as on this platform.
 TEST(AndroidWithoutHostTest, ReadersRaiseNotImplemented) {
-  ASSERT_FALSE(platform::MethodChannelRegistry::instance().hasHandler(names::kName));
+  ASSERT_FALSE(platform::MethodChannelRegistry::instance().hasHandler(media_store_names::kName));
   EXPECT_THROW(awaitTask(AndroidMediaStore::readBytes(1)), platform::MethodNotImplementedException);
   EXPECT_THROW(awaitTask(AndroidFolderLibraryApi::readBytes("k")), platform::MethodNotImplementedException);
   EXPECT_THROW(awaitTask(AndroidMediaStore::mountedVolumes()), platform::MethodNotImplementedException);

@@ -21,7 +21,7 @@ namespace {
 
 using testing::awaitTask;
 using testing::FixedEnvironment;
-namespace names = platform::channels::photo_library;
+namespace photo_library_names = platform::channels::photo_library;
 
 TEST(FileNameFromFilesystemPathTest, ShortensTheFolderInsideHome) {
   const struct {
@@ -54,15 +54,15 @@ class OriginalNamesTest : public ::testing::Test {
   OriginalNamesTest() {
     AppSupportRoot::setForTesting(support_.path());
     platform::MethodChannelRegistry::instance().setHandler(
-        names::kName, [this](const platform::MethodCall& call, platform::MethodReply reply) {
-          ASSERT_EQ(call.method, QLatin1String(names::kOriginalFilenames));
+        photo_library_names::kName, [this](const platform::MethodCall& call, platform::MethodReply reply) {
+          ASSERT_EQ(call.method, QLatin1String(photo_library_names::kOriginalFilenames));
           calls_.append(call.arguments.toMap().value(QStringLiteral("ids")).toStringList());
           held_.append(reply);
           if (!holding_) release();
         });
   }
   ~OriginalNamesTest() override {
-    platform::MethodChannelRegistry::instance().setHandler(names::kName, {});
+    platform::MethodChannelRegistry::instance().setHandler(photo_library_names::kName, {});
     AppSupportRoot::setForTesting(std::nullopt);
   }
 

@@ -9,13 +9,14 @@
 
 #include "services/system/app_support_root.h"
 #include "support/await_task.h"
+#include "support/byte_units.h"
 
 namespace tovrin::app {
 namespace {
 
 using testing::awaitTask;
 
-constexpr qint64 kMiB = 1024 * 1024;
+using testing::kMiB;
 
 // A source whose answer per path the test sets; it counts its reads. Every answer of one
 // size shares one buffer, left uninitialised, so that large photos cost little memory.

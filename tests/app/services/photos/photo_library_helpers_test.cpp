@@ -17,6 +17,7 @@
 #include "support/await_task.h"
 #include "support/child_test_run.h"
 #include "utils/reply_values.h"
+#include "support/byte_units.h"
 
 namespace tovrin::app {
 namespace {
@@ -319,7 +320,7 @@ class CacheTrimTest : public ::testing::Test {
   QTemporaryDir folder_;
 };
 
-constexpr qint64 kMiB = 1024 * 1024;
+using testing::kMiB;
 
 TEST_F(CacheTrimTest, NothingGoesAtTheCapAndTheOldestGoesOneByteAbove) {
   makeFile("old.jpg", 100 * kMiB, 300);

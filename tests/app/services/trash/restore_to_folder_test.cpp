@@ -12,15 +12,16 @@
 #include <QTemporaryDir>
 
 #include "support/await_task.h"
+#include "support/byte_units.h"
 
 namespace tovrin::app {
 namespace {
 
 using testing::awaitTask;
 
-constexpr qsizetype kMiB = 1024 * 1024;
+using testing::kMiB;
 
-QByteArray contentsOf(const QString& path) {
+QByteArray contentsOrUnreadable(const QString& path) {
   QFile file(path);
   return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
 }
@@ -75,10 +76,10 @@ TEST_F(RestoreToFolderTest, CopyTakesTheFirstFreeNameAndLeavesExistingFilesAlone
     }
     const QString source = trashed("photo bytes");
     EXPECT_EQ(awaitTask(copyVerifiedToFolder(source, folder(), c.wanted)), inFolder(c.expected)) << c.name;
-    EXPECT_EQ(contentsOf(inFolder(c.expected)), QByteArray("photo bytes")) << c.name;
+    EXPECT_EQ(contentsOrUnreadable(inFolder(c.expected)), QByteArray("photo bytes")) << c.name;
     for (const QString& name : c.existing) {
       if (!name.endsWith(QLatin1Char('/'))) {
-        EXPECT_EQ(contentsOf(inFolder(name)), QByteArray("existing")) << c.name;
+        EXPECT_EQ(contentsOrUnreadable(inFolder(name)), QByteArray("existing")) << c.name;
       }
     }
   }
@@ -103,7 +104,7 @@ TEST_F(RestoreToFolderTest, CopyKeepsBytesAndModificationTime) {
       ASSERT_TRUE(file.setFileTime(taken, QFileDevice::FileModificationTime));
     }
     const QString copy = awaitTask(copyVerifiedToFolder(source, folder(), QStringLiteral("IMG_1.jpg")));
-    EXPECT_EQ(contentsOf(copy), c.bytes) << c.name;
+    EXPECT_EQ(contentsOrUnreadable(copy), c.bytes) << c.name;
     EXPECT_EQ(QFileInfo(copy).lastModified(), taken) << c.name;
   }
 }
@@ -128,7 +129,7 @@ TEST_F(RestoreToFolderTest, CopyThatDoesNotVerifyLeavesNothing) {
       EXPECT_STREQ(error.what(), c.message) << c.name;
     }
     EXPECT_EQ(folderEntries(), QStringList()) << c.name;
-    EXPECT_EQ(contentsOf(source), QByteArray("photo bytes")) << c.name;
+    EXPECT_EQ(contentsOrUnreadable(source), QByteArray("photo bytes")) << c.name;
   }
 }
 

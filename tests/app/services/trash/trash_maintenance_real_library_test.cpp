@@ -27,8 +27,8 @@ namespace {
 
 using testing::awaitTask;
 
-constexpr qint64 kNow = 1'700'000'000;
-constexpr qint64 kThirtyDays = 30 * 86'400;
+constexpr qint64 kNowSeconds = 1'700'000'000;
+constexpr qint64 kThirtyDaysInSeconds = 30 * 86'400;
 
 struct SeededEntry {
   const char* id;  // 12 lower-case hexadecimal digits
@@ -45,7 +45,7 @@ QByteArray photoBytes(int size) {
   return bytes;
 }
 
-void writeFile(const QString& path, const QByteArray& bytes) {
+void writeFileMakingFolders(const QString& path, const QByteArray& bytes) {
   ASSERT_TRUE(QDir().mkpath(QFileInfo(path).path()));
   QFile file(path);
   ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
@@ -88,7 +88,7 @@ class TrashMaintenanceRealLibraryTest : public ::testing::Test {
       if (stored.isEmpty()) {
         // The library stores a photo as "<entry id>_<name>" and deletes no file of another name.
         stored = trashFolder() + QLatin1Char('/') + QLatin1String(entry.id) + QStringLiteral("_photo.jpg");
-        writeFile(stored, "photo");
+        writeFileMakingFolders(stored, "photo");
       }
       objects << QStringLiteral(
                      "  {\n    \"id\": \"%1\",\n    \"original_path\": \"%2\",\n    \"trashed_path\": \"%3\",\n"
@@ -119,14 +119,14 @@ class TrashMaintenanceRealLibraryTest : public ::testing::Test {
   TrashDriveStore drives_{dataHome_.filePath(QStringLiteral("QuorvelWorks/Tovrin/trash_drives.json"))};
   TrashIndexLock lock_;
   TrashApi trash_{library_, drives_, lock_};
-  testing::ManualClock clock_{QDateTime::fromSecsSinceEpoch(kNow, Qt::UTC)};
+  testing::ManualClock clock_{QDateTime::fromSecsSinceEpoch(kNowSeconds, Qt::UTC)};
 };
 
 TEST_F(TrashMaintenanceRealLibraryTest, ExpiresByWholeSecondsAndNeverTheSystemTrash) {
   seed({
-      {"00000000000a", QStringLiteral("/home/anna/Pictures/a.jpg"), kNow - kThirtyDays, false},
-      {"00000000000b", QStringLiteral("/home/anna/Pictures/b.jpg"), kNow - kThirtyDays - 1, false},
-      {"00000000000c", QStringLiteral("/home/anna/Pictures/c.jpg"), kNow - 100 * kThirtyDays, true},
+      {"00000000000a", QStringLiteral("/home/anna/Pictures/a.jpg"), kNowSeconds - kThirtyDaysInSeconds, false},
+      {"00000000000b", QStringLiteral("/home/anna/Pictures/b.jpg"), kNowSeconds - kThirtyDaysInSeconds - 1, false},
+      {"00000000000c", QStringLiteral("/home/anna/Pictures/c.jpg"), kNowSeconds - 100 * kThirtyDaysInSeconds, true},
   });
   EXPECT_EQ(maintain(30), 1);
   EXPECT_EQ(idsLeft(), (QStringList{QStringLiteral("00000000000a"), QStringLiteral("00000000000c")}));
@@ -135,14 +135,14 @@ TEST_F(TrashMaintenanceRealLibraryTest, ExpiresByWholeSecondsAndNeverTheSystemTr
 
 TEST_F(TrashMaintenanceRealLibraryTest, DaysZeroOnlySweepsAndAHeldCopySurvivesUntilReleased) {
   seed({
-      {"00000000000a", QStringLiteral("/home/anna/Pictures/a.jpg"), kNow - 100 * kThirtyDays, false},
-      {"00000000000d", libraryCopyPath(QStringLiteral("ASSET1_0.jpg")), kNow, false},
-      {"00000000000e", libraryCopyPath(QStringLiteral("ASSET2_0.jpg")), kNow, false},
+      {"00000000000a", QStringLiteral("/home/anna/Pictures/a.jpg"), kNowSeconds - 100 * kThirtyDaysInSeconds, false},
+      {"00000000000d", libraryCopyPath(QStringLiteral("ASSET1_0.jpg")), kNowSeconds, false},
+      {"00000000000e", libraryCopyPath(QStringLiteral("ASSET2_0.jpg")), kNowSeconds, false},
   });
   heldLibraryCopyIds().insert(QStringLiteral("00000000000e"));
   // Its export-cache file back in place with the same bytes, as after a move cut short: a held
   // copy is still the commit's to finish, never the maintenance's.
-  writeFile(libraryCopyPath(QStringLiteral("ASSET2_0.jpg")), "photo");
+  writeFileMakingFolders(libraryCopyPath(QStringLiteral("ASSET2_0.jpg")), "photo");
   EXPECT_EQ(maintain(0), 1);
   EXPECT_EQ(idsLeft(), (QStringList{QStringLiteral("00000000000a"), QStringLiteral("00000000000e")}));
 
@@ -194,11 +194,11 @@ TEST_F(TrashMaintenanceRealLibraryTest, ClearsTheEntriesOfMovesCutShortAndKeepsR
                                                   : trashFolder();
     const QString trashed = folder + QStringLiteral("/%1_%1.jpg").arg(QLatin1String(c.id));
     QDir().mkpath(c.trashedFolderMissing ? dataHome_.path() : folder);
-    if (c.inPlace) writeFile(original, *c.inPlace);
-    if (c.trashed) writeFile(trashed, *c.trashed);
-    entries.push_back({c.id, original, kNow, c.inSystemTrash, trashed});
+    if (c.inPlace) writeFileMakingFolders(original, *c.inPlace);
+    if (c.trashed) writeFileMakingFolders(trashed, *c.trashed);
+    entries.push_back({c.id, original, kNowSeconds, c.inSystemTrash, trashed});
   }
-  entries.front().trashedAt = kNow - 100 * kThirtyDays;  // also expired: removed and counted once
+  entries.front().trashedAt = kNowSeconds - 100 * kThirtyDaysInSeconds;  // also expired: removed and counted once
   seed(entries);
 
   qint64 clearedCount = 0;

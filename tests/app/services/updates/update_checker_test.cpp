@@ -201,7 +201,7 @@ TEST(UpdateCheckerTest, LastCheckToFinishSetsTheStatus) {
   EXPECT_EQ(checking.heard.size(), 4);
 }
 
-struct CharsetCase {
+struct ResponseCharsetCase {
   const char* contentType;
   QByteArray productName;  // as sent
   QString expected;        // as read
@@ -209,7 +209,7 @@ struct CharsetCase {
 
 TEST(UpdateCheckerTest, BodyCharsetFollowsContentType) {
   const QByteArray utf8 = QStringLiteral("Tövrin").toUtf8();
-  const CharsetCase cases[] = {
+  const ResponseCharsetCase cases[] = {
       {"application/json", utf8, QStringLiteral("Tövrin")},
       {"application/json; charset=utf-8", utf8, QStringLiteral("Tövrin")},
       {"application/json; charset=iso-8859-1", QStringLiteral("Tövrin").toLatin1(), QStringLiteral("Tövrin")},

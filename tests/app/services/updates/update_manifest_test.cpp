@@ -80,7 +80,7 @@ TEST(UpdateManifestTest, KeepsProductNameUrlAndNotesByPlatform) {
   EXPECT_FALSE(windows->notes.has_value());
 }
 
-struct CharsetCase {
+struct ManifestCharsetCase {
   const char* contentType;
   QByteArray body;
   QString expected;
@@ -90,7 +90,7 @@ TEST(UpdateManifestTest, BodyDecodedByContentTypeCharset) {
   const QByteArray utf8 = QStringLiteral("Tövrin").toUtf8();
   const QByteArray latin1 = QStringLiteral("Tövrin").toLatin1();
   const QString utf8ReadAsLatin1 = QString::fromLatin1(utf8);
-  const CharsetCase cases[] = {
+  const ManifestCharsetCase cases[] = {
       {"application/json", utf8, QStringLiteral("Tövrin")},
       {"Application/JSON ", utf8, QStringLiteral("Tövrin")},
       {"application/json; charset=utf-8", utf8, QStringLiteral("Tövrin")},

@@ -4,13 +4,13 @@
 
 #include "services/usage/usage_records.h"
 #include "usage_fixture.h"
+#include "support/byte_units.h"
 
 namespace tovrin::testing {
 namespace {
 
 using namespace app::usage;
 
-constexpr int64_t kMiB = 1'048'576;
 
 TEST_F(UsageRecorderTest, CountsAreCappedPerDay) {
   auto recorder = loaded();
