@@ -210,7 +210,8 @@ std::vector<Fact> facts() {
       {"de fr it", [](const L& l) { return l.coverageYear("2023"); }, R::contains, literal("2023")},
       {"de fr it", [](const L& l) { return l.scopeOnDevice("watch", "5"); }, R::equals,
        [](const L& l) { return l.scopeOnDevice("other", "5"); }},
-      {"de fr it", [](const L& l) { return l.scopeCloudNote("mac"); }, R::matches, literal("(Computer|ordinateur|computer)")},
+      {"de fr it", [](const L& l) { return l.scopeCloudNote("mac"); }, R::matches,
+       literal("(Computer|ordinateur|computer)")},
       // Scan summary: Italian keeps one HEIC text for both forms, with the count inside its first sentence.
       {"it", [](const L& l) { return replaced(l.scanSummaryScreenHeicCodecExplanation(1), " 1 ", " 7 "); }, R::equals,
        [](const L& l) { return l.scanSummaryScreenHeicCodecExplanation(7); }},

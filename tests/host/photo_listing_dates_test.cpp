@@ -56,7 +56,8 @@ TEST(PhotoListingDates, NumbersOutOfRangeCountAsMissing) {
   };
   for (const DateCase& c : cases) {
     const PhotoAsset asset = onlyAssetWith(c.fields);
-    const QVariantMap item = listingItem(asset, asset.resources.value(0), QDateTime::fromSecsSinceEpoch(kNowSeconds, Qt::UTC));
+    const QVariantMap item =
+        listingItem(asset, asset.resources.value(0), QDateTime::fromSecsSinceEpoch(kNowSeconds, Qt::UTC));
     EXPECT_EQ(item.value(QStringLiteral("modified")).toLongLong(), c.listedModified) << c.name;
     const QVariant created = item.value(QStringLiteral("created"));
     EXPECT_EQ(created.isValid() ? std::optional(created.toLongLong()) : std::nullopt, c.listedCreated) << c.name;

@@ -33,7 +33,9 @@ class SecurityScopedBookmarksTest : public ::testing::Test {
     return awaitTask(channel_.invokeMethod(QString::fromLatin1(method), arguments));
   }
   QString create(const QString& path) { return call(bookmark_names::kCreate, QVariantMap{{"path", path}}).toString(); }
-  QVariant start(const QString& bookmark) { return call(bookmark_names::kStartAccessing, QVariantMap{{"bookmark", bookmark}}); }
+  QVariant start(const QString& bookmark) {
+    return call(bookmark_names::kStartAccessing, QVariantMap{{"bookmark", bookmark}});
+  }
 
   // The error code and message a call answers; empty when it succeeds.
   std::pair<QString, QString> errorOf(const char* method, const QVariant& arguments) {
@@ -138,7 +140,8 @@ TEST_F(SecurityScopedBookmarksTest, ArgumentAndCreationErrors) {
       {"start with line breaks", bookmark_names::kStartAccessing, QVariantMap{{"bookmark", "YWJj\nZGVm"}}, badArgs,
        "bookmark missing"},
       {"start without arguments", bookmark_names::kStartAccessing, QVariant(), badArgs, "bookmark missing"},
-      {"start with a number", bookmark_names::kStartAccessing, QVariantMap{{"bookmark", 12}}, badArgs, "bookmark missing"},
+      {"start with a number", bookmark_names::kStartAccessing, QVariantMap{{"bookmark", 12}}, badArgs,
+       "bookmark missing"},
       {"start with a list", bookmark_names::kStartAccessing, QVariantList{"abc"}, badArgs, "bookmark missing"},
       {"create without arguments", bookmark_names::kCreate, QVariant(), badArgs, "path missing"},
       {"create with a list", bookmark_names::kCreate, QVariantList{folder_}, badArgs, "path missing"},

@@ -37,7 +37,8 @@ struct SchemaMessage {
 std::vector<SchemaMessage> schemaMessages(const SchemaJson& schema) {
   std::vector<SchemaMessage> out;
   for (const SchemaJson& group : schema["groups"]) {
-    for (const auto& [key, body] : group["messages"].items()) out.push_back({key, body.value("args", SchemaJson::array())});
+    for (const auto& [key, body] : group["messages"].items())
+      out.push_back({key, body.value("args", SchemaJson::array())});
   }
   return out;
 }
@@ -98,7 +99,8 @@ TEST_F(CatalogueWalk, TheMessageTableHoldsEverySchemaKeyInOrderWithItsArgumentKi
   for (std::size_t i = 0; i < messages.size(); ++i) {
     EXPECT_EQ(table[i].key, messages[i].key);
     std::string kinds;
-    for (const SchemaJson& arg : messages[i].args) kinds += (arg["kind"] == "int" || arg["kind"] == "count") ? 'i' : 't';
+    for (const SchemaJson& arg : messages[i].args)
+      kinds += (arg["kind"] == "int" || arg["kind"] == "count") ? 'i' : 't';
     EXPECT_EQ(table[i].argumentKinds, kinds) << messages[i].key;
   }
   EXPECT_THROW(entryFor("commonOk").format(*lookupAppLocalizations({"en", "", ""}), std::vector<MessageArgument>{"x"}),
@@ -145,7 +147,8 @@ TEST_F(CatalogueWalk, EveryPluralFormIsAnExactFormOrACategoryOfTheEntrysLanguage
     ASSERT_TRUE(U_SUCCESS(status));
     const SchemaJson file = readJson("locales/" + name + ".json");
     for (const SchemaMessage& m : messages) {
-      const bool plural = std::any_of(m.args.begin(), m.args.end(), [](const SchemaJson& a) { return a["kind"] == "count"; });
+      const bool plural =
+          std::any_of(m.args.begin(), m.args.end(), [](const SchemaJson& a) { return a["kind"] == "count"; });
       if (!plural || !file["messages"].contains(m.key)) continue;
       for (const auto& [form, text] : file["messages"][m.key].items()) {
         EXPECT_TRUE(allowed.count(form)) << name << " " << m.key << " " << form;

@@ -12,6 +12,7 @@
 #include "services/settings/preferences.h"
 #include "services/settings/preferences_store.h"
 #include "shell/snackbar_queue.h"
+#include "support/byte_units.h"
 #include "support/fakes/fake_app_services.h"
 #include "support/log_home.h"
 #include "support/page_driver.h"
@@ -19,7 +20,6 @@
 #include "widgets/diagnostics_report_prompt.h"
 #include "widgets/share_prompt.h"
 #include "widgets/tidy_reminder_offer.h"
-#include "support/byte_units.h"
 
 namespace tovrin::app {
 namespace {

@@ -22,8 +22,8 @@
 #include "core/utf8.h"
 #include "grouping_fixtures.h"
 #include "stored_results.h"
-#include "support/temp_dir.h"
 #include "support/never_cancelled.h"
+#include "support/temp_dir.h"
 
 namespace tovrin::pipeline {
 namespace {
@@ -176,7 +176,8 @@ class PipelineRun : public ::testing::Test {
 };
 
 TEST_F(PipelineRun, NoRootsGiveAnEmptyResultAndOneProgressCall) {
-  std::optional<PipelineResult> result = run_pipeline_with({}, PipelineConfig{}, progress_.fn(), kNeverCancelled, work_.work());
+  std::optional<PipelineResult> result =
+      run_pipeline_with({}, PipelineConfig{}, progress_.fn(), kNeverCancelled, work_.work());
   ASSERT_TRUE(result);
   EXPECT_TRUE(result->photos.empty());
   EXPECT_EQ(progress_.calls, (std::vector<std::pair<uint64_t, uint64_t>>{{0, 0}}));
@@ -329,8 +330,9 @@ TEST_F(PipelineRun, PhotosTakenOverKnowWhetherTheirRowHoldsTheirBlob) {
   EXPECT_EQ(holds, expected);
   EXPECT_TRUE(result->index_version.has_value());
 
-  std::optional<PipelineResult> without_store = run_pipeline_with(
-      std::vector<ScanRoot>{{photos_.path(), nullptr}}, PipelineConfig{}, progress_.fn(), kNeverCancelled, work_.work());
+  std::optional<PipelineResult> without_store =
+      run_pipeline_with(std::vector<ScanRoot>{{photos_.path(), nullptr}}, PipelineConfig{}, progress_.fn(),
+                        kNeverCancelled, work_.work());
   ASSERT_TRUE(without_store);
   EXPECT_FALSE(without_store->index_version.has_value());
   EXPECT_EQ(without_store->row_holds_blob, std::vector<bool>(without_store->photos.size(), false));
@@ -421,8 +423,8 @@ TEST_F(PipelineRun, ScopeAndEarlierScanMatches) {
   ASSERT_EQ(result->similar_groups.size(), 0u);  // new is in the exact group, so new+new2 loses a member
 
   // A root without a store reuses nothing and reports nothing outside the scope.
-  std::optional<PipelineResult> without_store =
-      run_pipeline_with(std::vector<ScanRoot>{{photos_.path(), nullptr}}, config, progress_.fn(), kNeverCancelled, work_.work());
+  std::optional<PipelineResult> without_store = run_pipeline_with(
+      std::vector<ScanRoot>{{photos_.path(), nullptr}}, config, progress_.fn(), kNeverCancelled, work_.work());
   ASSERT_TRUE(without_store);
   EXPECT_EQ(without_store->earlier_scan_matches, 0u);
   EXPECT_EQ(without_store->photos.size(), 2u);

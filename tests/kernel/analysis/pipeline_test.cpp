@@ -10,8 +10,8 @@
 #include "core/store.h"
 #include "stored_results.h"
 #include "support/image_files.h"
-#include "support/temp_dir.h"
 #include "support/never_cancelled.h"
+#include "support/temp_dir.h"
 
 namespace tovrin::pipeline {
 namespace {

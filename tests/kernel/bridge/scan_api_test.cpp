@@ -22,8 +22,8 @@
 #include "core/sqlite_statement.h"
 #include "support/bridge_fixture.h"
 #include "support/bridge_photo_files.h"
-#include "support/test_images.h"
 #include "support/scan_fingerprint.h"
+#include "support/test_images.h"
 
 namespace tovrin::testing {
 namespace {

@@ -13,9 +13,9 @@
 #include "screens/review/review_tab_bar.h"
 #include "services/settings/preferences.h"
 #include "services/settings/preferences_store.h"
+#include "support/byte_units.h"
 #include "support/ui_wait.h"
 #include "widgets/space_freed_dialog.h"
-#include "support/byte_units.h"
 
 namespace tovrin::testing {
 namespace {

@@ -12,9 +12,9 @@
 #include "services/deletion/off_drive_commit.h"
 #include "services/trash/drive_check.h"
 #include "support/await_task.h"
+#include "support/byte_units.h"
 #include "support/fake_program_on_path.h"
 #include "support/fixed_environment.h"
-#include "support/byte_units.h"
 
 namespace tovrin::app {
 namespace {

@@ -33,7 +33,8 @@ class FakeMediaStore : public ::testing::Test {
     platform::MethodChannelRegistry::instance().setHandler(
         media_store_names::kName, [this](const platform::MethodCall& call, platform::MethodReply reply) {
           calls_.append(call);
-          if (call.method == media_store_names::kCopyToFile || call.method == media_store_names::kCopyFolderPhotoToFile) {
+          if (call.method == media_store_names::kCopyToFile ||
+              call.method == media_store_names::kCopyFolderPhotoToFile) {
             QFile file(call.arguments.toMap().value("destPath").toString());
             if (file.open(QIODevice::WriteOnly)) file.write(copiedBytes_);
           }
@@ -245,7 +246,8 @@ TEST_F(AndroidFolderLibraryTest, ExportAsksWithTheSettingsAndCopiesWhatDiffers) 
                                                                     progress.append({done, total});
                                                                   })),
             folder);
-  EXPECT_EQ(methodsCalled(), (QStringList{media_store_names::kQueryFolderPhotos, media_store_names::kCopyFolderPhotoToFile}));
+  EXPECT_EQ(methodsCalled(),
+            (QStringList{media_store_names::kQueryFolderPhotos, media_store_names::kCopyFolderPhotoToFile}));
   const QVariantMap query = calls_[0].arguments.toMap();
   EXPECT_EQ(query.value("includeSubfolders"), false);
   EXPECT_FALSE(query.value("mimeTypes").toStringList().contains("image/heic"));

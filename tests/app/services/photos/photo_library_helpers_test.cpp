@@ -15,9 +15,9 @@
 #include "services/photos/photo_cache_files.h"
 #include "services/system/app_support_root.h"
 #include "support/await_task.h"
+#include "support/byte_units.h"
 #include "support/child_test_run.h"
 #include "utils/reply_values.h"
-#include "support/byte_units.h"
 
 namespace tovrin::app {
 namespace {

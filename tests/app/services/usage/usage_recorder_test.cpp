@@ -3,14 +3,13 @@
 #include <gtest/gtest.h>
 
 #include "services/usage/usage_records.h"
-#include "usage_fixture.h"
 #include "support/byte_units.h"
+#include "usage_fixture.h"
 
 namespace tovrin::testing {
 namespace {
 
 using namespace app::usage;
-
 
 TEST_F(UsageRecorderTest, CountsAreCappedPerDay) {
   auto recorder = loaded();
