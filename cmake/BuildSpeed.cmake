@@ -73,10 +73,10 @@ function(tovrin_speed_up_targets)
       tovrin_unity_build(${_target})
     endif()
   endforeach()
-  # The screenshot renderer's states: one per screen, each as heavy as a batch of the
-  # application's sources.
+  # The screenshot renderer's states: one source per screen.
   if(TARGET screenshot_states)
     tovrin_use_precompiled_headers(screenshot_states qt)
+    tovrin_unity_build(screenshot_states)
   endif()
   # The seed replays and the library's benchmarks: the standard set. The fuzzing build's
   # targets compile with other flags than the donor, so they go without.

@@ -117,7 +117,7 @@ const ScreenshotRegistration kBusy(QStringLiteral("commit_screen_busy"), [](Scre
   app::detach(screen->commit());
 });
 
-const ScreenshotRegistration kEmpty(QStringLiteral("commit_screen_empty"),
+const ScreenshotRegistration kCommitEmpty(QStringLiteral("commit_screen_empty"),
                                     [](ScreenshotShot& shot) { showScreen(shot, {}); });
 
 // One dialog of a chain over a page; the steps before it confirmed by their buttons.

@@ -106,7 +106,7 @@ const ScreenshotRegistration kFull(QStringLiteral("summary_full"), [](Screenshot
   press(screen, "summary.skippedToggle");
 });
 
-const ScreenshotRegistration kEmpty(QStringLiteral("summary_empty_scan"), [](ScreenshotShot& shot) {
+const ScreenshotRegistration kSummaryEmpty(QStringLiteral("summary_empty_scan"), [](ScreenshotShot& shot) {
   bridge::ScanSummaryDto summary;
   summary.elapsedSeconds = 0.2;
   showSummary(shot, folderRequest(summary));

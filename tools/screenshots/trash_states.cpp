@@ -132,7 +132,7 @@ const ScreenshotRegistration kBothKinds(QStringLiteral("trash_entries"), [](Scre
   showTrash(shot, scene);
 });
 
-const ScreenshotRegistration kEmpty(QStringLiteral("trash_empty"),
+const ScreenshotRegistration kTrashEmpty(QStringLiteral("trash_empty"),
                                     [](ScreenshotShot& shot) { showTrash(shot, sceneFor(shot)); });
 
 const ScreenshotRegistration kLoadFailed(QStringLiteral("trash_load_failed"), [](ScreenshotShot& shot) {
