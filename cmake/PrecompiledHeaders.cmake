@@ -51,15 +51,14 @@ endfunction()
 if(TOVRIN_PRECOMPILED_HEADERS)
   _tovrin_pch_donor(tovrin_pch_std_library library
     HEADERS ${_tovrin_pch_std})
-  _tovrin_pch_donor(tovrin_pch_std_program program
-    HEADERS ${_tovrin_pch_std} ${_tovrin_pch_test} LIBS GTest::gtest GTest::gmock)
+  _tovrin_pch_donor(tovrin_pch_std_program program HEADERS ${_tovrin_pch_std})
   if(TOVRIN_BUILD_APP)
     set(_tovrin_pch_qt_libs
       Qt6::Core Qt6::Concurrent Qt6::Gui Qt6::Widgets Qt6::Network Qt6::DBus Qt6::Svg QCoro6::Core)
     _tovrin_pch_donor(tovrin_pch_qt_library library
       HEADERS ${_tovrin_pch_std} ${_tovrin_pch_qt} LIBS ${_tovrin_pch_qt_libs})
     _tovrin_pch_donor(tovrin_pch_qt_program program
-      HEADERS ${_tovrin_pch_std} ${_tovrin_pch_qt} ${_tovrin_pch_test} LIBS ${_tovrin_pch_qt_libs})
+      HEADERS ${_tovrin_pch_std} ${_tovrin_pch_qt} LIBS ${_tovrin_pch_qt_libs})
   endif()
 endif()
 
@@ -84,9 +83,10 @@ function(tovrin_add_test_pch_donors)
   endif()
 endfunction()
 
-# Gives `target` the precompiled header of SET: "std" (the standard library, plus GoogleTest
-# in programs), "qt" (the Qt and QCoro headers on top, plus GoogleTest in programs), or, for
-# the test programs of tests/ only, "std_test" and "qt_test" (QTest on top). Programs take the
+# Gives `target` the precompiled header of SET: "std" (the standard library), "qt" (the Qt and
+# QCoro headers on top), or, for the test programs of tests/ only, "std_test" and "qt_test"
+# (GoogleTest on top, and QTest on the latter). The benchmarks, tools and fuzz replays take
+# "std" or "qt" without GoogleTest: its header is valid only with GoogleTest's definitions. Programs take the
 # program donor, libraries the library donor; an object library whose objects go into a
 # program says PROGRAM and is compiled as the program's are.
 function(tovrin_use_precompiled_headers target set)
