@@ -86,17 +86,11 @@ endfunction()
 # Gives `target` the precompiled header of SET: "std" (the standard library), "qt" (the Qt and
 # QCoro headers on top), or, for the test programs of tests/ only, "std_test" and "qt_test"
 # (GoogleTest on top, and QTest on the latter). The benchmarks, tools and fuzz replays take
-# "std" or "qt" without GoogleTest: its header is valid only with GoogleTest's definitions. Programs take the
-# program donor, libraries the library donor; an object library whose objects go into a
-# program says PROGRAM and is compiled as the program's are.
+# "std" or "qt" without GoogleTest: its header is valid only with GoogleTest's definitions.
+# Programs take the program donor, libraries (object libraries among them) the library donor.
 function(tovrin_use_precompiled_headers target set)
-  cmake_parse_arguments(ARG "PROGRAM" "" "" ${ARGN})
   get_target_property(_type ${target} TYPE)
-  if(ARG_PROGRAM AND NOT _type STREQUAL "EXECUTABLE")
-    set_target_properties(${target} PROPERTIES POSITION_INDEPENDENT_CODE OFF)
-    target_compile_options(${target} PRIVATE -fPIE)
-  endif()
-  if(ARG_PROGRAM OR _type STREQUAL "EXECUTABLE")
+  if(_type STREQUAL "EXECUTABLE")
     set(_kind program)
     target_compile_options(${target} PRIVATE ${TOVRIN_PROGRAM_DEBUG_INFO})
   else()
