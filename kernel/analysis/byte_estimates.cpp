@@ -6,40 +6,15 @@
 #include <cassert>
 #include <cmath>
 #include <cstring>
-#include <limits>
 #include <optional>
+
+#include "analysis/scaled_integers.h"
 
 namespace tovrin::cluster {
 namespace {
 
 constexpr size_t QUADS = BYTE_RANK / 4;
 constexpr double BYTE_MAX = 127.0;
-// Scales below this would leave the float product of two of them, times the
-// byte sum, short of the normal range; such rows keep no bytes (their whole
-// projection counts as moved).
-constexpr double SCALE_MIN = 0x1p-60;
-// Covers the double rounding of the lengths (a few 2^-53 relative).
-constexpr double LENGTH_ROUNDING = 0x1p-40;
-
-// `v` (>= 0) widened by the double rounding it may have, as the nearest float at or above it.
-float rounded_up(double v) {
-  v *= 1.0 + LENGTH_ROUNDING;
-  float f = float(v);
-  if (double(f) < v) f = std::nextafter(f, std::numeric_limits<float>::infinity());
-  return f;
-}
-
-// The smallest float s with |p| / s <= 127 for every value, or nothing when
-// that would fall below the range the estimate computes in.
-std::optional<float> byte_scale(std::span<const float> projections) {
-  double largest = 0.0;
-  for (float v : projections) largest = std::max(largest, double(std::abs(v)));
-  const double exact = largest / BYTE_MAX;
-  if (!(exact >= SCALE_MIN)) return std::nullopt;
-  float scale = float(exact);
-  if (double(scale) < exact) scale = std::nextafter(scale, std::numeric_limits<float>::infinity());
-  return scale;
-}
 
 // The masks of the rows of `group` against one panel on 512-bit vectors: the
 // byte products four at a time per lane, then the terms in floats.
@@ -155,7 +130,7 @@ void ByteEstimates::set_row(size_t r, std::span<const float> projection, float r
   for (size_t k = 0; k < projection.size(); ++k) {
     if (k >= left_out_.size() || left_out_[k]) left_out_squares += double(projection[k]) * double(projection[k]);
   }
-  const std::optional<float> scale = byte_scale(kept);
+  const std::optional<float> scale = integer_scale(kept, BYTE_MAX);
   double rounded_squares = 0.0;
   double moved_squares = 0.0;
   int32_t byte_sum = 0;
@@ -173,9 +148,9 @@ void ByteEstimates::set_row(size_t r, std::span<const float> projection, float r
   offsets_[r] = -128 * byte_sum;
   lead_[r] = projection[lead_direction_];
   scale_[r] = scale.value_or(1.0f);
-  rounded_[r] = rounded_up(std::sqrt(rounded_squares));
-  moved_[r] = rounded_up(std::sqrt(moved_squares));
-  rest_[r] = rounded_up(std::sqrt(moved_squares + left_out_squares + double(rest) * double(rest)));
+  rounded_[r] = length_rounded_up(std::sqrt(rounded_squares));
+  moved_[r] = length_rounded_up(std::sqrt(moved_squares));
+  rest_[r] = length_rounded_up(std::sqrt(moved_squares + left_out_squares + double(rest) * double(rest)));
   margin_[r] = margin;
 }
 

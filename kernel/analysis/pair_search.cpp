@@ -15,6 +15,7 @@
 #include "analysis/estimate_basis.h"
 #include "analysis/features.h"
 #include "analysis/panel_estimates.h"
+#include "analysis/short_estimates.h"
 
 namespace tovrin::cluster {
 namespace {
@@ -91,8 +92,9 @@ struct Narrowed {
 
 // The rows of the pruned search: the points that have an embedding, with the
 // scaled norms that bound the estimate's error. When the estimate is narrowed,
-// each row's projection on the basis is kept in one array (a tenth of the
-// embeddings' size), and possibly on a coarser basis too; otherwise the
+// each row's first estimate is kept in one array (its projection on the basis,
+// a tenth of the embeddings' size, or on a coarser basis, or in bytes), and
+// possibly the full basis's check in 16-bit integers; otherwise the
 // embeddings are copied into matrix form only a tile at a time, so the search
 // never holds a second copy of them.
 struct SearchRows {
@@ -103,19 +105,20 @@ struct SearchRows {
   std::vector<float> norms;         // |row| * 1.001; 0 for rows that are not estimable
   std::vector<uint8_t> estimable;
   std::vector<size_t> not_estimable;  // the rows that are not, ascending
-  // The narrowed estimate; empty while the estimate is over every coordinate.
+  // The narrowed estimate over the full basis when it is the first estimate;
+  // empty otherwise.
   Narrowed fine;
-  // The first estimate when it is taken over a coarser basis than `fine`
-  // (which then checks what it lets through); empty otherwise.
+  // The first estimate when it is taken over a coarser basis; empty otherwise.
   Narrowed coarse;
   // The first estimate when it is taken in bytes over the leading directions
-  // of the full basis; empty otherwise. Then `fine`, by row, checks what it
-  // lets through, or is empty when that is so little that it is computed exactly.
+  // of the full basis; empty otherwise.
   ByteEstimates bytes;
+  // The full basis's estimate of what the coarse or byte estimate lets
+  // through; empty when there is none, or when the byte estimate lets through
+  // so little that it is computed exactly.
+  ShortEstimates check;
 
   size_t size() const { return positions.size(); }
-  // Whether the fine estimate checks what a first estimate lets through.
-  bool fine_checks() const { return !fine.empty() && (!coarse.empty() || !bytes.empty()); }
   // The float estimate that the matrix products compute: null when over every coordinate.
   const Narrowed* tiled() const {
     if (!coarse.empty()) return &coarse;
@@ -317,23 +320,31 @@ ByteEstimates bytes_of(const Narrowed& projected, size_t count, const std::vecto
   return bytes;
 }
 
-// The byte estimate of every estimable row, projected on `basis` a chunk at
-// a time, so that the full basis's projections are never held.
-ByteEstimates bytes_of_rows(const SearchRows& rows, const EstimateBasis& basis, const std::vector<size_t>& by_length) {
-  ByteEstimates bytes = byte_rows(rows.size(), by_length);
+// Sets the row of each of `estimates` (byte or 16-bit estimates with room for
+// every row) of every estimable row from its projection on `basis`, projected
+// a chunk at a time, so that the full basis's projections in floats are never
+// held.
+template <typename... Estimates>
+void set_rows_from(const SearchRows& rows, const EstimateBasis& basis, Estimates&... estimates) {
   const size_t rank = basis.rank();
   project_in_chunks(rows, basis, [&](size_t r, const float* values) {
-    bytes.set_row(r, std::span<const float>(values, rank), values[rank], values[rank + 1]);
+    (estimates.set_row(r, std::span<const float>(values, rank), values[rank], values[rank + 1]), ...);
   });
-  return bytes;
+}
+
+// Room for the full basis's check of every row, keeping the longest of
+// `by_length` as a float.
+ShortEstimates check_rows(const SearchRows& rows, const EstimateBasis& basis, const std::vector<size_t>& by_length) {
+  static_assert(ESTIMATE_RANK <= SHORT_RANK + 1);
+  return ShortEstimates(rows.size(), basis.rank(), by_length[0]);
 }
 
 // Takes the first estimate in bytes, over the leading directions of `basis`,
 // when it rules out nearly every pair of the sample (`sample_fine`, its
 // projections on `basis`) at `threshold`: at most `share_max` of them. When
 // it lets through at most `unchecked_share_max`, what it lets through is
-// computed exactly without the full basis's estimate in between, which is
-// then never made.
+// computed exactly without the full basis's check in between, which is then
+// never made.
 bool take_byte_estimate(SearchRows& rows, const EstimateBasis& basis, const Narrowed& sample_fine, size_t sample_size,
                         float threshold, double share_max, double unchecked_share_max) {
   static_assert(ESTIMATE_RANK > BYTE_RANK);
@@ -342,12 +353,13 @@ bool take_byte_estimate(SearchRows& rows, const EstimateBasis& basis, const Narr
   const double share =
       passing_share(sample_size, threshold, [&](size_t j, size_t k) { return sample_bytes.estimate(j, k); });
   if (share > share_max) return false;
+  rows.bytes = byte_rows(rows.size(), directions);
   if (share <= unchecked_share_max) {
-    rows.bytes = bytes_of_rows(rows, basis, directions);
-    return true;
+    set_rows_from(rows, basis, rows.bytes);
+  } else {
+    rows.check = check_rows(rows, basis, directions);
+    set_rows_from(rows, basis, rows.bytes, rows.check);
   }
-  project_rows(rows, basis, rows.fine);
-  rows.bytes = bytes_of(rows.fine, rows.size(), directions);
   return true;
 }
 
@@ -370,11 +382,14 @@ void choose_estimate_basis(SearchRows& rows, float threshold, double coarse_shar
       take_byte_estimate(rows, basis, sample_fine, sample.size(), threshold, coarse_share_max, unchecked_share_max)) {
     return;
   }
-  project_rows(rows, basis, rows.fine);
   const EstimateBasis coarse = EstimateBasis::principal(sample_data, rows.dim, COARSE_RANK);
   if (coarse.defect() <= BASIS_DEFECT_MAX &&
       passing_share(project_sample(rows, coarse, sample), sample.size(), threshold) <= coarse_share_max) {
     project_rows(rows, coarse, rows.coarse);
+    rows.check = check_rows(rows, basis, directions_by_length(sample_fine, sample.size()));
+    set_rows_from(rows, basis, rows.check);
+  } else {
+    project_rows(rows, basis, rows.fine);
   }
   Narrowed& tiled = rows.coarse.empty() ? rows.fine : rows.coarse;
   arrange_in_panels(tiled.values, rows.size(), tiled.width());
@@ -422,12 +437,6 @@ __attribute__((target_clones("avx512f", "avx2", "default"))) size_t next_reachin
   }
 }
 
-// Whether the pair (r, c) of estimable rows, let through by the coarse
-// estimate, also reaches the threshold over the full basis.
-bool fine_estimate_reaches(const SearchRows& rows, size_t r, size_t c, float threshold) {
-  return bounded_dot(rows.fine.row(r), rows.fine.row(c), rows.fine.width()) >= threshold;
-}
-
 // The candidate pairs of one block's rows: computes exactly the pairs that
 // the estimates let through, and every pair that no estimate can judge.
 class BlockPairs {
@@ -441,7 +450,7 @@ class BlockPairs {
   // The pair (r, c), r < c, let through by the estimate of estimable row r.
   void estimated(size_t r, size_t c) {
     if (!rows_.estimable[c]) return;  // judged by unestimated()
-    if (rows_.fine_checks() && !fine_estimate_reaches(rows_, r, c, threshold_)) return;
+    if (!rows_.check.empty() && !(rows_.check.estimate(r, c) >= threshold_)) return;
     consider(r, c);
   }
 
@@ -495,10 +504,11 @@ class BlockPairs {
 // coarse basis, the tiles estimate over it and what they let through is
 // estimated again over the full basis: the argument holds for any basis, each
 // with its own rests, so a pair at the threshold reaches it in both, and only
-// pairs that reach it in both are computed. A first estimate in bytes is, in
-// exact arithmetic, never below the full basis's p_a.p_b + Ra * Rb + Ma * Mb
-// (byte_estimates.h), and its float additions err by a few 2^-24 of |a| |b|
-// more, still far below the margins.
+// pairs that reach it in both are computed. A first estimate in bytes, and
+// the full basis's check in 16-bit integers, are, in exact arithmetic, never
+// below the full basis's p_a.p_b + Ra * Rb + Ma * Mb (byte_estimates.h,
+// short_estimates.h), and their float additions err by a few 2^-24 of
+// |a| |b| more, still far below the margins.
 void search_block(const SearchRows& rows, float threshold, const PairFilter& keep, size_t first_row,
                   NeighbourLists& lists) {
   const size_t last_row = std::min(first_row + BLOCK_ROWS, rows.size());

@@ -79,13 +79,13 @@ inline constexpr double COARSE_PASSING_SHARE_MAX = 0.05;
 
 // A first estimate in bytes that lets through at most this share of the
 // sample's pairs is followed by the exact similarity alone; above it, what it
-// lets through is estimated again over the full basis first (whose estimate
-// of every row takes a tenth of the embeddings' size in memory). An exact
-// similarity reads both embeddings (10 KB, rarely cached) where the full
-// basis's estimate reads a tenth of that: where the byte estimate lets through
-// a few ten-thousandths of the pairs (the network's embeddings at the strong
-// threshold), the exact products alone made the grouping of 300,000 photos
-// take half as much processor time again.
+// lets through is estimated again over the full basis first, whose check of
+// every row (short_estimates.h) takes a twentieth of the embeddings' size in
+// memory. An exact similarity reads both embeddings (10 KB, rarely cached)
+// where the check reads a twentieth of that: where the byte estimate lets
+// through a few ten-thousandths of the pairs (the network's embeddings at the
+// strong threshold), the exact products alone made the grouping of 300,000
+// photos take half as much processor time again.
 inline constexpr double UNCHECKED_BYTES_SHARE_MAX = 1e-5;
 
 // What a narrowed estimate may be taken first over: its leading directions in
