@@ -64,6 +64,14 @@ std::vector<size_t> window_ends(const TimedPositions& timed, int64_t gap) {
   return ends;
 }
 
+// How many pairs lie within the time gap.
+size_t window_pair_count(const TimedPositions& timed, int64_t gap) {
+  const std::vector<size_t> ends = window_ends(timed, gap);
+  size_t count = 0;
+  for (size_t k = 0; k < ends.size(); ++k) count += ends[k] - k - 1;
+  return count;
+}
+
 // The pairs within the time gap at the threshold, computed exactly, as
 // (lower position, neighbour) in no particular order.
 std::vector<std::pair<uint32_t, Neighbour>> window_pairs(std::span<const ClusterPoint> points,
@@ -127,20 +135,21 @@ CandidatePairs linkable_candidate_pairs(std::span<const ClusterPoint> points, co
   const float threshold = config.similarity_threshold;
   if (std::isnan(threshold)) return CandidatePairs(NeighbourLists(points.size()));
   // Without a time gap (a negative one), only strong pairs pass.
-  std::vector<std::pair<uint32_t, Neighbour>> window;
-  if (config.max_time_gap_secs >= 0) {
-    const TimedPositions timed = by_capture_time(points);
-    const std::vector<size_t> ends = window_ends(timed, config.max_time_gap_secs);
-    size_t window_count = 0;
-    for (size_t k = 0; k < ends.size(); ++k) window_count += ends[k] - k - 1;
-    if (window_count > WINDOW_PAIRS_PER_PHOTO_MAX * points.size()) {
-      return find_candidate_pairs(points, threshold, keep);
-    }
-    window = window_pairs(points, timed, ends, threshold, keep);
+  const int64_t gap = config.max_time_gap_secs;
+  if (gap >= 0 && window_pair_count(by_capture_time(points), gap) > WINDOW_PAIRS_PER_PHOTO_MAX * points.size()) {
+    return find_candidate_pairs(points, threshold, keep);
   }
+  // The strong pairs first, and the window's sorted afresh after them, so that
+  // neither the window's pairs nor its times are held beside the search's
+  // estimates, the grouping's peak of memory.
   const std::optional<float> strong = strong_threshold(config);
   const CandidatePairs strong_pairs =
       strong ? find_candidate_pairs(points, *strong, keep) : CandidatePairs(NeighbourLists(points.size()));
+  std::vector<std::pair<uint32_t, Neighbour>> window;
+  if (gap >= 0) {
+    const TimedPositions timed = by_capture_time(points);
+    window = window_pairs(points, timed, window_ends(timed, gap), threshold, keep);
+  }
   return merged(strong_pairs, points.size(), window);
 }
 
