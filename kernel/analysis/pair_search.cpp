@@ -441,11 +441,15 @@ __attribute__((target_clones("avx512f", "avx2", "default"))) size_t next_reachin
 // the estimates let through, and every pair that no estimate can judge.
 class BlockPairs {
  public:
-  BlockPairs(const SearchRows& rows, float threshold, const PairFilter& keep, NeighbourLists& lists)
-      : rows_(rows), threshold_(threshold), keep_(keep), lists_(lists) {}
+  BlockPairs(const SearchRows& rows, float threshold, const PairFilter& keep, std::vector<FoundPair>& found)
+      : rows_(rows), threshold_(threshold), keep_(keep), found_(found) {}
 
-  // How many pairs row r has found so far.
-  size_t found(size_t r) const { return lists_[rows_.positions[r]].size(); }
+  // Puts what the block found in ascending order, by lower position, then higher.
+  void sort() {
+    std::sort(found_.begin(), found_.end(), [](const FoundPair& a, const FoundPair& b) {
+      return a.lower != b.lower ? a.lower < b.lower : a.neighbour.position < b.neighbour.position;
+    });
+  }
 
   // The pair (r, c), r < c, let through by the estimate of estimable row r.
   void estimated(size_t r, size_t c) {
@@ -455,9 +459,8 @@ class BlockPairs {
   }
 
   // Row r against the columns [start, end) that its estimates cannot judge:
-  // every one when r is not estimable, else those that are not. Then puts
-  // what r found since it had `found_before` pairs in ascending order.
-  void unestimated(size_t r, size_t start, size_t end, size_t found_before) {
+  // every one when r is not estimable, else those that are not.
+  void unestimated(size_t r, size_t start, size_t end) {
     if (!rows_.estimable[r]) {
       for (size_t c = start; c < end; ++c) consider(r, c);
       return;
@@ -466,23 +469,20 @@ class BlockPairs {
     auto it = std::lower_bound(exceptions.begin(), exceptions.end(), start);
     if (it == exceptions.end() || *it >= end) return;
     for (; it != exceptions.end() && *it < end; ++it) consider(r, *it);
-    std::vector<Neighbour>& list = lists_[rows_.positions[r]];
-    std::sort(list.begin() + ptrdiff_t(found_before), list.end(),
-              [](const Neighbour& a, const Neighbour& b) { return a.position < b.position; });
   }
 
  private:
   void consider(size_t r, size_t c) {
     const float s = embedding::cosine_similarity(rows_.embedding(r), rows_.embedding(c));
     if (s >= threshold_ && kept(keep_, rows_.positions[r], rows_.positions[c], s)) {
-      lists_[rows_.positions[r]].push_back({rows_.positions[c], s});
+      found_.push_back({rows_.positions[r], {rows_.positions[c], s}});
     }
   }
 
   const SearchRows& rows_;
   float threshold_;
   const PairFilter& keep_;
-  NeighbourLists& lists_;
+  std::vector<FoundPair>& found_;
 };
 
 // One block of rows against every later row, tile by tile, when the estimate
@@ -509,12 +509,10 @@ class BlockPairs {
 // below the full basis's p_a.p_b + Ra * Rb + Ma * Mb (byte_estimates.h,
 // short_estimates.h), and their float additions err by a few 2^-24 of
 // |a| |b| more, still far below the margins.
-void search_block(const SearchRows& rows, float threshold, const PairFilter& keep, size_t first_row,
-                  NeighbourLists& lists) {
+void search_block(const SearchRows& rows, float threshold, size_t first_row, BlockPairs& pairs) {
   const size_t last_row = std::min(first_row + BLOCK_ROWS, rows.size());
   const size_t block_rows = last_row - first_row;
   const int width = int(rows.estimate_width());
-  BlockPairs pairs(rows, threshold, keep, lists);
   std::vector<float> block_scratch;
   std::vector<float> tile_scratch;
   std::vector<float> tile(block_rows * TILE_COLUMNS);
@@ -526,7 +524,6 @@ void search_block(const SearchRows& rows, float threshold, const PairFilter& kee
     cblas_sgemm(CblasRowMajor, CblasNoTrans, CblasTrans, int(block_rows), int(cols), width, 1.0f, block_matrix, width,
                 tile_matrix, width, 0.0f, tile.data(), int(cols));
     for (size_t r = first_row; r < last_row; ++r) {
-      const size_t found_before = pairs.found(r);
       const size_t start = std::max(first_col, r + 1);
       if (rows.estimable[r]) {
         const float* estimates = &tile[(r - first_row) * cols];
@@ -535,7 +532,7 @@ void search_block(const SearchRows& rows, float threshold, const PairFilter& kee
           pairs.estimated(r, first_col + k);
         }
       }
-      pairs.unestimated(r, start, end_col, found_before);
+      pairs.unestimated(r, start, end_col);
     }
   }
 }
@@ -574,11 +571,10 @@ struct BytePanels {
 // estimated against the panels of a tile in registers, and only the pairs
 // that reach the threshold come out.
 template <typename Panels>
-void search_block_in_panels(const SearchRows& rows, const Panels& estimate, float threshold, const PairFilter& keep,
-                            size_t first_row, NeighbourLists& lists) {
+void search_block_in_panels(const SearchRows& rows, const Panels& estimate, float threshold, size_t first_row,
+                            BlockPairs& pairs) {
   const size_t last_row = std::min(first_row + BLOCK_ROWS, rows.size());
   const size_t panels = panel_count(rows.size());
-  BlockPairs pairs(rows, threshold, keep, lists);
   std::vector<typename Panels::Group> groups((last_row - first_row + GROUP_ROWS - 1) / GROUP_ROWS);
   for (size_t k = 0; k < groups.size(); ++k) estimate.gather(first_row + k * GROUP_ROWS, last_row, groups[k]);
   std::vector<uint16_t> masks(TILE_PANELS * GROUP_ROWS);
@@ -591,7 +587,6 @@ void search_block_in_panels(const SearchRows& rows, const Panels& estimate, floa
       const bool any =
           start_panel < end_panel && estimate.masks(groups[k], start_panel, end_panel, threshold, masks.data());
       for (size_t r = group_first; r < std::min(group_first + GROUP_ROWS, last_row); ++r) {
-        const size_t found_before = pairs.found(r);
         const size_t start = std::max(first_panel * PANEL_COLUMNS, r + 1);
         for (size_t p = start_panel; any && rows.estimable[r] && p < end_panel; ++p) {
           for (unsigned mask = masks[(p - start_panel) * GROUP_ROWS + (r - group_first)]; mask != 0; mask &= mask - 1) {
@@ -599,21 +594,52 @@ void search_block_in_panels(const SearchRows& rows, const Panels& estimate, floa
             if (c >= start && c < rows.size()) pairs.estimated(r, c);
           }
         }
-        pairs.unestimated(r, start, end_col, found_before);
+        pairs.unestimated(r, start, end_col);
       }
     }
   }
 }
 
-// One block of rows against every later row, with the first estimate chosen.
+// One block of rows against every later row, with the first estimate chosen:
+// its pairs into `found`, ascending.
 void search_block_with_estimate(const SearchRows& rows, float threshold, const PairFilter& keep, size_t first_row,
-                                NeighbourLists& lists) {
-  if (!rows.bytes.empty())
-    return search_block_in_panels(rows, BytePanels{rows.bytes}, threshold, keep, first_row, lists);
-  if (rows.tiled()) {
-    return search_block_in_panels(rows, FloatPanels{*rows.tiled()}, threshold, keep, first_row, lists);
+                                std::vector<FoundPair>& found) {
+  BlockPairs pairs(rows, threshold, keep, found);
+  if (!rows.bytes.empty()) {
+    search_block_in_panels(rows, BytePanels{rows.bytes}, threshold, first_row, pairs);
+  } else if (rows.tiled()) {
+    search_block_in_panels(rows, FloatPanels{*rows.tiled()}, threshold, first_row, pairs);
+  } else {
+    search_block(rows, threshold, first_row, pairs);
   }
-  search_block(rows, threshold, keep, first_row, lists);
+  pairs.sort();
+}
+
+// The pruned search's pairs, for points of which at least one has an
+// embedding (see pairs_at_or_above for the rest), in one ascending chunk per
+// block of rows: a few bytes per pair, where a list per point would take
+// more for its own bookkeeping than the pairs of a large collection. The rows
+// and their estimates live only as long as the search, so the pairs'
+// gathering does not add to its peak.
+std::vector<std::vector<FoundPair>> search_every_block(std::span<const ClusterPoint> points, float threshold,
+                                                       const PairFilter& keep, size_t narrowed_from,
+                                                       double coarse_share_max, FirstEstimate first_estimate,
+                                                       double unchecked_share_max) {
+  auto first = std::find_if(points.begin(), points.end(), [](const ClusterPoint& p) { return p.embedding; });
+  const size_t dim = first->embedding->size();
+  // The tolerance, as a fraction of the norms' product: 0.001 for 1280 values.
+  const float eps = float(dim) * (0.001f / 1280.0f);
+  SearchRows rows = index_rows(points, dim, eps);
+  if (points.size() >= narrowed_from) {
+    choose_estimate_basis(rows, threshold, coarse_share_max, first_estimate, unchecked_share_max);
+  }
+  std::vector<std::vector<FoundPair>> found((rows.size() + BLOCK_ROWS - 1) / BLOCK_ROWS);
+  tbb::parallel_for(tbb::blocked_range<size_t>(0, found.size(), 1), [&](const tbb::blocked_range<size_t>& range) {
+    for (size_t b = range.begin(); b != range.end(); ++b) {
+      search_block_with_estimate(rows, threshold, keep, b * BLOCK_ROWS, found[b]);
+    }
+  });
+  return found;
 }
 
 }  // namespace
@@ -632,6 +658,22 @@ CandidatePairs::CandidatePairs(const std::vector<std::vector<Neighbour>>& lists)
   list_begin_.push_back(total);
   entries_.reserve(total);
   for (const auto& list : lists) entries_.insert(entries_.end(), list.begin(), list.end());
+}
+
+CandidatePairs::CandidatePairs(size_t count, std::vector<std::vector<FoundPair>>&& chunks) {
+  size_t total = 0;
+  for (const auto& chunk : chunks) total += chunk.size();
+  list_begin_.assign(count + 1, 0);
+  entries_.reserve(total);
+  for (auto& chunk : chunks) {
+    for (const FoundPair& pair : chunk) {
+      assert(pair.lower < count);
+      ++list_begin_[pair.lower + 1];
+      entries_.push_back(pair.neighbour);
+    }
+    std::vector<FoundPair>().swap(chunk);
+  }
+  for (size_t i = 0; i < count; ++i) list_begin_[i + 1] += list_begin_[i];
 }
 
 std::span<const Neighbour> CandidatePairs::neighbours(size_t i) const {
@@ -667,24 +709,12 @@ CandidatePairs pairs_at_or_above(std::span<const ClusterPoint> points, float thr
                                  size_t narrowed_from, double coarse_share_max, FirstEstimate first_estimate,
                                  double unchecked_share_max) {
   assert(points.size() <= std::numeric_limits<uint32_t>::max());
-  NeighbourLists lists(points.size());
-  auto first = std::find_if(points.begin(), points.end(), [](const ClusterPoint& p) { return p.embedding; });
-  if (first == points.end()) return CandidatePairs(lists);
-  use_single_threaded_blas();
-  const size_t dim = first->embedding->size();
-  // The tolerance, as a fraction of the norms' product: 0.001 for 1280 values.
-  const float eps = float(dim) * (0.001f / 1280.0f);
-  SearchRows rows = index_rows(points, dim, eps);
-  if (points.size() >= narrowed_from) {
-    choose_estimate_basis(rows, threshold, coarse_share_max, first_estimate, unchecked_share_max);
+  if (std::none_of(points.begin(), points.end(), [](const ClusterPoint& p) { return p.embedding; })) {
+    return CandidatePairs(NeighbourLists(points.size()));
   }
-  const size_t blocks = (rows.size() + BLOCK_ROWS - 1) / BLOCK_ROWS;
-  tbb::parallel_for(tbb::blocked_range<size_t>(0, blocks, 1), [&](const tbb::blocked_range<size_t>& range) {
-    for (size_t b = range.begin(); b != range.end(); ++b) {
-      search_block_with_estimate(rows, threshold, keep, b * BLOCK_ROWS, lists);
-    }
-  });
-  return CandidatePairs(lists);
+  use_single_threaded_blas();
+  return CandidatePairs(points.size(), search_every_block(points, threshold, keep, narrowed_from, coarse_share_max,
+                                                          first_estimate, unchecked_share_max));
 }
 
 CandidatePairs find_candidate_pairs(std::span<const ClusterPoint> points, float threshold, const PairFilter& keep) {

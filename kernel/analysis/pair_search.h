@@ -29,6 +29,12 @@ struct Neighbour {
   bool operator==(const Neighbour&) const = default;
 };
 
+// One candidate pair seen from outside its lists: the lower position and its neighbour.
+struct FoundPair {
+  uint32_t lower = 0;
+  Neighbour neighbour;
+};
+
 // Every candidate pair (i < j, both with an embedding, similarity >= threshold)
 // that the search's filter kept, as one neighbour list per position, each
 // ascending by the higher position.
@@ -37,6 +43,9 @@ class CandidatePairs {
   CandidatePairs() = default;
   // Takes one list per position, each already ascending.
   explicit CandidatePairs(const std::vector<std::vector<Neighbour>>& lists);
+  // Takes the pairs of `count` positions in chunks whose concatenation
+  // ascends by lower, then higher position; empties each chunk as it goes.
+  CandidatePairs(size_t count, std::vector<std::vector<FoundPair>>&& chunks);
 
   size_t size() const { return list_begin_.empty() ? 0 : list_begin_.size() - 1; }
   size_t pair_count() const { return entries_.size(); }
