@@ -316,5 +316,28 @@ TEST(PairSearch, ListsAscendAndLookupsWork) {
   EXPECT_EQ(pairs.similarity(pairs.size(), 0), std::nullopt);
 }
 
+// Pairs gathered from ascending chunks are the lists they stand for: empty
+// chunks, a position's pairs split across two chunks, positions without pairs
+// before, between and after the others, and positions past the last pair.
+TEST(PairSearch, PairsFromChunksEqualTheListsTheyHold) {
+  const std::vector<std::vector<Neighbour>> lists = {{}, {{2, 0.9f}, {4, 0.8f}, {5, 0.7f}}, {}, {{4, 0.95f}}, {}, {},
+                                                     {}};
+  const struct {
+    const char* name;
+    std::vector<std::vector<FoundPair>> chunks;
+  } cases[] = {
+      {"one chunk", {{{1, {2, 0.9f}}, {1, {4, 0.8f}}, {1, {5, 0.7f}}, {3, {4, 0.95f}}}}},
+      {"a chunk per position, some empty",
+       {{}, {{1, {2, 0.9f}}, {1, {4, 0.8f}}, {1, {5, 0.7f}}}, {}, {{3, {4, 0.95f}}}, {}}},
+      {"a position split across chunks", {{{1, {2, 0.9f}}}, {{1, {4, 0.8f}}, {1, {5, 0.7f}}, {3, {4, 0.95f}}}}},
+  };
+  for (auto c : cases) {
+    const CandidatePairs pairs(lists.size(), std::move(c.chunks));
+    EXPECT_EQ(pairs, CandidatePairs(lists)) << c.name;
+    EXPECT_EQ(pairs.size(), lists.size()) << c.name;
+  }
+  EXPECT_EQ(CandidatePairs(3, {}), CandidatePairs(std::vector<std::vector<Neighbour>>(3))) << "no chunks";
+}
+
 }  // namespace
 }  // namespace tovrin::cluster
