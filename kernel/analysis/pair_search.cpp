@@ -444,11 +444,14 @@ class BlockPairs {
   BlockPairs(const SearchRows& rows, float threshold, const PairFilter& keep, std::vector<FoundPair>& found)
       : rows_(rows), threshold_(threshold), keep_(keep), found_(found) {}
 
-  // Puts what the block found in ascending order, by lower position, then higher.
-  void sort() {
+  // Puts what the block found in ascending order, by lower position, then
+  // higher, in no more memory than it takes: the blocks' chunks are held
+  // together at the search's peak.
+  void finish() {
     std::sort(found_.begin(), found_.end(), [](const FoundPair& a, const FoundPair& b) {
       return a.lower != b.lower ? a.lower < b.lower : a.neighbour.position < b.neighbour.position;
     });
+    found_.shrink_to_fit();
   }
 
   // The pair (r, c), r < c, let through by the estimate of estimable row r.
@@ -612,7 +615,7 @@ void search_block_with_estimate(const SearchRows& rows, float threshold, const P
   } else {
     search_block(rows, threshold, first_row, pairs);
   }
-  pairs.sort();
+  pairs.finish();
 }
 
 // The pruned search's pairs, for points of which at least one has an
