@@ -25,7 +25,7 @@ double float_estimate(const ShortRow& a, const ShortRow& b) {
   return sum;
 }
 
-double length(const ShortRow& row) {
+double row_length(const ShortRow& row) {
   double sum = double(row.rest) * row.rest + double(row.margin) * row.margin;
   for (float v : row.projection) sum += double(v) * v;
   return std::sqrt(sum);
@@ -58,7 +58,7 @@ std::vector<ShortRow> others_scaled(std::vector<ShortRow> rows, size_t lead, flo
 }
 
 constexpr size_t FULL_RANK = SHORT_RANK + 1;
-constexpr size_t LEAD = 5;
+constexpr size_t LEAD_DIRECTION = 5;
 
 // Rows whose every value has the same magnitude: every integer at SHORT_MAX,
 // so the sum of their products is the largest there is.
@@ -97,7 +97,7 @@ std::vector<ShortRow> rows_without_integers() {
   rows[0].rest = 0.9f;
   rows[0].margin = 0.03f;
   rows[1].projection.assign(FULL_RANK, 0.0f);
-  rows[1].projection[LEAD] = 1.0f;
+  rows[1].projection[LEAD_DIRECTION] = 1.0f;
   rows[1].margin = 0.03f;
   return rows;
 }
@@ -115,26 +115,26 @@ TEST(ShortEstimates, ReachesEveryThresholdTheFloatEstimateReaches) {
     std::vector<ShortRow> rows;
     double above;  // of the lengths
   } cases[] = {
-      {"ordinary lengths", FULL_RANK, random_short_rows(20, FULL_RANK, LEAD, 1.0f, 1), 1e-3},
-      {"fewer directions than the integers hold", 40, random_short_rows(12, 40, LEAD, 3.0f, 2), 1e-3},
-      {"short rows", FULL_RANK, random_short_rows(8, FULL_RANK, LEAD, 0x1p-40f, 3), 1e-3},
-      {"long rows", FULL_RANK, random_short_rows(8, FULL_RANK, LEAD, 0x1p40f, 4), 1e-3},
+      {"ordinary lengths", FULL_RANK, random_short_rows(20, FULL_RANK, LEAD_DIRECTION, 1.0f, 1), 1e-3},
+      {"fewer directions than the integers hold", 40, random_short_rows(12, 40, LEAD_DIRECTION, 3.0f, 2), 1e-3},
+      {"short rows", FULL_RANK, random_short_rows(8, FULL_RANK, LEAD_DIRECTION, 0x1p-40f, 3), 1e-3},
+      {"long rows", FULL_RANK, random_short_rows(8, FULL_RANK, LEAD_DIRECTION, 0x1p40f, 4), 1e-3},
       {"values too small to keep in integers", FULL_RANK,
-       others_scaled(random_short_rows(6, FULL_RANK, LEAD, 0x1p-40f, 5), LEAD, 1e-9f), 1e-3},
+       others_scaled(random_short_rows(6, FULL_RANK, LEAD_DIRECTION, 0x1p-40f, 5), LEAD_DIRECTION, 1e-9f), 1e-3},
       {"values far below the lead", FULL_RANK,
-       others_scaled(random_short_rows(6, FULL_RANK, LEAD, 1.0f, 6), LEAD, 1e-5f), 1e-3},
+       others_scaled(random_short_rows(6, FULL_RANK, LEAD_DIRECTION, 1.0f, 6), LEAD_DIRECTION, 1e-5f), 1e-3},
       {"every integer at the largest magnitude", FULL_RANK, rows_at_the_largest_integers(), 1e-3},
       {"values halfway between integers", FULL_RANK, rows_halfway_between_integers(), 5e-3},
       {"no integers at all", FULL_RANK, rows_without_integers(), 1e-3},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    ShortEstimates estimates(c.rows.size() + 1, c.rank, LEAD);
+    ShortEstimates estimates(c.rows.size() + 1, c.rank, LEAD_DIRECTION);
     for (size_t r = 0; r < c.rows.size(); ++r)
       estimates.set_row(r, c.rows[r].projection, c.rows[r].rest, c.rows[r].margin);
     for (size_t a = 0; a < c.rows.size(); ++a) {
       for (size_t b = 0; b < c.rows.size(); ++b) {
-        const double lengths = length(c.rows[a]) * length(c.rows[b]);
+        const double lengths = row_length(c.rows[a]) * row_length(c.rows[b]);
         const double bound = float_estimate(c.rows[a], c.rows[b]);
         const float threshold = std::nextafter(float(bound - 0x1p-20 * lengths), -INFINITY);
         const float estimate = estimates.estimate(a, b);
