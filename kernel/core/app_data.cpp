@@ -18,9 +18,11 @@ struct Override {
   std::optional<std::filesystem::path> root;
 };
 
+// Never destroyed: a call on the bridge's workers may still ask for the folder while the
+// process exits.
 Override& override_cell() {
-  static Override cell;
-  return cell;
+  static Override* const cell = new Override;
+  return *cell;
 }
 
 std::optional<std::filesystem::path> home_dir() {

@@ -96,10 +96,11 @@ StoreResult<std::string> unmarked_layout_mismatch(sqlite3* db) {
 
 // Files whose quick check passed in this process, by device and inode: the
 // check reads every page, so each index pays it once, at its first open.
-// Guarded by open_lock().
+// Guarded by open_lock(). Never destroyed: a call on the bridge's workers may still open an
+// index while the process exits.
 std::set<std::pair<dev_t, ino_t>>& checked_files() {
-  static std::set<std::pair<dev_t, ino_t>> checked;
-  return checked;
+  static auto* const checked = new std::set<std::pair<dev_t, ino_t>>;
+  return *checked;
 }
 
 StoreResult<std::string> quick_check_failure(sqlite3* db) {

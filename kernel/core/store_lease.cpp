@@ -11,25 +11,35 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The idle connection and the path it was opened with.
+// The idle connection and the path it was opened with. Never destroyed, as the bridge's
+// worker pool is not: a call still running while the process exits ends its lease after the
+// static objects are gone.
 class IdleConnection {
  public:
   static std::unique_ptr<Store> take(const fs::path& path) {
-    const std::lock_guard lock(mutex_);
-    if (!store_ || path_ != path) return nullptr;
-    return std::move(store_);
+    Slot& slot = the_slot();
+    const std::lock_guard lock(slot.mutex);
+    if (!slot.store || slot.path != path) return nullptr;
+    return std::move(slot.store);
   }
   // Returns the connection it replaces, to be closed outside the lock.
   static std::unique_ptr<Store> put(fs::path path, std::unique_ptr<Store> store) {
-    const std::lock_guard lock(mutex_);
-    path_ = std::move(path);
-    return std::exchange(store_, std::move(store));
+    Slot& slot = the_slot();
+    const std::lock_guard lock(slot.mutex);
+    slot.path = std::move(path);
+    return std::exchange(slot.store, std::move(store));
   }
 
  private:
-  static inline std::mutex mutex_;
-  static inline fs::path path_;
-  static inline std::unique_ptr<Store> store_;
+  struct Slot {
+    std::mutex mutex;
+    fs::path path;
+    std::unique_ptr<Store> store;
+  };
+  static Slot& the_slot() {
+    static Slot* const slot = new Slot;
+    return *slot;
+  }
 };
 
 }  // namespace
