@@ -9,6 +9,7 @@
 #include <system_error>
 
 #include "core/os_error.h"
+#include "core/process_lifetime.h"
 
 namespace tovrin::app_data {
 namespace {
@@ -18,12 +19,9 @@ struct Override {
   std::optional<std::filesystem::path> root;
 };
 
-// Never destroyed: a call on the bridge's workers may still ask for the folder while the
-// process exits.
-Override& override_cell() {
-  static Override* const cell = new Override;
-  return *cell;
-}
+// For the life of the process: a call may still ask for the folder while it exits
+// (core/process_lifetime.h).
+Override& override_cell() { return process_lifetime<Override>(); }
 
 std::optional<std::filesystem::path> home_dir() {
   const char* home = std::getenv("HOME");

@@ -3,6 +3,7 @@
 #include <mutex>
 #include <utility>
 
+#include "core/process_lifetime.h"
 #include "core/sqlite_statement.h"
 
 namespace tovrin {
@@ -11,20 +12,19 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The idle connection and the path it was opened with. Never destroyed, as the bridge's
-// worker pool is not: a call still running while the process exits ends its lease after the
-// static objects are gone.
+// The idle connection and the path it was opened with, for the life of the process: a call
+// still running while it exits ends its lease then (core/process_lifetime.h).
 class IdleConnection {
  public:
   static std::unique_ptr<Store> take(const fs::path& path) {
-    Slot& slot = the_slot();
+    Slot& slot = process_lifetime<Slot>();
     const std::lock_guard lock(slot.mutex);
     if (!slot.store || slot.path != path) return nullptr;
     return std::move(slot.store);
   }
   // Returns the connection it replaces, to be closed outside the lock.
   static std::unique_ptr<Store> put(fs::path path, std::unique_ptr<Store> store) {
-    Slot& slot = the_slot();
+    Slot& slot = process_lifetime<Slot>();
     const std::lock_guard lock(slot.mutex);
     slot.path = std::move(path);
     return std::exchange(slot.store, std::move(store));
@@ -36,10 +36,6 @@ class IdleConnection {
     fs::path path;
     std::unique_ptr<Store> store;
   };
-  static Slot& the_slot() {
-    static Slot* const slot = new Slot;
-    return *slot;
-  }
 };
 
 }  // namespace
