@@ -99,16 +99,16 @@ endfunction()
 # The precompiled headers a benchmark or seed replay `target` can load, in `out`: "qt" for one
 # on the user interface's libraries (Qt's are compiled as position-independent code, and a
 # header is loaded only with the code model it was made with), "std" for one on the library
-# alone, none for one that is not a program or links QTest, whose definitions name the
-# program's own folders.
+# alone, none for the rest: the seed replays of the user interface's parsers have Qt Core
+# alone, and a benchmark that links QTest has definitions naming its own folders.
 function(_tovrin_program_header_set target out)
   set(${out} "" PARENT_SCOPE)
   get_target_property(_type ${target} TYPE)
   get_target_property(_libraries ${target} LINK_LIBRARIES)
-  if(NOT _type STREQUAL "EXECUTABLE" OR "Qt6::Test" IN_LIST _libraries)
+  if(NOT _type STREQUAL "EXECUTABLE" OR "Qt6::Test" IN_LIST _libraries OR "fuzz_app_base" IN_LIST _libraries)
     return()
   endif()
-  foreach(_qt_library IN ITEMS App tovrin_host app_fakes fuzz_app_base)
+  foreach(_qt_library IN ITEMS App tovrin_host app_fakes)
     if(_qt_library IN_LIST _libraries)
       if(TARGET tovrin_pch_qt_program)
         set(${out} qt PARENT_SCOPE)
