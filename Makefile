@@ -16,13 +16,16 @@ build: setup
 	cmake -S . -B $(BUILD_DIR) -G Ninja $(CMAKE_FLAGS)
 	cmake --build $(BUILD_DIR) -j $(JOBS)
 
-# The sanitized builds compile every source alone and link every test file into a program of
-# its own: that checks each source includes what it uses, and LeakSanitizer's exit check
-# crashed in a folder's program holding many threads (the bridge's scan tests on 8 processors).
+# The library's sanitized build compiles as the normal build does, but for the bridge's tests:
+# LeakSanitizer's exit check crashes in their folder's program (docs/testing.md).
+ASAN_LIBRARY_LAYOUT = -DTOVRIN_UNITY_BUILD=ON -DTOVRIN_PRECOMPILED_HEADERS=ON -DTOVRIN_TEST_PROGRAM_PER_FOLDER=ON \
+  -DTOVRIN_TEST_FOLDERS_APART=kernel/bridge
+# The application's sanitized build compiles every source alone and links every test file into
+# a program of its own: that also checks that each source includes what it uses.
 ASAN_LAYOUT = -DTOVRIN_UNITY_BUILD=OFF -DTOVRIN_PRECOMPILED_HEADERS=OFF -DTOVRIN_TEST_PROGRAM_PER_FOLDER=OFF
 
 build-asan: setup
-	cmake -S . -B $(ASAN_DIR) -G Ninja -DTOVRIN_SANITIZE=ON -DTOVRIN_BUILD_APP=OFF -DCMAKE_BUILD_TYPE=Debug $(ASAN_LAYOUT) $(CMAKE_FLAGS)
+	cmake -S . -B $(ASAN_DIR) -G Ninja -DTOVRIN_SANITIZE=ON -DTOVRIN_BUILD_APP=OFF -DCMAKE_BUILD_TYPE=Debug $(ASAN_LIBRARY_LAYOUT) $(CMAKE_FLAGS)
 	cmake --build $(ASAN_DIR) -j $(JOBS)
 
 # Starts the application once it is built; until then, builds the library.

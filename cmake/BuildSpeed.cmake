@@ -78,8 +78,8 @@ function(tovrin_speed_up_targets)
     tovrin_use_precompiled_headers(screenshot_states qt)
     tovrin_unity_build(screenshot_states)
   endif()
-  # The seed replays and the library's benchmarks: the standard set. The fuzzing build's
-  # targets compile with other flags than the donor, so they go without.
+  # The seed replays and the benchmarks. The fuzzing build's targets compile with other flags
+  # than the donors, so they go without.
   get_property(_folders DIRECTORY "${CMAKE_SOURCE_DIR}" PROPERTY SUBDIRECTORIES)
   foreach(_folder IN ITEMS fuzz bench)
     set(_folder "${CMAKE_SOURCE_DIR}/${_folder}")
@@ -88,11 +88,33 @@ function(tovrin_speed_up_targets)
     endif()
     get_property(_targets DIRECTORY "${_folder}" PROPERTY BUILDSYSTEM_TARGETS)
     foreach(_target IN LISTS _targets)
-      get_target_property(_type ${_target} TYPE)
-      get_target_property(_libraries ${_target} LINK_LIBRARIES)
-      if(_type STREQUAL "EXECUTABLE" AND NOT "App" IN_LIST _libraries AND NOT "tovrin_host" IN_LIST _libraries)
-        tovrin_use_precompiled_headers(${_target} std)
+      _tovrin_program_header_set(${_target} _set)
+      if(_set)
+        tovrin_use_precompiled_headers(${_target} ${_set})
       endif()
     endforeach()
   endforeach()
+endfunction()
+
+# The precompiled headers a benchmark or seed replay `target` can load, in `out`: "qt" for one
+# on the user interface's libraries (Qt's are compiled as position-independent code, and a
+# header is loaded only with the code model it was made with), "std" for one on the library
+# alone, none for the rest: the seed replays of the user interface's parsers have Qt Core
+# alone, and a benchmark that links QTest has definitions naming its own folders.
+function(_tovrin_program_header_set target out)
+  set(${out} "" PARENT_SCOPE)
+  get_target_property(_type ${target} TYPE)
+  get_target_property(_libraries ${target} LINK_LIBRARIES)
+  if(NOT _type STREQUAL "EXECUTABLE" OR "Qt6::Test" IN_LIST _libraries OR "fuzz_app_base" IN_LIST _libraries)
+    return()
+  endif()
+  foreach(_qt_library IN ITEMS App tovrin_host app_fakes)
+    if(_qt_library IN_LIST _libraries)
+      if(TARGET tovrin_pch_qt_program)
+        set(${out} qt PARENT_SCOPE)
+      endif()
+      return()
+    endif()
+  endforeach()
+  set(${out} std PARENT_SCOPE)
 endfunction()

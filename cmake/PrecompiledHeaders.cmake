@@ -10,12 +10,6 @@
 # uses itself, as the build with TOVRIN_PRECOMPILED_HEADERS=OFF checks.
 # TOVRIN_PRECOMPILED_HEADERS (declared in cmake/BuildSpeed.cmake) turns them on.
 
-# Test programs, benchmarks and tools carry line tables only (-g1), enough for a backtrace and
-# for the sanitizers' reports: full debug information was a third of a test file's compile
-# time and most of its object's size. The libraries and the application keep the build type's.
-# Set on a program's donor as on the program: g++ takes the header's options over the source's.
-set(TOVRIN_PROGRAM_DEBUG_INFO -g1)
-
 set(_tovrin_pch_std
   <algorithm> <array> <atomic> <chrono> <cmath> <cstddef> <cstdint> <cstdio> <cstdlib> <cstring>
   <exception> <filesystem> <functional> <limits> <map> <memory> <mutex> <optional> <set> <span>
@@ -44,7 +38,7 @@ function(_tovrin_pch_donor name kind)
   target_precompile_headers(${name} PRIVATE ${ARG_HEADERS})
   if(kind STREQUAL "program")
     set_target_properties(${name} PROPERTIES POSITION_INDEPENDENT_CODE OFF)
-    target_compile_options(${name} PRIVATE -fPIE ${TOVRIN_PROGRAM_DEBUG_INFO})
+    target_compile_options(${name} PRIVATE -fPIE)
   endif()
 endfunction()
 
@@ -92,7 +86,6 @@ function(tovrin_use_precompiled_headers target set)
   get_target_property(_type ${target} TYPE)
   if(_type STREQUAL "EXECUTABLE")
     set(_kind program)
-    target_compile_options(${target} PRIVATE ${TOVRIN_PROGRAM_DEBUG_INFO})
   else()
     set(_kind library)
   endif()

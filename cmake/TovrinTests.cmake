@@ -15,6 +15,11 @@
 # tovrin_test_link_libraries below.
 
 option(TOVRIN_TEST_PROGRAM_PER_FOLDER "Link the test files of a folder into one program" ON)
+# Folders (under tests/) whose files keep a program each all the same. The sanitized library
+# build names kernel/bridge: LeakSanitizer's check at exit reads a stale thread-local slot of a
+# worker thread of the loaded bridge library and crashes ("Tracer caught signal 11") in that
+# folder's program, with more libraries loaded, where each file's own program passes.
+set(TOVRIN_TEST_FOLDERS_APART "" CACHE STRING "Test folders whose files are linked into a program each")
 
 # The test programs' own code is compiled for debugging, not speed: the optimiser's passes were
 # a fifth of a test file's compile time, and the work a test waits for runs in the libraries,
@@ -67,9 +72,9 @@ function(tovrin_add_test_sources)
   endif()
   set(_programs)
   foreach(_src IN LISTS ARG_SOURCES)
-    if(TOVRIN_TEST_PROGRAM_PER_FOLDER)
-      get_filename_component(_folder "${_src}" DIRECTORY)
-      file(RELATIVE_PATH _folder "${CMAKE_SOURCE_DIR}/tests" "${_folder}")
+    get_filename_component(_folder "${_src}" DIRECTORY)
+    file(RELATIVE_PATH _folder "${CMAKE_SOURCE_DIR}/tests" "${_folder}")
+    if(TOVRIN_TEST_PROGRAM_PER_FOLDER AND NOT _folder IN_LIST TOVRIN_TEST_FOLDERS_APART)
       string(MAKE_C_IDENTIFIER "${_folder}${ARG_PROGRAM_SUFFIX}_tests" _program)
     else()
       get_filename_component(_program "${_src}" NAME_WE)

@@ -9,6 +9,7 @@
 #include <system_error>
 
 #include "core/os_error.h"
+#include "core/process_lifetime.h"
 
 namespace tovrin::app_data {
 namespace {
@@ -18,10 +19,9 @@ struct Override {
   std::optional<std::filesystem::path> root;
 };
 
-Override& override_cell() {
-  static Override cell;
-  return cell;
-}
+// For the life of the process: a call may still ask for the folder while it exits
+// (core/process_lifetime.h).
+Override& override_cell() { return process_lifetime<Override>(); }
 
 std::optional<std::filesystem::path> home_dir() {
   const char* home = std::getenv("HOME");

@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/process_lifetime.h"
 #include "core/sqlite_statement.h"
 
 namespace tovrin::index_file {
@@ -64,7 +65,8 @@ bool is_photos_layout(const std::vector<std::string>& names) {
 // Why a database without our marks is not an index made before them; empty
 // when it is one (or empty).
 StoreResult<std::string> unmarked_layout_mismatch(sqlite3* db) {
-  static const std::set<std::pair<std::string, std::string>> kKnown = {
+  // Never destroyed: a call may still open an index while the process exits.
+  static const auto* const kKnown = new std::set<std::pair<std::string, std::string>>{
       {"table", "photos"}, {"table", "groups"}, {"index", "idx_photos_group"}, {"index", "idx_photos_pixel_hash"}};
   std::string mismatch;
   bool has_photos = false;
@@ -75,7 +77,7 @@ StoreResult<std::string> unmarked_layout_mismatch(sqlite3* db) {
     has_photos |= type == "table" && name == "photos";
     has_groups |= type == "table" && name == "groups";
     const bool unique_index = type == "index" && name.starts_with("sqlite_autoindex_photos_");
-    if (!kKnown.contains({type, name}) && !unique_index && mismatch.empty()) {
+    if (!kKnown->contains({type, name}) && !unique_index && mismatch.empty()) {
       mismatch = "holds " + type + " \"" + name + "\", which the index has not";
     }
   });
@@ -96,10 +98,10 @@ StoreResult<std::string> unmarked_layout_mismatch(sqlite3* db) {
 
 // Files whose quick check passed in this process, by device and inode: the
 // check reads every page, so each index pays it once, at its first open.
-// Guarded by open_lock().
+// Guarded by open_lock(). For the life of the process: a call may still open an index while it
+// exits (core/process_lifetime.h).
 std::set<std::pair<dev_t, ino_t>>& checked_files() {
-  static std::set<std::pair<dev_t, ino_t>> checked;
-  return checked;
+  return process_lifetime<std::set<std::pair<dev_t, ino_t>>>();
 }
 
 StoreResult<std::string> quick_check_failure(sqlite3* db) {

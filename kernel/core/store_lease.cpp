@@ -3,6 +3,7 @@
 #include <mutex>
 #include <utility>
 
+#include "core/process_lifetime.h"
 #include "core/sqlite_statement.h"
 
 namespace tovrin {
@@ -11,25 +12,30 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The idle connection and the path it was opened with.
+// The idle connection and the path it was opened with, for the life of the process: a call
+// still running while it exits ends its lease then (core/process_lifetime.h).
 class IdleConnection {
  public:
   static std::unique_ptr<Store> take(const fs::path& path) {
-    const std::lock_guard lock(mutex_);
-    if (!store_ || path_ != path) return nullptr;
-    return std::move(store_);
+    Slot& slot = process_lifetime<Slot>();
+    const std::lock_guard lock(slot.mutex);
+    if (!slot.store || slot.path != path) return nullptr;
+    return std::move(slot.store);
   }
   // Returns the connection it replaces, to be closed outside the lock.
   static std::unique_ptr<Store> put(fs::path path, std::unique_ptr<Store> store) {
-    const std::lock_guard lock(mutex_);
-    path_ = std::move(path);
-    return std::exchange(store_, std::move(store));
+    Slot& slot = process_lifetime<Slot>();
+    const std::lock_guard lock(slot.mutex);
+    slot.path = std::move(path);
+    return std::exchange(slot.store, std::move(store));
   }
 
  private:
-  static inline std::mutex mutex_;
-  static inline fs::path path_;
-  static inline std::unique_ptr<Store> store_;
+  struct Slot {
+    std::mutex mutex;
+    fs::path path;
+    std::unique_ptr<Store> store;
+  };
 };
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "core/file_move.h"
 #include "core/hex.h"
 #include "core/path_parts.h"
+#include "core/process_lifetime.h"
 #include "core/stale_temporaries.h"
 #include "core/system_trash.h"
 #include "core/trash_entry_id.h"
@@ -111,26 +112,33 @@ std::optional<std::vector<uint8_t>> bookmark_bytes(const std::optional<std::stri
 // holds this text takes it over (parsing that text gives the same entries) and
 // changes it in place; any other text is parsed. Shared by the bridge's worker
 // threads, hence the lock; two managers at once simply do not share it.
+// Kept for the life of the process: a move still running while it exits hands its manifest
+// back then (core/process_lifetime.h).
 class LastManifest {
  public:
   // The manifest, taken out; null when there is none.
   static std::unique_ptr<trash::RenderedManifest> take() {
-    const std::lock_guard lock(mutex_);
-    return std::move(manifest_);
+    Slot& slot = process_lifetime<Slot>();
+    const std::lock_guard lock(slot.mutex);
+    return std::move(slot.manifest);
   }
   static void put(std::unique_ptr<trash::RenderedManifest> manifest) {
-    const std::lock_guard lock(mutex_);
-    manifest_ = std::move(manifest);
+    Slot& slot = process_lifetime<Slot>();
+    const std::lock_guard lock(slot.mutex);
+    slot.manifest = std::move(manifest);
   }
   // Puts back a manifest taken for another file, unless a newer one came meanwhile.
   static void put_back(std::unique_ptr<trash::RenderedManifest> manifest) {
-    const std::lock_guard lock(mutex_);
-    if (!manifest_) manifest_ = std::move(manifest);
+    Slot& slot = process_lifetime<Slot>();
+    const std::lock_guard lock(slot.mutex);
+    if (!slot.manifest) slot.manifest = std::move(manifest);
   }
 
  private:
-  static inline std::mutex mutex_;
-  static inline std::unique_ptr<trash::RenderedManifest> manifest_;
+  struct Slot {
+    std::mutex mutex;
+    std::unique_ptr<trash::RenderedManifest> manifest;
+  };
 };
 
 std::vector<TrashEntry>::iterator find_entry(std::vector<TrashEntry>& entries, const std::string& id) {
