@@ -251,13 +251,14 @@ TEST_F(PipelineRun, ManyPhotosTakenOverOrAnalysedAgainKeepTheWalksOrder) {
   EXPECT_EQ(result->row_holds_blob, holds);
 }
 
-// The blobs are read row by row as rows are reused, yet one row that cannot be
-// read still makes the whole index unreadable, as a read of every column would.
+// The rows are read without their blobs, which are read row by row as rows
+// are reused, yet one row that cannot be read still makes the whole index
+// unreadable, as a read of every column would.
 TEST_F(PipelineRun, AnIndexWithAnUnreadableRowReusesNothing) {
   write_distinct_photos(3);
   store_results(store_, *scan({photos_.path()}));
   ASSERT_TRUE(exec(store_.connection(),
-                   "UPDATE photos SET visual_features = 'text' WHERE id = "
+                   "UPDATE photos SET file_size = 'text' WHERE id = "
                    "(SELECT MAX(id) FROM photos)")
                   .ok());
   work_.calls = 0;
