@@ -6,6 +6,7 @@
 #include <cstring>
 #include <thread>
 
+#include "core/fault_point.h"
 #include "core/index_file_check.h"
 #include "core/sqlite_statement.h"
 #include "core/utf8.h"
@@ -117,6 +118,7 @@ Status<StoreError> change_layout(sqlite3* db) {
                       " SELECT id, visual_features FROM photos WHERE typeof(visual_features) = 'blob';"
                       "ALTER TABLE photos DROP COLUMN visual_features;");
     if (!moved) return moved;
+    fault::reach("index_layout.blobs_moved");
   }
   const std::string marks = "PRAGMA application_id = " + std::to_string(index_file::kApplicationId) +
                             "; PRAGMA user_version = " + std::to_string(index_file::kLayoutVersion) + ";";
@@ -145,6 +147,7 @@ Status<StoreError> prepare_layout(sqlite3* db) {
       [db]() -> Status<StoreError> {
         if (auto begun = exec(db, "BEGIN IMMEDIATE"); !begun) return begun;
         Status<StoreError> changed = change_layout_if_earlier(db);
+        if (changed) fault::reach("index_layout.changed_before_commit");
         if (changed) changed = exec(db, "COMMIT");
         if (!changed) (void)exec(db, "ROLLBACK");
         return changed;
