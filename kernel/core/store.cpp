@@ -218,10 +218,14 @@ constexpr const char* kWriteScanned = TOVRIN_PHOTO_COLUMNS_WRITTEN
     "OR changed_ns IS NOT excluded.changed_ns OR file_device IS NOT excluded.file_device "
     "OR file_inode IS NOT excluded.file_inode OR group_id IS NOT excluded.group_id";
 
-// kWriteScanned for a row that exists, keyed by the path; the comparisons
-// take the bound values with the columns' affinity, as the stored ones were
-// written.
-constexpr const char* kWriteStored =
+// kWriteScanned for a row that exists, keyed by the path, in two steps: every
+// value with the group when a value other than the group differs, else the
+// group alone (kWriteStoredGroup). An UPDATE rewrites a row's entry in every
+// index on a column it sets, changed or not: a rescan that gives photos new
+// groups would otherwise rewrite their pixel-hash entries too, scattered over
+// that index's pages. The comparisons take the bound values with the
+// columns' affinity, as the stored ones were written.
+constexpr const char* kWriteStoredValues =
     "UPDATE photos SET file_size=?2, modified_unix=?3, content_hash=?4, pixel_hash=?5, embedding=?6, "
     "timestamp_unix=?7, gps_lat=?8, gps_lon=?9, blur_variance=?10, is_unusable=?11, is_screenshot=?12, "
     "keeper_score=?13, modified_ns=?15, changed_ns=?16, file_device=?17, file_inode=?18, group_id=?19 "
@@ -229,7 +233,8 @@ constexpr const char* kWriteStored =
     "OR pixel_hash IS NOT ?5 OR embedding IS NOT ?6 OR timestamp_unix IS NOT ?7 OR gps_lat IS NOT ?8 "
     "OR gps_lon IS NOT ?9 OR blur_variance IS NOT ?10 OR is_unusable IS NOT ?11 OR is_screenshot IS NOT ?12 "
     "OR keeper_score IS NOT ?13 OR modified_ns IS NOT ?15 OR changed_ns IS NOT ?16 OR file_device IS NOT ?17 "
-    "OR file_inode IS NOT ?18 OR group_id IS NOT ?19)";
+    "OR file_inode IS NOT ?18)";
+constexpr const char* kWriteStoredGroup = "UPDATE photos SET group_id=?2 WHERE path=?1 AND group_id IS NOT ?2";
 
 constexpr const char* kIdOfPath = "SELECT id FROM photos WHERE path = ?1";
 // The blob of photo ?1, left as it is when it already holds these bytes.
@@ -599,7 +604,8 @@ StoreTxn::StoreTxn(sqlite3* db) : db_(db) {}
 StoreTxn::StoreTxn(StoreTxn&& other) noexcept
     : db_(other.db_),
       write_scanned_(std::move(other.write_scanned_)),
-      write_stored_(std::move(other.write_stored_)),
+      write_stored_values_(std::move(other.write_stored_values_)),
+      write_stored_group_(std::move(other.write_stored_group_)),
       photo_at_(std::move(other.photo_at_)),
       feature_writes_(std::move(other.feature_writes_)) {
   other.db_ = nullptr;
@@ -607,7 +613,8 @@ StoreTxn::StoreTxn(StoreTxn&& other) noexcept
 
 StoreTxn::~StoreTxn() {
   write_scanned_.reset();  // finalised before the transaction ends
-  write_stored_.reset();
+  write_stored_values_.reset();
+  write_stored_group_.reset();
   photo_at_.reset();
   feature_writes_.reset();
   if (db_) (void)exec(db_, "ROLLBACK");
@@ -641,11 +648,16 @@ Status<StoreError> StoreTxn::write_scanned_photo(const PhotoUpsert& photo, std::
 }
 
 Status<StoreError> StoreTxn::write_stored_photo(const PhotoUpsert& photo, std::optional<int64_t> group_id) {
-  auto stmt = prepared(db_, write_stored_, kWriteStored);
-  if (!stmt.ok()) return Err{stmt.error()};
-  bind_photo(**stmt, photo);
-  (*stmt)->bind(19, group_id);
-  return (*stmt)->run();
+  auto values = prepared(db_, write_stored_values_, kWriteStoredValues);
+  if (!values.ok()) return Err{values.error()};
+  bind_photo(**values, photo);
+  (*values)->bind(19, group_id);
+  if (auto done = (*values)->run(); !done || sqlite3_changes64(db_) > 0) return done;
+  auto group = prepared(db_, write_stored_group_, kWriteStoredGroup);
+  if (!group.ok()) return Err{group.error()};
+  (*group)->bind(1, photo.path);
+  (*group)->bind(2, group_id);
+  return (*group)->run();
 }
 
 Status<StoreError> StoreTxn::remove_unused_groups() {

@@ -192,11 +192,12 @@ class StoreTxn {
  private:
   friend class Store;
   explicit StoreTxn(sqlite3* db);
-  sqlite3* db_ = nullptr;                          // null once committed or rolled back
-  std::unique_ptr<Statement> write_scanned_;       // prepared at first use
-  std::unique_ptr<Statement> write_stored_;        // prepared at first use
-  std::unique_ptr<Statement> photo_at_;            // prepared at first use
-  std::unique_ptr<FeatureWrites> feature_writes_;  // made at first use
+  sqlite3* db_ = nullptr;                           // null once committed or rolled back
+  std::unique_ptr<Statement> write_scanned_;        // prepared at first use
+  std::unique_ptr<Statement> write_stored_values_;  // prepared at first use
+  std::unique_ptr<Statement> write_stored_group_;   // prepared at first use
+  std::unique_ptr<Statement> photo_at_;             // prepared at first use
+  std::unique_ptr<FeatureWrites> feature_writes_;   // made at first use
 };
 
 }  // namespace tovrin

@@ -210,6 +210,8 @@ TEST(Store, WritingAScannedPhotoEndsAsUpsertAndGroupAssignment) {
        std::nullopt, false},
       {"capture time gone", changed([](PhotoUpsert& p) { p.timestamp_unix.reset(); }), std::nullopt, scanned,
        std::nullopt, false},
+      {"capture time gone and other group", changed([](PhotoUpsert& p) { p.timestamp_unix.reset(); }), 1, scanned, 2,
+       false},
       {"features gone", scanned, std::nullopt, changed([](PhotoUpsert& p) { p.visual_features.reset(); }), std::nullopt,
        false},
   };
