@@ -249,6 +249,10 @@ ScanInventory take_inventory(std::span<const ScanRoot> roots, const PipelineConf
     }
   }
   rebuild_stored(index, files, mtimes, stored, reconstruct);
+  // Sized once: growing them moves every analysis again into fresh pages.
+  inventory.reused.reserve(stored.size());
+  inventory.reused_rows.reserve(stored.size());
+  inventory.reused_rows_hold_blobs.reserve(stored.size());
   size_t next_stored = 0;
   for (size_t i = 0; i < files.size(); ++i) {
     WalkedFile& file = files[i];
