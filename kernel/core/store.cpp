@@ -607,6 +607,7 @@ StoreTxn::StoreTxn(StoreTxn&& other) noexcept
       write_stored_values_(std::move(other.write_stored_values_)),
       write_stored_group_(std::move(other.write_stored_group_)),
       photo_at_(std::move(other.photo_at_)),
+      create_group_(std::move(other.create_group_)),
       feature_writes_(std::move(other.feature_writes_)) {
   other.db_ = nullptr;
 }
@@ -616,15 +617,16 @@ StoreTxn::~StoreTxn() {
   write_stored_values_.reset();
   write_stored_group_.reset();
   photo_at_.reset();
+  create_group_.reset();
   feature_writes_.reset();
   if (db_) (void)exec(db_, "ROLLBACK");
 }
 
 StoreResult<int64_t> StoreTxn::create_group(const std::string& kind) {
-  auto stmt = Statement::prepare(db_, "INSERT INTO groups (kind) VALUES (?1)");
-  if (!stmt) return Err{stmt.error()};
-  stmt->bind(1, kind);
-  if (auto done = stmt->run(); !done) return Err{done.error()};
+  auto stmt = prepared(db_, create_group_, "INSERT INTO groups (kind) VALUES (?1)");
+  if (!stmt.ok()) return Err{stmt.error()};
+  (*stmt)->bind(1, kind);
+  if (auto done = (*stmt)->run(); !done) return Err{done.error()};
   return int64_t(sqlite3_last_insert_rowid(db_));
 }
 

@@ -197,6 +197,7 @@ class StoreTxn {
   std::unique_ptr<Statement> write_stored_values_;  // prepared at first use
   std::unique_ptr<Statement> write_stored_group_;   // prepared at first use
   std::unique_ptr<Statement> photo_at_;             // prepared at first use
+  std::unique_ptr<Statement> create_group_;         // prepared at first use
   std::unique_ptr<FeatureWrites> feature_writes_;   // made at first use
 };
 
