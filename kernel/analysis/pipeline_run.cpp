@@ -122,6 +122,7 @@ std::optional<PipelineResult> run_pipeline_with(std::span<const ScanRoot> roots,
 
   PipelineResult result;
   result.failures = std::move(inventory.unreadable_folders);
+  result.photos.reserve(inventory.reused.size() + analysed.size() + inventory.earlier.size());
   for (RawAnalysis& raw : inventory.reused) sort_outcome(std::move(raw), result);
   result.row_holds_blob = std::move(inventory.reused_rows_hold_blobs);
   result.stored_rows.assign(std::make_move_iterator(inventory.reused_rows.begin()),

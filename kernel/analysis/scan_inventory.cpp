@@ -2,6 +2,7 @@
 
 #include <tbb/blocked_range.h>
 #include <tbb/parallel_for.h>
+#include <tbb/task_group.h>
 
 #include <algorithm>
 #include <chrono>
@@ -169,37 +170,59 @@ struct StoredAnalysis {
   bool row_holds_blob = false;          // the row's blob is the analysis's features blob
 };
 
-// Rows read and rebuilt per round: their blobs are held at once.
+// Rows read and rebuilt per round: the blobs of two rounds are held at once.
 constexpr size_t kRebuildBatch = 512;
 
-// Rebuilds the stored analyses with `reconstruct`. The blobs are read on the
-// calling thread (one connection), a batch at a time, and the batch is
-// rebuilt on the task pool: each rebuilt embedding is fresh memory, whose
-// page faults cost more than the rest of the rebuild. A failed blob read
-// counts as a row without one; the blobs are dropped after their batch.
+// Reads the blobs of stored[begin, end) into their rows, on the calling
+// thread (one connection); a failed read counts as a row without a blob.
+// Stops at the first row in `busy` (a row reached twice, which the pool is
+// rebuilding from) and returns where it stopped.
+size_t read_blobs(StoredIndex& index, std::vector<StoredAnalysis>& stored, size_t begin, size_t end,
+                  const std::unordered_set<const PhotoRow*>& busy) {
+  for (size_t k = begin; k < end; ++k) {
+    PhotoRow& row = *stored[k].row;
+    if (busy.contains(&row)) return k;
+    auto blob = index.features->read(row.id);
+    row.visual_features = blob.ok() ? std::move(*blob) : std::nullopt;
+  }
+  return end;
+}
+
+// Rebuilds stored[begin, end) on the task pool; their rows are only read
+// (a row reached twice is read twice).
+void rebuild_batch(std::span<const WalkedFile> files, std::span<const int64_t> mtimes,
+                   std::vector<StoredAnalysis>& stored, size_t begin, size_t end, const ReconstructFn& reconstruct) {
+  tbb::parallel_for(tbb::blocked_range<size_t>(begin, end), [&](const tbb::blocked_range<size_t>& range) {
+    for (size_t k = range.begin(); k != range.end(); ++k) {
+      StoredAnalysis& entry = stored[k];
+      const WalkedFile& file = files[entry.file];
+      const PhotoRow& row = *entry.row;
+      std::optional<AnalyzedFields> fields = reconstruct(row, file_name_text(file.record.path));
+      entry.row_holds_blob = fields && row.visual_features && fields->features.embedding.is_blob(*row.visual_features);
+      if (fields) {
+        entry.analysis.emplace(RawAnalysis{file.record.path, file.record.size, mtimes[entry.file], file.root,
+                                           std::move(*fields), file.record.version});
+      }
+    }
+  });
+}
+
+// Rebuilds the stored analyses with `reconstruct`, a batch at a time: while
+// the pool rebuilds one batch (each rebuilt embedding is fresh memory, whose
+// page faults cost more than the rest of the rebuild), the calling thread
+// reads the blobs of the next. The blobs are dropped after their batch.
 void rebuild_stored(StoredIndex& index, std::span<const WalkedFile> files, std::span<const int64_t> mtimes,
                     std::vector<StoredAnalysis>& stored, const ReconstructFn& reconstruct) {
+  size_t read_to = 0;  // the blobs of stored[.., read_to) are read
   for (size_t begin = 0; begin < stored.size(); begin += kRebuildBatch) {
     const size_t end = std::min(stored.size(), begin + kRebuildBatch);
-    for (size_t k = begin; k < end; ++k) {
-      auto blob = index.features->read(stored[k].row->id);
-      stored[k].row->visual_features = blob.ok() ? std::move(*blob) : std::nullopt;
-    }
-    // The rows are only read here (a row reached twice is read twice).
-    tbb::parallel_for(tbb::blocked_range<size_t>(begin, end), [&](const tbb::blocked_range<size_t>& range) {
-      for (size_t k = range.begin(); k != range.end(); ++k) {
-        StoredAnalysis& entry = stored[k];
-        const WalkedFile& file = files[entry.file];
-        const PhotoRow& row = *entry.row;
-        std::optional<AnalyzedFields> fields = reconstruct(row, file_name_text(file.record.path));
-        entry.row_holds_blob =
-            fields && row.visual_features && fields->features.embedding.is_blob(*row.visual_features);
-        if (fields) {
-          entry.analysis.emplace(RawAnalysis{file.record.path, file.record.size, mtimes[entry.file], file.root,
-                                             std::move(*fields), file.record.version});
-        }
-      }
-    });
+    read_to = read_blobs(index, stored, read_to, end, {});
+    std::unordered_set<const PhotoRow*> busy;
+    for (size_t k = begin; k < end; ++k) busy.insert(stored[k].row);
+    tbb::task_group rebuilding;
+    rebuilding.run([&] { rebuild_batch(files, mtimes, stored, begin, end, reconstruct); });
+    read_to = read_blobs(index, stored, read_to, std::min(stored.size(), end + kRebuildBatch), busy);
+    rebuilding.wait();
     for (size_t k = begin; k < end; ++k) stored[k].row->visual_features.reset();
   }
 }
@@ -249,6 +272,10 @@ ScanInventory take_inventory(std::span<const ScanRoot> roots, const PipelineConf
     }
   }
   rebuild_stored(index, files, mtimes, stored, reconstruct);
+  // Sized once: growing them moves every analysis again into fresh pages.
+  inventory.reused.reserve(stored.size());
+  inventory.reused_rows.reserve(stored.size());
+  inventory.reused_rows_hold_blobs.reserve(stored.size());
   size_t next_stored = 0;
   for (size_t i = 0; i < files.size(); ++i) {
     WalkedFile& file = files[i];

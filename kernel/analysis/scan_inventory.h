@@ -60,8 +60,9 @@ struct ScanInventory {
 // A file reached more than once (nested or repeated roots, bind mounts, hard
 // links: the same device and inode) is taken once: at its first place in
 // scope, else at its first place. Stored analyses are rebuilt with
-// `reconstruct` on the task pool, a batch of rows at a time, whose blobs are
-// read first on the calling thread; the rest runs on the calling thread.
+// `reconstruct` on the task pool, a batch of rows at a time, while the
+// calling thread reads the blobs of the next batch; the rest runs on the
+// calling thread.
 ScanInventory take_inventory(std::span<const ScanRoot> roots, const PipelineConfig& config, const WalkFn& walk,
                              const ReconstructFn& reconstruct);
 

@@ -137,7 +137,12 @@ void move_if_present(const fs::path& from, const fs::path& to) {
 }  // namespace
 
 StoreResult<Verdict> examine(sqlite3* db, const fs::path& path) {
+  // One read transaction, so that the marks and the schema are read from one
+  // state of the file: another connection can set up the layout and its marks
+  // at once between two reads.
+  if (auto begun = exec(db, "BEGIN"); !begun) return Err{begun.error()};
   auto reason = not_ours_because(db, path);
+  (void)exec(db, "ROLLBACK");
   if (!reason) {
     if (is_damage(reason.error().code)) return Verdict{false, "damaged: " + reason.error().message};
     return Err{reason.error()};

@@ -19,11 +19,20 @@ namespace tovrin::index_file {
 
 // Marks of the index in the database header: its application id ("TOVR"),
 // and the layout version that user_version holds once the layout is complete.
+// Layout 2 keeps the embedding blobs in a table of their own ("photo_features",
+// by photo id): in "photos" each ~5 KB blob spilled the row onto overflow
+// pages, which every read of the small columns and every rewrite of a row
+// (a new group at each scan) went through.
 inline constexpr int32_t kApplicationId = 0x544F5652;
-inline constexpr int32_t kLayoutVersion = 1;
+inline constexpr int32_t kLayoutVersion = 2;
 
-// The columns of "photos" in their order: the sixteen the first layout had,
-// then those later layouts added (ALTER TABLE appends them in this order).
+// The column of "photos" that held the embedding blob before layout 2; the
+// layout change moves its values to "photo_features" and drops it.
+inline constexpr const char* kFeaturesColumn = "visual_features";
+
+// The columns "photos" had before layout 2 in their order, for recognising an
+// index made before the header marks: the sixteen the first layout had, then
+// those later layouts added (ALTER TABLE appends them in this order).
 // clang-format off
 inline constexpr const char* kPhotoColumns[] = {
     "id", "path", "file_size", "modified_unix", "content_hash", "pixel_hash", "embedding", "timestamp_unix",

@@ -10,7 +10,7 @@ PhotoFeaturesReader::~PhotoFeaturesReader() = default;
 
 StoreResult<std::optional<std::vector<uint8_t>>> PhotoFeaturesReader::read(int64_t id) {
   if (!select_) {
-    auto stmt = Statement::prepare(connection_, "SELECT visual_features FROM photos WHERE id = ?1");
+    auto stmt = Statement::prepare(connection_, "SELECT visual_features FROM photo_features WHERE id = ?1");
     if (!stmt) return Err{stmt.error()};
     select_ = std::make_unique<Statement>(std::move(*stmt));
   }

@@ -24,8 +24,9 @@ class PhotoFeaturesReader {
   PhotoFeaturesReader(PhotoFeaturesReader&&) noexcept;
   ~PhotoFeaturesReader();
 
-  // The visual_features blob of the row `id`: absent when it is NULL or no
-  // row has that id; fails on a database error or a value that is not a blob.
+  // The embedding blob of the photo `id`: absent when the photo has none or
+  // no photo has that id; fails on a database error (or a value that is not
+  // a blob, which the index does not let in).
   // The statement is prepared at the first call and kept.
   StoreResult<std::optional<std::vector<uint8_t>>> read(int64_t id);
 

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <thread>
 
+#include "core/fault_point.h"
 #include "core/index_file_check.h"
 #include "core/sqlite_statement.h"
 #include "core/utf8.h"
@@ -45,12 +46,13 @@ constexpr auto kBusyWait = std::chrono::milliseconds(5000);
 // Two connections setting up a new index at once can meet where SQLite answers
 // busy at once instead of waiting, because waiting could deadlock: switching the
 // journal to the write-ahead log, or two CREATE statements that each already
-// read the schema. Every statement of the set-up is idempotent, so the whole
-// step is run again until it passes or the busy wait's span is over.
-Status<StoreError> exec_retrying_busy(sqlite3* db, const char* sql) {
-  const auto deadline = std::chrono::steady_clock::now() + kBusyWait;
+// read the schema. Every step of the set-up is idempotent, so the whole step
+// is run again until it passes or `patience` is over.
+template <typename Step>
+Status<StoreError> retrying_busy(Step step, std::chrono::milliseconds patience = kBusyWait) {
+  const auto deadline = std::chrono::steady_clock::now() + patience;
   for (;;) {
-    auto done = exec(db, sql);
+    auto done = step();
     if (done || (done.error().code & 0xff) != SQLITE_BUSY || std::chrono::steady_clock::now() >= deadline) {
       return done;
     }
@@ -58,41 +60,99 @@ Status<StoreError> exec_retrying_busy(sqlite3* db, const char* sql) {
   }
 }
 
-// Brings the columns of "photos" up to the current layout: ALTER TABLE adds
-// each missing one at the end, in layout order. Another connection may add
-// the same column meanwhile, which is no failure.
-Status<StoreError> add_missing_columns(sqlite3* db) {
+Status<StoreError> exec_retrying_busy(sqlite3* db, const char* sql) {
+  return retrying_busy([&] { return exec(db, sql); });
+}
+
+// The table of the embedding blobs, one row per photo that has one; only a
+// blob can be stored, so a read without the blobs need not look at them.
+// A photo's row going takes its blob along.
+constexpr const char* kFeaturesSchema =
+    "CREATE TABLE IF NOT EXISTS photo_features ("
+    " id INTEGER PRIMARY KEY,"
+    " visual_features BLOB NOT NULL CHECK (typeof(visual_features) = 'blob')"
+    ");"
+    "CREATE TRIGGER IF NOT EXISTS photo_features_follow_photos AFTER DELETE ON photos"
+    " BEGIN DELETE FROM photo_features WHERE id = old.id; END;";
+
+// Moving the blobs of a large index out of "photos" rewrites it once; another
+// connection opening the index meanwhile waits this long for the change.
+constexpr auto kLayoutChangeWait = std::chrono::minutes(2);
+
+StoreResult<int64_t> layout_version(sqlite3* db) {
+  auto version = Statement::prepare(db, "PRAGMA user_version");
+  if (!version) return Err{version.error()};
+  if (int rc = version->step(); rc != SQLITE_ROW) return Err{store_error(db, rc)};
+  return int64_t(sqlite3_column_int64(version->get(), 0));
+}
+
+StoreResult<std::vector<std::string>> photo_columns(sqlite3* db) {
   auto stmt = Statement::prepare(db, "SELECT name FROM pragma_table_info('photos')");
   if (!stmt) return Err{stmt.error()};
   std::vector<std::string> present;
   while (stmt->step() == SQLITE_ROW)
     present.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(stmt->get(), 0)));
-  for (size_t i = index_file::kFirstLayoutColumns; i < std::size(index_file::kPhotoColumns); ++i) {
-    const std::string name = index_file::kPhotoColumns[i];
-    if (std::find(present.begin(), present.end(), name) != present.end()) continue;
-    const std::string sql =
-        "ALTER TABLE photos ADD COLUMN " + name + (name == "visual_features" ? " BLOB" : " INTEGER");
-    auto added = exec_retrying_busy(db, sql.c_str());
-    if (!added && added.error().message.find("duplicate column") == std::string::npos) return added;
-  }
-  return Ok{};
+  return present;
 }
 
-// Writes the header marks once the layout is complete; on every later open
-// they are read and nothing is written.
-Status<StoreError> prepare_layout(sqlite3* db) {
-  if (auto schema = exec_retrying_busy(db, kSchema); !schema) return schema;
-  {
-    auto version = Statement::prepare(db, "PRAGMA user_version");
-    if (!version) return Err{version.error()};
-    if (version->step() == SQLITE_ROW && sqlite3_column_int64(version->get(), 0) >= index_file::kLayoutVersion) {
-      return Ok{};
-    }
+// Brings an index of an earlier layout (or a new one) to the current layout,
+// inside the caller's write transaction: ALTER TABLE adds each missing column
+// of "photos" at the end, in layout order, and the embedding blobs of layouts
+// before 2 move to "photo_features" (a value that is not a blob was never
+// readable, and is dropped).
+Status<StoreError> change_layout(sqlite3* db) {
+  auto present = photo_columns(db);
+  if (!present) return Err{present.error()};
+  const auto has = [&](const std::string& name) {
+    return std::find(present->begin(), present->end(), name) != present->end();
+  };
+  for (size_t i = index_file::kFirstLayoutColumns; i < std::size(index_file::kPhotoColumns); ++i) {
+    const std::string name = index_file::kPhotoColumns[i];
+    if (has(name) || name == index_file::kFeaturesColumn) continue;
+    if (auto added = exec(db, ("ALTER TABLE photos ADD COLUMN " + name + " INTEGER").c_str()); !added) return added;
   }
-  if (auto columns = add_missing_columns(db); !columns) return columns;
+  if (auto features = exec(db, kFeaturesSchema); !features) return features;
+  if (has(index_file::kFeaturesColumn)) {
+    auto moved = exec(db,
+                      "INSERT OR REPLACE INTO photo_features (id, visual_features)"
+                      " SELECT id, visual_features FROM photos WHERE typeof(visual_features) = 'blob';"
+                      "ALTER TABLE photos DROP COLUMN visual_features;");
+    if (!moved) return moved;
+    fault::reach("index_layout.blobs_moved");
+  }
   const std::string marks = "PRAGMA application_id = " + std::to_string(index_file::kApplicationId) +
                             "; PRAGMA user_version = " + std::to_string(index_file::kLayoutVersion) + ";";
-  return exec_retrying_busy(db, marks.c_str());
+  return exec(db, marks.c_str());
+}
+
+// change_layout unless another connection changed the layout since it was read.
+Status<StoreError> change_layout_if_earlier(sqlite3* db) {
+  auto version = layout_version(db);
+  if (!version) return Err{version.error()};
+  if (*version >= index_file::kLayoutVersion) return Ok{};
+  return change_layout(db);
+}
+
+// Writes the layout and the header marks once, in one transaction, so that
+// a file is either of an earlier layout or complete with its marks; on every
+// later open the marks are read and nothing is written.
+Status<StoreError> prepare_layout(sqlite3* db) {
+  if (auto schema = exec_retrying_busy(db, kSchema); !schema) return schema;
+  if (auto version = layout_version(db); !version) {
+    return Err{version.error()};
+  } else if (*version >= index_file::kLayoutVersion) {
+    return Ok{};
+  }
+  return retrying_busy(
+      [db]() -> Status<StoreError> {
+        if (auto begun = exec(db, "BEGIN IMMEDIATE"); !begun) return begun;
+        Status<StoreError> changed = change_layout_if_earlier(db);
+        if (changed) fault::reach("index_layout.changed_before_commit");
+        if (changed) changed = exec(db, "COMMIT");
+        if (!changed) (void)exec(db, "ROLLBACK");
+        return changed;
+      },
+      kLayoutChangeWait);
 }
 
 sqlite3* open_connection(const std::filesystem::path& path, StoreError& error) {
@@ -109,15 +169,16 @@ sqlite3* open_connection(const std::filesystem::path& path, StoreError& error) {
 }
 
 // The pieces the statements below share (string literals, joined by the compiler).
-#define TOVRIN_PHOTO_COLUMNS_READ                                                                  \
-  "SELECT id, path, file_size, modified_unix, content_hash, pixel_hash, timestamp_unix, gps_lat, " \
+#define TOVRIN_PHOTO_COLUMNS_READ                                                                         \
+  "SELECT photos.id, path, file_size, modified_unix, content_hash, pixel_hash, timestamp_unix, gps_lat, " \
   "gps_lon, blur_variance, is_unusable, is_screenshot, keeper_score, group_id, user_decision, "
 #define TOVRIN_VERSION_COLUMNS_READ "modified_ns, changed_ns, file_device, file_inode "
-#define TOVRIN_PHOTO_COLUMNS_WRITTEN                                                                             \
-  "INSERT INTO photos (path, file_size, modified_unix, content_hash, pixel_hash, embedding, "                    \
-  "timestamp_unix, gps_lat, gps_lon, blur_variance, is_unusable, is_screenshot, keeper_score, visual_features, " \
+#define TOVRIN_PHOTO_COLUMNS_WRITTEN                                                            \
+  "INSERT INTO photos (path, file_size, modified_unix, content_hash, pixel_hash, embedding, "   \
+  "timestamp_unix, gps_lat, gps_lon, blur_variance, is_unusable, is_screenshot, keeper_score, " \
   "modified_ns, changed_ns, file_device, file_inode"
-#define TOVRIN_PHOTO_VALUES "?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15, ?16, ?17, ?18"
+// ?14, the blob, goes to photo_features (kWriteFeatures).
+#define TOVRIN_PHOTO_VALUES "?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?15, ?16, ?17, ?18"
 #define TOVRIN_PHOTO_UPDATES                                                                     \
   "ON CONFLICT(path) DO UPDATE SET file_size=excluded.file_size, "                               \
   "modified_unix=excluded.modified_unix, content_hash=excluded.content_hash, "                   \
@@ -125,18 +186,16 @@ sqlite3* open_connection(const std::filesystem::path& path, StoreError& error) {
   "timestamp_unix=excluded.timestamp_unix, gps_lat=excluded.gps_lat, gps_lon=excluded.gps_lon, " \
   "blur_variance=excluded.blur_variance, is_unusable=excluded.is_unusable, "                     \
   "is_screenshot=excluded.is_screenshot, keeper_score=excluded.keeper_score, "                   \
-  "visual_features=excluded.visual_features, modified_ns=excluded.modified_ns, "                 \
+  "modified_ns=excluded.modified_ns, "                                                           \
   "changed_ns=excluded.changed_ns, file_device=excluded.file_device, file_inode=excluded.file_inode, "
 
-constexpr const char* kSelectPhotos =
-    TOVRIN_PHOTO_COLUMNS_READ "visual_features, " TOVRIN_VERSION_COLUMNS_READ "FROM photos ORDER BY id";
-// The same columns with the embedding blob left unread: typeof() looks at the
-// stored type only, and a value of another type than blob or NULL is still
-// selected, so that the read fails on the same rows as the full one.
-#define TOVRIN_PHOTO_COLUMNS_READ_WITHOUT_FEATURES                                            \
-  TOVRIN_PHOTO_COLUMNS_READ                                                                   \
-  "CASE WHEN typeof(visual_features) IN ('blob', 'null') THEN NULL ELSE visual_features END " \
-  "AS visual_features, " TOVRIN_VERSION_COLUMNS_READ "FROM photos "
+constexpr const char* kSelectPhotos = TOVRIN_PHOTO_COLUMNS_READ "visual_features, " TOVRIN_VERSION_COLUMNS_READ
+                                                                "FROM photos LEFT JOIN photo_features "
+                                                                "ON photo_features.id = photos.id ORDER BY photos.id";
+// The same columns with the embedding blob left unread: photo_features holds
+// blobs only, so the rows that fail a full read fail this one too.
+#define TOVRIN_PHOTO_COLUMNS_READ_WITHOUT_FEATURES \
+  TOVRIN_PHOTO_COLUMNS_READ "NULL AS visual_features, " TOVRIN_VERSION_COLUMNS_READ "FROM photos "
 constexpr const char* kSelectPhotosWithoutFeatures = TOVRIN_PHOTO_COLUMNS_READ_WITHOUT_FEATURES "ORDER BY id";
 constexpr const char* kSelectPhotoAtWithoutFeatures = TOVRIN_PHOTO_COLUMNS_READ_WITHOUT_FEATURES "WHERE path = ?1";
 
@@ -155,14 +214,18 @@ constexpr const char* kWriteScanned = TOVRIN_PHOTO_COLUMNS_WRITTEN
     "OR gps_lat IS NOT excluded.gps_lat OR gps_lon IS NOT excluded.gps_lon "
     "OR blur_variance IS NOT excluded.blur_variance OR is_unusable IS NOT excluded.is_unusable "
     "OR is_screenshot IS NOT excluded.is_screenshot OR keeper_score IS NOT excluded.keeper_score "
-    "OR visual_features IS NOT excluded.visual_features OR modified_ns IS NOT excluded.modified_ns "
+    "OR modified_ns IS NOT excluded.modified_ns "
     "OR changed_ns IS NOT excluded.changed_ns OR file_device IS NOT excluded.file_device "
     "OR file_inode IS NOT excluded.file_inode OR group_id IS NOT excluded.group_id";
 
-// kWriteScanned for a row that already holds the blob: the same values but
-// the blob (?14 stays unbound), keyed by the path; the comparisons take the
-// bound values with the columns' affinity, as the stored ones were written.
-constexpr const char* kWriteStored =
+// kWriteScanned for a row that exists, keyed by the path, in two steps: every
+// value with the group when a value other than the group differs, else the
+// group alone (kWriteStoredGroup). An UPDATE rewrites a row's entry in every
+// index on a column it sets, changed or not: a rescan that gives photos new
+// groups would otherwise rewrite their pixel-hash entries too, scattered over
+// that index's pages. The comparisons take the bound values with the
+// columns' affinity, as the stored ones were written.
+constexpr const char* kWriteStoredValues =
     "UPDATE photos SET file_size=?2, modified_unix=?3, content_hash=?4, pixel_hash=?5, embedding=?6, "
     "timestamp_unix=?7, gps_lat=?8, gps_lon=?9, blur_variance=?10, is_unusable=?11, is_screenshot=?12, "
     "keeper_score=?13, modified_ns=?15, changed_ns=?16, file_device=?17, file_inode=?18, group_id=?19 "
@@ -170,7 +233,15 @@ constexpr const char* kWriteStored =
     "OR pixel_hash IS NOT ?5 OR embedding IS NOT ?6 OR timestamp_unix IS NOT ?7 OR gps_lat IS NOT ?8 "
     "OR gps_lon IS NOT ?9 OR blur_variance IS NOT ?10 OR is_unusable IS NOT ?11 OR is_screenshot IS NOT ?12 "
     "OR keeper_score IS NOT ?13 OR modified_ns IS NOT ?15 OR changed_ns IS NOT ?16 OR file_device IS NOT ?17 "
-    "OR file_inode IS NOT ?18 OR group_id IS NOT ?19)";
+    "OR file_inode IS NOT ?18)";
+constexpr const char* kWriteStoredGroup = "UPDATE photos SET group_id=?2 WHERE path=?1 AND group_id IS NOT ?2";
+
+constexpr const char* kIdOfPath = "SELECT id FROM photos WHERE path = ?1";
+// The blob of photo ?1, left as it is when it already holds these bytes.
+constexpr const char* kWriteFeatures =
+    "INSERT INTO photo_features (id, visual_features) VALUES (?1, ?2) ON CONFLICT(id) DO UPDATE SET "
+    "visual_features = excluded.visual_features WHERE visual_features IS NOT excluded.visual_features";
+constexpr const char* kDropFeatures = "DELETE FROM photo_features WHERE id = ?1";
 
 // ---- Reading columns with the store's type rules ----
 
@@ -282,8 +353,8 @@ void bind_version(Statement& stmt, const std::optional<FileVersion>& version) {
   stmt.bind(18, static_cast<int64_t>(version->inode));
 }
 
-// Binds the values of kUpsert (and of kWriteScanned) but the blob.
-void bind_photo_without_blob(Statement& stmt, const PhotoUpsert& photo) {
+// Binds the values of kUpsert, kWriteScanned and kWriteStored.
+void bind_photo(Statement& stmt, const PhotoUpsert& photo) {
   stmt.bind(1, photo.path);
   stmt.bind(2, photo.file_size);
   stmt.bind(3, photo.modified_unix);
@@ -300,12 +371,6 @@ void bind_photo_without_blob(Statement& stmt, const PhotoUpsert& photo) {
   stmt.bind(12, photo.is_screenshot);
   stmt.bind(13, photo.keeper_score);
   bind_version(stmt, photo.version);
-}
-
-// Binds the eighteen values of kUpsert (and of kWriteScanned).
-void bind_photo(Statement& stmt, const PhotoUpsert& photo) {
-  bind_photo_without_blob(stmt, photo);
-  stmt.bind(14, photo.visual_features);
 }
 
 // The statement `slot` holds, prepared on `db` at the first call.
@@ -331,6 +396,33 @@ StoreResult<std::optional<PhotoRow>> row_at(sqlite3* db, Statement& stmt, const 
 }
 
 }  // namespace
+
+// The statements that store a photo's blob apart from its row, each prepared
+// at its first use.
+struct FeatureWrites {
+  std::unique_ptr<Statement> id_of_path;
+  std::unique_ptr<Statement> write;
+  std::unique_ptr<Statement> drop;
+
+  // Stores photo.visual_features as the blob of the row of photo.path (none
+  // when absent); returns the row's id.
+  StoreResult<int64_t> run(sqlite3* db, const PhotoUpsert& photo) {
+    auto query = prepared(db, id_of_path, kIdOfPath);
+    if (!query.ok()) return Err{query.error()};
+    (*query)->bind(1, photo.path);
+    const int rc = (*query)->step();
+    if (rc == SQLITE_DONE) return Err{StoreError{SQLITE_NOTFOUND, "Query returned no rows"}};
+    if (rc != SQLITE_ROW) return Err{store_error(db, rc)};
+    const int64_t id = sqlite3_column_int64((*query)->get(), 0);
+    (*query)->reset();
+    auto stmt = photo.visual_features ? prepared(db, write, kWriteFeatures) : prepared(db, drop, kDropFeatures);
+    if (!stmt.ok()) return Err{stmt.error()};
+    (*stmt)->bind(1, id);
+    if (photo.visual_features) (*stmt)->bind(2, *photo.visual_features);
+    if (auto done = (*stmt)->run(); !done) return Err{done.error()};
+    return id;
+  }
+};
 
 // ---- Store ----
 
@@ -489,14 +581,9 @@ StoreResult<int64_t> Store::upsert_photo_on(sqlite3* connection, const PhotoUpse
     bind_photo(*stmt, photo);
     if (auto done = stmt->run(); !done) return Err{done.error()};
   }
-  // Read the id back by path: after an update the last inserted row id is not this row's.
-  auto query = Statement::prepare(connection, "SELECT id FROM photos WHERE path = ?1");
-  if (!query) return Err{query.error()};
-  query->bind(1, photo.path);
-  int rc = query->step();
-  if (rc == SQLITE_DONE) return Err{StoreError{SQLITE_NOTFOUND, "Query returned no rows"}};
-  if (rc != SQLITE_ROW) return Err{store_error(connection, rc)};
-  return int64_t(sqlite3_column_int64(query->get(), 0));
+  // The id is read back by path: after an update the last inserted row id is not this row's.
+  FeatureWrites features;
+  return features.run(connection, photo);
 }
 
 StoreResult<std::optional<PhotoRow>> Store::photo_at(const std::string& path) const {
@@ -517,23 +604,29 @@ StoreTxn::StoreTxn(sqlite3* db) : db_(db) {}
 StoreTxn::StoreTxn(StoreTxn&& other) noexcept
     : db_(other.db_),
       write_scanned_(std::move(other.write_scanned_)),
-      write_stored_(std::move(other.write_stored_)),
-      photo_at_(std::move(other.photo_at_)) {
+      write_stored_values_(std::move(other.write_stored_values_)),
+      write_stored_group_(std::move(other.write_stored_group_)),
+      photo_at_(std::move(other.photo_at_)),
+      create_group_(std::move(other.create_group_)),
+      feature_writes_(std::move(other.feature_writes_)) {
   other.db_ = nullptr;
 }
 
 StoreTxn::~StoreTxn() {
   write_scanned_.reset();  // finalised before the transaction ends
-  write_stored_.reset();
+  write_stored_values_.reset();
+  write_stored_group_.reset();
   photo_at_.reset();
+  create_group_.reset();
+  feature_writes_.reset();
   if (db_) (void)exec(db_, "ROLLBACK");
 }
 
 StoreResult<int64_t> StoreTxn::create_group(const std::string& kind) {
-  auto stmt = Statement::prepare(db_, "INSERT INTO groups (kind) VALUES (?1)");
-  if (!stmt) return Err{stmt.error()};
-  stmt->bind(1, kind);
-  if (auto done = stmt->run(); !done) return Err{done.error()};
+  auto stmt = prepared(db_, create_group_, "INSERT INTO groups (kind) VALUES (?1)");
+  if (!stmt.ok()) return Err{stmt.error()};
+  (*stmt)->bind(1, kind);
+  if (auto done = (*stmt)->run(); !done) return Err{done.error()};
   return int64_t(sqlite3_last_insert_rowid(db_));
 }
 
@@ -550,15 +643,23 @@ Status<StoreError> StoreTxn::write_scanned_photo(const PhotoUpsert& photo, std::
   if (!stmt.ok()) return Err{stmt.error()};
   bind_photo(**stmt, photo);
   (*stmt)->bind(19, group_id);
-  return (*stmt)->run();
+  if (auto done = (*stmt)->run(); !done) return done;
+  if (!feature_writes_) feature_writes_ = std::make_unique<FeatureWrites>();
+  if (auto stored = feature_writes_->run(db_, photo); !stored) return Err{stored.error()};
+  return Ok{};
 }
 
 Status<StoreError> StoreTxn::write_stored_photo(const PhotoUpsert& photo, std::optional<int64_t> group_id) {
-  auto stmt = prepared(db_, write_stored_, kWriteStored);
-  if (!stmt.ok()) return Err{stmt.error()};
-  bind_photo_without_blob(**stmt, photo);
-  (*stmt)->bind(19, group_id);
-  return (*stmt)->run();
+  auto values = prepared(db_, write_stored_values_, kWriteStoredValues);
+  if (!values.ok()) return Err{values.error()};
+  bind_photo(**values, photo);
+  (*values)->bind(19, group_id);
+  if (auto done = (*values)->run(); !done || sqlite3_changes64(db_) > 0) return done;
+  auto group = prepared(db_, write_stored_group_, kWriteStoredGroup);
+  if (!group.ok()) return Err{group.error()};
+  (*group)->bind(1, photo.path);
+  (*group)->bind(2, group_id);
+  return (*group)->run();
 }
 
 Status<StoreError> StoreTxn::remove_unused_groups() {

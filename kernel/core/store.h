@@ -35,7 +35,8 @@ int storage_condition_of(const StoreError& error);
 template <typename T>
 using StoreResult = Result<T, StoreError>;
 
-// One row of "photos" as read back (the embedding column is never read).
+// One row of "photos" as read back, with the photo's embedding blob from
+// "photo_features" (the legacy embedding column is never read).
 struct PhotoRow {
   int64_t id = 0;
   std::string path;
@@ -81,11 +82,12 @@ struct PhotoUpsert {
 
 class StoreTxn;
 class Statement;
+struct FeatureWrites;
 
-// Which columns of "photos" a read fills: all of them, or all but the
+// Which columns of a photo a read fills: all of them, or all but the
 // embedding blob (visual_features stays absent), for readers that only show
 // rows or that read the blobs they need apart (PhotoFeaturesReader). Both fail
-// on the same rows: a visual_features value that is not a blob fails either.
+// on the same rows: the blobs' table holds nothing but blobs.
 enum class PhotoColumns { All, WithoutFeatures };
 
 class Store {
@@ -190,10 +192,13 @@ class StoreTxn {
  private:
   friend class Store;
   explicit StoreTxn(sqlite3* db);
-  sqlite3* db_ = nullptr;                     // null once committed or rolled back
-  std::unique_ptr<Statement> write_scanned_;  // prepared at first use
-  std::unique_ptr<Statement> write_stored_;   // prepared at first use
-  std::unique_ptr<Statement> photo_at_;       // prepared at first use
+  sqlite3* db_ = nullptr;                           // null once committed or rolled back
+  std::unique_ptr<Statement> write_scanned_;        // prepared at first use
+  std::unique_ptr<Statement> write_stored_values_;  // prepared at first use
+  std::unique_ptr<Statement> write_stored_group_;   // prepared at first use
+  std::unique_ptr<Statement> photo_at_;             // prepared at first use
+  std::unique_ptr<Statement> create_group_;         // prepared at first use
+  std::unique_ptr<FeatureWrites> feature_writes_;   // made at first use
 };
 
 }  // namespace tovrin

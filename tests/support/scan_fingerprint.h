@@ -20,6 +20,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "bridge/records.h"
@@ -172,8 +173,9 @@ inline std::string scan_fingerprint(const bridge::ScanSummaryDto& summary, const
   return text;
 }
 
-// Every row of every table of the index at `index_path` (photos and groups,
-// ascending by id), every column in order: what a rescan must leave unchanged.
+// Every row of the index at `index_path` (photos and groups, ascending by id),
+// every column in order, a photo's embedding blob (kept in a table of its own)
+// after its decision: what a rescan must leave unchanged.
 // Blobs are written as digests (Exact) or as their sizes (Portable).
 inline std::string index_dump(const std::filesystem::path& index_path, const std::filesystem::path& root,
                               Fingerprint kind = Fingerprint::Exact) {
@@ -184,10 +186,15 @@ inline std::string index_dump(const std::filesystem::path& index_path, const std
     throw std::runtime_error("cannot open " + index_path.string());
   }
   std::vector<std::string> lines;
-  for (const char* table : {"photos", "groups"}) {
+  const std::pair<const char*, const char*> tables[] = {
+      {"photos",
+       "SELECT id, path, file_size, modified_unix, content_hash, pixel_hash, embedding, timestamp_unix, gps_lat, "
+       "gps_lon, blur_variance, is_unusable, is_screenshot, keeper_score, group_id, user_decision, visual_features, "
+       "modified_ns, changed_ns, file_device, file_inode FROM photos LEFT JOIN photo_features USING (id) ORDER BY id"},
+      {"groups", "SELECT * FROM groups ORDER BY id"}};
+  for (const auto& [table, sql] : tables) {
     sqlite3_stmt* stmt = nullptr;
-    const std::string sql = std::string("SELECT * FROM ") + table + " ORDER BY id";
-    if (sqlite3_prepare_v2(db, sql.c_str(), -1, &stmt, nullptr) != SQLITE_OK) continue;
+    if (sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr) != SQLITE_OK) continue;
     while (sqlite3_step(stmt) == SQLITE_ROW) {
       std::string text = table;
       for (int i = 0; i < sqlite3_column_count(stmt); ++i) {

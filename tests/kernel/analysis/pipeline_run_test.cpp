@@ -251,13 +251,40 @@ TEST_F(PipelineRun, ManyPhotosTakenOverOrAnalysedAgainKeepTheWalksOrder) {
   EXPECT_EQ(result->row_holds_blob, holds);
 }
 
-// The blobs are read row by row as rows are reused, yet one row that cannot be
-// read still makes the whole index unreadable, as a read of every column would.
+// The blobs of one batch of stored rows are read while the pool rebuilds the
+// batch before it. A row reached twice, once in each (two walk records the
+// scan cannot tell apart: the walk read no identity and the file has gone
+// since), is taken over both times.
+TEST_F(PipelineRun, ARowReachedInTwoBatchesIsTakenOverBothTimes) {
+  constexpr int kPhotos = 700;  // more than one batch
+  write_distinct_photos(kPhotos);
+  std::vector<scan::FileRecord> records = FakeWork::walk(photos_.path(), true, {});
+  for (scan::FileRecord& record : records) record.inode = 0;
+  ScanWork work = work_.work();
+  work.walk = [&](const std::filesystem::path&, bool, const scan::FormatSwitches&) { return records; };
+  const std::vector<ScanRoot> roots = {{photos_.path(), &store_}};
+  store_results(store_, *run_pipeline_with(roots, {}, progress_.fn(), kNeverCancelled, work));
+  std::filesystem::remove(records.front().path);
+  records.push_back(records.front());
+
+  work_.calls = 0;
+  std::optional<PipelineResult> result = run_pipeline_with(roots, {}, progress_.fn(), kNeverCancelled, work);
+  ASSERT_TRUE(result);
+  EXPECT_EQ(work_.calls, 0);
+  ASSERT_EQ(result->photos.size(), size_t(kPhotos + 1));
+  EXPECT_EQ(result->photos.back().path, result->photos.front().path);
+  EXPECT_EQ(result->photos.back().features, result->photos.front().features);
+  EXPECT_EQ(result->row_holds_blob, std::vector<bool>(kPhotos + 1, true));
+}
+
+// The rows are read without their blobs, which are read row by row as rows
+// are reused, yet one row that cannot be read still makes the whole index
+// unreadable, as a read of every column would.
 TEST_F(PipelineRun, AnIndexWithAnUnreadableRowReusesNothing) {
   write_distinct_photos(3);
   store_results(store_, *scan({photos_.path()}));
   ASSERT_TRUE(exec(store_.connection(),
-                   "UPDATE photos SET visual_features = 'text' WHERE id = "
+                   "UPDATE photos SET file_size = 'text' WHERE id = "
                    "(SELECT MAX(id) FROM photos)")
                   .ok());
   work_.calls = 0;

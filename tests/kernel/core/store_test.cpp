@@ -155,7 +155,8 @@ std::string dump(Store& store) {
   for (const char* sql : {"SELECT quote(id), quote(path), quote(file_size), quote(modified_unix), quote(content_hash), "
                           "quote(pixel_hash), quote(embedding), quote(timestamp_unix), quote(gps_lat), quote(gps_lon), "
                           "quote(blur_variance), quote(is_unusable), quote(is_screenshot), quote(keeper_score), "
-                          "quote(group_id), quote(user_decision), quote(visual_features) FROM photos ORDER BY id",
+                          "quote(group_id), quote(user_decision), quote(visual_features) FROM photos "
+                          "LEFT JOIN photo_features USING (id) ORDER BY id",
                           "SELECT quote(id), quote(kind) FROM groups ORDER BY id"}) {
     auto stmt = Statement::prepare(store.connection(), sql);
     EXPECT_TRUE(stmt.ok());
@@ -209,6 +210,10 @@ TEST(Store, WritingAScannedPhotoEndsAsUpsertAndGroupAssignment) {
        std::nullopt, false},
       {"capture time gone", changed([](PhotoUpsert& p) { p.timestamp_unix.reset(); }), std::nullopt, scanned,
        std::nullopt, false},
+      {"capture time gone and other group", changed([](PhotoUpsert& p) { p.timestamp_unix.reset(); }), 1, scanned, 2,
+       false},
+      {"features gone", scanned, std::nullopt, changed([](PhotoUpsert& p) { p.visual_features.reset(); }), std::nullopt,
+       false},
   };
   for (const Case& c : cases) {
     TempDir dir;
@@ -246,7 +251,8 @@ TEST(Store, WritingAScannedPhotoEndsAsUpsertAndGroupAssignment) {
     }
     EXPECT_EQ(dump(one_write), dump(two_writes)) << c.name;
     const int64_t rows_written = sqlite3_total_changes64(one_write.connection()) - changes_before;
-    EXPECT_EQ(rows_written, c.untouched ? 0 : 1) << c.name;
+    // A new photo's blob is a row of its own.
+    EXPECT_EQ(rows_written, c.untouched ? 0 : c.stored ? 1 : 2) << c.name;
 
     if (!c.stored || c.stored->visual_features != c.scanned.visual_features) continue;
     PhotoUpsert without_blob = c.scanned;
@@ -381,7 +387,7 @@ TEST(Store, OldDatabaseGainsVisualFeatures) {
     ASSERT_EQ(rows->size(), 1u);
     EXPECT_EQ(rows->front().user_decision, "keep");
     EXPECT_EQ(rows->front().visual_features, std::nullopt);
-    EXPECT_EQ(query_int(store, "SELECT COUNT(*) FROM pragma_table_info('photos') WHERE name = 'visual_features'"), 1);
+    EXPECT_EQ(query_int(store, "SELECT COUNT(*) FROM pragma_table_info('photo_features')"), 2);
     EXPECT_EQ(query_int(store, "SELECT COUNT(*) FROM sqlite_master WHERE type = 'index' AND name LIKE 'idx_photos_%'"),
               2);
   }
@@ -424,7 +430,6 @@ TEST(Store, TypeRulesOfRowReading) {
       {"file_size = 'big'", "Invalid column type Text at index: 2, name: file_size"},
       {"timestamp_unix = 1.5", "Invalid column type Real at index: 6, name: timestamp_unix"},
       {"user_decision = x'00'", "Invalid column type Blob at index: 14, name: user_decision"},
-      {"visual_features = 'text'", "Invalid column type Text at index: 15, name: visual_features"},
       {"path = CAST(x'ff' AS TEXT)", "Invalid column type Text at index: 1, name: path"},
       {"is_unusable = 0.5", "Invalid column type Real at index: 10, name: is_unusable"},
   };
@@ -449,6 +454,14 @@ TEST(Store, TypeRulesOfRowReading) {
   ASSERT_TRUE(Store::upsert_photo_on(store.connection(), full_photo("/x")).ok());
   ASSERT_TRUE(exec(store.connection(), "UPDATE photos SET is_screenshot = 5").ok());
   EXPECT_EQ(store.all_photos()->front().is_screenshot, true);
+  // Of the blobs' table, which the reads without blobs do not look at, only
+  // a blob can hold a photo's features.
+  for (const char* value : {"'text'", "1", "2.5"}) {
+    EXPECT_FALSE(
+        exec(store.connection(), (std::string("UPDATE photo_features SET visual_features = ") + value).c_str()).ok())
+        << value;
+  }
+  EXPECT_EQ(store.all_photos()->front().visual_features, full_photo("/x").visual_features);
 }
 
 TEST(PhotoFeaturesReader, ReadsTheBlobOfOneRow) {
@@ -458,22 +471,17 @@ TEST(PhotoFeaturesReader, ReadsTheBlobOfOneRow) {
   without.visual_features.reset();
   PhotoUpsert empty = full_photo("/empty");
   empty.visual_features = std::vector<uint8_t>{};
-  int64_t ids[4];
+  int64_t ids[3];
   ids[0] = Store::upsert_photo_on(store.connection(), full_photo("/with")).value();
   ids[1] = Store::upsert_photo_on(store.connection(), without).value();
   ids[2] = Store::upsert_photo_on(store.connection(), empty).value();
-  ids[3] = Store::upsert_photo_on(store.connection(), full_photo("/text")).value();
-  ASSERT_TRUE(exec(store.connection(), "UPDATE photos SET visual_features = 'text' WHERE path = '/text'").ok());
-  const auto rows = Store::all_photos_on(store.connection(), PhotoColumns::WithoutFeatures);
-  ASSERT_FALSE(rows.ok());  // the text value fails a read of every row
 
   PhotoFeaturesReader reader(store.connection());
   for (int round = 0; round < 2; ++round) {  // the kept statement reads again
     EXPECT_EQ(reader.read(ids[0]).value(), full_photo("/with").visual_features);
     EXPECT_EQ(reader.read(ids[1]).value(), std::nullopt);
     EXPECT_EQ(reader.read(ids[2]).value(), std::vector<uint8_t>{});
-    EXPECT_FALSE(reader.read(ids[3]).ok());
-    EXPECT_EQ(reader.read(ids[3] + 100).value(), std::nullopt);  // no such row
+    EXPECT_EQ(reader.read(ids[2] + 100).value(), std::nullopt);  // no such row
   }
 }
 
@@ -509,7 +517,7 @@ TEST(Store, AnIndexOfAnEarlierLayoutIsKeptAndBroughtUpToDate) {
   EXPECT_EQ(rows->front().version, std::nullopt);
   EXPECT_EQ(query_int(store, "PRAGMA application_id"), index_file::kApplicationId);
   EXPECT_EQ(query_int(store, "PRAGMA user_version"), index_file::kLayoutVersion);
-  EXPECT_EQ(query_int(store, "SELECT COUNT(*) FROM pragma_table_info('photos')"), 21);
+  EXPECT_EQ(query_int(store, "SELECT COUNT(*) FROM pragma_table_info('photos')"), 20);
 }
 
 // Builds, in the folder, a file that must not be used as the index.
