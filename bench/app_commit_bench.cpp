@@ -6,7 +6,8 @@
 //    shrinks by one photo per commit (grid:1), or with the review's state alone (grid:0):
 //    the time per photo, wall and UI-thread CPU, and the longest stall of the UI thread
 //    (seen by a 1-ms timer; budget 50 ms), in wall time and in its CPU time, in each fifth of
-//    the commit, so from the full grid down to the last few photos; and the process's CPU
+//    the commit, so from the full grid down to the last few photos, and the 99th percentile
+//    of those gaps over the whole commit (wall and UI-thread CPU); and the process's CPU
 //    time per photo, which counts the library's worker threads too;
 //  - then the undo of that commit (each photo restored from the trash, its mark stored
 //    again, and back in the review): the same times per photo and the longest stall.
@@ -21,6 +22,7 @@
 #include <QListView>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 
@@ -44,6 +46,14 @@ namespace {
 constexpr int kQueuedPhotos = 20'000;
 constexpr int kCommittedPhotos = 5'000;
 constexpr int kFifths = 5;
+
+// The 99th percentile of `values` (0 for none).
+double percentile99(std::vector<double> values) {
+  if (values.empty()) return 0;
+  const auto at = values.begin() + static_cast<std::ptrdiff_t>(values.size() * 99 / 100);
+  std::nth_element(values.begin(), at, values.end());
+  return *at;
+}
 
 // The review's side of the commit screen, answering at once.
 class InstantActions final : public CommitActions {
@@ -122,6 +132,8 @@ void BM_CommitFiveThousandThroughTheLibrary(benchmark::State& state) {
   RealAppServices services;
   std::array<double, kFifths> stallMs{};
   std::array<double, kFifths> stallCpuMs{};
+  std::vector<double> gapsMs;
+  std::vector<double> gapsCpuMs;
   double wallMs = 0;
   double cpuMs = 0;
   double processCpuMs = 0;
@@ -160,6 +172,8 @@ void BM_CommitFiveThousandThroughTheLibrary(benchmark::State& state) {
       const std::size_t fifth = std::min<std::size_t>(kFifths - 1, done * kFifths / kCommittedPhotos);
       const bench::Spent gap = sinceTick.spent();
       stallMs[fifth] = std::max(stallMs[fifth], gap.wallMs);
+      gapsMs.push_back(gap.wallMs);
+      gapsCpuMs.push_back(gap.cpuMs);
       stallCpuMs[fifth] = std::max(stallCpuMs[fifth], gap.cpuMs);
       sinceTick.restart();
     });
@@ -204,6 +218,8 @@ void BM_CommitFiveThousandThroughTheLibrary(benchmark::State& state) {
   state.counters["undo_wall_ms_per_photo"] = undoSpent.wallMs / kCommittedPhotos;
   state.counters["undo_ui_cpu_ms_per_photo"] = undoSpent.cpuMs / kCommittedPhotos;
   state.counters["undo_process_cpu_ms_per_photo"] = undoProcessCpuMs / kCommittedPhotos;
+  state.counters["stall_p99_ms"] = percentile99(gapsMs);
+  state.counters["stall_p99_ui_cpu_ms"] = percentile99(gapsCpuMs);
   state.counters["undo_longest_stall_ms"] = undoStall.wallMs;
   state.counters["undo_longest_stall_ui_cpu_ms"] = undoStall.cpuMs;
   for (int fifth = 0; fifth < kFifths; ++fifth) {

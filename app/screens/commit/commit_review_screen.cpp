@@ -222,7 +222,8 @@ QCoro::Task<> CommitReviewScreen::loadSettings() {
 QCoro::Task<> CommitReviewScreen::refreshOffDrive() {
   const MountedGuard mounted(this);
   CommitServices& commitServices = services_.commit();
-  QCoro::Task<QList<bridge::PhotoDto>> choosing = offDriveCandidates(commitServices, pending_);
+  const std::vector<bridge::PhotoDto> photos = pending_;  // the walk outlives a closed screen
+  QCoro::Task<QList<bridge::PhotoDto>> choosing = offDriveCandidates(commitServices, photos);
   QList<bridge::PhotoDto> candidates = co_await choosing;
   if (!mounted) co_return;
   QCoro::Task<OffDriveSpacePlan> planning = commitServices.planOffDrive(candidates);

@@ -9,10 +9,17 @@
 //   - the tabs (ReviewTab): the ordered lists without hidden photos, groups left with fewer
 //     than 2 visible members dropped, and the label counts. Changes also when a photo is
 //     hidden or shown again.
+// The tabs hold copies of the photos, and the views hold the tabs they show until they read
+// newer ones. A rebuild after photos were hidden or shown takes what did not change (whole
+// groups, flat tabs' photos) from earlier tabs that nothing holds any more, moved instead of
+// copied; when there are none (the first rebuild after the views read the tabs), a copy of
+// the tabs being replaced, made off the UI thread as soon as they are, serves instead. Copying
+// every photo on the UI thread stalled a long commit's notices for up to 25 ms.
 //
 // Not thread-safe (the UI thread). References returned stay valid until the next change.
 #pragma once
 
+#include <QFuture>
 #include <QSet>
 #include <cstdint>
 #include <memory>
@@ -74,17 +81,32 @@ class ReviewLists {
     std::vector<const bridge::GroupDto*> exact, similar, bursts;
     std::vector<const bridge::PhotoDto*> screenshots, lowQuality, everythingElse;
   };
+  using BuiltTabs = std::shared_ptr<std::vector<ReviewTab>>;
+  // Earlier tabs kept for a rebuild: the last two built.
+  static constexpr std::size_t kRetiredKept = 2;
+
   const Ordered& ordered() const;
   Ordered buildOrdered() const;
-  std::vector<ReviewTab> buildTabs() const;
-  ReviewTab groupTab(ReviewTabKind kind, const std::vector<const bridge::GroupDto*>& groups) const;
-  ReviewTab flatTab(ReviewTabKind kind, const std::vector<const bridge::PhotoDto*>& photos) const;
+  // The tabs are out of date: kept as earlier tabs, and copied off the UI thread when no
+  // earlier tabs are free to take from.
+  void retireTabs();
+  // The newest earlier tabs nothing else holds, else the finished copy; null when neither.
+  BuiltTabs takeEarlierTabs() const;
+  // Forgets every earlier tab: they were built from other ordered lists.
+  void forgetEarlierTabs();
+  // Built from the ordered lists; takes what it can from `earlier` (same ordered lists).
+  std::vector<ReviewTab> buildTabs(std::vector<ReviewTab>* earlier) const;
+  ReviewTab groupTab(ReviewTabKind kind, const std::vector<const bridge::GroupDto*>& groups, ReviewTab* earlier) const;
+  ReviewTab flatTab(ReviewTabKind kind, const std::vector<const bridge::PhotoDto*>& photos, ReviewTab* earlier) const;
 
   std::shared_ptr<const bridge::ScanSummaryDto> summary_;
   ReviewListSettings settings_;
   QSet<std::int64_t> hidden_;
   mutable std::optional<Ordered> ordered_;
-  mutable std::shared_ptr<const std::vector<ReviewTab>> tabs_;
+  mutable BuiltTabs tabs_;
+  mutable std::vector<BuiltTabs> retired_;                      // oldest first
+  mutable std::optional<QFuture<BuiltTabs>> copied_;            // a copy of retired tabs, made off the UI thread
+  mutable const std::vector<ReviewTab>* copySource_ = nullptr;  // the tabs it copies
 };
 
 }  // namespace tovrin::app

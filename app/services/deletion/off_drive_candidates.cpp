@@ -5,10 +5,10 @@
 namespace tovrin::app {
 
 QCoro::Task<QList<bridge::PhotoDto>> offDriveCandidates(CommitServices& services,
-                                                        std::vector<bridge::PhotoDto> photos) {
+                                                        const std::vector<bridge::PhotoDto>& photos) {
   QList<bridge::PhotoDto> candidates;
   UiTimeSlice slice;
-  for (bridge::PhotoDto& photo : photos) {
+  for (const bridge::PhotoDto& photo : photos) {
     if (slice.over()) {
       QCoro::Task<> turn = slice.nextSlice();
       co_await turn;
@@ -16,7 +16,7 @@ QCoro::Task<QList<bridge::PhotoDto>> offDriveCandidates(CommitServices& services
     const QString path = QString::fromStdString(photo.path);
     const PhotoOrigin origin = services.originOf(path);
     const bool plain = origin == PhotoOrigin::file || origin == PhotoOrigin::androidFolder;
-    if (plain && !services.goesToSystemTrash(path)) candidates.append(std::move(photo));
+    if (plain && !services.goesToSystemTrash(path)) candidates.append(photo);
   }
   co_return candidates;
 }

@@ -4,7 +4,8 @@
 //
 // Each system-Trash test is a synchronous library call (a few tens of microseconds); over
 // thousands of photos the loop gives the event loop a turn every few milliseconds. UI thread
-// only; `services` must outlive the task.
+// only; `services` and `photos` must outlive the task, which copies only the candidates (a
+// copy of every photo before the first turn stalled a large commit's start).
 #pragma once
 
 #include <qcoro/qcorotask.h>
@@ -17,6 +18,7 @@
 namespace tovrin::app {
 
 // The candidates among `photos`, in their order.
-QCoro::Task<QList<bridge::PhotoDto>> offDriveCandidates(CommitServices& services, std::vector<bridge::PhotoDto> photos);
+QCoro::Task<QList<bridge::PhotoDto>> offDriveCandidates(CommitServices& services,
+                                                        const std::vector<bridge::PhotoDto>& photos);
 
 }  // namespace tovrin::app

@@ -1,14 +1,18 @@
 // The review's tabs, visibility and order: groups by each sort mode and direction (the exact
 // tab sorting similarity as date, groups without a time or similarity last both ways), the
 // live split between low quality and everything else by the blur threshold, the tab set and
-// label counts, the first tab with items, and lists that marks leave untouched.
+// label counts, the first tab with items, lists that marks leave untouched, and tabs rebuilt
+// from earlier ones after photos were hidden and shown that equal tabs built afresh.
 #include <gtest/gtest.h>
 
+#include <QThreadPool>
 #include <cmath>
 #include <limits>
+#include <sstream>
 
 #include "app/screens/review/review_state_fixture.h"
 #include "screens/review/review_lists.h"
+#include "utils/background_pool.h"
 
 namespace tovrin::testing {
 namespace {
@@ -190,6 +194,85 @@ TEST(ReviewListsTest, ShownGroupsHoldVisibleMembersKeepersFirstThenByTime) {
   EXPECT_FALSE(shown[0].similarity.has_value());
   EXPECT_EQ(groupIds(lists.similarGroups()), Ids{1}) << "the grids get the whole group";
   EXPECT_EQ(lists.similarGroups()[0]->photos.size(), 5u);
+}
+
+// Every kind of tab: exact groups of three and two, similar groups (one a burst, with a
+// suggested keeper and capture times), screenshots, photos flagged unusable and ungrouped
+// photos, one of them unusable.
+bridge::ScanSummaryDto everyKindOfTab() {
+  bridge::ScanSummaryDto summary;
+  summary.groups = {
+      exactGroup(101, {photo(1), photo(2, {.time = 50}), photo(3)}),
+      exactGroup(102, {photo(4), photo(5)}),
+      similarGroup(201, {photo(6, {.time = 90}), photo(7, {.keeper = true}), photo(8, {.time = 10})}),
+      similarGroup(202, {photo(9), photo(10)}, 0.95, true),
+      similarGroup(203, {photo(11, {.time = 5}), photo(12, {.time = 1})}, 0.8),
+  };
+  summary.screenshots = {photo(20), photo(21), photo(22)};
+  summary.unusable = {photo(30, {.unusable = true}), photo(31, {.unusable = true})};
+  summary.ungrouped = {photo(40, {.time = 400}), photo(41, {.unusable = true}), photo(42, {.time = 100}),
+                       photo(43, {.keeper = true})};
+  return summary;
+}
+
+void expectSameTabs(const std::vector<app::ReviewTab>& rebuilt, const std::vector<app::ReviewTab>& fresh,
+                    const std::string& where) {
+  ASSERT_EQ(kindsOf(rebuilt), kindsOf(fresh)) << where;
+  for (std::size_t i = 0; i < fresh.size(); ++i) {
+    EXPECT_EQ(rebuilt[i].name, fresh[i].name) << where;
+    EXPECT_EQ(rebuilt[i].tabIndex, fresh[i].tabIndex) << where;
+    EXPECT_EQ(rebuilt[i].labelCount, fresh[i].labelCount) << where;
+    EXPECT_EQ(rebuilt[i].groups, fresh[i].groups) << where;
+    EXPECT_EQ(rebuilt[i].flatPhotos, fresh[i].flatPhotos) << where;
+  }
+}
+
+TEST(ReviewListsTest, TabsRebuiltAfterHidingAndShowingEqualTabsBuiltAfresh) {
+  // Steps: "h7" hides photo 7, "u7" shows it again, "r" reads the tabs and holds them as a
+  // view does, "d" lets go of every tabs held, "w" waits for the copy made off the UI thread.
+  // At each read and at the end the tabs equal those of new lists with the same photos hidden.
+  const struct {
+    const char* name;
+    const char* steps;
+  } cases[] = {
+      {"one photo hidden between reads", "r h1 r h6 r h20 r h40 r h30 r"},
+      {"many photos hidden between reads, earlier tabs let go", "r h1 h2 h9 d r h4 h21 h41 r d h43 h11 r"},
+      {"hidden and shown again", "r h6 h7 h22 r d u6 r u22 h10 r d u7 u10 r"},
+      {"the copy made off the UI thread", "r h4 w r h5 w r d u4 w r u5 r"},
+      {"every photo hidden, then every one shown",
+       "r h1 h2 h3 h4 h5 h6 h7 h8 h9 h10 h11 h12 h20 h21 h22 h30 h31 h40 h41 h42 h43 r d "
+       "u43 u42 u41 u40 u31 u30 u22 u21 u20 u12 u11 u10 u9 u8 u7 u6 u5 u4 u3 u2 u1 r"},
+      {"a group reduced to one photo and back", "r h8 h7 r d h6 r u7 r d u8 u6 r"},
+  };
+  for (const bool splitBursts : {false, true}) {
+    app::AppSettings settings;
+    settings.splitBurstsTab = splitBursts;
+    for (const auto& c : cases) {
+      auto lists = listsOf(everyKindOfTab(), settings);
+      std::vector<std::shared_ptr<const std::vector<app::ReviewTab>>> held;
+      const auto expectFresh = [&](const std::string& step) {
+        auto fresh = listsOf(everyKindOfTab(), settings);
+        for (const std::int64_t id : lists.hiddenIds()) fresh.hide(id);
+        expectSameTabs(lists.tabs(), fresh.tabs(),
+                       std::string(c.name) + " at " + step + (splitBursts ? " (bursts split)" : ""));
+      };
+      std::istringstream steps(c.steps);
+      std::string step;
+      int index = 0;
+      while (steps >> step) {
+        const std::string at = std::to_string(index++) + ":" + step;
+        if (step[0] == 'h') lists.hide(std::stoll(step.substr(1)));
+        if (step[0] == 'u') lists.unhide(std::stoll(step.substr(1)));
+        if (step == "d") held.clear();
+        if (step == "w") app::backgroundPool().waitForDone();
+        if (step == "r") {
+          held.push_back(lists.sharedTabs());
+          expectFresh(at);
+        }
+      }
+      expectFresh("the end");
+    }
+  }
 }
 
 TEST_F(ReviewStateTest, MarksNeitherReorderNorRebuildTheLists) {
