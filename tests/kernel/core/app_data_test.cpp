@@ -64,8 +64,7 @@ TEST(AppData, DefaultRootFollowsXdgThenHome) {
   EXPECT_EQ(app_data::home_trash_dir(), std::filesystem::path("/home/someone/.local/share/Trash"));
 }
 
-TEST(AppData, OverrideIsSetOnceAndFoldersAreCreated) {
-  TempDir first, second;
+void expect_override_set_once_and_folders_created(const TempDir& first, const TempDir& second) {
   app_data::set_app_data_root(first.path());
   app_data::set_app_data_root(second.path());
   EXPECT_EQ(app_data::data_root(), first.path());
@@ -79,6 +78,20 @@ TEST(AppData, OverrideIsSetOnceAndFoldersAreCreated) {
   ASSERT_FALSE(blocked.ok());
   EXPECT_EQ(blocked.error(), "failed to create app-data directory \"" + first.path().string() +
                                  "/blocked/inner\\\"x\": Not a directory (os error 20)");
+}
+
+// The override holds for the rest of the process, so it is set in a child process of its own:
+// the tests after this one (the walk's, which skip the data folder under XDG_DATA_HOME) run in
+// the same process when the program runs all its tests.
+TEST(AppData, OverrideIsSetOnceAndFoldersAreCreated) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  TempDir first, second;
+  EXPECT_EXIT(
+      {
+        expect_override_set_once_and_folders_created(first, second);
+        std::exit(::testing::Test::HasFailure() ? 1 : 0);
+      },
+      ::testing::ExitedWithCode(0), "");
 }
 
 }  // namespace
