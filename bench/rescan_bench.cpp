@@ -188,8 +188,9 @@ void print_stages(const std::filesystem::path& root, const std::filesystem::path
   const auto result = pipeline::run_pipeline_with(
       roots, config, [](uint64_t, uint64_t) {}, [] { return false; }, work);
   const double pipeline = seconds_since(mark.wall);
-  std::printf("  pipeline: %s: walk %.3f s, rebuilding stored rows %.3f s (summed over threads)\n",
-              mark.since().c_str(), walk, rebuild.load());
+  std::printf("  pipeline: %s: walk %.3f s, rebuilding stored rows %.3f s (summed over threads), %s\n",
+              mark.since().c_str(), walk, rebuild.load(),
+              result->similar_groups_remembered ? "similar groups kept by the index" : "grouped anew");
   mark = Mark{};
   const size_t groups = pipeline::build_similar_groups(result->photos, config).size();
   std::printf("  similar groups alone: %s, %zu groups\n", mark.since().c_str(), groups);

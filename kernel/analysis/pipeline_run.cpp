@@ -5,6 +5,7 @@
 #include <unordered_set>
 
 #include "analysis/analysis_stage.h"
+#include "analysis/grouping_memo.h"
 #include "analysis/scan_inventory.h"
 
 namespace tovrin::pipeline {
@@ -108,6 +109,22 @@ std::vector<std::vector<size_t>> build_exact_groups(const std::vector<AnalyzedPh
   return groups;
 }
 
+// The similar groups of the first `scanned` photos, cleared of the exact
+// groups' members: the groups the index keeps when they were made of the
+// same inputs, else grouped now.
+void set_similar_groups(PipelineResult& result, size_t scanned, const PipelineConfig& config,
+                        const std::optional<StoredGroupingMemo>& memo) {
+  const std::span<const AnalyzedPhoto> photos = std::span(result.photos).first(scanned);
+  result.grouping_inputs = grouping_inputs_digest(photos, result.exact_groups, config);
+  if (auto kept = remembered_similar_groups(memo, result.grouping_inputs, scanned)) {
+    result.similar_groups = std::move(*kept);
+    result.similar_groups_remembered = true;
+    return;
+  }
+  result.similar_groups =
+      suppress_redundant_similar_groups(build_similar_groups(photos, config), result.exact_groups, result.photos);
+}
+
 }  // namespace
 
 std::optional<PipelineResult> run_pipeline_with(std::span<const ScanRoot> roots, const PipelineConfig& config,
@@ -130,14 +147,14 @@ std::optional<PipelineResult> run_pipeline_with(std::span<const ScanRoot> roots,
   for (RawAnalysis& raw : analysed) sort_outcome(std::move(raw), result);
   result.row_holds_blob.resize(result.photos.size(), false);
   result.stored_rows.resize(result.photos.size());
-  std::vector<SimilarGroup> similar = build_similar_groups(result.photos, config);
+  const size_t scanned = result.photos.size();  // the photos the similar groups are made of
   result.screenshots = indexes_where(result.photos, &AnalyzedPhoto::is_screenshot);
   result.low_quality = indexes_where(result.photos, &AnalyzedPhoto::low_quality);
   result.earlier_scan_matches =
       add_earlier_matches(inventory.earlier, inventory.earlier_rows_hold_blobs, inventory.earlier_rows, config, result);
   result.index_version = inventory.index_version;
   result.exact_groups = build_exact_groups(result.photos, config);
-  result.similar_groups = suppress_redundant_similar_groups(std::move(similar), result.exact_groups, result.photos);
+  set_similar_groups(result, scanned, config, inventory.grouping_memo);
   result.raw_skipped = 0;
   result.kept_excluded = inventory.kept_excluded;
   result.dataless_skipped = inventory.dataless_skipped;

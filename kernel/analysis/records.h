@@ -130,6 +130,10 @@ struct PipelineResult {
   // as read at `index_version`; absent for a photo analysed anew.
   std::vector<std::optional<StoredRowKeys>> stored_rows;
   std::optional<int64_t> index_version;
+  // The digest of what decided `similar_groups` (analysis/grouping_memo.h),
+  // and whether they are the groups the index kept for that digest.
+  std::array<uint8_t, 32> grouping_inputs{};
+  bool similar_groups_remembered = false;
 };
 
 }  // namespace tovrin

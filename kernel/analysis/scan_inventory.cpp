@@ -30,6 +30,7 @@ struct StoredIndex {
   std::optional<StoreTxn> snapshot;
   std::optional<PhotoFeaturesReader> features;
   std::optional<int64_t> version;  // the snapshot's data version, when it could be read
+  std::optional<StoredGroupingMemo> grouping_memo;
 };
 
 StoredIndex read_stored_index(std::span<const ScanRoot> roots, bool include_kept) {
@@ -46,6 +47,8 @@ StoredIndex read_stored_index(std::span<const ScanRoot> roots, bool include_kept
       index.rows.insert_or_assign(std::move(path), std::move(row));
     }
     if (StoreResult<int64_t> version = snapshot->data_version(); version.ok()) index.version = *version;
+    // Unreadable kept groups are none: the scan groups anew.
+    if (auto memo = snapshot->grouping_memo(); memo.ok()) index.grouping_memo = std::move(*memo);
     index.snapshot.emplace(std::move(*snapshot));
     index.features.emplace(root.store->connection());
     break;
@@ -241,6 +244,7 @@ ScanInventory take_inventory(std::span<const ScanRoot> roots, const PipelineConf
   drop_repeated_files(files);
   StoredIndex index = reading.get();
   inventory.index_version = index.version;
+  inventory.grouping_memo = std::move(index.grouping_memo);
   // First what each file is: left out, to analyse, or one whose row may be
   // taken over (rebuilt below, all at once); then each in walk order.
   enum class Fate : uint8_t { LeftOut, Analyse, Stored };

@@ -14,6 +14,7 @@
 #include "analysis/photo_analysis.h"
 #include "analysis/records.h"
 #include "core/scan.h"
+#include "core/store.h"
 
 namespace tovrin::pipeline {
 
@@ -51,6 +52,8 @@ struct ScanInventory {
   std::vector<StoredRowKeys> reused_rows;
   std::vector<StoredRowKeys> earlier_rows;
   std::optional<int64_t> index_version;
+  // The similar groups the index keeps, as read with the rows.
+  std::optional<StoredGroupingMemo> grouping_memo;
 };
 
 // Walks every root in order with `walk` while another thread reads the

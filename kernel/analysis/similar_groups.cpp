@@ -1,5 +1,7 @@
 // Similar groups of a scan: built from the non-screenshot photos, then cleared
-// of the photos that already stand in an exact-copy group.
+// of the photos that already stand in an exact-copy group. A scan may take
+// these from the index instead (grouping_memo.h): a change to what they make
+// of the same inputs raises kGroupingRulesVersion there.
 #include <unordered_set>
 
 #include "analysis/burst.h"

@@ -10,6 +10,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "analysis/grouping_memo.h"
 #include "analysis/pipeline.h"
 #include "bridge/api_group_records.h"
 #include "bridge/api_index.h"
@@ -146,6 +147,16 @@ bool index_unchanged_since_read(const StoreTxn& txn, const PipelineResult& resul
   return version.ok() && *version == *result.index_version;
 }
 
+// Keeps the similar groups with the digest of what made them, for the next
+// scan. Not kept, the next scan only groups again: a failure is no reason to
+// lose this scan's results.
+void keep_similar_groups(StoreTxn& txn, const PipelineResult& result) {
+  if (result.similar_groups_remembered) return;
+  const StoredGroupingMemo memo{{result.grouping_inputs.begin(), result.grouping_inputs.end()},
+                                pipeline::encode_similar_groups(result.similar_groups)};
+  (void)txn.keep_grouping_memo(memo);
+}
+
 // Creates the groups, writes every photo with the group it ends in (a row
 // that already holds exactly these values is left as it is; a row known to
 // hold the photo's blob gets the other values only, its blob neither made nor
@@ -189,6 +200,7 @@ PersistedScan persist_scan(Store& store, const PipelineResult& result, const Pip
     persisted.groups[g] = group_record(source, group.id, group.kind, group.is_burst, group.members);
   });
   for (const ScanGroup& group : groups) persisted.grouped.insert(group.members.begin(), group.members.end());
+  keep_similar_groups(*txn, result);
   if (auto committed = txn->commit(); !committed.ok()) {
     bridge::stop_call(kScanPersistFailed, committed.error());
   }

@@ -666,6 +666,50 @@ Status<StoreError> StoreTxn::remove_unused_groups() {
   return exec(db_, "DELETE FROM groups WHERE id NOT IN (SELECT group_id FROM photos WHERE group_id IS NOT NULL)");
 }
 
+namespace {
+
+// One row at most. Made by the first scan that keeps its groups, so that an
+// index of an earlier program is not rewritten at open for it.
+constexpr const char* kGroupingMemoSchema =
+    "CREATE TABLE IF NOT EXISTS grouping_memo ("
+    " id INTEGER PRIMARY KEY CHECK (id = 1),"
+    " inputs BLOB NOT NULL,"
+    " groups BLOB NOT NULL"
+    ");";
+
+bool grouping_memo_table_exists(sqlite3* db) {
+  auto stmt = Statement::prepare(db, "SELECT 1 FROM sqlite_schema WHERE type = 'table' AND name = 'grouping_memo'");
+  return stmt && stmt->step() == SQLITE_ROW;
+}
+
+std::vector<uint8_t> memo_blob_at(sqlite3_stmt* row, int column) {
+  const auto* data = static_cast<const uint8_t*>(sqlite3_column_blob(row, column));
+  return data == nullptr ? std::vector<uint8_t>()
+                         : std::vector<uint8_t>(data, data + sqlite3_column_bytes(row, column));
+}
+
+}  // namespace
+
+StoreResult<std::optional<StoredGroupingMemo>> StoreTxn::grouping_memo() const {
+  if (!grouping_memo_table_exists(db_)) return std::optional<StoredGroupingMemo>();
+  auto stmt = Statement::prepare(db_, "SELECT inputs, groups FROM grouping_memo WHERE id = 1");
+  if (!stmt) return Err{stmt.error()};
+  const int rc = stmt->step();
+  if (rc == SQLITE_DONE) return std::optional<StoredGroupingMemo>();
+  if (rc != SQLITE_ROW) return Err{store_error(db_, rc)};
+  return std::optional<StoredGroupingMemo>(
+      StoredGroupingMemo{memo_blob_at(stmt->get(), 0), memo_blob_at(stmt->get(), 1)});
+}
+
+Status<StoreError> StoreTxn::keep_grouping_memo(const StoredGroupingMemo& memo) {
+  if (auto made = exec(db_, kGroupingMemoSchema); !made) return made;
+  auto stmt = Statement::prepare(db_, "INSERT OR REPLACE INTO grouping_memo (id, inputs, groups) VALUES (1, ?1, ?2)");
+  if (!stmt) return Err{stmt.error()};
+  stmt->bind(1, memo.inputs);
+  stmt->bind(2, memo.groups);
+  return stmt->run();
+}
+
 StoreResult<std::optional<PhotoRow>> StoreTxn::photo_at(const std::string& path) {
   auto stmt = prepared(db_, photo_at_, kSelectPhotoAtWithoutFeatures);
   if (!stmt.ok()) return Err{stmt.error()};

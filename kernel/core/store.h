@@ -80,6 +80,13 @@ struct PhotoUpsert {
   std::optional<FileVersion> version;  // absent: stored as NULL
 };
 
+// The similar groups a scan made and the digest of what they were made from,
+// both as the scan encoded them (analysis/grouping_memo.h); the index keeps one.
+struct StoredGroupingMemo {
+  std::vector<uint8_t> inputs;
+  std::vector<uint8_t> groups;
+};
+
 class StoreTxn;
 class Statement;
 struct FeatureWrites;
@@ -180,6 +187,11 @@ class StoreTxn {
   // left, so that each scan or regrouping replaces the groups rather than
   // adding a set. Groups of photos outside the write stay.
   Status<StoreError> remove_unused_groups();
+  // The kept similar groups; none when the index keeps none (also when no
+  // scan of this layout has written any yet).
+  StoreResult<std::optional<StoredGroupingMemo>> grouping_memo() const;
+  // Replaces the kept similar groups.
+  Status<StoreError> keep_grouping_memo(const StoredGroupingMemo& memo);
   // Sets (or clears, when absent) the group of a photo.
   Status<StoreError> set_group(int64_t photo_id, std::optional<int64_t> group_id);
   // The row of `path` as all_photos(PhotoColumns::WithoutFeatures) reads it,

@@ -17,6 +17,7 @@
 #include <sstream>
 #include <thread>
 
+#include "analysis/grouping_memo.h"
 #include "core/sqlite_statement.h"
 #include "core/store.h"
 #include "core/utf8.h"
@@ -491,6 +492,79 @@ TEST_F(PipelineRun, SortsFailuresScreenshotsAndGroups) {
   std::vector<size_t> expected = {index_of("a.jpg"), index_of("b.jpg"), index_of("c.jpg")};
   std::sort(expected.begin(), expected.end());
   EXPECT_EQ(similar, expected);
+}
+
+// A rescan takes the similar groups the index keeps only while everything
+// the grouping reads is as it was. The kept groups here are made up (all
+// photos in one group), so taking them shows; each change must group anew.
+struct GroupingInputChange {
+  std::string name;
+  std::function<void(const std::filesystem::path& photos, Store& store, PipelineConfig& config)> apply;
+  bool groups_anew = true;
+};
+
+TEST_F(PipelineRun, KeptSimilarGroupsAreTakenOnlyForUnchangedGroupingInputs) {
+  const auto touch = [](const std::filesystem::path& file, const std::string& text) {
+    write_file(file, text);
+    std::filesystem::last_write_time(file, std::filesystem::last_write_time(file) + std::chrono::hours(1));
+  };
+  const std::vector<GroupingInputChange> changes = {
+      {"nothing", [](auto&, auto&, auto&) {}, false},
+      {"a file changed", [&](auto& photos, auto&, auto&) { touch(photos / "b.jpg", describe(2, 30.0)); }},
+      {"a file turned screenshot",
+       [&](auto& photos, auto&, auto&) { touch(photos / "a.jpg", describe(1, 0.0, "shot")); }},
+      {"a copy appeared", [&](auto& photos, auto&, auto&) { write_file(photos / "e.jpg", describe(3, 4.0)); }},
+      {"a file added", [](auto& photos, auto&, auto&) { write_file(photos / "e.jpg", describe(9, 60.0)); }},
+      {"a file gone", [](auto& photos, auto&, auto&) { std::filesystem::remove(photos / "d.jpg"); }},
+      {"a file kept", [](auto& photos, Store& store, auto&) { set_decision(store, photos / "c.jpg", "keep"); }},
+      {"the threshold", [](auto&, auto&, PipelineConfig& config) { config.similarity_threshold = 0.5f; }},
+      {"the group size", [](auto&, auto&, PipelineConfig& config) { config.max_group_size = 2; }},
+      {"a stored embedding",
+       [](auto& photos, Store& store, auto&) {
+         PhotoRow row = *store.photo_at((photos / "d.jpg").string()).value();
+         PhotoUpsert changed{row.path, row.file_size, row.modified_unix};
+         changed.pixel_hash = row.pixel_hash;
+         changed.visual_features = EmbeddingFeatures{testing::planar_embedding(60.0)}.to_bytes();
+         changed.blur_variance = row.blur_variance;
+         changed.keeper_score = row.keeper_score;
+         changed.is_unusable = row.is_unusable;
+         changed.is_screenshot = row.is_screenshot;
+         changed.version = row.version;
+         StoreTxn txn = store.begin().value();
+         ASSERT_TRUE(txn.upsert_photo(changed).ok());
+         ASSERT_TRUE(txn.commit().ok());
+       }},
+  };
+  for (const GroupingInputChange& change : changes) {
+    SCOPED_TRACE(change.name);
+    TempDir data;
+    TempDir photos;
+    Store store = Store::open(data.path() / "index.db").value();
+    write_file(photos.path() / "a.jpg", describe(1, 0.0));
+    write_file(photos.path() / "b.jpg", describe(2, 2.0));
+    write_file(photos.path() / "c.jpg", describe(3, 4.0));
+    write_file(photos.path() / "d.jpg", describe(4, 90.0));
+    const std::optional<PipelineResult> first = scan({photos.path()}, {}, &store);
+    ASSERT_TRUE(first);
+    ASSERT_FALSE(first->similar_groups_remembered);
+    ASSERT_EQ(first->similar_groups.size(), 1u);
+    store_results(store, *first);
+    const std::vector<SimilarGroup> made_up = {{{0, 1, 2, 3}, false}};
+    {
+      StoreTxn txn = store.begin().value();
+      const StoredGroupingMemo memo{{first->grouping_inputs.begin(), first->grouping_inputs.end()},
+                                    encode_similar_groups(made_up)};
+      ASSERT_TRUE(txn.keep_grouping_memo(memo).ok());
+      ASSERT_TRUE(txn.commit().ok());
+    }
+    PipelineConfig config;
+    change.apply(photos.path(), store, config);
+    const std::optional<PipelineResult> second = scan({photos.path()}, config, &store);
+    ASSERT_TRUE(second);
+    EXPECT_EQ(second->similar_groups_remembered, !change.groups_anew);
+    const bool took_kept = second->similar_groups.size() == 1 && second->similar_groups[0].members.size() == 4;
+    EXPECT_EQ(took_kept, !change.groups_anew);
+  }
 }
 
 TEST_F(PipelineRun, AFolderTheWalkCouldNotOpenIsReportedFirstAmongTheFailures) {

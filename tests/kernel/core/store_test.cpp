@@ -341,6 +341,43 @@ TEST(Store, DroppedTransactionRollsBack) {
   EXPECT_EQ(query_int(store, "SELECT COUNT(*) FROM groups"), 0);
 }
 
+// The kept similar groups: none before the first keep (the table does not
+// exist yet), the last one kept after, and nothing of a rolled-back keep.
+TEST(Store, KeepsOneGroupingMemoAndOnlyWhenCommitted) {
+  TempDir dir;
+  Store store = open_store(dir / "index.db");
+  const auto kept = [&] {
+    auto txn = store.begin();
+    EXPECT_TRUE(txn.ok());
+    auto memo = txn->grouping_memo();
+    EXPECT_TRUE(memo.ok());
+    return memo.ok() ? std::move(*memo) : std::nullopt;
+  };
+  const auto keep = [&](const StoredGroupingMemo& memo, bool commit) {
+    auto txn = store.begin();
+    ASSERT_TRUE(txn.ok());
+    ASSERT_TRUE(txn->keep_grouping_memo(memo).ok());
+    if (commit) {
+      ASSERT_TRUE(txn->commit().ok());
+    }
+  };
+  EXPECT_FALSE(kept());
+  keep({{1, 2, 3}, {4, 5}}, /*commit=*/false);
+  EXPECT_FALSE(kept());
+  keep({{1, 2, 3}, {4, 5}}, /*commit=*/true);
+  keep({{6}, {}}, /*commit=*/true);
+  const std::optional<StoredGroupingMemo> last = kept();
+  ASSERT_TRUE(last);
+  EXPECT_EQ(last->inputs, std::vector<uint8_t>{6});
+  EXPECT_TRUE(last->groups.empty());
+  keep({{7}, {8}}, /*commit=*/false);
+  EXPECT_EQ(kept()->inputs, std::vector<uint8_t>{6});
+  EXPECT_EQ(query_int(store, "SELECT COUNT(*) FROM grouping_memo"), 1);
+  // The index with the table is still this library's index when opened again.
+  Store reopened = open_store(dir / "index.db");
+  EXPECT_EQ(query_int(reopened, "SELECT COUNT(*) FROM grouping_memo"), 1);
+}
+
 // Two API calls may write at once: the second waits for the first one's
 // transaction instead of failing with a busy error.
 TEST(Store, AWriterWaitsForAnotherWritersTransaction) {
