@@ -251,6 +251,7 @@ ScanInventory take_inventory(std::span<const ScanRoot> roots, const PipelineConf
   std::vector<Fate> fates(files.size(), Fate::LeftOut);
   std::vector<int64_t> mtimes(files.size());
   std::vector<StoredAnalysis> stored;
+  stored.reserve(files.size());  // growing it would move every entry again into fresh pages
   for (size_t i = 0; i < files.size(); ++i) {
     const WalkedFile& file = files[i];
     mtimes[i] = unix_seconds(file.record.modified);
