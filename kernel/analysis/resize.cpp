@@ -9,6 +9,8 @@
 #include <type_traits>
 #include <vector>
 
+#include "analysis/frame_storage.h"
+
 namespace tovrin::resize {
 namespace {
 
@@ -326,8 +328,14 @@ class TriangleRows final : public RowResize {
         block_rows_(height >= out.height ? ROWS_PER_BLOCK : 1),
         out_(std::move(out)),
         ring_(ring_size(rows_, height, block_rows_)),
-        sums_(ring_ * row_samples_),
-        interleaved_(row_samples_ * kRowsAtOnce) {}
+        sums_(frame_storage::take_sums(ring_ * row_samples_)),
+        interleaved_(frame_storage::take_sums(row_samples_ * kRowsAtOnce)) {}
+  ~TriangleRows() override {
+    frame_storage::release_sums(std::move(interleaved_));
+    frame_storage::release_sums(std::move(sums_));
+  }
+  TriangleRows(const TriangleRows&) = delete;
+  TriangleRows& operator=(const TriangleRows&) = delete;
 
   void add_row(const uint8_t* row) override { add_block(row, 0, 1); }
 
