@@ -43,10 +43,15 @@ void PhotoRenderingsBuilder::add_row(const uint8_t* row) {
   uint8_t* slot = block_.data() + rows_in_block_ * row_bytes_;
   if (alpha_layout_) {
     drop_alpha(row, width_, *alpha_layout_, slot);
-  } else {
+  } else if (row != slot) {
     std::memcpy(slot, row, row_bytes_);
   }
   if (++rows_in_block_ == resize::ROWS_PER_BLOCK) pass_block();
+}
+
+uint8_t* PhotoRenderingsBuilder::next_row_place() {
+  // A row with alpha is copied without it, from wherever the decoder put it.
+  return alpha_layout_ ? nullptr : block_.data() + rows_in_block_ * row_bytes_;
 }
 
 void PhotoRenderingsBuilder::pass_block() {

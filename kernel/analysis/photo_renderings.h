@@ -38,6 +38,7 @@ class PhotoRenderingsBuilder final : public ImageRowSink {
 
   void begin(uint32_t width, uint32_t height, PixelLayout layout) override;
   void add_row(const uint8_t* row) override;
+  uint8_t* next_row_place() override;
   // The renderings, once every row was added. Called once, after begin.
   PhotoRenderings finish();
 
