@@ -70,9 +70,6 @@ AxisWeights triangle_weights(uint32_t source_size, uint32_t target_size) {
 // every sample sees the same operations in the same order whatever the vector
 // width or however many source rows arrive at once.
 
-// Source rows are gathered (ROWS_PER_BLOCK) before the vertical pass runs
-// over them: a stretch of an output line's sums stays in registers through
-// every tap among them, instead of going to memory and back once per row.
 // The first tap of an output line: 0 plus the product, as a sum from 0 starts.
 template <typename T>
 __attribute__((target_clones("avx512f", "avx2", "default"))) void start_sum(float* __restrict acc,
@@ -89,8 +86,10 @@ __attribute__((target_clones("avx512f", "avx2", "default"))) void add_product(fl
   for (size_t k = 0; k < n; ++k) acc[k] += float(src[k]) * w;
 }
 
-// Samples of one output line summed together in registers, through every tap
-// of a block, by the 8-bit loops.
+// Source rows are gathered (ROWS_PER_BLOCK) before the vertical pass runs
+// over them: in the 8-bit loops, a stretch of kStretch of an output line's
+// sums stays in registers through every tap among them, instead of going to
+// memory and back once per row.
 constexpr size_t kStretch = 64;
 
 // The 8-bit vertical pass over the taps of a block from sample `begin` on,
