@@ -21,6 +21,7 @@ namespace tovrin::frame_storage {
 // and outliving them.
 struct Kept {
   std::vector<uint8_t> storage;
+  std::vector<std::vector<float>> sums;  // the resizes' rows of sums, kept alike
 };
 
 // `bytes` zero bytes, in the kept storage when it is large enough.
@@ -29,6 +30,13 @@ std::vector<uint8_t> take(size_t bytes);
 // Keeps `storage` (the released frame's pixels) for the next take on this
 // thread when a Scope is open; frees it otherwise, or when what is kept is larger.
 void release(std::vector<uint8_t>&& storage);
+
+// Rows of sums for a resize: `count` floats whose values are unset (left from
+// an earlier use, or zero). Kept in the same way as frames, a few of them
+// (every resize of a photo holds some), each handed to the next take on this
+// thread that fits in it.
+std::vector<float> take_sums(size_t count);
+void release_sums(std::vector<float>&& sums);
 
 // Makes `kept` this thread's storage until the Scope ends; Scopes nest.
 class Scope {

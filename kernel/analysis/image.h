@@ -52,6 +52,9 @@ class ImageRowSink {
   virtual void begin(uint32_t width, uint32_t height, PixelLayout layout) = 0;
   // Each row in order: width × bytes_per_pixel(layout) bytes, borrowed for the call.
   virtual void add_row(const uint8_t* row) = 0;
+  // Where the sink would copy the next row, if anywhere: a decoder may write
+  // the row there before passing it to add_row, which then copies nothing.
+  virtual uint8_t* next_row_place() { return nullptr; }
 };
 
 // Hands `image` to `sink`: begin, then every row.

@@ -101,15 +101,15 @@ class Decompressor {
     return true;
   }
 
-  // Decodes the rows one at a time into `row` (row_bytes) and hands each to
-  // `each_row`. False on error.
-  template <typename EachRow>
-  bool read_rows(uint8_t* row, EachRow& each_row) {
+  // Decodes the rows one at a time, each into the place `place_row` gives,
+  // and hands each to `each_row`. False on error.
+  template <typename PlaceRow, typename EachRow>
+  bool read_rows(PlaceRow& place_row, EachRow& each_row) {
     if (setjmp(errors_.jump)) return false;
     while (cinfo_.output_scanline < cinfo_.output_height) {
-      JSAMPROW out = row;
+      JSAMPROW out = place_row();
       jpeg_read_scanlines(&cinfo_, &out, 1);
-      each_row(row);
+      each_row(out);
     }
     jpeg_finish_decompress(&cinfo_);
     return true;
@@ -293,12 +293,17 @@ Status<DecodeError> decode_jpeg_rows(std::span<const uint8_t> bytes, ImageRowSin
   sink.begin(width, info.output_height, components == 1 ? PixelLayout::Grey8 : PixelLayout::Rgb8);
   std::vector<uint8_t> row(size_t(width) * components);
   std::vector<uint8_t> rgb(cmyk ? size_t(width) * 3 : 0);
+  // Straight into the sink's own place for the row when it has one.
+  auto place_row = [&] {
+    uint8_t* place = cmyk ? nullptr : sink.next_row_place();
+    return place != nullptr ? place : row.data();
+  };
   auto each_row = [&](const uint8_t* decoded) {
     if (!cmyk) return sink.add_row(decoded);
     cmyk_to_rgb(decoded, width, rgb.data());
     sink.add_row(rgb.data());
   };
-  if (!decoder.read_rows(row.data(), each_row)) return Err{DecodeError::other(decoder.message())};
+  if (!decoder.read_rows(place_row, each_row)) return Err{DecodeError::other(decoder.message())};
   return Ok{};
 }
 

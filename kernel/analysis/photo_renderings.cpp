@@ -1,5 +1,7 @@
 #include "analysis/photo_renderings.h"
 
+#include <cstring>
+
 #include "analysis/classify.h"
 #include "analysis/embedding.h"
 #include "analysis/hash.h"
@@ -16,10 +18,10 @@ void PhotoRenderingsBuilder::begin(uint32_t width, uint32_t height, PixelLayout 
   width_ = width;
   const PixelLayout layout = without_alpha(source_layout);
   alpha_layout_.reset();
-  if (layout != source_layout) {
-    alpha_layout_ = source_layout;
-    opaque_row_.resize(size_t(width) * bytes_per_pixel(layout));
-  }
+  if (layout != source_layout) alpha_layout_ = source_layout;
+  row_bytes_ = size_t(width) * bytes_per_pixel(layout);
+  block_.resize(row_bytes_ * resize::ROWS_PER_BLOCK);
+  rows_in_block_ = 0;
   auto square = [&](uint32_t side) { return resize::triangle_rows(width, height, layout, side, side); };
   if (with_thumbnail_file_) {
     const thumbnail_writer::Size size = thumbnail_writer::fitted_size(width, height);
@@ -38,14 +40,27 @@ void PhotoRenderingsBuilder::begin(uint32_t width, uint32_t height, PixelLayout 
 }
 
 void PhotoRenderingsBuilder::add_row(const uint8_t* row) {
+  uint8_t* slot = block_.data() + rows_in_block_ * row_bytes_;
   if (alpha_layout_) {
-    drop_alpha(row, width_, *alpha_layout_, opaque_row_.data());
-    row = opaque_row_.data();
+    drop_alpha(row, width_, *alpha_layout_, slot);
+  } else if (row != slot) {
+    std::memcpy(slot, row, row_bytes_);
   }
-  for (resize::RowResize* resize : all_) resize->add_row(row);
+  if (++rows_in_block_ == resize::ROWS_PER_BLOCK) pass_block();
+}
+
+uint8_t* PhotoRenderingsBuilder::next_row_place() {
+  // A row with alpha is copied without it, from wherever the decoder put it.
+  return alpha_layout_ ? nullptr : block_.data() + rows_in_block_ * row_bytes_;
+}
+
+void PhotoRenderingsBuilder::pass_block() {
+  for (resize::RowResize* resize : all_) resize->add_rows(block_.data(), row_bytes_, rows_in_block_);
+  rows_in_block_ = 0;
 }
 
 PhotoRenderings PhotoRenderingsBuilder::finish() {
+  if (rows_in_block_ > 0) pass_block();
   if (thumbnail_file_) result_.thumbnail_file = thumbnail_file_->finish();
   result_.hash_square = hash_square_->finish();
   result_.screenshot_thumb = screenshot_thumb_->finish();

@@ -30,13 +30,15 @@ struct PhotoRenderings {
 
 // Builds the renderings of a photo from its rows, given top to bottom by a
 // decoder or by feed_rows. Holds a few rows of sums per rendering, never the
-// photo. One object is used by one thread at a time.
+// photo. Rows are gathered into blocks that every resize then takes at once.
+// One object is used by one thread at a time.
 class PhotoRenderingsBuilder final : public ImageRowSink {
  public:
   explicit PhotoRenderingsBuilder(bool with_thumbnail_file) : with_thumbnail_file_(with_thumbnail_file) {}
 
   void begin(uint32_t width, uint32_t height, PixelLayout layout) override;
   void add_row(const uint8_t* row) override;
+  uint8_t* next_row_place() override;
   // The renderings, once every row was added. Called once, after begin.
   PhotoRenderings finish();
 
@@ -49,10 +51,15 @@ class PhotoRenderingsBuilder final : public ImageRowSink {
   std::unique_ptr<resize::RowResize> embedding_square_;
   std::unique_ptr<resize::RowResize> quality_working_;
   std::vector<resize::RowResize*> all_;
+  void pass_block();
+
   uint32_t width_ = 0;
-  // The source's layout when it has alpha, and a row of its pixels without it.
+  // The source's layout when it has alpha (dropped as rows are gathered).
   std::optional<PixelLayout> alpha_layout_;
-  std::vector<uint8_t> opaque_row_;
+  // Rows gathered for the resizes, which take them a block at a time.
+  std::vector<uint8_t> block_;
+  size_t row_bytes_ = 0;
+  uint32_t rows_in_block_ = 0;
 };
 
 }  // namespace tovrin

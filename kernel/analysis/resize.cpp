@@ -9,6 +9,8 @@
 #include <type_traits>
 #include <vector>
 
+#include "analysis/frame_storage.h"
+
 namespace tovrin::resize {
 namespace {
 
@@ -64,9 +66,9 @@ AxisWeights triangle_weights(uint32_t source_size, uint32_t target_size) {
 // The vertical pass carries most of the resize cost. Products and sums must
 // round exactly alike on every machine, so the file is compiled without
 // multiply-add contraction. Each output line's sum runs over its tap lines in
-// order, starting from 0: the rows of the source arrive one at a time and
-// every output line they feed adds its product, so the sum of every sample
-// sees the same operations in the same order whatever the vector width.
+// order, starting from 0 (the first tap is 0 plus its product), so the sum of
+// every sample sees the same operations in the same order whatever the vector
+// width or however many source rows arrive at once.
 
 // The first tap of an output line: 0 plus the product, as a sum from 0 starts.
 template <typename T>
@@ -84,6 +86,79 @@ __attribute__((target_clones("avx512f", "avx2", "default"))) void add_product(fl
   for (size_t k = 0; k < n; ++k) acc[k] += float(src[k]) * w;
 }
 
+// Source rows are gathered (ROWS_PER_BLOCK) before the vertical pass runs
+// over them: in the 8-bit loops, a stretch of kStretch of an output line's
+// sums stays in registers through every tap among them, instead of going to
+// memory and back once per row.
+constexpr size_t kStretch = 64;
+
+// The 8-bit vertical pass over the taps of a block from sample `begin` on,
+// one sample at a time.
+void sum_taps_plain(float* acc, const uint8_t* const* rows, const float* weights, uint32_t taps, bool first_tap,
+                    size_t begin, size_t n) {
+  for (size_t k = begin; k < n; ++k) {
+    float sum = (first_tap ? 0.0f : acc[k]) + float(rows[0][k]) * weights[0];
+    for (uint32_t i = 1; i < taps; ++i) sum += float(rows[i][k]) * weights[i];
+    acc[k] = sum;
+  }
+}
+
+// Sixteen 8-bit samples as floats. The zero masks only avoid the compiler's
+// false warning about the unmasked forms' undefined source.
+__attribute__((target("avx512f"))) inline __m512 load_floats16(const uint8_t* src) {
+  const __m512i wide = _mm512_maskz_cvtepu8_epi32(0xffff, _mm_loadu_si128(reinterpret_cast<const __m128i*>(src)));
+  return _mm512_maskz_cvtepi32_ps(0xffff, wide);
+}
+
+// Eight 8-bit samples as floats.
+__attribute__((target("avx2"))) inline __m256 load_floats8(const uint8_t* src) {
+  return _mm256_cvtepi32_ps(_mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(src))));
+}
+
+// The same with AVX-512: each stretch of kStretch sums stays in registers.
+__attribute__((target("avx512f"))) void sum_taps_avx512(float* acc, const uint8_t* const* rows, const float* weights,
+                                                        uint32_t taps, bool first_tap, size_t n) {
+  constexpr size_t kVectors = kStretch / 16;
+  size_t k = 0;
+  for (; k + kStretch <= n; k += kStretch) {
+    __m512 sum[kVectors];
+    const __m512 w0 = _mm512_set1_ps(weights[0]);
+    for (size_t v = 0; v < kVectors; ++v) {
+      const __m512 from = first_tap ? _mm512_setzero_ps() : _mm512_loadu_ps(acc + k + 16 * v);
+      sum[v] = _mm512_add_ps(from, _mm512_mul_ps(load_floats16(rows[0] + k + 16 * v), w0));
+    }
+    for (uint32_t i = 1; i < taps; ++i) {
+      const __m512 w = _mm512_set1_ps(weights[i]);
+      for (size_t v = 0; v < kVectors; ++v)
+        sum[v] = _mm512_add_ps(sum[v], _mm512_mul_ps(load_floats16(rows[i] + k + 16 * v), w));
+    }
+    for (size_t v = 0; v < kVectors; ++v) _mm512_storeu_ps(acc + k + 16 * v, sum[v]);
+  }
+  sum_taps_plain(acc, rows, weights, taps, first_tap, k, n);
+}
+
+// The same with AVX2.
+__attribute__((target("avx2"))) void sum_taps_avx2(float* acc, const uint8_t* const* rows, const float* weights,
+                                                   uint32_t taps, bool first_tap, size_t n) {
+  constexpr size_t kVectors = kStretch / 8;
+  size_t k = 0;
+  for (; k + kStretch <= n; k += kStretch) {
+    __m256 sum[kVectors];
+    const __m256 w0 = _mm256_set1_ps(weights[0]);
+    for (size_t v = 0; v < kVectors; ++v) {
+      const __m256 from = first_tap ? _mm256_setzero_ps() : _mm256_loadu_ps(acc + k + 8 * v);
+      sum[v] = _mm256_add_ps(from, _mm256_mul_ps(load_floats8(rows[0] + k + 8 * v), w0));
+    }
+    for (uint32_t i = 1; i < taps; ++i) {
+      const __m256 w = _mm256_set1_ps(weights[i]);
+      for (size_t v = 0; v < kVectors; ++v)
+        sum[v] = _mm256_add_ps(sum[v], _mm256_mul_ps(load_floats8(rows[i] + k + 8 * v), w));
+    }
+    for (size_t v = 0; v < kVectors; ++v) _mm256_storeu_ps(acc + k + 8 * v, sum[v]);
+  }
+  sum_taps_plain(acc, rows, weights, taps, first_tap, k, n);
+}
+
 VectorPath widest_supported_path() {
   if (__builtin_cpu_supports("avx512f")) return VectorPath::Avx512;
   if (__builtin_cpu_supports("avx2")) return VectorPath::Avx2;
@@ -93,6 +168,32 @@ VectorPath widest_supported_path() {
 std::atomic<VectorPath>& chosen_path() {
   static std::atomic<VectorPath> path{widest_supported_path()};
   return path;
+}
+
+// Adds the products of `taps` consecutive tap rows and their weights to the
+// sums of one output line, `n` samples; `first_tap` when rows[0] is the
+// line's first tap, so its sums start from 0 instead of from `acc`.
+template <typename T>
+void sum_taps(float* acc, const T* const* rows, const float* weights, uint32_t taps, bool first_tap, size_t n) {
+  if constexpr (std::is_same_v<T, uint8_t>) {
+    switch (chosen_path().load(std::memory_order_relaxed)) {
+      case VectorPath::Avx512:
+        return sum_taps_avx512(acc, rows, weights, taps, first_tap, n);
+      case VectorPath::Avx2:
+        return sum_taps_avx2(acc, rows, weights, taps, first_tap, n);
+      case VectorPath::Plain:
+        return sum_taps_plain(acc, rows, weights, taps, first_tap, 0, n);
+    }
+  } else {
+    // Wider samples are rare (16-bit and float sources): a pass per tap row.
+    for (uint32_t i = 0; i < taps; ++i) {
+      if (i == 0 && first_tap) {
+        start_sum(acc, rows[i], n, weights[i]);
+      } else {
+        add_product(acc, rows[i], n, weights[i]);
+      }
+    }
+  }
 }
 
 template <typename T>
@@ -211,8 +312,11 @@ void horizontal_row(const float* filtered, const AxisWeights& axis, T* out) {
 
 // The triangle resize of rows arriving top to bottom. Output line o sums the
 // source rows taps[o].first to first + count - 1; the lines being summed at
-// any time form a short run, so they live in a ring of sum rows. Finished lines
-// wait there until kRowsAtOnce of them go through the horizontal pass together.
+// any time form a short run, so they live in a ring of sum rows. When
+// shrinking, the source rows are summed ROWS_PER_BLOCK at a time (blocks aligned
+// to multiples of ROWS_PER_BLOCK); growing, each row feeds many lines, so one at
+// a time keeps the ring short. Finished lines wait in the ring until
+// kRowsAtOnce of them go through the horizontal pass together.
 template <typename T, int C>
 class TriangleRows final : public RowResize {
  public:
@@ -220,26 +324,27 @@ class TriangleRows final : public RowResize {
       : rows_(triangle_weights(height, out.height)),
         columns_(triangle_weights(width, out.width)),
         row_samples_(size_t(width) * C),
+        block_rows_(height >= out.height ? ROWS_PER_BLOCK : 1),
         out_(std::move(out)),
-        ring_(ring_size(rows_)),
-        sums_(ring_ * row_samples_),
-        interleaved_(row_samples_ * kRowsAtOnce) {}
+        ring_(ring_size(rows_, height, block_rows_)),
+        sums_(frame_storage::take_sums(ring_ * row_samples_)),
+        interleaved_(frame_storage::take_sums(row_samples_ * kRowsAtOnce)) {}
+  ~TriangleRows() override {
+    frame_storage::release_sums(std::move(interleaved_));
+    frame_storage::release_sums(std::move(sums_));
+  }
+  TriangleRows(const TriangleRows&) = delete;
+  TriangleRows& operator=(const TriangleRows&) = delete;
 
-  void add_row(const uint8_t* bytes) override {
-    const T* row = reinterpret_cast<const T*>(bytes);
-    const uint32_t y = next_row_++;
-    while (started_ < out_.height && rows_.taps[started_].first == y) ++started_;
-    for (uint32_t o = finished_; o < started_; ++o) {
-      const Taps& taps = rows_.taps[o];
-      const float weight = rows_.weights[taps.offset + (y - taps.first)];
-      if (y == taps.first) {
-        start_sum(sum_row(o), row, row_samples_, weight);
-      } else {
-        add_product(sum_row(o), row, row_samples_, weight);
-      }
+  void add_row(const uint8_t* row) override { add_block(row, 0, 1); }
+
+  void add_rows(const uint8_t* rows, size_t stride, uint32_t count) override {
+    while (count > 0) {
+      const uint32_t n = std::min(count, block_rows_ - next_row_ % block_rows_);
+      add_block(rows, stride, n);
+      rows += n * stride;
+      count -= n;
     }
-    while (finished_ < started_ && rows_.taps[finished_].first + rows_.taps[finished_].count == y + 1) ++finished_;
-    while (finished_ - filtered_ >= kRowsAtOnce) filter_rows_together();
   }
 
   Image finish() override {
@@ -253,17 +358,39 @@ class TriangleRows final : public RowResize {
 
  private:
   // Lines started and not yet through the horizontal pass are never more than
-  // the most lines one source row feeds plus the finished ones waiting.
-  static uint32_t ring_size(const AxisWeights& axis) {
+  // the most lines one block of source rows feeds plus the finished ones waiting.
+  static uint32_t ring_size(const AxisWeights& axis, uint32_t source_size, uint32_t block_rows) {
     uint32_t most = 1;
-    for (uint32_t o = 0, first = 0; o < axis.taps.size(); ++o) {
-      while (axis.taps[first].first + axis.taps[first].count <= axis.taps[o].first) ++first;
-      most = std::max(most, o - first + 1);
+    size_t started = 0, finished = 0;
+    for (uint32_t y0 = 0; y0 < source_size; y0 += block_rows) {
+      const uint32_t y1 = std::min(y0 + block_rows, source_size);
+      while (started < axis.taps.size() && axis.taps[started].first < y1) ++started;
+      while (finished < started && axis.taps[finished].first + axis.taps[finished].count <= y0) ++finished;
+      most = std::max(most, uint32_t(started - finished));
     }
     return most + kRowsAtOnce;
   }
 
   float* sum_row(uint32_t line) { return &sums_[size_t(line % ring_) * row_samples_]; }
+
+  // Source rows next_row_ to next_row_ + count - 1, all within one block.
+  void add_block(const uint8_t* rows, size_t stride, uint32_t count) {
+    const uint32_t y0 = next_row_, y1 = y0 + count;
+    const T* block[ROWS_PER_BLOCK];
+    for (uint32_t i = 0; i < count; ++i) block[i] = reinterpret_cast<const T*>(rows + i * stride);
+    while (started_ < out_.height && rows_.taps[started_].first < y1) ++started_;
+    for (uint32_t o = finished_; o < started_; ++o) {
+      const Taps& taps = rows_.taps[o];
+      const uint32_t from = std::max(taps.first, y0);
+      const uint32_t to = std::min(taps.first + taps.count, y1);
+      if (from >= to) continue;
+      sum_taps(sum_row(o), block + (from - y0), &rows_.weights[taps.offset + (from - taps.first)], to - from,
+               from == taps.first, row_samples_);
+    }
+    next_row_ = y1;
+    while (finished_ < started_ && rows_.taps[finished_].first + rows_.taps[finished_].count <= y1) ++finished_;
+    while (finished_ - filtered_ >= kRowsAtOnce) filter_rows_together();
+  }
 
   void filter_rows_together() {
     const float* lines[kRowsAtOnce];
@@ -279,6 +406,7 @@ class TriangleRows final : public RowResize {
   const AxisWeights rows_;
   const AxisWeights columns_;
   const size_t row_samples_;
+  const uint32_t block_rows_;
   Image out_;
   const uint32_t ring_;
   std::vector<float> sums_;
@@ -460,12 +588,15 @@ std::unique_ptr<RowResize> box_thumbnail_rows(uint32_t width, uint32_t height, P
 namespace {
 
 Image resize_whole(const Image& image, std::unique_ptr<RowResize> rows) {
-  const size_t row_bytes = image.row_bytes();
-  for (uint32_t y = 0; y < image.height; ++y) rows->add_row(image.pixels.data() + size_t(y) * row_bytes);
+  rows->add_rows(image.pixels.data(), image.row_bytes(), image.height);
   return rows->finish();
 }
 
 }  // namespace
+
+void RowResize::add_rows(const uint8_t* rows, size_t stride, uint32_t count) {
+  for (uint32_t y = 0; y < count; ++y) add_row(rows + size_t(y) * stride);
+}
 
 std::vector<VectorPath> supported_vector_paths() {
   std::vector<VectorPath> paths{VectorPath::Plain};

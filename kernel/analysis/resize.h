@@ -7,6 +7,7 @@
 // golden-hash tests and must not change.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -33,6 +34,10 @@ Image triangle(const Image& image, uint32_t width, uint32_t height);
 // Pure; safe to call from any number of threads.
 Image box_thumbnail(const Image& image, uint32_t width, uint32_t height);
 
+// The rows a shrinking triangle resize sums at once (in blocks starting at
+// multiples of it): a caller gathering rows gives them in such blocks.
+inline constexpr uint32_t ROWS_PER_BLOCK = 16;
+
 // A resize fed the source one row at a time, top to bottom, holding only a
 // few rows of sums: several resizes of one photo can share one pass over its
 // rows while they are in cache, or take rows straight from a decoder. The
@@ -44,6 +49,10 @@ class RowResize {
   // The next source row: width × bytes_per_pixel(layout) bytes, borrowed for
   // the call. Called exactly `height` times.
   virtual void add_row(const uint8_t* row) = 0;
+  // The next `count` source rows, `stride` bytes apart, borrowed for the call:
+  // the same as adding them one at a time, which is what this does unless a
+  // resize gains from seeing several rows at once.
+  virtual void add_rows(const uint8_t* rows, size_t stride, uint32_t count);
   // The result, once every row was added. Called once.
   virtual Image finish() = 0;
 };

@@ -322,8 +322,11 @@ TEST(DecodeErrors, TruncatedAndCorruptFilesOfEveryFormat) {
   }
 }
 
-// Collects what a row-streaming decode hands over.
+// Collects what a row-streaming decode hands over; when `offers_place`, it
+// offers the decoder the row's place in its image.
 struct CollectedRows final : ImageRowSink {
+  explicit CollectedRows(bool offers_place) : offers_place(offers_place) {}
+  const bool offers_place;
   Image image;
   size_t rows = 0;
   void begin(uint32_t width, uint32_t height, PixelLayout layout) override {
@@ -331,7 +334,10 @@ struct CollectedRows final : ImageRowSink {
     rows = 0;
   }
   void add_row(const uint8_t* row) override {
-    std::memcpy(image.pixels.data() + rows++ * image.row_bytes(), row, image.row_bytes());
+    std::memmove(image.pixels.data() + rows++ * image.row_bytes(), row, image.row_bytes());
+  }
+  uint8_t* next_row_place() override {
+    return offers_place && rows < image.height ? image.pixels.data() + rows * image.row_bytes() : nullptr;
   }
 };
 
@@ -352,6 +358,23 @@ std::vector<uint8_t> damaged(std::vector<uint8_t> bytes, size_t count) {
 
 std::vector<uint8_t> first_part(const std::vector<uint8_t>& bytes, size_t keep) {
   return std::vector<uint8_t>(bytes.begin(), bytes.begin() + std::min(keep, bytes.size()));
+}
+
+// Decoding `path` row by row gives the image, metadata or failure of decoding it whole.
+void check_rows_match_whole(const std::filesystem::path& path, bool offers_place) {
+  const auto whole = decode::decode_image(path);
+  CollectedRows rows(offers_place);
+  const auto streamed = decode::decode_image_rows(path, rows);
+  ASSERT_EQ(streamed.ok(), whole.ok());
+  if (!whole.ok()) {
+    EXPECT_EQ(streamed.error(), whole.error());
+    return;
+  }
+  EXPECT_EQ(rows.rows, whole->image.height);
+  EXPECT_EQ(rows.image.width, whole->image.width);
+  EXPECT_EQ(rows.image.layout, whole->image.layout);
+  EXPECT_EQ(rows.image.pixels, whole->image.pixels);
+  EXPECT_EQ(streamed.value(), whole->metadata);
 }
 
 // Decoding row by row (a JPEG, PNG or 8-bit RGB TIFF that needs no turning
@@ -405,20 +428,10 @@ TEST(DecodeRows, SameRowsAndFailuresAsDecodingWhole) {
   files.emplace_back("gone.jpg", std::vector<uint8_t>{});
   std::filesystem::remove(dir / "gone.jpg");
   for (const auto& [name, bytes] : files) {
-    SCOPED_TRACE(name);
-    const auto whole = decode::decode_image(dir / name);
-    CollectedRows rows;
-    const auto streamed = decode::decode_image_rows(dir / name, rows);
-    ASSERT_EQ(streamed.ok(), whole.ok());
-    if (!whole.ok()) {
-      EXPECT_EQ(streamed.error(), whole.error());
-      continue;
+    for (const bool offers_place : {false, true}) {
+      SCOPED_TRACE(name + (offers_place ? ", into the sink's place" : ""));
+      check_rows_match_whole(dir / name, offers_place);
     }
-    EXPECT_EQ(rows.rows, whole->image.height);
-    EXPECT_EQ(rows.image.width, whole->image.width);
-    EXPECT_EQ(rows.image.layout, whole->image.layout);
-    EXPECT_EQ(rows.image.pixels, whole->image.pixels);
-    EXPECT_EQ(streamed.value(), whole->metadata);
   }
 }
 

@@ -83,5 +83,51 @@ TEST(FrameStorage, ScopesNestAndBelongToTheirThread) {
   EXPECT_EQ(outer.storage.capacity(), 2000u);
 }
 
+// Rows of sums: released ones of these sizes, then one taken; which of them
+// (by index) it reuses, or -1 for fresh storage.
+TEST(FrameStorage, SumsReuseTheSmallestKeptStorageThatFits) {
+  struct Case {
+    const char* name;
+    std::vector<size_t> released;
+    size_t taken;
+    int reused;
+  };
+  const Case cases[] = {
+      {"nothing kept", {}, 100, -1},
+      {"one that fits", {1000}, 1000, 0},
+      {"the smallest that fits", {5000, 800, 2000, 1200}, 1100, 3},
+      {"none fits", {100, 200}, 300, -1},
+      // Eight are kept at most: the smallest one goes.
+      {"the ninth release drops the smallest", {900, 10, 20, 30, 40, 50, 60, 70, 80}, 5, 2},
+  };
+  for (const Case& c : cases) {
+    Kept kept;
+    const Scope scope(kept);
+    // All taken before any is released, so that each is storage of its own.
+    std::vector<std::vector<float>> held;
+    std::vector<const float*> addresses;
+    for (size_t count : c.released) {
+      held.push_back(take_sums(count));
+      addresses.push_back(held.back().data());
+    }
+    for (auto& sums : held) release_sums(std::move(sums));
+    const std::vector<float> sums = take_sums(c.taken);
+    EXPECT_EQ(sums.size(), c.taken) << c.name;
+    if (c.reused >= 0) {
+      EXPECT_EQ(sums.data(), addresses[size_t(c.reused)]) << c.name;
+    } else {
+      EXPECT_EQ(std::count(addresses.begin(), addresses.end(), sums.data()), 0) << c.name;
+    }
+    EXPECT_LE(kept.sums.size(), 8u) << c.name;
+  }
+}
+
+TEST(FrameStorage, KeepsNoSumsOutsideAScope) {
+  Kept kept;
+  { const Scope scope(kept); }
+  release_sums(take_sums(1000));
+  EXPECT_TRUE(kept.sums.empty());
+}
+
 }  // namespace
 }  // namespace tovrin::frame_storage

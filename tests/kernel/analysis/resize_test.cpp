@@ -177,6 +177,47 @@ TEST(TriangleResize, GoldenOutputsStayFixed) {
   }
 }
 
+// Rows fed to a row resize in runs of the given lengths, repeated to the end;
+// a run of 1 goes through add_row.
+Image resize_fed_in_runs(const Image& in, uint32_t to_width, uint32_t to_height, const std::vector<uint32_t>& runs) {
+  const auto rows = resize::triangle_rows(in.width, in.height, in.layout, to_width, to_height);
+  const size_t stride = in.row_bytes();
+  for (uint32_t y = 0, i = 0; y < in.height; ++i) {
+    const uint32_t count = std::min(runs[i % runs.size()], in.height - y);
+    if (count == 1) {
+      rows->add_row(in.pixels.data() + y * stride);
+    } else {
+      rows->add_rows(in.pixels.data() + y * stride, stride, count);
+    }
+    y += count;
+  }
+  return rows->finish();
+}
+
+TEST(TriangleResize, RowsFedInAnyRunsGiveTheWholeImageResult) {
+  struct Case {
+    uint32_t w, h, to_w, to_h;
+    PixelLayout layout;
+  };
+  const Case cases[] = {
+      {700, 530, 224, 224, PixelLayout::Rgb8},   // shrink: sums taken over blocks of rows
+      {1003, 97, 256, 256, PixelLayout::Grey8},  // grow the rows, shrink the columns
+      {81, 64, 40, 64, PixelLayout::Rgb8},       // same height
+      {90, 70, 33, 20, PixelLayout::Rgb16},     {45, 38, 17, 9, PixelLayout::Rgb32F},
+  };
+  const std::vector<std::vector<uint32_t>> feeds = {{1}, {7}, {resize::ROWS_PER_BLOCK}, {3, 29, 16, 1, 40}};
+  for (const Case& c : cases) {
+    const Image in = noise_image(c.w, c.h, c.layout, 5);
+    const Image expected = reference_triangle(in, c.to_w, c.to_h);
+    for (const auto& runs : feeds) {
+      SCOPED_TRACE(::testing::Message() << c.w << "x" << c.h << " -> " << c.to_w << "x" << c.to_h << ", runs of "
+                                        << runs.front() << " first");
+      for_each_vector_path(
+          [&] { EXPECT_TRUE(resize_fed_in_runs(in, c.to_w, c.to_h, runs).pixels == expected.pixels); });
+    }
+  }
+}
+
 TEST(TriangleResize, KeepsFlatColoursAndHandlesDegenerateSizes) {
   const Image grey = flat_image(300, 200, PixelLayout::Rgb8, {90, 140, 200});
   EXPECT_TRUE(resize::triangle(grey, 57, 311).pixels == flat_image(57, 311, PixelLayout::Rgb8, {90, 140, 200}).pixels);
