@@ -101,10 +101,6 @@ std::vector<QRectF> packedCards(int count, const std::function<std::optional<dou
   return cards;
 }
 
-QString elided(const QFont& font, const QString& text, double width) {
-  return QFontMetricsF(font).elidedText(text, Qt::ElideRight, width);
-}
-
 }  // namespace
 
 GroupedGridView::GroupedGridView(ReviewState& state, ReviewTabKind kind, QWidget* parent)
@@ -260,7 +256,7 @@ QFont GroupedGridView::exactNameFont() {
 QString GroupedGridView::shownName(const bridge::PhotoDto& photo, const QRectF& nameColumn,
                                    const QFont& nameFont) const {
   const double starRoom = photo.isKeeper ? 19 : 0;
-  return elided(nameFont, nameOf(photo).name, std::max(0.0, nameColumn.width() - starRoom));
+  return elidedTexts_.cut(nameFont, nameOf(photo).name, std::max(0.0, nameColumn.width() - starRoom));
 }
 
 QRectF GroupedGridView::exactStarRect(const bridge::PhotoDto& photo, const QRectF& row) const {
@@ -866,7 +862,8 @@ void GroupedGridView::paintHeaderLine(QPainter& painter, int index, const QPoint
   const QRectF title = titleRectIn(index).translated(origin);
   painter.setFont(titleFont);
   painter.setPen(theme.color(ColorRole::onSurface));
-  painter.drawText(title, Qt::AlignLeft | Qt::AlignVCenter, elided(titleFont, headerText(index), title.width()));
+  painter.drawText(title, Qt::AlignLeft | Qt::AlignVCenter,
+                   elidedTexts_.cut(titleFont, headerText(index), title.width()));
   if (section.suggestions == 0) return;
   const QRectF accept = acceptRectIn(index).translated(origin);
   const QColor primary = primaryText(theme.colors());
@@ -887,7 +884,8 @@ void GroupedGridView::paintHeaderLine(QPainter& painter, int index, const QPoint
                      accept.height());
   painter.setFont(labelFont);
   painter.setPen(primary);
-  painter.drawText(label, Qt::AlignLeft | Qt::AlignVCenter, elided(labelFont, acceptText(index), label.width()));
+  painter.drawText(label, Qt::AlignLeft | Qt::AlignVCenter,
+                   elidedTexts_.cut(labelFont, acceptText(index), label.width()));
   painter.restore();
 }
 
@@ -946,14 +944,14 @@ void GroupedGridView::paintExactGroup(QPainter& painter, int index, const QPoint
     painter.setFont(small);
     painter.setPen(theme.color(ColorRole::onSurfaceVariant));
     QRectF line(exact.summary.left(), exact.summary.top(), exact.summary.width(), ExactGroupLayout::kSummaryLineHeight);
-    painter.drawText(line, Qt::AlignLeft | Qt::AlignVCenter, elided(small, summary[0], line.width()));
+    painter.drawText(line, Qt::AlignLeft | Qt::AlignVCenter, elidedTexts_.cut(small, summary[0], line.width()));
     if (summary.size() > 1) {
       line.translate(0, ExactGroupLayout::kSummaryLineHeight + 2);
       const QColor error = theme.color(ColorRole::error);
       painter.drawPixmap(QPointF(line.left(), line.center().y() - 8), cardIcon(u"warning", 16, error));
       painter.setPen(error);
       painter.drawText(line.adjusted(20, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter,
-                       elided(small, summary[1], line.width() - 20));
+                       elidedTexts_.cut(small, summary[1], line.width() - 20));
     }
   }
   painter.restore();
@@ -1004,11 +1002,11 @@ void GroupedGridView::paintExactRow(QPainter& painter, const bridge::PhotoDto& p
   painter.setPen(theme.color(ColorRole::onSurfaceVariant));
   if (name.folder) {
     painter.drawText(QRectF(column.left(), y, column.width(), lineHeight), Qt::AlignLeft | Qt::AlignVCenter,
-                     elided(small, *name.folder, column.width()));
+                     elidedTexts_.cut(small, *name.folder, column.width()));
     y += lineHeight;
   }
   painter.drawText(QRectF(column.left(), y, column.width(), lineHeight), Qt::AlignLeft | Qt::AlignVCenter,
-                   elided(small, exactMetaLine(photo, copyRows.dates), column.width()));
+                   elidedTexts_.cut(small, exactMetaLine(photo, copyRows.dates), column.width()));
   const bool hoveredRow =
       hovered().kind == GridHit::Kind::exactRow && hovered().photoId == photo.id && hovered().cardRect == row;
   paintPhotoActionButtons(painter, parts.keep, parts.delete_, parts.keepOnly, decision,

@@ -23,6 +23,7 @@
 #include "screens/review/review_grid_view.h"
 #include "services/photos/original_file_name.h"
 #include "widgets/review_grid/capture_date_format.h"
+#include "widgets/review_grid/elided_texts.h"
 #include "widgets/review_grid/exact_group_layout.h"
 
 namespace tovrin::app {
@@ -170,6 +171,7 @@ class GroupedGridView final : public ReviewGridView {
   std::vector<int> remeasured_;                  // sections to lay out again on the next turn
   QHash<QString, OriginalFileName> names_;
   mutable QHash<QString, int> acceptAdvances_;  // the accept label's width by its text
+  mutable ElidedTexts elidedTexts_;
   QSet<QString> naming_;
   double laidWidth_ = -1;
   int laidScreenWidth_ = -1;
