@@ -11,11 +11,18 @@
 namespace tovrin::app {
 namespace {
 
-// TZ set for the life of the object, then what it was.
+// TZ set for the life of the object, then what it was (or unset again).
 class HostZone {
  public:
-  explicit HostZone(const char* zone) : before_(qgetenv("TZ")) { set(zone); }
-  ~HostZone() { set(before_.constData()); }
+  explicit HostZone(const char* zone) : wasSet_(qEnvironmentVariableIsSet("TZ")), before_(qgetenv("TZ")) { set(zone); }
+  ~HostZone() {
+    if (wasSet_) {
+      set(before_.constData());
+    } else {
+      qunsetenv("TZ");
+      tzset();
+    }
+  }
   HostZone(const HostZone&) = delete;
   HostZone& operator=(const HostZone&) = delete;
   static void set(const char* zone) {
@@ -24,6 +31,7 @@ class HostZone {
   }
 
  private:
+  bool wasSet_;
   QByteArray before_;
 };
 
