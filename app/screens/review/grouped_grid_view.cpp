@@ -101,10 +101,6 @@ std::vector<QRectF> packedCards(int count, const std::function<std::optional<dou
   return cards;
 }
 
-QString elided(const QFont& font, const QString& text, double width) {
-  return QFontMetricsF(font).elidedText(text, Qt::ElideRight, width);
-}
-
 }  // namespace
 
 GroupedGridView::GroupedGridView(ReviewState& state, ReviewTabKind kind, QWidget* parent)
@@ -215,14 +211,26 @@ QStringList GroupedGridView::exactSummary(int index) const {
   return lines;
 }
 
+// Fonts made once for the pass (a font made anew looks its engine up again at each use) and the
+// host's zone read once.
+struct GroupedGridView::CopyRowPaint {
+  QFont name = exactNameFont();
+  QFont small = textFont(TextStyle::bodySmall);
+  CaptureDateFormatter dates;
+};
+
 QString GroupedGridView::exactMetaLine(const bridge::PhotoDto& photo) const {
+  return exactMetaLine(photo, CaptureDateFormatter());
+}
+
+QString GroupedGridView::exactMetaLine(const bridge::PhotoDto& photo, const CaptureDateFormatter& dates) const {
   QStringList parts;
   if (const auto label = fileFormatLabel(QString::fromStdString(photo.path)); label && !label->isEmpty()) {
     parts.append(*label);
   }
   parts.append(formatBytes(photo.fileSize));
   if (photo.timestampUnix) {
-    parts.append(formatCaptureDate(*photo.timestampUnix, window()->width() >= kBreakpointMediumWidth));
+    parts.append(dates.format(*photo.timestampUnix, window()->width() >= kBreakpointMediumWidth));
   }
   return parts.join(QStringLiteral(" · "));
 }
@@ -245,17 +253,25 @@ QFont GroupedGridView::exactNameFont() {
   return font;
 }
 
-QString GroupedGridView::shownName(const bridge::PhotoDto& photo, const QRectF& nameColumn) const {
+QString GroupedGridView::shownName(const bridge::PhotoDto& photo, const QRectF& nameColumn,
+                                   const QFont& nameFont) const {
   const double starRoom = photo.isKeeper ? 19 : 0;
-  return elided(exactNameFont(), nameOf(photo).name, std::max(0.0, nameColumn.width() - starRoom));
+  return elidedTexts_.cut(nameFont, nameOf(photo).name, std::max(0.0, nameColumn.width() - starRoom));
 }
 
 QRectF GroupedGridView::exactStarRect(const bridge::PhotoDto& photo, const QRectF& row) const {
   if (!photo.isKeeper) return {};
+  const QFont nameFont = exactNameFont();
+  return exactStarRect(photo, row, nameFont, shownName(photo, ExactGroupLayout::rowParts(row).nameColumn, nameFont));
+}
+
+QRectF GroupedGridView::exactStarRect(const bridge::PhotoDto& photo, const QRectF& row, const QFont& nameFont,
+                                      const QString& shown) const {
+  if (!photo.isKeeper) return {};
   const QRectF column = ExactGroupLayout::rowParts(row).nameColumn;
   const int lines = nameOf(photo).folder ? 3 : 2;
   const double top = column.center().y() - lines * kExactLineHeight / 2;
-  const double x = column.left() + QFontMetricsF(exactNameFont()).horizontalAdvance(shownName(photo, column)) + 4;
+  const double x = column.left() + QFontMetricsF(nameFont).horizontalAdvance(shown) + 4;
   return QRectF(x, top + (kExactLineHeight - 15) / 2, 15, 15);
 }
 
@@ -808,7 +824,8 @@ void GroupedGridView::paintContent(QPainter& painter, const QRectF& dirty) {
   // With the reach of the shadows around the dirty part.
   const QRectF reach = dirty.adjusted(-kShadowReach, -kShadowReach, kShadowReach, kShadowReach);
   const auto [first, last] = sectionsMeeting(reach);
-  for (int index = first; index < last; ++index) paintSection(painter, index, reach);
+  std::optional<CopyRowPaint> copyRows;
+  for (int index = first; index < last; ++index) paintSection(painter, index, reach, copyRows);
 }
 
 QRectF GroupedGridView::sectionRectIn(int index) const {
@@ -816,12 +833,14 @@ QRectF GroupedGridView::sectionRectIn(int index) const {
   return QRectF(contentLeft_, section.top, laidWidth_, section.height);
 }
 
-void GroupedGridView::paintSection(QPainter& painter, int index, const QRectF& dirty) {
+void GroupedGridView::paintSection(QPainter& painter, int index, const QRectF& dirty,
+                                   std::optional<CopyRowPaint>& copyRows) {
   const QPointF origin = sectionOrigin(index);
   // Its texts are laid out at each paint: only when the line is part of what is painted.
   if (QRectF(origin, QSizeF(laidWidth_, kHeaderLineHeight)).intersects(dirty)) paintHeaderLine(painter, index, origin);
   if (isExact(index)) {
-    paintExactGroup(painter, index, origin);
+    if (!copyRows) copyRows.emplace();
+    paintExactGroup(painter, index, origin, *copyRows);
     return;
   }
   const std::vector<QRectF> cards = cardsOf(index);
@@ -843,7 +862,8 @@ void GroupedGridView::paintHeaderLine(QPainter& painter, int index, const QPoint
   const QRectF title = titleRectIn(index).translated(origin);
   painter.setFont(titleFont);
   painter.setPen(theme.color(ColorRole::onSurface));
-  painter.drawText(title, Qt::AlignLeft | Qt::AlignVCenter, elided(titleFont, headerText(index), title.width()));
+  painter.drawText(title, Qt::AlignLeft | Qt::AlignVCenter,
+                   elidedTexts_.cut(titleFont, headerText(index), title.width()));
   if (section.suggestions == 0) return;
   const QRectF accept = acceptRectIn(index).translated(origin);
   const QColor primary = primaryText(theme.colors());
@@ -864,11 +884,13 @@ void GroupedGridView::paintHeaderLine(QPainter& painter, int index, const QPoint
                      accept.height());
   painter.setFont(labelFont);
   painter.setPen(primary);
-  painter.drawText(label, Qt::AlignLeft | Qt::AlignVCenter, elided(labelFont, acceptText(index), label.width()));
+  painter.drawText(label, Qt::AlignLeft | Qt::AlignVCenter,
+                   elidedTexts_.cut(labelFont, acceptText(index), label.width()));
   painter.restore();
 }
 
-void GroupedGridView::paintExactGroup(QPainter& painter, int index, const QPointF& origin) {
+void GroupedGridView::paintExactGroup(QPainter& painter, int index, const QPointF& origin,
+                                      const CopyRowPaint& copyRows) {
   const ExactGroupLayout exact = translated(exactLayoutIn(index), origin);
   const auto& photos = groups()[std::size_t(index)].photos;
   const Theme& theme = Theme::instance();
@@ -912,31 +934,31 @@ void GroupedGridView::paintExactGroup(QPainter& painter, int index, const QPoint
       painter.drawLine(QPointF(exact.rows[row].left(), exact.rows[row].top() - 0.5),
                        QPointF(exact.rows[row].right(), exact.rows[row].top() - 0.5));
     }
-    paintExactRow(painter, photos[row], exact.rows[row], row == 0, row + 1 == exact.rows.size());
+    paintExactRow(painter, photos[row], exact.rows[row], row == 0, row + 1 == exact.rows.size(), copyRows);
   }
 
   // The summary.
   const QStringList summary = exactSummary(index);
   if (!summary.isEmpty() && !exact.summary.isEmpty()) {
-    const QFont small = textFont(TextStyle::bodySmall);
+    const QFont& small = copyRows.small;
     painter.setFont(small);
     painter.setPen(theme.color(ColorRole::onSurfaceVariant));
     QRectF line(exact.summary.left(), exact.summary.top(), exact.summary.width(), ExactGroupLayout::kSummaryLineHeight);
-    painter.drawText(line, Qt::AlignLeft | Qt::AlignVCenter, elided(small, summary[0], line.width()));
+    painter.drawText(line, Qt::AlignLeft | Qt::AlignVCenter, elidedTexts_.cut(small, summary[0], line.width()));
     if (summary.size() > 1) {
       line.translate(0, ExactGroupLayout::kSummaryLineHeight + 2);
       const QColor error = theme.color(ColorRole::error);
       painter.drawPixmap(QPointF(line.left(), line.center().y() - 8), cardIcon(u"warning", 16, error));
       painter.setPen(error);
       painter.drawText(line.adjusted(20, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter,
-                       elided(small, summary[1], line.width() - 20));
+                       elidedTexts_.cut(small, summary[1], line.width() - 20));
     }
   }
   painter.restore();
 }
 
 void GroupedGridView::paintExactRow(QPainter& painter, const bridge::PhotoDto& photo, const QRectF& row, bool first,
-                                    bool last) {
+                                    bool last, const CopyRowPaint& copyRows) {
   const Theme& theme = Theme::instance();
   const std::optional<PhotoAction> decision = state() ? state()->decisions().value(photo.id) : std::nullopt;
   const bool selected = state() && state()->isSelected(photo.id);
@@ -962,17 +984,17 @@ void GroupedGridView::paintExactRow(QPainter& painter, const bridge::PhotoDto& p
   if (selected) paintSelectedRowMarks(painter, row, parts.thumbnail);
 
   const OriginalFileName name = nameOf(photo);
-  const QFont nameFont = exactNameFont();
-  const QFont small = textFont(TextStyle::bodySmall);
+  const QFont& nameFont = copyRows.name;
+  const QFont& small = copyRows.small;
   const QRectF column = parts.nameColumn;
   const double lineHeight = kExactLineHeight;
   const int lines = name.folder ? 3 : 2;
   double y = column.center().y() - lines * lineHeight / 2;
   painter.setFont(nameFont);
   painter.setPen(theme.color(ColorRole::onSurface));
-  painter.drawText(QRectF(column.left(), y, column.width(), lineHeight), Qt::AlignLeft | Qt::AlignVCenter,
-                   shownName(photo, column));
-  if (const QRectF star = exactStarRect(photo, row); !star.isEmpty()) {
+  const QString shown = shownName(photo, column, nameFont);
+  painter.drawText(QRectF(column.left(), y, column.width(), lineHeight), Qt::AlignLeft | Qt::AlignVCenter, shown);
+  if (const QRectF star = exactStarRect(photo, row, nameFont, shown); !star.isEmpty()) {
     painter.drawPixmap(star.topLeft(), cardIcon(u"star", 15, card_colors::amber()));
   }
   y += lineHeight;
@@ -980,11 +1002,11 @@ void GroupedGridView::paintExactRow(QPainter& painter, const bridge::PhotoDto& p
   painter.setPen(theme.color(ColorRole::onSurfaceVariant));
   if (name.folder) {
     painter.drawText(QRectF(column.left(), y, column.width(), lineHeight), Qt::AlignLeft | Qt::AlignVCenter,
-                     elided(small, *name.folder, column.width()));
+                     elidedTexts_.cut(small, *name.folder, column.width()));
     y += lineHeight;
   }
   painter.drawText(QRectF(column.left(), y, column.width(), lineHeight), Qt::AlignLeft | Qt::AlignVCenter,
-                   elided(small, exactMetaLine(photo), column.width()));
+                   elidedTexts_.cut(small, exactMetaLine(photo, copyRows.dates), column.width()));
   const bool hoveredRow =
       hovered().kind == GridHit::Kind::exactRow && hovered().photoId == photo.id && hovered().cardRect == row;
   paintPhotoActionButtons(painter, parts.keep, parts.delete_, parts.keepOnly, decision,

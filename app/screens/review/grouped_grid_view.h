@@ -22,6 +22,8 @@
 
 #include "screens/review/review_grid_view.h"
 #include "services/photos/original_file_name.h"
+#include "widgets/review_grid/capture_date_format.h"
+#include "widgets/review_grid/elided_texts.h"
 #include "widgets/review_grid/exact_group_layout.h"
 
 namespace tovrin::app {
@@ -104,6 +106,8 @@ class GroupedGridView final : public ReviewGridView {
     int section = -1;
     double offsetInSection = 0;
   };
+  // What the copy rows of one paint share, made at the first exact group it paints.
+  struct CopyRowPaint;
 
   bool isExact(int index) const;
   std::vector<bridge::PhotoDto> suggestionsOf(int index) const;
@@ -144,17 +148,21 @@ class GroupedGridView final : public ReviewGridView {
   // The name a copy row shows: the resolved one (empty until it arrives), cut to its column.
   OriginalFileName nameOf(const bridge::PhotoDto& photo) const;
   static QFont exactNameFont();
-  QString shownName(const bridge::PhotoDto& photo, const QRectF& nameColumn) const;
+  QString shownName(const bridge::PhotoDto& photo, const QRectF& nameColumn, const QFont& nameFont) const;
+  QString exactMetaLine(const bridge::PhotoDto& photo, const CaptureDateFormatter& dates) const;
   // The suggested keeper's star after the name in a copy row; empty for other copies.
   QRectF exactStarRect(const bridge::PhotoDto& photo, const QRectF& row) const;
+  QRectF exactStarRect(const bridge::PhotoDto& photo, const QRectF& row, const QFont& nameFont,
+                       const QString& shown) const;
   static QCoro::Task<> resolveName(QPointer<GroupedGridView> view, QString path);
 
   // The section's rectangle in the content.
   QRectF sectionRectIn(int index) const;
-  void paintSection(QPainter& painter, int index, const QRectF& dirty);
+  void paintSection(QPainter& painter, int index, const QRectF& dirty, std::optional<CopyRowPaint>& copyRows);
   void paintHeaderLine(QPainter& painter, int index, const QPointF& origin);
-  void paintExactGroup(QPainter& painter, int index, const QPointF& origin);
-  void paintExactRow(QPainter& painter, const bridge::PhotoDto& photo, const QRectF& row, bool first, bool last);
+  void paintExactGroup(QPainter& painter, int index, const QPointF& origin, const CopyRowPaint& copyRows);
+  void paintExactRow(QPainter& painter, const bridge::PhotoDto& photo, const QRectF& row, bool first, bool last,
+                     const CopyRowPaint& copyRows);
 
   std::vector<Section> sections_;
   std::vector<int> exactSections_;               // the indices of the exact sections
@@ -163,6 +171,7 @@ class GroupedGridView final : public ReviewGridView {
   std::vector<int> remeasured_;                  // sections to lay out again on the next turn
   QHash<QString, OriginalFileName> names_;
   mutable QHash<QString, int> acceptAdvances_;  // the accept label's width by its text
+  mutable ElidedTexts elidedTexts_;
   QSet<QString> naming_;
   double laidWidth_ = -1;
   int laidScreenWidth_ = -1;

@@ -41,15 +41,21 @@ icu::SimpleDateFormat* formatFor(const std::string& name, bool withTime) {
 
 }  // namespace
 
-QString formatCaptureDate(std::int64_t unixSeconds, bool withTime) {
+CaptureDateFormatter::CaptureDateFormatter() : zone_(icu::TimeZone::detectHostTimeZone()) {}
+
+CaptureDateFormatter::~CaptureDateFormatter() = default;
+
+QString CaptureDateFormatter::format(std::int64_t unixSeconds, bool withTime) const {
   icu::SimpleDateFormat* format = formatFor(l10n::localeName(currentLocalizations().locale()), withTime);
-  if (format == nullptr) return {};
-  // The host's zone at each call (TZ), as the rest of the application's local times.
-  std::unique_ptr<icu::TimeZone> zone(icu::TimeZone::detectHostTimeZone());
-  format->setTimeZone(*zone);
+  if (format == nullptr || !zone_) return {};
+  format->setTimeZone(*zone_);
   icu::UnicodeString text;
   format->format(static_cast<UDate>(unixSeconds) * 1000.0, text);
   return QString(reinterpret_cast<const QChar*>(text.getBuffer()), text.length());
+}
+
+QString formatCaptureDate(std::int64_t unixSeconds, bool withTime) {
+  return CaptureDateFormatter().format(unixSeconds, withTime);
 }
 
 }  // namespace tovrin::app
