@@ -21,7 +21,9 @@ set(_tovrin_pch_qt
   <QRegularExpression> <QScrollArea> <QSet> <QStackedWidget> <QString> <QStringList> <QThread>
   <QThreadPool> <QTimer> <QUrl> <QVBoxLayout> <QVariant> <QVariantAnimation> <QWidget>
   <qcoro/qcorotask.h>)
-set(_tovrin_pch_test <gtest/gtest.h> <gmock/gmock.h>)
+# GoogleTest without gMock: no test uses gMock, and its header made every test compile load a
+# larger precompiled header (page faults and reading were a fifth of a test batch's time).
+set(_tovrin_pch_test <gtest/gtest.h>)
 set(_tovrin_pch_qt_test <QSignalSpy> <QTemporaryDir> <QTest>)
 
 # The donor `name`: an object library of one empty source that makes the precompiled header
