@@ -1,10 +1,13 @@
 // The review state's marks: single marks, keep only this, a group's suggestion, accept all,
 // batch marks of the selection and undo.
 //
-// Frame of every storing operation: busy while the stores run, each awaited in turn; then
-// the local marks change in one step; an error is shown; busy ends. A bulk change that fails
-// part-way applies locally every mark that was stored before showing the error, so the local
-// marks always equal the index's.
+// Frame of every storing operation: busy from its call; it waits until every operation
+// called before it has ended; the stores run, each awaited in turn; then the local marks
+// change in one step; an error is shown; busy ends. A bulk change that fails part-way
+// applies locally every mark that was stored before showing the error, so the local marks
+// always equal the index's. Operations never overlap: two stores in flight at once may
+// complete in either order, which would leave the index with the older mark and the
+// pending deletions out of the order they were marked in.
 #include <QSet>
 
 #include "screens/review/batch_mark_summary.h"
@@ -53,17 +56,29 @@ void ReviewState::applyMarks(const std::vector<Mark>& marks, std::size_t count) 
   changed();
 }
 
-QCoro::Task<> ReviewState::storeOne(Mark mark, std::optional<usage::DecisionSource> countAs) {
+QCoro::Task<> ReviewState::inStoreTurn(std::function<QCoro::Task<>()> operation) {
   QPointer<ReviewState> self(this);
-  const ReviewServices services = services_;
-  std::vector<Mark> marks{std::move(mark)};
+  const std::shared_ptr<TrashIndexLock> turns = storeTurns_;
   beginBusy();
+  auto running = turns->run([operation = std::move(operation)](const TrashIndexLock::Holder&) { return operation(); });
+  co_await running;
+  if (!isGone(self)) self->endBusy();
+}
+
+QCoro::Task<> ReviewState::storeOne(Mark mark, std::optional<usage::DecisionSource> countAs) {
+  auto storing = inStoreTurn([self = QPointer<ReviewState>(this), services = services_, mark = std::move(mark),
+                              countAs] { return storeOneNow(self, services, mark, countAs); });
+  co_await storing;
+}
+
+QCoro::Task<> ReviewState::storeOneNow(QPointer<ReviewState> self, ReviewServices services, Mark mark,
+                                       std::optional<usage::DecisionSource> countAs) {
+  std::vector<Mark> marks{std::move(mark)};
   auto storing = storeMarks(services, marks, countAs);
   const StoreOutcome outcome = co_await storing;
   if (outcome.error) reportError(self, services, outcome.error);
   if (isGone(self)) co_return;
-  applyMarks(marks, outcome.stored);
-  endBusy();
+  self->applyMarks(marks, outcome.stored);
 }
 
 QCoro::Task<> ReviewState::setDecision(bridge::PhotoDto photo, PhotoAction action, usage::DecisionSource source) {
@@ -85,20 +100,26 @@ QCoro::Task<> ReviewState::performAction(bridge::PhotoDto photo, PhotoAction act
 
 QCoro::Task<> ReviewState::storeBulk(std::vector<Mark> marks, std::optional<usage::DecisionSource> countAs,
                                      DecisionSnapshot snapshot, QString undoMessage) {
-  QPointer<ReviewState> self(this);
-  const ReviewServices services = services_;
-  beginBusy();
+  auto storing = inStoreTurn([self = QPointer<ReviewState>(this), services = services_, marks = std::move(marks),
+                              countAs, snapshot = std::move(snapshot), undoMessage = std::move(undoMessage)] {
+    return storeBulkNow(self, services, marks, countAs, snapshot, undoMessage);
+  });
+  co_await storing;
+}
+
+QCoro::Task<> ReviewState::storeBulkNow(QPointer<ReviewState> self, ReviewServices services, std::vector<Mark> marks,
+                                        std::optional<usage::DecisionSource> countAs, DecisionSnapshot snapshot,
+                                        QString undoMessage) {
   auto storing = storeMarks(services, marks, countAs);
   const StoreOutcome outcome = co_await storing;
   if (isGone(self)) {
     if (outcome.error) reportError(self, services, outcome.error);
     co_return;
   }
-  applyMarks(marks, outcome.stored);
+  self->applyMarks(marks, outcome.stored);
   if (outcome.error) reportError(self, services, outcome.error);
-  endBusy();
   // Replaces an error message: its Undo restores the marks from before the change.
-  showUndoSnackBar(undoMessage, std::move(snapshot));
+  self->showUndoSnackBar(undoMessage, std::move(snapshot));
 }
 
 QCoro::Task<int> ReviewState::applyGroupKeeper(bridge::GroupDto group, bridge::PhotoDto keeper,
@@ -217,19 +238,21 @@ DecisionSnapshot ReviewState::captureDecisions(const std::vector<bridge::PhotoDt
 
 QCoro::Task<> ReviewState::restoreDecisions(DecisionSnapshot snapshot) {
   if (!isShown()) co_return;
-  QPointer<ReviewState> self(this);
-  const ReviewServices services = services_;
-  beginBusy();
+  auto restoring = inStoreTurn([self = QPointer<ReviewState>(this), services = services_,
+                                snapshot = std::move(snapshot)] { return restoreNow(self, services, snapshot); });
+  co_await restoring;
+}
+
+QCoro::Task<> ReviewState::restoreNow(QPointer<ReviewState> self, ReviewServices services, DecisionSnapshot snapshot) {
   for (const DecisionSnapshot::Entry& entry : snapshot.entries) {
+    if (isGone(self)) co_return;
     std::vector<Mark> marks{{entry.photo, entry.action}};
     auto storing = storeMarks(services, marks, std::nullopt);
     const StoreOutcome outcome = co_await storing;
     if (outcome.error) reportError(self, services, outcome.error);
-    if (isGone(self)) co_return;
-    if (outcome.error) break;
-    applyMarks(marks, outcome.stored);
+    if (isGone(self) || outcome.error) co_return;
+    self->applyMarks(marks, outcome.stored);
   }
-  endBusy();
 }
 
 }  // namespace tovrin::app

@@ -4,10 +4,12 @@
 // revision that grows with every change so that views re-read what they show.
 //
 // Every mark is stored in the index through ReviewServices::setDecision before the local
-// map changes. Operations that store are QCoro tasks; they may be left unawaited. When the
-// state is closed or destroyed while one awaits, the task stops quietly: it changes and
-// shows nothing more, and an error it meets is still logged and counted (the task holds the
-// services, not the state).
+// map changes. Operations that store are QCoro tasks; they may be left unawaited. They run
+// one after another in the order they were called (the library answers concurrent stores
+// in any order), so the index ends with the last mark asked for and the marks keep the
+// order they were made in. When the state is closed or destroyed while one awaits, the
+// task stops quietly: it changes and shows nothing more, and an error it meets is still
+// logged and counted (the task holds the services, not the state).
 //
 // Lists, tabs and their order are derived from the summary, the settings, the tab switches
 // and the hidden set, never from the marks (review_lists.h): a mark does not re-sort.
@@ -26,6 +28,7 @@
 #include <chrono>
 #include <cstdint>
 #include <exception>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -41,6 +44,7 @@
 #include "services/deletion/committed_photos.h"
 #include "services/settings/app_settings.h"
 #include "services/shared_enumerations.h"
+#include "services/trash/trash_index_lock.h"
 #include "services/usage/usage_enums.h"
 
 namespace tovrin::app {
@@ -191,12 +195,21 @@ class ReviewState final : public CommitReview {
   // the first error.
   static QCoro::Task<StoreOutcome> storeMarks(ReviewServices services, std::vector<Mark> marks,
                                               std::optional<usage::DecisionSource> countAs);
-  // Stores one mark in the frame: busy while storing, then applied or the error shown.
+  // Runs a storing operation once every one called before it has ended: busy from the
+  // call until it ends.
+  QCoro::Task<> inStoreTurn(std::function<QCoro::Task<>()> operation);
+  // Stores one mark in turn, then applies it or shows the error.
   QCoro::Task<> storeOne(Mark mark, std::optional<usage::DecisionSource> countAs);
-  // Stores marks as one bulk change: busy while storing, then applies those stored, shows
-  // an error, and offers `undoMessage` with `snapshot`.
+  static QCoro::Task<> storeOneNow(QPointer<ReviewState> self, ReviewServices services, Mark mark,
+                                   std::optional<usage::DecisionSource> countAs);
+  // Stores marks in turn as one bulk change, then applies those stored, shows an error, and
+  // offers `undoMessage` with `snapshot`.
   QCoro::Task<> storeBulk(std::vector<Mark> marks, std::optional<usage::DecisionSource> countAs,
                           DecisionSnapshot snapshot, QString undoMessage);
+  static QCoro::Task<> storeBulkNow(QPointer<ReviewState> self, ReviewServices services, std::vector<Mark> marks,
+                                    std::optional<usage::DecisionSource> countAs, DecisionSnapshot snapshot,
+                                    QString undoMessage);
+  static QCoro::Task<> restoreNow(QPointer<ReviewState> self, ReviewServices services, DecisionSnapshot snapshot);
   void applyMarks(const std::vector<Mark>& marks, std::size_t count);
   static bool isGone(const QPointer<ReviewState>& state) { return !state || !state->isShown(); }
 
@@ -227,6 +240,8 @@ class ReviewState final : public CommitReview {
   std::shared_ptr<ReviewSettingsWriter> settingsWriter_;
   ReviewPrompts* prompts_;
   std::unique_ptr<ClockTimer> sensitivityDebounce_;  // the pending wait of a slider move
+  // The storing operations' turns; shared with those waiting, which may outlive the state.
+  std::shared_ptr<TrashIndexLock> storeTurns_ = std::make_shared<TrashIndexLock>();
 
   AppSettings settings_;
   ReviewLists lists_;

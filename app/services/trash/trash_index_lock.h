@@ -10,7 +10,8 @@
 //
 // Three locks exist for the process: `trashIndexLock()` (every listing and change of the
 // application trash), the drive-record store's and the Android trash records'. The trash
-// lock may be held while the drive lock is taken, never the reverse.
+// lock may be held while the drive lock is taken, never the reverse. Each review keeps one
+// more, of its own, to run its stores in the order they were asked for.
 //
 // UI thread only (the turn is handed over through the event loop).
 #pragma once

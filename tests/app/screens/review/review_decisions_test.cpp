@@ -1,7 +1,7 @@
 // The review's marks over a fake index that records every store and fails the n-th: single
 // marks and their toggles, keep only this, a group's suggestion, accept all and its rule,
-// batch marks of the selection, undo, the pending list's order, the commit's hooks, and
-// errors met after the screen closed.
+// batch marks of the selection, undo, the pending list's order (also when the library answers
+// stores out of order), the commit's hooks, and errors met after the screen closed.
 #include <gtest/gtest.h>
 
 #include <QFile>
@@ -322,6 +322,64 @@ TEST_F(ReviewStateTest, PendingDeletionsFollowTheOrderPhotosWereFirstMarked) {
   state->unhideAsPendingDelete(1);
   EXPECT_EQ(idsOf(state->pendingDeletePhotos()), (std::vector<std::int64_t>{3, 2, 1}));
   EXPECT_EQ(state->pendingDeleteCount(), 3);
+}
+
+// Operations started before the earlier ones ended, while the library answers whichever
+// stores are waiting newest first: the index ends with the mark asked for last, and the
+// pending deletions follow the order the photos were marked in.
+TEST_F(ReviewStateTest, OverlappingOperationsStoreInTheOrderTheyWereAskedFor) {
+  using Start = std::function<QCoro::Task<>(app::ReviewState&)>;
+  const auto mark = [](std::int64_t id, DecisionSource source) -> Start {
+    return [=](app::ReviewState& state) { return state.performAction(photo(id), PhotoAction::delete_, source); };
+  };
+  struct Case {
+    const char* name;
+    std::vector<Start> operations;  // started in this order, none awaited before the next starts
+    std::vector<std::int64_t> pending;
+    Marks index;
+  };
+  bridge::ScanSummaryDto summary;
+  summary.groups = {similarGroup(10, {photo(2, {.keeper = true}), photo(3)})};
+  summary.ungrouped = {photo(1)};
+  const app::DecisionSnapshot before = app::DecisionSnapshot::capture({photo(1)}, app::DecisionMap());
+  const std::vector<Case> cases{
+      {"one in the grid, one in the swipe review",
+       {mark(3, DecisionSource::grid), mark(1, DecisionSource::swipe)},
+       {3, 1},
+       {{1, "delete"}, {3, "delete"}}},
+      {"a mark then its undo",
+       {mark(1, DecisionSource::grid), [&](app::ReviewState& state) { return state.restoreDecisions(before); }},
+       {},
+       {}},
+      {"a group's suggestion then a single mark",
+       {[&](app::ReviewState& state) { return state.acceptGroupSuggestion(summary.groups[0], {photo(2)}); },
+        mark(1, DecisionSource::swipe)},
+       {3, 1},
+       {{1, "delete"}, {2, "keep"}, {3, "delete"}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    renewServices();
+    auto state = open(summary);
+    library().holdEachStore = true;
+    std::vector<QCoro::Task<>> running;
+    for (const Start& start : c.operations) running.push_back(start(*state));
+    EXPECT_TRUE(state->busy());
+    const auto allDone = [&] {
+      return std::all_of(running.begin(), running.end(), [](const QCoro::Task<>& task) { return task.isReady(); });
+    };
+    for (int round = 0; round < 100 && !allDone(); ++round) {
+      processPostedEvents();
+      if (library().heldStores.empty()) continue;
+      library().heldStores.back()->open();
+      library().heldStores.pop_back();
+    }
+    ASSERT_TRUE(allDone());
+    EXPECT_FALSE(state->busy());
+    EXPECT_EQ(idsOf(state->pendingDeletePhotos()), c.pending);
+    EXPECT_EQ(indexMarks(), c.index);
+    EXPECT_EQ(marksOf(state->decisions()), c.index) << "the local marks equal the index's";
+  }
 }
 
 // A commit hides its photos one by one: the state changes at once, but the views (which

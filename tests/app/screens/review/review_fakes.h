@@ -1,5 +1,6 @@
 // Fakes of what the review state depends on beyond the shell's service fakes, and small
 // summaries built by the tests: a library that records every store and fails the n-th, with
+// stores held until the test answers them (together or one by one, in any order) and
 // regroup requests held until the test answers them one by one; recorded messages and a
 // chosen accept-all answer.
 #pragma once
@@ -51,6 +52,8 @@ class RecordingLibrary final : public app::LibraryClient {
   int failStore = 0;                       // the attempt (from 1) that fails; 0: none
   std::string failureText = "index write failed";
   Gate* holdStores = nullptr;  // when set, every store waits for it
+  bool holdEachStore = false;  // when set, every store waits for a gate of its own ...
+  std::vector<std::shared_ptr<Gate>> heldStores;  // ... kept here, oldest first, for the test to open
   std::vector<std::shared_ptr<Regroup>> regroups;
 
   QCoro::Task<> setDecision(std::int64_t photoId, std::optional<std::string> decision) override {
@@ -58,6 +61,11 @@ class RecordingLibrary final : public app::LibraryClient {
     const bool fails = static_cast<int>(stores.size()) == failStore;
     if (holdStores != nullptr) {
       auto waiting = holdStores->passage();
+      co_await waiting;
+    }
+    if (holdEachStore) {
+      const auto reply = heldStores.emplace_back(std::make_shared<Gate>());
+      auto waiting = reply->passage();
       co_await waiting;
     }
     if (fails) throw std::runtime_error(failureText);
