@@ -298,6 +298,23 @@ def record_codec():
     write(target, "record_optional_double.bin", b"\x1c\x00\x01" + struct.pack("<d", 0.5))
 
 
+def grouping_memo():
+    target = "fuzz_grouping_memo"
+
+    def groups(photo_count, *kept):
+        """The photo count, then the groups as the index keeps them: (burst, members) each."""
+        data = struct.pack("<H", photo_count) + struct.pack("<Q", len(kept))
+        for burst, members in kept:
+            data += struct.pack("<BQ", burst, len(members)) + struct.pack(f"<{len(members)}Q", *members)
+        return data
+
+    write(target, "no_groups.bin", groups(3))
+    write(target, "two_groups_one_burst.bin", groups(7, (0, [0, 2, 5]), (1, [6, 1])))
+    write(target, "member_past_the_photos.bin", groups(4, (0, [1, 4])))
+    write(target, "photo_in_two_groups.bin", groups(5, (0, [0, 1]), (1, [1, 2])))
+    write(target, "cut_short.bin", groups(6, (0, [0, 1, 2]))[:-3])
+
+
 def trash_info():
     target = "fuzz_trash_info"
     when = struct.pack("<q", 1682944496)
@@ -373,7 +390,7 @@ def disk_outputs():
 
 def main():
     for make in (exif_reader, exif_original_date, heif_coded_size, image_decoders, raw_preview, trash_manifest, record_codec,
-                 trash_info, settings_file, update_manifest, trash_drives, photo_library, disk_outputs):
+                 grouping_memo, trash_info, settings_file, update_manifest, trash_drives, photo_library, disk_outputs):
         make()
 
 
