@@ -238,30 +238,35 @@ void interleave_plain(const float* const* rows, size_t row_samples, float* inter
   }
 }
 
-// The same with AVX2: blocks of 8 x 8 floats transposed in registers.
-__attribute__((target("avx2"))) void interleave_avx2(const float* const* rows, size_t row_samples, float* interleaved) {
+// Transposes 8 x 8 floats in registers: lane i of m[j] goes to lane j of m[i].
+__attribute__((target("avx2"))) inline void transpose8x8(__m256 m[8]) {
   static_assert(kRowsAtOnce == 8);
+  __m256 t[8];
+  for (int i = 0; i < 8; i += 2) {
+    t[i] = _mm256_unpacklo_ps(m[i], m[i + 1]);
+    t[i + 1] = _mm256_unpackhi_ps(m[i], m[i + 1]);
+  }
+  __m256 s[8];
+  for (int half = 0; half < 8; half += 4) {
+    s[half + 0] = _mm256_shuffle_ps(t[half], t[half + 2], _MM_SHUFFLE(1, 0, 1, 0));
+    s[half + 1] = _mm256_shuffle_ps(t[half], t[half + 2], _MM_SHUFFLE(3, 2, 3, 2));
+    s[half + 2] = _mm256_shuffle_ps(t[half + 1], t[half + 3], _MM_SHUFFLE(1, 0, 1, 0));
+    s[half + 3] = _mm256_shuffle_ps(t[half + 1], t[half + 3], _MM_SHUFFLE(3, 2, 3, 2));
+  }
+  for (int j = 0; j < 4; ++j) {
+    m[j] = _mm256_permute2f128_ps(s[j], s[j + 4], 0x20);
+    m[j + 4] = _mm256_permute2f128_ps(s[j], s[j + 4], 0x31);
+  }
+}
+
+// The same with AVX2, eight samples of the eight rows at a time.
+__attribute__((target("avx2"))) void interleave_avx2(const float* const* rows, size_t row_samples, float* interleaved) {
   size_t k = 0;
   for (; k + 8 <= row_samples; k += 8) {
-    __m256 r[8];
-    for (int i = 0; i < 8; ++i) r[i] = _mm256_loadu_ps(rows[i] + k);
-    __m256 t[8];
-    for (int i = 0; i < 8; i += 2) {
-      t[i] = _mm256_unpacklo_ps(r[i], r[i + 1]);
-      t[i + 1] = _mm256_unpackhi_ps(r[i], r[i + 1]);
-    }
-    __m256 s[8];
-    for (int half = 0; half < 8; half += 4) {
-      s[half + 0] = _mm256_shuffle_ps(t[half], t[half + 2], _MM_SHUFFLE(1, 0, 1, 0));
-      s[half + 1] = _mm256_shuffle_ps(t[half], t[half + 2], _MM_SHUFFLE(3, 2, 3, 2));
-      s[half + 2] = _mm256_shuffle_ps(t[half + 1], t[half + 3], _MM_SHUFFLE(1, 0, 1, 0));
-      s[half + 3] = _mm256_shuffle_ps(t[half + 1], t[half + 3], _MM_SHUFFLE(3, 2, 3, 2));
-    }
-    float* out = interleaved + k * kRowsAtOnce;
-    for (int j = 0; j < 4; ++j) {
-      _mm256_storeu_ps(out + j * 8, _mm256_permute2f128_ps(s[j], s[j + 4], 0x20));
-      _mm256_storeu_ps(out + (j + 4) * 8, _mm256_permute2f128_ps(s[j], s[j + 4], 0x31));
-    }
+    __m256 m[8];
+    for (int i = 0; i < 8; ++i) m[i] = _mm256_loadu_ps(rows[i] + k);
+    transpose8x8(m);
+    for (int j = 0; j < 8; ++j) _mm256_storeu_ps(interleaved + (k + j) * kRowsAtOnce, m[j]);
   }
   interleave_plain(rows, row_samples, interleaved, k);
 }
@@ -274,24 +279,180 @@ void interleave_rows(const float* const* rows, size_t row_samples, float* interl
   }
 }
 
-// kRowsAtOnce output rows of the horizontal pass over interleaved vertical results.
-template <typename T, int C>
-__attribute__((target_clones("avx2", "default"))) void horizontal_interleaved(const float* interleaved,
-                                                                              const AxisWeights& axis, T* out,
-                                                                              size_t out_row_samples) {
+// The horizontal pass of kRowsAtOnce rows over interleaved vertical results,
+// into sums interleaved alike: output sample s of row r at s * kRowsAtOnce + r.
+// The C * kRowsAtOnce sums of an output column take one tap at a time, each
+// sum starting from 0, so every path rounds alike.
+template <int C>
+void horizontal_sums_plain(const float* interleaved, const AxisWeights& axis, float* sums) {
+  constexpr size_t kTap = size_t(C) * kRowsAtOnce;
   for (size_t x = 0; x < axis.taps.size(); ++x) {
     const Taps& taps = axis.taps[x];
     const float* w = &axis.weights[taps.offset];
-    const float* px = interleaved + size_t(taps.first) * C * kRowsAtOnce;
-    float sum[C][kRowsAtOnce] = {};
-    for (uint32_t i = 0; i < taps.count; ++i, px += C * kRowsAtOnce) {
-      for (int c = 0; c < C; ++c) {
-        for (uint32_t r = 0; r < kRowsAtOnce; ++r) sum[c][r] += px[c * kRowsAtOnce + r] * w[i];
-      }
+    const float* px = interleaved + size_t(taps.first) * kTap;
+    float sum[kTap] = {};
+    for (uint32_t i = 0; i < taps.count; ++i, px += kTap) {
+      for (size_t j = 0; j < kTap; ++j) sum[j] += px[j] * w[i];
     }
-    for (uint32_t r = 0; r < kRowsAtOnce; ++r) {
-      for (int c = 0; c < C; ++c) out[r * out_row_samples + x * C + c] = to_sample<T>(sum[c][r]);
+    std::memcpy(sums + x * kTap, sum, sizeof(sum));
+  }
+}
+
+// Vectors of the compiler's own, so that one template serves every vector
+// width: their operations are element-wise, each rounded as the scalar one.
+typedef float Floats16 __attribute__((vector_size(64)));
+typedef float Floats8 __attribute__((vector_size(32)));
+
+// The sums of one output column in registers: the C * kRowsAtOnce floats a
+// tap updates, as vectors of type V and, when they do not fill a whole number
+// of them, one 8-float vector more.
+template <typename V, int C>
+struct ColumnSums {
+  static constexpr size_t kTap = size_t(C) * kRowsAtOnce;
+  static constexpr size_t kLanes = sizeof(V) / sizeof(float);
+  static constexpr size_t kWide = kTap / kLanes;
+  static constexpr bool kHalf = kTap % kLanes != 0;
+  static_assert(kTap % 8 == 0);
+  V wide[kWide > 0 ? kWide : 1] = {};
+  Floats8 half = {};
+
+  __attribute__((always_inline)) inline void add(const float* px, float weight) {
+    for (size_t v = 0; v < kWide; ++v) {
+      V samples;
+      std::memcpy(&samples, px + kLanes * v, sizeof samples);
+      wide[v] += samples * weight;
     }
+    if constexpr (kHalf) {
+      Floats8 samples;
+      std::memcpy(&samples, px + kLanes * kWide, sizeof samples);
+      half += samples * weight;
+    }
+  }
+  __attribute__((always_inline)) inline void store(float* to) const {
+    for (size_t v = 0; v < kWide; ++v) std::memcpy(to + kLanes * v, &wide[v], sizeof(V));
+    if constexpr (kHalf) std::memcpy(to + kLanes * kWide, &half, sizeof half);
+  }
+};
+
+// Taps `from` to `to` - 1 of output column x.
+template <typename Sums>
+__attribute__((always_inline)) inline void add_column_taps(Sums& sums, const float* interleaved,
+                                                           const AxisWeights& axis, size_t x, uint32_t from,
+                                                           uint32_t to) {
+  const Taps& taps = axis.taps[x];
+  const float* w = &axis.weights[taps.offset];
+  const float* px = interleaved + size_t(taps.first) * Sums::kTap;
+  for (uint32_t i = from; i < to; ++i) sums.add(px + i * Sums::kTap, w[i]);
+}
+
+// horizontal_sums_plain with a column's sums in registers. Each tap's
+// additions wait for the last ones, so two columns are summed side by side to
+// keep the adders busy; each column still takes its taps in order.
+template <typename Sums>
+__attribute__((always_inline)) inline void horizontal_sums_vector(const float* interleaved, const AxisWeights& axis,
+                                                                  float* sums) {
+  const size_t columns = axis.taps.size();
+  size_t x = 0;
+  for (; x + 2 <= columns; x += 2) {
+    Sums a, b;
+    const uint32_t a_count = axis.taps[x].count, b_count = axis.taps[x + 1].count;
+    const uint32_t both = std::min(a_count, b_count);
+    const float* a_w = &axis.weights[axis.taps[x].offset];
+    const float* b_w = &axis.weights[axis.taps[x + 1].offset];
+    const float* a_px = interleaved + size_t(axis.taps[x].first) * Sums::kTap;
+    const float* b_px = interleaved + size_t(axis.taps[x + 1].first) * Sums::kTap;
+    for (uint32_t i = 0; i < both; ++i) {
+      a.add(a_px + i * Sums::kTap, a_w[i]);
+      b.add(b_px + i * Sums::kTap, b_w[i]);
+    }
+    add_column_taps(a, interleaved, axis, x, both, a_count);
+    add_column_taps(b, interleaved, axis, x + 1, both, b_count);
+    a.store(sums + x * Sums::kTap);
+    b.store(sums + (x + 1) * Sums::kTap);
+  }
+  if (x < columns) {
+    Sums a;
+    add_column_taps(a, interleaved, axis, x, 0, axis.taps[x].count);
+    a.store(sums + x * Sums::kTap);
+  }
+}
+
+template <int C>
+__attribute__((target("avx512f"))) void horizontal_sums_avx512(const float* interleaved, const AxisWeights& axis,
+                                                               float* sums) {
+  horizontal_sums_vector<ColumnSums<Floats16, C>>(interleaved, axis, sums);
+}
+
+template <int C>
+__attribute__((target("avx2"))) void horizontal_sums_avx2(const float* interleaved, const AxisWeights& axis,
+                                                          float* sums) {
+  horizontal_sums_vector<ColumnSums<Floats8, C>>(interleaved, axis, sums);
+}
+
+template <int C>
+void horizontal_sums(const float* interleaved, const AxisWeights& axis, float* sums) {
+  switch (chosen_path().load(std::memory_order_relaxed)) {
+    case VectorPath::Avx512:
+      return horizontal_sums_avx512<C>(interleaved, axis, sums);
+    case VectorPath::Avx2:
+      return horizontal_sums_avx2<C>(interleaved, axis, sums);
+    case VectorPath::Plain:
+      return horizontal_sums_plain<C>(interleaved, axis, sums);
+  }
+}
+
+// Writes interleaved sums as kRowsAtOnce output rows of samples, from sample
+// `begin` of each row on.
+template <typename T>
+void write_rows_plain(const float* sums, size_t row_samples, T* out, size_t begin) {
+  for (uint32_t r = 0; r < kRowsAtOnce; ++r) {
+    for (size_t s = begin; s < row_samples; ++s) out[r * row_samples + s] = to_sample<T>(sums[s * kRowsAtOnce + r]);
+  }
+}
+
+// to_sample of eight sums at once, stored at `out`. The clamp keeps a NaN as
+// std::clamp does (max and min return their second operand then), and the
+// unsigned packing turns the integer conversion's NaN result into 0, the low
+// bits of that result, which the plain conversion keeps.
+template <typename T>
+__attribute__((target("avx2"))) inline void store_samples8(__m256 value, T* out) {
+  const __m256 clamped =
+      _mm256_min_ps(_mm256_set1_ps(SampleRange<T>::max), _mm256_max_ps(_mm256_setzero_ps(), value));
+  if constexpr (std::is_same_v<T, float>) {
+    _mm256_storeu_ps(out, clamped);
+  } else {
+    const __m256i whole = _mm256_cvttps_epi32(clamped);
+    const __m256 fraction = _mm256_sub_ps(clamped, _mm256_cvtepi32_ps(whole));
+    const __m256i round_up = _mm256_castps_si256(_mm256_cmp_ps(fraction, _mm256_set1_ps(0.5f), _CMP_GE_OQ));
+    const __m256i rounded = _mm256_sub_epi32(whole, round_up);
+    const __m128i words = _mm_packus_epi32(_mm256_castsi256_si128(rounded), _mm256_extracti128_si256(rounded, 1));
+    if constexpr (std::is_same_v<T, uint16_t>) {
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(out), words);
+    } else {
+      _mm_storel_epi64(reinterpret_cast<__m128i*>(out), _mm_packus_epi16(words, words));
+    }
+  }
+}
+
+// The same with AVX2: blocks of 8 samples x 8 rows transposed back in registers.
+template <typename T>
+__attribute__((target("avx2"))) void write_rows_avx2(const float* sums, size_t row_samples, T* out) {
+  size_t s = 0;
+  for (; s + 8 <= row_samples; s += 8) {
+    __m256 m[8];
+    for (int j = 0; j < 8; ++j) m[j] = _mm256_loadu_ps(sums + (s + j) * kRowsAtOnce);
+    transpose8x8(m);
+    for (uint32_t r = 0; r < kRowsAtOnce; ++r) store_samples8<T>(m[r], out + r * row_samples + s);
+  }
+  write_rows_plain<T>(sums, row_samples, out, s);
+}
+
+template <typename T>
+void write_rows(const float* sums, size_t row_samples, T* out) {
+  if (chosen_path().load(std::memory_order_relaxed) == VectorPath::Plain) {
+    write_rows_plain<T>(sums, row_samples, out, 0);
+  } else {
+    write_rows_avx2<T>(sums, row_samples, out);
   }
 }
 
@@ -328,8 +489,10 @@ class TriangleRows final : public RowResize {
         out_(std::move(out)),
         ring_(ring_size(rows_, height, block_rows_)),
         sums_(frame_storage::take_sums(ring_ * row_samples_)),
-        interleaved_(frame_storage::take_sums(row_samples_ * kRowsAtOnce)) {}
+        interleaved_(frame_storage::take_sums(row_samples_ * kRowsAtOnce)),
+        column_sums_(frame_storage::take_sums(size_t(out_.width) * C * kRowsAtOnce)) {}
   ~TriangleRows() override {
+    frame_storage::release_sums(std::move(column_sums_));
     frame_storage::release_sums(std::move(interleaved_));
     frame_storage::release_sums(std::move(sums_));
   }
@@ -397,9 +560,9 @@ class TriangleRows final : public RowResize {
     for (uint32_t r = 0; r < kRowsAtOnce; ++r) lines[r] = sum_row(filtered_ + r);
     const size_t out_row_samples = size_t(out_.width) * C;
     interleave_rows(lines, row_samples_, interleaved_.data());
-    horizontal_interleaved<T, C>(interleaved_.data(), columns_,
-                                 reinterpret_cast<T*>(out_.pixels.data()) + size_t(filtered_) * out_row_samples,
-                                 out_row_samples);
+    horizontal_sums<C>(interleaved_.data(), columns_, column_sums_.data());
+    write_rows<T>(column_sums_.data(), out_row_samples,
+                  reinterpret_cast<T*>(out_.pixels.data()) + size_t(filtered_) * out_row_samples);
     filtered_ += kRowsAtOnce;
   }
 
@@ -411,6 +574,7 @@ class TriangleRows final : public RowResize {
   const uint32_t ring_;
   std::vector<float> sums_;
   std::vector<float> interleaved_;
+  std::vector<float> column_sums_;  // the horizontal pass's sums, interleaved
   uint32_t next_row_ = 0;  // the source row add_row takes next
   uint32_t started_ = 0;   // output lines whose first tap has arrived
   uint32_t finished_ = 0;  // output lines whose last tap has arrived

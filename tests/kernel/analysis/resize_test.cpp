@@ -138,6 +138,14 @@ TEST(TriangleResize, MatchesThePlainFilterBitForBit) {
       {33, 21, 64, 9, PixelLayout::Grey16},
       // Rows longer than one stretch of the vertical pass.
       {2600, 30, 300, 20, PixelLayout::Rgb8},
+      // Output rows of every channel count whose samples are no whole number
+      // of vectors, with an odd number of columns: the horizontal pass's tails.
+      {301, 203, 37, 45, PixelLayout::Grey8},
+      {350, 260, 29, 16, PixelLayout::GreyAlpha8},
+      {411, 97, 131, 24, PixelLayout::Rgb8},
+      {260, 90, 27, 17, PixelLayout::Rgba8},
+      {200, 150, 45, 31, PixelLayout::GreyAlpha16},
+      {120, 90, 19, 40, PixelLayout::Rgba32F},
   };
   for (const Case& c : cases) {
     const Image in = noise_image(c.w, c.h, c.layout);
