@@ -239,7 +239,7 @@ void interleave_plain(const float* const* rows, size_t row_samples, float* inter
 }
 
 // Transposes 8 x 8 floats in registers: lane i of m[j] goes to lane j of m[i].
-__attribute__((target("avx2"))) inline void transpose8x8(__m256 m[8]) {
+__attribute__((target("avx2"), always_inline)) inline void transpose8x8(__m256 m[8]) {
   static_assert(kRowsAtOnce == 8);
   __m256 t[8];
   for (int i = 0; i < 8; i += 2) {
@@ -279,22 +279,32 @@ void interleave_rows(const float* const* rows, size_t row_samples, float* interl
   }
 }
 
-// The horizontal pass of kRowsAtOnce rows over interleaved vertical results,
-// into sums interleaved alike: output sample s of row r at s * kRowsAtOnce + r.
-// The C * kRowsAtOnce sums of an output column take one tap at a time, each
-// sum starting from 0, so every path rounds alike.
+// Output columns [begin, end) of the horizontal pass, whose taps lie in the
+// source columns from `source_begin` on.
+struct ColumnRun {
+  size_t begin = 0;
+  size_t end = 0;
+  uint32_t source_begin = 0;
+};
+
+// The horizontal pass of kRowsAtOnce rows over a run of columns: `interleaved`
+// holds the vertical results of the run's source columns, interleaved (sample
+// k of row r at k * kRowsAtOnce + r); the output sums are interleaved alike,
+// from the run's first column on. The C * kRowsAtOnce sums of an output
+// column take one tap at a time, each sum starting from 0, so every path
+// rounds alike.
 template <int C>
-void horizontal_sums_plain(const float* interleaved, const AxisWeights& axis, float* sums) {
+void horizontal_sums_plain(const float* interleaved, const AxisWeights& axis, ColumnRun run, float* sums) {
   constexpr size_t kTap = size_t(C) * kRowsAtOnce;
-  for (size_t x = 0; x < axis.taps.size(); ++x) {
+  for (size_t x = run.begin; x < run.end; ++x) {
     const Taps& taps = axis.taps[x];
     const float* w = &axis.weights[taps.offset];
-    const float* px = interleaved + size_t(taps.first) * kTap;
+    const float* px = interleaved + size_t(taps.first - run.source_begin) * kTap;
     float sum[kTap] = {};
     for (uint32_t i = 0; i < taps.count; ++i, px += kTap) {
       for (size_t j = 0; j < kTap; ++j) sum[j] += px[j] * w[i];
     }
-    std::memcpy(sums + x * kTap, sum, sizeof(sum));
+    std::memcpy(sums + (x - run.begin) * kTap, sum, sizeof(sum));
   }
 }
 
@@ -337,11 +347,11 @@ struct ColumnSums {
 // Taps `from` to `to` - 1 of output column x.
 template <typename Sums>
 __attribute__((always_inline)) inline void add_column_taps(Sums& sums, const float* interleaved,
-                                                           const AxisWeights& axis, size_t x, uint32_t from,
-                                                           uint32_t to) {
+                                                           const AxisWeights& axis, ColumnRun run, size_t x,
+                                                           uint32_t from, uint32_t to) {
   const Taps& taps = axis.taps[x];
   const float* w = &axis.weights[taps.offset];
-  const float* px = interleaved + size_t(taps.first) * Sums::kTap;
+  const float* px = interleaved + size_t(taps.first - run.source_begin) * Sums::kTap;
   for (uint32_t i = from; i < to; ++i) sums.add(px + i * Sums::kTap, w[i]);
 }
 
@@ -350,54 +360,53 @@ __attribute__((always_inline)) inline void add_column_taps(Sums& sums, const flo
 // keep the adders busy; each column still takes its taps in order.
 template <typename Sums>
 __attribute__((always_inline)) inline void horizontal_sums_vector(const float* interleaved, const AxisWeights& axis,
-                                                                  float* sums) {
-  const size_t columns = axis.taps.size();
-  size_t x = 0;
-  for (; x + 2 <= columns; x += 2) {
+                                                                  ColumnRun run, float* sums) {
+  size_t x = run.begin;
+  for (; x + 2 <= run.end; x += 2) {
     Sums a, b;
     const uint32_t a_count = axis.taps[x].count, b_count = axis.taps[x + 1].count;
     const uint32_t both = std::min(a_count, b_count);
     const float* a_w = &axis.weights[axis.taps[x].offset];
     const float* b_w = &axis.weights[axis.taps[x + 1].offset];
-    const float* a_px = interleaved + size_t(axis.taps[x].first) * Sums::kTap;
-    const float* b_px = interleaved + size_t(axis.taps[x + 1].first) * Sums::kTap;
+    const float* a_px = interleaved + size_t(axis.taps[x].first - run.source_begin) * Sums::kTap;
+    const float* b_px = interleaved + size_t(axis.taps[x + 1].first - run.source_begin) * Sums::kTap;
     for (uint32_t i = 0; i < both; ++i) {
       a.add(a_px + i * Sums::kTap, a_w[i]);
       b.add(b_px + i * Sums::kTap, b_w[i]);
     }
-    add_column_taps(a, interleaved, axis, x, both, a_count);
-    add_column_taps(b, interleaved, axis, x + 1, both, b_count);
-    a.store(sums + x * Sums::kTap);
-    b.store(sums + (x + 1) * Sums::kTap);
+    add_column_taps(a, interleaved, axis, run, x, both, a_count);
+    add_column_taps(b, interleaved, axis, run, x + 1, both, b_count);
+    a.store(sums + (x - run.begin) * Sums::kTap);
+    b.store(sums + (x + 1 - run.begin) * Sums::kTap);
   }
-  if (x < columns) {
+  if (x < run.end) {
     Sums a;
-    add_column_taps(a, interleaved, axis, x, 0, axis.taps[x].count);
-    a.store(sums + x * Sums::kTap);
+    add_column_taps(a, interleaved, axis, run, x, 0, axis.taps[x].count);
+    a.store(sums + (x - run.begin) * Sums::kTap);
   }
 }
 
 template <int C>
 __attribute__((target("avx512f"))) void horizontal_sums_avx512(const float* interleaved, const AxisWeights& axis,
-                                                               float* sums) {
-  horizontal_sums_vector<ColumnSums<Floats16, C>>(interleaved, axis, sums);
+                                                               ColumnRun run, float* sums) {
+  horizontal_sums_vector<ColumnSums<Floats16, C>>(interleaved, axis, run, sums);
 }
 
 template <int C>
 __attribute__((target("avx2"))) void horizontal_sums_avx2(const float* interleaved, const AxisWeights& axis,
-                                                          float* sums) {
-  horizontal_sums_vector<ColumnSums<Floats8, C>>(interleaved, axis, sums);
+                                                          ColumnRun run, float* sums) {
+  horizontal_sums_vector<ColumnSums<Floats8, C>>(interleaved, axis, run, sums);
 }
 
 template <int C>
-void horizontal_sums(const float* interleaved, const AxisWeights& axis, float* sums) {
+void horizontal_sums(const float* interleaved, const AxisWeights& axis, ColumnRun run, float* sums) {
   switch (chosen_path().load(std::memory_order_relaxed)) {
     case VectorPath::Avx512:
-      return horizontal_sums_avx512<C>(interleaved, axis, sums);
+      return horizontal_sums_avx512<C>(interleaved, axis, run, sums);
     case VectorPath::Avx2:
-      return horizontal_sums_avx2<C>(interleaved, axis, sums);
+      return horizontal_sums_avx2<C>(interleaved, axis, run, sums);
     case VectorPath::Plain:
-      return horizontal_sums_plain<C>(interleaved, axis, sums);
+      return horizontal_sums_plain<C>(interleaved, axis, run, sums);
   }
 }
 
@@ -489,11 +498,10 @@ class TriangleRows final : public RowResize {
         out_(std::move(out)),
         ring_(ring_size(rows_, height, block_rows_)),
         sums_(frame_storage::take_sums(ring_ * row_samples_)),
-        interleaved_(frame_storage::take_sums(row_samples_ * kRowsAtOnce)),
-        column_sums_(frame_storage::take_sums(size_t(out_.width) * C * kRowsAtOnce)) {}
+        run_floats_(run_floats(columns_)),
+        horizontal_(frame_storage::take_sums(run_floats_ + size_t(out_.width) * C * kRowsAtOnce)) {}
   ~TriangleRows() override {
-    frame_storage::release_sums(std::move(column_sums_));
-    frame_storage::release_sums(std::move(interleaved_));
+    frame_storage::release_sums(std::move(horizontal_));
     frame_storage::release_sums(std::move(sums_));
   }
   TriangleRows(const TriangleRows&) = delete;
@@ -555,16 +563,46 @@ class TriangleRows final : public RowResize {
     while (finished_ - filtered_ >= kRowsAtOnce) filter_rows_together();
   }
 
+  // The horizontal pass of the next kRowsAtOnce finished lines, a run of
+  // columns at a time: the run's vertical results are interleaved into a
+  // buffer small enough to stay in the first-level cache until the run's
+  // sums have read them.
   void filter_rows_together() {
-    const float* lines[kRowsAtOnce];
-    for (uint32_t r = 0; r < kRowsAtOnce; ++r) lines[r] = sum_row(filtered_ + r);
     const size_t out_row_samples = size_t(out_.width) * C;
-    interleave_rows(lines, row_samples_, interleaved_.data());
-    horizontal_sums<C>(interleaved_.data(), columns_, column_sums_.data());
-    write_rows<T>(column_sums_.data(), out_row_samples,
+    for (ColumnRun run; run.begin < out_.width; run.begin = run.end) {
+      run.source_begin = columns_.taps[run.begin].first;
+      uint32_t source_end = source_end_of(run.begin);
+      for (run.end = run.begin + 1; run.end < out_.width; ++run.end) {
+        const uint32_t end = std::max(source_end, source_end_of(run.end));
+        if (size_t(end - run.source_begin) * C * kRowsAtOnce > kRunFloats) break;
+        source_end = end;
+      }
+      const float* lines[kRowsAtOnce];
+      for (uint32_t r = 0; r < kRowsAtOnce; ++r) lines[r] = sum_row(filtered_ + r) + size_t(run.source_begin) * C;
+      interleave_rows(lines, size_t(source_end - run.source_begin) * C, horizontal_.data());
+      horizontal_sums<C>(horizontal_.data(), columns_, run, column_sums() + run.begin * C * kRowsAtOnce);
+    }
+    write_rows<T>(column_sums(), out_row_samples,
                   reinterpret_cast<T*>(out_.pixels.data()) + size_t(filtered_) * out_row_samples);
     filtered_ += kRowsAtOnce;
   }
+
+  // The interleaved vertical results of a run of columns: kRunFloats, or the
+  // taps of the widest column when they need more.
+  static size_t run_floats(const AxisWeights& columns) {
+    size_t most = kRunFloats;
+    for (const Taps& taps : columns.taps) most = std::max(most, size_t(taps.count) * C * kRowsAtOnce);
+    return most;
+  }
+
+  float* column_sums() { return horizontal_.data() + run_floats_; }
+
+  // The source columns past output column x's last tap.
+  uint32_t source_end_of(size_t x) const { return columns_.taps[x].first + columns_.taps[x].count; }
+
+  // The interleaved vertical results a run of columns holds at most (unless
+  // one column's taps alone need more).
+  static constexpr size_t kRunFloats = 4096;
 
   const AxisWeights rows_;
   const AxisWeights columns_;
@@ -573,8 +611,10 @@ class TriangleRows final : public RowResize {
   Image out_;
   const uint32_t ring_;
   std::vector<float> sums_;
-  std::vector<float> interleaved_;
-  std::vector<float> column_sums_;  // the horizontal pass's sums, interleaved
+  const size_t run_floats_;
+  // The interleaved vertical results of a run of columns (run_floats_), then
+  // the horizontal pass's sums of the finished lines, interleaved alike.
+  std::vector<float> horizontal_;
   uint32_t next_row_ = 0;  // the source row add_row takes next
   uint32_t started_ = 0;   // output lines whose first tap has arrived
   uint32_t finished_ = 0;  // output lines whose last tap has arrived

@@ -146,6 +146,10 @@ TEST(TriangleResize, MatchesThePlainFilterBitForBit) {
       {260, 90, 27, 17, PixelLayout::Rgba8},
       {200, 150, 45, 31, PixelLayout::GreyAlpha16},
       {120, 90, 19, 40, PixelLayout::Rgba32F},
+      // Columns whose taps span more source columns than the horizontal pass
+      // takes at once.
+      {2000, 64, 3, 16, PixelLayout::Rgb8},
+      {5000, 40, 11, 8, PixelLayout::Grey8},
   };
   for (const Case& c : cases) {
     const Image in = noise_image(c.w, c.h, c.layout);
