@@ -159,8 +159,11 @@ __attribute__((target("avx2"))) void sum_taps_avx2(float* acc, const uint8_t* co
   sum_taps_plain(acc, rows, weights, taps, first_tap, k, n);
 }
 
+// The 512-bit loops include 16-bit ones (avx512bw).
+bool supports_avx512() { return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw"); }
+
 VectorPath widest_supported_path() {
-  if (__builtin_cpu_supports("avx512f")) return VectorPath::Avx512;
+  if (supports_avx512()) return VectorPath::Avx512;
   if (__builtin_cpu_supports("avx2")) return VectorPath::Avx2;
   return VectorPath::Plain;
 }
@@ -691,6 +694,96 @@ __attribute__((target_clones("avx512f", "avx2", "default"))) void add_to_column_
   for (size_t k = 0; k < n; ++k) sums[k] += Sum(row[k]);
 }
 
+// 8-bit rows summed in 16-bit lanes at once, at most this many: 257 x 255
+// still fits.
+constexpr uint32_t kMostBoxRowsAtOnce = 256;
+constexpr size_t kBoxStretch = 64;
+
+// Adds `count` 8-bit rows, `stride` bytes apart, to the sums of their columns:
+// a stretch of every row is summed in 16-bit lanes first, then added to the
+// 32-bit sums once, instead of loading and storing the sums once per row.
+// Whole-number sums are the same in any order.
+// `fresh`: the rows are a block's first, so their sums replace the old ones.
+__attribute__((always_inline)) inline void add_rows_to_column_sums_of(uint32_t* __restrict sums,
+                                                                     const uint8_t* __restrict rows, size_t stride,
+                                                                     uint32_t count, bool fresh, size_t n) {
+  size_t k = 0;
+  for (; k + kBoxStretch <= n; k += kBoxStretch) {
+    uint16_t stretch[kBoxStretch];
+    for (size_t j = 0; j < kBoxStretch; ++j) stretch[j] = rows[k + j];
+    for (uint32_t r = 1; r < count; ++r) {
+      const uint8_t* row = rows + r * stride + k;
+      for (size_t j = 0; j < kBoxStretch; ++j) stretch[j] = uint16_t(stretch[j] + row[j]);
+    }
+    for (size_t j = 0; j < kBoxStretch; ++j) sums[k + j] = (fresh ? 0 : sums[k + j]) + stretch[j];
+  }
+  for (; k < n; ++k) {
+    uint32_t sum = fresh ? 0 : sums[k];
+    for (uint32_t r = 0; r < count; ++r) sum += rows[r * stride + k];
+    sums[k] = sum;
+  }
+}
+
+__attribute__((target("avx512f,avx512bw"))) void add_rows_to_column_sums_avx512(uint32_t* sums, const uint8_t* rows,
+                                                                               size_t stride, uint32_t count,
+                                                                               bool fresh, size_t n) {
+  add_rows_to_column_sums_of(sums, rows, stride, count, fresh, n);
+}
+
+__attribute__((target("avx2"))) void add_rows_to_column_sums_avx2(uint32_t* sums, const uint8_t* rows, size_t stride,
+                                                                  uint32_t count, bool fresh, size_t n) {
+  add_rows_to_column_sums_of(sums, rows, stride, count, fresh, n);
+}
+
+void add_rows_to_column_sums(uint32_t* sums, const uint8_t* rows, size_t stride, uint32_t count, bool fresh,
+                             size_t n) {
+  switch (chosen_path().load(std::memory_order_relaxed)) {
+    case VectorPath::Avx512:
+      return add_rows_to_column_sums_avx512(sums, rows, stride, count, fresh, n);
+    case VectorPath::Avx2:
+      return add_rows_to_column_sums_avx2(sums, rows, stride, count, fresh, n);
+    case VectorPath::Plain:
+      return add_rows_to_column_sums_of(sums, rows, stride, count, fresh, n);
+  }
+}
+
+// Integer block averages, (total + count / 2) / count rounded down, as
+// quotients of doubles: totals[i] holds total + count / 2 and counts[i] the
+// count, both whole numbers below 2^53, so the correctly rounded quotient
+// never reaches the next whole number (it would have to be off by 1 / count
+// at least) and truncating it gives the integer quotient. Unlike the integer
+// division, the loop runs in the vector units.
+template <typename T>
+__attribute__((always_inline)) inline void block_averages_of(const double* __restrict totals,
+                                                             const double* __restrict counts, T* __restrict out,
+                                                             size_t n) {
+  for (size_t i = 0; i < n; ++i) out[i] = T(int32_t(totals[i] / counts[i]));
+}
+
+template <typename T>
+__attribute__((target("avx512f"))) void block_averages_avx512(const double* totals, const double* counts, T* out,
+                                                              size_t n) {
+  block_averages_of(totals, counts, out, n);
+}
+
+template <typename T>
+__attribute__((target("avx2"))) void block_averages_avx2(const double* totals, const double* counts, T* out,
+                                                         size_t n) {
+  block_averages_of(totals, counts, out, n);
+}
+
+template <typename T>
+void block_averages(const double* totals, const double* counts, T* out, size_t n) {
+  switch (chosen_path().load(std::memory_order_relaxed)) {
+    case VectorPath::Avx512:
+      return block_averages_avx512(totals, counts, out, n);
+    case VectorPath::Avx2:
+      return block_averages_avx2(totals, counts, out, n);
+    case VectorPath::Plain:
+      return block_averages_of(totals, counts, out, n);
+  }
+}
+
 // The box average of rows arriving top to bottom: the rows of one block are
 // summed per column, then the block's output line is written.
 template <typename T, int C>
@@ -702,6 +795,8 @@ class BoxRows final : public RowResize {
       : row_bounds_(block_bounds(height, out.height)),
         column_bounds_(block_bounds(width, out.width)),
         column_sums_(size_t(width) * C),
+        totals_(std::is_same_v<T, float> ? 0 : size_t(out.width) * C),
+        counts_(totals_.size()),
         out_(std::move(out)) {}
 
   void add_row(const uint8_t* bytes) override {
@@ -710,6 +805,22 @@ class BoxRows final : public RowResize {
     if (sy == row_bounds_[line_]) std::fill(column_sums_.begin(), column_sums_.end(), Sum(0));
     add_to_column_sums(column_sums_.data(), row, column_sums_.size());
     if (sy + 1 == row_bounds_[line_ + 1]) write_line();
+  }
+
+  void add_rows(const uint8_t* rows, size_t stride, uint32_t count) override {
+    if constexpr (!std::is_same_v<T, uint8_t>) {
+      RowResize::add_rows(rows, stride, count);
+    } else {
+      while (count > 0) {
+        const bool fresh = next_row_ == row_bounds_[line_];
+        const uint32_t n = std::min({count, row_bounds_[line_ + 1] - next_row_, kMostBoxRowsAtOnce});
+        add_rows_to_column_sums(column_sums_.data(), rows, stride, n, fresh, column_sums_.size());
+        next_row_ += n;
+        rows += n * stride;
+        count -= n;
+        if (next_row_ == row_bounds_[line_ + 1]) write_line();
+      }
+    }
   }
 
   Image finish() override { return std::move(out_); }
@@ -724,14 +835,25 @@ class BoxRows final : public RowResize {
         for (int c = 0; c < C; ++c) sum[c] += column_sums_[size_t(sx) * C + c];
       }
       const uint64_t n = block_rows * (column_bounds_[x + 1] - column_bounds_[x]);
-      for (int c = 0; c < C; ++c) out_row[size_t(x) * C + c] = block_average<T>(sum[c], n);
+      for (int c = 0; c < C; ++c) {
+        if constexpr (std::is_same_v<T, float>) {
+          out_row[size_t(x) * C + c] = block_average<T>(sum[c], n);
+        } else {
+          totals_[size_t(x) * C + c] = double(uint64_t(sum[c]) + n / 2);
+          counts_[size_t(x) * C + c] = double(n);
+        }
+      }
     }
+    if constexpr (!std::is_same_v<T, float>) block_averages(totals_.data(), counts_.data(), out_row, totals_.size());
     ++line_;
   }
 
   const std::vector<uint32_t> row_bounds_;
   const std::vector<uint32_t> column_bounds_;
   std::vector<Sum> column_sums_;
+  // An integer line's sums plus half their counts, and the counts.
+  std::vector<double> totals_;
+  std::vector<double> counts_;
   Image out_;
   uint32_t next_row_ = 0;
   uint32_t line_ = 0;  // the output line being summed
@@ -805,7 +927,7 @@ void RowResize::add_rows(const uint8_t* rows, size_t stride, uint32_t count) {
 std::vector<VectorPath> supported_vector_paths() {
   std::vector<VectorPath> paths{VectorPath::Plain};
   if (__builtin_cpu_supports("avx2")) paths.push_back(VectorPath::Avx2);
-  if (__builtin_cpu_supports("avx512f")) paths.push_back(VectorPath::Avx512);
+  if (supports_avx512()) paths.push_back(VectorPath::Avx512);
   return paths;
 }
 
