@@ -87,12 +87,14 @@ class PngReader {
     return true;
   }
 
-  // Decodes the rows of a file that is not interlaced one at a time into
-  // `row` and hands each to `each_row`, as read_rows does them. False on error.
-  template <typename EachRow>
-  bool read_rows_one_by_one(png_bytep row, EachRow& each_row) {
+  // Decodes the rows of a file that is not interlaced one at a time, each
+  // into the place `place_row` gives, and hands each to `each_row`, as
+  // read_rows does them. False on error.
+  template <typename PlaceRow, typename EachRow>
+  bool read_rows_one_by_one(PlaceRow& place_row, EachRow& each_row) {
     if (setjmp(png_jmpbuf(png_))) return false;
     for (uint32_t y = 0; y < height(); ++y) {
+      png_bytep row = place_row();
       png_read_row(png_, row, nullptr);
       each_row(row);
     }
@@ -178,8 +180,13 @@ Status<DecodeError> decode_png_rows(std::span<const uint8_t> bytes, ImageRowSink
   const Image& image = started.value();
   sink.begin(image.width, image.height, image.layout);
   std::vector<uint8_t> row(image.row_bytes());
+  // Straight into the sink's own place for the row when it has one.
+  auto place_row = [&] {
+    uint8_t* place = sink.next_row_place();
+    return place != nullptr ? place : row.data();
+  };
   auto each_row = [&](const uint8_t* decoded) { sink.add_row(decoded); };
-  if (!reader.read_rows_one_by_one(row.data(), each_row)) return Err{DecodeError::other(reader.message())};
+  if (!reader.read_rows_one_by_one(place_row, each_row)) return Err{DecodeError::other(reader.message())};
   return Ok{};
 }
 

@@ -159,8 +159,11 @@ __attribute__((target("avx2"))) void sum_taps_avx2(float* acc, const uint8_t* co
   sum_taps_plain(acc, rows, weights, taps, first_tap, k, n);
 }
 
+// The 512-bit loops include 16-bit ones (avx512bw).
+bool supports_avx512() { return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw"); }
+
 VectorPath widest_supported_path() {
-  if (__builtin_cpu_supports("avx512f")) return VectorPath::Avx512;
+  if (supports_avx512()) return VectorPath::Avx512;
   if (__builtin_cpu_supports("avx2")) return VectorPath::Avx2;
   return VectorPath::Plain;
 }
@@ -238,30 +241,35 @@ void interleave_plain(const float* const* rows, size_t row_samples, float* inter
   }
 }
 
-// The same with AVX2: blocks of 8 x 8 floats transposed in registers.
-__attribute__((target("avx2"))) void interleave_avx2(const float* const* rows, size_t row_samples, float* interleaved) {
+// Transposes 8 x 8 floats in registers: lane i of m[j] goes to lane j of m[i].
+__attribute__((target("avx2"), always_inline)) inline void transpose8x8(__m256 m[8]) {
   static_assert(kRowsAtOnce == 8);
+  __m256 t[8];
+  for (int i = 0; i < 8; i += 2) {
+    t[i] = _mm256_unpacklo_ps(m[i], m[i + 1]);
+    t[i + 1] = _mm256_unpackhi_ps(m[i], m[i + 1]);
+  }
+  __m256 s[8];
+  for (int half = 0; half < 8; half += 4) {
+    s[half + 0] = _mm256_shuffle_ps(t[half], t[half + 2], _MM_SHUFFLE(1, 0, 1, 0));
+    s[half + 1] = _mm256_shuffle_ps(t[half], t[half + 2], _MM_SHUFFLE(3, 2, 3, 2));
+    s[half + 2] = _mm256_shuffle_ps(t[half + 1], t[half + 3], _MM_SHUFFLE(1, 0, 1, 0));
+    s[half + 3] = _mm256_shuffle_ps(t[half + 1], t[half + 3], _MM_SHUFFLE(3, 2, 3, 2));
+  }
+  for (int j = 0; j < 4; ++j) {
+    m[j] = _mm256_permute2f128_ps(s[j], s[j + 4], 0x20);
+    m[j + 4] = _mm256_permute2f128_ps(s[j], s[j + 4], 0x31);
+  }
+}
+
+// The same with AVX2, eight samples of the eight rows at a time.
+__attribute__((target("avx2"))) void interleave_avx2(const float* const* rows, size_t row_samples, float* interleaved) {
   size_t k = 0;
   for (; k + 8 <= row_samples; k += 8) {
-    __m256 r[8];
-    for (int i = 0; i < 8; ++i) r[i] = _mm256_loadu_ps(rows[i] + k);
-    __m256 t[8];
-    for (int i = 0; i < 8; i += 2) {
-      t[i] = _mm256_unpacklo_ps(r[i], r[i + 1]);
-      t[i + 1] = _mm256_unpackhi_ps(r[i], r[i + 1]);
-    }
-    __m256 s[8];
-    for (int half = 0; half < 8; half += 4) {
-      s[half + 0] = _mm256_shuffle_ps(t[half], t[half + 2], _MM_SHUFFLE(1, 0, 1, 0));
-      s[half + 1] = _mm256_shuffle_ps(t[half], t[half + 2], _MM_SHUFFLE(3, 2, 3, 2));
-      s[half + 2] = _mm256_shuffle_ps(t[half + 1], t[half + 3], _MM_SHUFFLE(1, 0, 1, 0));
-      s[half + 3] = _mm256_shuffle_ps(t[half + 1], t[half + 3], _MM_SHUFFLE(3, 2, 3, 2));
-    }
-    float* out = interleaved + k * kRowsAtOnce;
-    for (int j = 0; j < 4; ++j) {
-      _mm256_storeu_ps(out + j * 8, _mm256_permute2f128_ps(s[j], s[j + 4], 0x20));
-      _mm256_storeu_ps(out + (j + 4) * 8, _mm256_permute2f128_ps(s[j], s[j + 4], 0x31));
-    }
+    __m256 m[8];
+    for (int i = 0; i < 8; ++i) m[i] = _mm256_loadu_ps(rows[i] + k);
+    transpose8x8(m);
+    for (int j = 0; j < 8; ++j) _mm256_storeu_ps(interleaved + (k + j) * kRowsAtOnce, m[j]);
   }
   interleave_plain(rows, row_samples, interleaved, k);
 }
@@ -274,24 +282,189 @@ void interleave_rows(const float* const* rows, size_t row_samples, float* interl
   }
 }
 
-// kRowsAtOnce output rows of the horizontal pass over interleaved vertical results.
-template <typename T, int C>
-__attribute__((target_clones("avx2", "default"))) void horizontal_interleaved(const float* interleaved,
-                                                                              const AxisWeights& axis, T* out,
-                                                                              size_t out_row_samples) {
-  for (size_t x = 0; x < axis.taps.size(); ++x) {
+// Output columns [begin, end) of the horizontal pass, whose taps lie in the
+// source columns from `source_begin` on.
+struct ColumnRun {
+  size_t begin = 0;
+  size_t end = 0;
+  uint32_t source_begin = 0;
+};
+
+// The horizontal pass of kRowsAtOnce rows over a run of columns: `interleaved`
+// holds the vertical results of the run's source columns, interleaved (sample
+// k of row r at k * kRowsAtOnce + r); the output sums are interleaved alike,
+// from the run's first column on. The C * kRowsAtOnce sums of an output
+// column take one tap at a time, each sum starting from 0, so every path
+// rounds alike.
+template <int C>
+void horizontal_sums_plain(const float* interleaved, const AxisWeights& axis, ColumnRun run, float* sums) {
+  constexpr size_t kTap = size_t(C) * kRowsAtOnce;
+  for (size_t x = run.begin; x < run.end; ++x) {
     const Taps& taps = axis.taps[x];
     const float* w = &axis.weights[taps.offset];
-    const float* px = interleaved + size_t(taps.first) * C * kRowsAtOnce;
-    float sum[C][kRowsAtOnce] = {};
-    for (uint32_t i = 0; i < taps.count; ++i, px += C * kRowsAtOnce) {
-      for (int c = 0; c < C; ++c) {
-        for (uint32_t r = 0; r < kRowsAtOnce; ++r) sum[c][r] += px[c * kRowsAtOnce + r] * w[i];
-      }
+    const float* px = interleaved + size_t(taps.first - run.source_begin) * kTap;
+    float sum[kTap] = {};
+    for (uint32_t i = 0; i < taps.count; ++i, px += kTap) {
+      for (size_t j = 0; j < kTap; ++j) sum[j] += px[j] * w[i];
     }
-    for (uint32_t r = 0; r < kRowsAtOnce; ++r) {
-      for (int c = 0; c < C; ++c) out[r * out_row_samples + x * C + c] = to_sample<T>(sum[c][r]);
+    std::memcpy(sums + (x - run.begin) * kTap, sum, sizeof(sum));
+  }
+}
+
+// Vectors of the compiler's own, so that one template serves every vector
+// width: their operations are element-wise, each rounded as the scalar one.
+typedef float Floats16 __attribute__((vector_size(64)));
+typedef float Floats8 __attribute__((vector_size(32)));
+
+// The sums of one output column in registers: the C * kRowsAtOnce floats a
+// tap updates, as vectors of type V and, when they do not fill a whole number
+// of them, one 8-float vector more.
+template <typename V, int C>
+struct ColumnSums {
+  static constexpr size_t kTap = size_t(C) * kRowsAtOnce;
+  static constexpr size_t kLanes = sizeof(V) / sizeof(float);
+  static constexpr size_t kWide = kTap / kLanes;
+  static constexpr bool kHalf = kTap % kLanes != 0;
+  static_assert(kTap % 8 == 0);
+  V wide[kWide > 0 ? kWide : 1] = {};
+  Floats8 half = {};
+
+  __attribute__((always_inline)) inline void add(const float* px, float weight) {
+    for (size_t v = 0; v < kWide; ++v) {
+      V samples;
+      std::memcpy(&samples, px + kLanes * v, sizeof samples);
+      wide[v] += samples * weight;
     }
+    if constexpr (kHalf) {
+      Floats8 samples;
+      std::memcpy(&samples, px + kLanes * kWide, sizeof samples);
+      half += samples * weight;
+    }
+  }
+  __attribute__((always_inline)) inline void store(float* to) const {
+    for (size_t v = 0; v < kWide; ++v) std::memcpy(to + kLanes * v, &wide[v], sizeof(V));
+    if constexpr (kHalf) std::memcpy(to + kLanes * kWide, &half, sizeof half);
+  }
+};
+
+// Taps `from` to `to` - 1 of output column x.
+template <typename Sums>
+__attribute__((always_inline)) inline void add_column_taps(Sums& sums, const float* interleaved,
+                                                           const AxisWeights& axis, ColumnRun run, size_t x,
+                                                           uint32_t from, uint32_t to) {
+  const Taps& taps = axis.taps[x];
+  const float* w = &axis.weights[taps.offset];
+  const float* px = interleaved + size_t(taps.first - run.source_begin) * Sums::kTap;
+  for (uint32_t i = from; i < to; ++i) sums.add(px + i * Sums::kTap, w[i]);
+}
+
+// horizontal_sums_plain with a column's sums in registers. Each tap's
+// additions wait for the last ones, so two columns are summed side by side to
+// keep the adders busy; each column still takes its taps in order.
+template <typename Sums>
+__attribute__((always_inline)) inline void horizontal_sums_vector(const float* interleaved, const AxisWeights& axis,
+                                                                  ColumnRun run, float* sums) {
+  size_t x = run.begin;
+  for (; x + 2 <= run.end; x += 2) {
+    Sums a, b;
+    const uint32_t a_count = axis.taps[x].count, b_count = axis.taps[x + 1].count;
+    const uint32_t both = std::min(a_count, b_count);
+    const float* a_w = &axis.weights[axis.taps[x].offset];
+    const float* b_w = &axis.weights[axis.taps[x + 1].offset];
+    const float* a_px = interleaved + size_t(axis.taps[x].first - run.source_begin) * Sums::kTap;
+    const float* b_px = interleaved + size_t(axis.taps[x + 1].first - run.source_begin) * Sums::kTap;
+    for (uint32_t i = 0; i < both; ++i) {
+      a.add(a_px + i * Sums::kTap, a_w[i]);
+      b.add(b_px + i * Sums::kTap, b_w[i]);
+    }
+    add_column_taps(a, interleaved, axis, run, x, both, a_count);
+    add_column_taps(b, interleaved, axis, run, x + 1, both, b_count);
+    a.store(sums + (x - run.begin) * Sums::kTap);
+    b.store(sums + (x + 1 - run.begin) * Sums::kTap);
+  }
+  if (x < run.end) {
+    Sums a;
+    add_column_taps(a, interleaved, axis, run, x, 0, axis.taps[x].count);
+    a.store(sums + (x - run.begin) * Sums::kTap);
+  }
+}
+
+template <int C>
+__attribute__((target("avx512f"))) void horizontal_sums_avx512(const float* interleaved, const AxisWeights& axis,
+                                                               ColumnRun run, float* sums) {
+  horizontal_sums_vector<ColumnSums<Floats16, C>>(interleaved, axis, run, sums);
+}
+
+template <int C>
+__attribute__((target("avx2"))) void horizontal_sums_avx2(const float* interleaved, const AxisWeights& axis,
+                                                          ColumnRun run, float* sums) {
+  horizontal_sums_vector<ColumnSums<Floats8, C>>(interleaved, axis, run, sums);
+}
+
+template <int C>
+void horizontal_sums(const float* interleaved, const AxisWeights& axis, ColumnRun run, float* sums) {
+  switch (chosen_path().load(std::memory_order_relaxed)) {
+    case VectorPath::Avx512:
+      return horizontal_sums_avx512<C>(interleaved, axis, run, sums);
+    case VectorPath::Avx2:
+      return horizontal_sums_avx2<C>(interleaved, axis, run, sums);
+    case VectorPath::Plain:
+      return horizontal_sums_plain<C>(interleaved, axis, run, sums);
+  }
+}
+
+// Writes interleaved sums as kRowsAtOnce output rows of samples, from sample
+// `begin` of each row on.
+template <typename T>
+void write_rows_plain(const float* sums, size_t row_samples, T* out, size_t begin) {
+  for (uint32_t r = 0; r < kRowsAtOnce; ++r) {
+    for (size_t s = begin; s < row_samples; ++s) out[r * row_samples + s] = to_sample<T>(sums[s * kRowsAtOnce + r]);
+  }
+}
+
+// to_sample of eight sums at once, stored at `out`. The clamp keeps a NaN as
+// std::clamp does (max and min return their second operand then), and the
+// unsigned packing turns the integer conversion's NaN result into 0, the low
+// bits of that result, which the plain conversion keeps.
+template <typename T>
+__attribute__((target("avx2"))) inline void store_samples8(__m256 value, T* out) {
+  const __m256 clamped =
+      _mm256_min_ps(_mm256_set1_ps(SampleRange<T>::max), _mm256_max_ps(_mm256_setzero_ps(), value));
+  if constexpr (std::is_same_v<T, float>) {
+    _mm256_storeu_ps(out, clamped);
+  } else {
+    const __m256i whole = _mm256_cvttps_epi32(clamped);
+    const __m256 fraction = _mm256_sub_ps(clamped, _mm256_cvtepi32_ps(whole));
+    const __m256i round_up = _mm256_castps_si256(_mm256_cmp_ps(fraction, _mm256_set1_ps(0.5f), _CMP_GE_OQ));
+    const __m256i rounded = _mm256_sub_epi32(whole, round_up);
+    const __m128i words = _mm_packus_epi32(_mm256_castsi256_si128(rounded), _mm256_extracti128_si256(rounded, 1));
+    if constexpr (std::is_same_v<T, uint16_t>) {
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(out), words);
+    } else {
+      _mm_storel_epi64(reinterpret_cast<__m128i*>(out), _mm_packus_epi16(words, words));
+    }
+  }
+}
+
+// The same with AVX2: blocks of 8 samples x 8 rows transposed back in registers.
+template <typename T>
+__attribute__((target("avx2"))) void write_rows_avx2(const float* sums, size_t row_samples, T* out) {
+  size_t s = 0;
+  for (; s + 8 <= row_samples; s += 8) {
+    __m256 m[8];
+    for (int j = 0; j < 8; ++j) m[j] = _mm256_loadu_ps(sums + (s + j) * kRowsAtOnce);
+    transpose8x8(m);
+    for (uint32_t r = 0; r < kRowsAtOnce; ++r) store_samples8<T>(m[r], out + r * row_samples + s);
+  }
+  write_rows_plain<T>(sums, row_samples, out, s);
+}
+
+template <typename T>
+void write_rows(const float* sums, size_t row_samples, T* out) {
+  if (chosen_path().load(std::memory_order_relaxed) == VectorPath::Plain) {
+    write_rows_plain<T>(sums, row_samples, out, 0);
+  } else {
+    write_rows_avx2<T>(sums, row_samples, out);
   }
 }
 
@@ -328,9 +501,10 @@ class TriangleRows final : public RowResize {
         out_(std::move(out)),
         ring_(ring_size(rows_, height, block_rows_)),
         sums_(frame_storage::take_sums(ring_ * row_samples_)),
-        interleaved_(frame_storage::take_sums(row_samples_ * kRowsAtOnce)) {}
+        run_floats_(run_floats(columns_)),
+        horizontal_(frame_storage::take_sums(run_floats_ + size_t(out_.width) * C * kRowsAtOnce)) {}
   ~TriangleRows() override {
-    frame_storage::release_sums(std::move(interleaved_));
+    frame_storage::release_sums(std::move(horizontal_));
     frame_storage::release_sums(std::move(sums_));
   }
   TriangleRows(const TriangleRows&) = delete;
@@ -392,16 +566,46 @@ class TriangleRows final : public RowResize {
     while (finished_ - filtered_ >= kRowsAtOnce) filter_rows_together();
   }
 
+  // The horizontal pass of the next kRowsAtOnce finished lines, a run of
+  // columns at a time: the run's vertical results are interleaved into a
+  // buffer small enough to stay in the first-level cache until the run's
+  // sums have read them.
   void filter_rows_together() {
-    const float* lines[kRowsAtOnce];
-    for (uint32_t r = 0; r < kRowsAtOnce; ++r) lines[r] = sum_row(filtered_ + r);
     const size_t out_row_samples = size_t(out_.width) * C;
-    interleave_rows(lines, row_samples_, interleaved_.data());
-    horizontal_interleaved<T, C>(interleaved_.data(), columns_,
-                                 reinterpret_cast<T*>(out_.pixels.data()) + size_t(filtered_) * out_row_samples,
-                                 out_row_samples);
+    for (ColumnRun run; run.begin < out_.width; run.begin = run.end) {
+      run.source_begin = columns_.taps[run.begin].first;
+      uint32_t source_end = source_end_of(run.begin);
+      for (run.end = run.begin + 1; run.end < out_.width; ++run.end) {
+        const uint32_t end = std::max(source_end, source_end_of(run.end));
+        if (size_t(end - run.source_begin) * C * kRowsAtOnce > kRunFloats) break;
+        source_end = end;
+      }
+      const float* lines[kRowsAtOnce];
+      for (uint32_t r = 0; r < kRowsAtOnce; ++r) lines[r] = sum_row(filtered_ + r) + size_t(run.source_begin) * C;
+      interleave_rows(lines, size_t(source_end - run.source_begin) * C, horizontal_.data());
+      horizontal_sums<C>(horizontal_.data(), columns_, run, column_sums() + run.begin * C * kRowsAtOnce);
+    }
+    write_rows<T>(column_sums(), out_row_samples,
+                  reinterpret_cast<T*>(out_.pixels.data()) + size_t(filtered_) * out_row_samples);
     filtered_ += kRowsAtOnce;
   }
+
+  // The interleaved vertical results of a run of columns: kRunFloats, or the
+  // taps of the widest column when they need more.
+  static size_t run_floats(const AxisWeights& columns) {
+    size_t most = kRunFloats;
+    for (const Taps& taps : columns.taps) most = std::max(most, size_t(taps.count) * C * kRowsAtOnce);
+    return most;
+  }
+
+  float* column_sums() { return horizontal_.data() + run_floats_; }
+
+  // The source columns past output column x's last tap.
+  uint32_t source_end_of(size_t x) const { return columns_.taps[x].first + columns_.taps[x].count; }
+
+  // The interleaved vertical results a run of columns holds at most (unless
+  // one column's taps alone need more).
+  static constexpr size_t kRunFloats = 4096;
 
   const AxisWeights rows_;
   const AxisWeights columns_;
@@ -410,7 +614,10 @@ class TriangleRows final : public RowResize {
   Image out_;
   const uint32_t ring_;
   std::vector<float> sums_;
-  std::vector<float> interleaved_;
+  const size_t run_floats_;
+  // The interleaved vertical results of a run of columns (run_floats_), then
+  // the horizontal pass's sums of the finished lines, interleaved alike.
+  std::vector<float> horizontal_;
   uint32_t next_row_ = 0;  // the source row add_row takes next
   uint32_t started_ = 0;   // output lines whose first tap has arrived
   uint32_t finished_ = 0;  // output lines whose last tap has arrived
@@ -487,6 +694,96 @@ __attribute__((target_clones("avx512f", "avx2", "default"))) void add_to_column_
   for (size_t k = 0; k < n; ++k) sums[k] += Sum(row[k]);
 }
 
+// 8-bit rows summed in 16-bit lanes at once, at most this many: 257 x 255
+// still fits.
+constexpr uint32_t kMostBoxRowsAtOnce = 256;
+constexpr size_t kBoxStretch = 64;
+
+// Adds `count` 8-bit rows, `stride` bytes apart, to the sums of their columns:
+// a stretch of every row is summed in 16-bit lanes first, then added to the
+// 32-bit sums once, instead of loading and storing the sums once per row.
+// Whole-number sums are the same in any order.
+// `fresh`: the rows are a block's first, so their sums replace the old ones.
+__attribute__((always_inline)) inline void add_rows_to_column_sums_of(uint32_t* __restrict sums,
+                                                                     const uint8_t* __restrict rows, size_t stride,
+                                                                     uint32_t count, bool fresh, size_t n) {
+  size_t k = 0;
+  for (; k + kBoxStretch <= n; k += kBoxStretch) {
+    uint16_t stretch[kBoxStretch];
+    for (size_t j = 0; j < kBoxStretch; ++j) stretch[j] = rows[k + j];
+    for (uint32_t r = 1; r < count; ++r) {
+      const uint8_t* row = rows + r * stride + k;
+      for (size_t j = 0; j < kBoxStretch; ++j) stretch[j] = uint16_t(stretch[j] + row[j]);
+    }
+    for (size_t j = 0; j < kBoxStretch; ++j) sums[k + j] = (fresh ? 0 : sums[k + j]) + stretch[j];
+  }
+  for (; k < n; ++k) {
+    uint32_t sum = fresh ? 0 : sums[k];
+    for (uint32_t r = 0; r < count; ++r) sum += rows[r * stride + k];
+    sums[k] = sum;
+  }
+}
+
+__attribute__((target("avx512f,avx512bw"))) void add_rows_to_column_sums_avx512(uint32_t* sums, const uint8_t* rows,
+                                                                               size_t stride, uint32_t count,
+                                                                               bool fresh, size_t n) {
+  add_rows_to_column_sums_of(sums, rows, stride, count, fresh, n);
+}
+
+__attribute__((target("avx2"))) void add_rows_to_column_sums_avx2(uint32_t* sums, const uint8_t* rows, size_t stride,
+                                                                  uint32_t count, bool fresh, size_t n) {
+  add_rows_to_column_sums_of(sums, rows, stride, count, fresh, n);
+}
+
+void add_rows_to_column_sums(uint32_t* sums, const uint8_t* rows, size_t stride, uint32_t count, bool fresh,
+                             size_t n) {
+  switch (chosen_path().load(std::memory_order_relaxed)) {
+    case VectorPath::Avx512:
+      return add_rows_to_column_sums_avx512(sums, rows, stride, count, fresh, n);
+    case VectorPath::Avx2:
+      return add_rows_to_column_sums_avx2(sums, rows, stride, count, fresh, n);
+    case VectorPath::Plain:
+      return add_rows_to_column_sums_of(sums, rows, stride, count, fresh, n);
+  }
+}
+
+// Integer block averages, (total + count / 2) / count rounded down, as
+// quotients of doubles: totals[i] holds total + count / 2 and counts[i] the
+// count, both whole numbers below 2^53, so the correctly rounded quotient
+// never reaches the next whole number (it would have to be off by 1 / count
+// at least) and truncating it gives the integer quotient. Unlike the integer
+// division, the loop runs in the vector units.
+template <typename T>
+__attribute__((always_inline)) inline void block_averages_of(const double* __restrict totals,
+                                                             const double* __restrict counts, T* __restrict out,
+                                                             size_t n) {
+  for (size_t i = 0; i < n; ++i) out[i] = T(int32_t(totals[i] / counts[i]));
+}
+
+template <typename T>
+__attribute__((target("avx512f"))) void block_averages_avx512(const double* totals, const double* counts, T* out,
+                                                              size_t n) {
+  block_averages_of(totals, counts, out, n);
+}
+
+template <typename T>
+__attribute__((target("avx2"))) void block_averages_avx2(const double* totals, const double* counts, T* out,
+                                                         size_t n) {
+  block_averages_of(totals, counts, out, n);
+}
+
+template <typename T>
+void block_averages(const double* totals, const double* counts, T* out, size_t n) {
+  switch (chosen_path().load(std::memory_order_relaxed)) {
+    case VectorPath::Avx512:
+      return block_averages_avx512(totals, counts, out, n);
+    case VectorPath::Avx2:
+      return block_averages_avx2(totals, counts, out, n);
+    case VectorPath::Plain:
+      return block_averages_of(totals, counts, out, n);
+  }
+}
+
 // The box average of rows arriving top to bottom: the rows of one block are
 // summed per column, then the block's output line is written.
 template <typename T, int C>
@@ -498,6 +795,8 @@ class BoxRows final : public RowResize {
       : row_bounds_(block_bounds(height, out.height)),
         column_bounds_(block_bounds(width, out.width)),
         column_sums_(size_t(width) * C),
+        totals_(std::is_same_v<T, float> ? 0 : size_t(out.width) * C),
+        counts_(totals_.size()),
         out_(std::move(out)) {}
 
   void add_row(const uint8_t* bytes) override {
@@ -506,6 +805,22 @@ class BoxRows final : public RowResize {
     if (sy == row_bounds_[line_]) std::fill(column_sums_.begin(), column_sums_.end(), Sum(0));
     add_to_column_sums(column_sums_.data(), row, column_sums_.size());
     if (sy + 1 == row_bounds_[line_ + 1]) write_line();
+  }
+
+  void add_rows(const uint8_t* rows, size_t stride, uint32_t count) override {
+    if constexpr (!std::is_same_v<T, uint8_t>) {
+      RowResize::add_rows(rows, stride, count);
+    } else {
+      while (count > 0) {
+        const bool fresh = next_row_ == row_bounds_[line_];
+        const uint32_t n = std::min({count, row_bounds_[line_ + 1] - next_row_, kMostBoxRowsAtOnce});
+        add_rows_to_column_sums(column_sums_.data(), rows, stride, n, fresh, column_sums_.size());
+        next_row_ += n;
+        rows += n * stride;
+        count -= n;
+        if (next_row_ == row_bounds_[line_ + 1]) write_line();
+      }
+    }
   }
 
   Image finish() override { return std::move(out_); }
@@ -520,14 +835,25 @@ class BoxRows final : public RowResize {
         for (int c = 0; c < C; ++c) sum[c] += column_sums_[size_t(sx) * C + c];
       }
       const uint64_t n = block_rows * (column_bounds_[x + 1] - column_bounds_[x]);
-      for (int c = 0; c < C; ++c) out_row[size_t(x) * C + c] = block_average<T>(sum[c], n);
+      for (int c = 0; c < C; ++c) {
+        if constexpr (std::is_same_v<T, float>) {
+          out_row[size_t(x) * C + c] = block_average<T>(sum[c], n);
+        } else {
+          totals_[size_t(x) * C + c] = double(uint64_t(sum[c]) + n / 2);
+          counts_[size_t(x) * C + c] = double(n);
+        }
+      }
     }
+    if constexpr (!std::is_same_v<T, float>) block_averages(totals_.data(), counts_.data(), out_row, totals_.size());
     ++line_;
   }
 
   const std::vector<uint32_t> row_bounds_;
   const std::vector<uint32_t> column_bounds_;
   std::vector<Sum> column_sums_;
+  // An integer line's sums plus half their counts, and the counts.
+  std::vector<double> totals_;
+  std::vector<double> counts_;
   Image out_;
   uint32_t next_row_ = 0;
   uint32_t line_ = 0;  // the output line being summed
@@ -601,7 +927,7 @@ void RowResize::add_rows(const uint8_t* rows, size_t stride, uint32_t count) {
 std::vector<VectorPath> supported_vector_paths() {
   std::vector<VectorPath> paths{VectorPath::Plain};
   if (__builtin_cpu_supports("avx2")) paths.push_back(VectorPath::Avx2);
-  if (__builtin_cpu_supports("avx512f")) paths.push_back(VectorPath::Avx512);
+  if (supports_avx512()) paths.push_back(VectorPath::Avx512);
   return paths;
 }
 

@@ -403,6 +403,7 @@ TEST(DecodeRows, SameRowsAndFailuresAsDecodingWhole) {
       {"damaged_one_strip.tif", damaged(one_strip, 64)},
       {"noise.png", png},
       {"rgba.png", testing::encode_png(testing::noise_image(30, 20, PixelLayout::Rgba8))},
+      {"grey.png", testing::encode_png(testing::noise_image(33, 17, PixelLayout::Grey8))},
       {"interlaced.png", testing::encode_png_interlaced(noise)},
       {"turned.png", testing::png_with_exif(png, testing::ExifBuilder().orientation(6).build())},
       {"cut.png", first_part(png, png.size() / 2)},

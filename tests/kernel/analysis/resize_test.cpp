@@ -138,6 +138,18 @@ TEST(TriangleResize, MatchesThePlainFilterBitForBit) {
       {33, 21, 64, 9, PixelLayout::Grey16},
       // Rows longer than one stretch of the vertical pass.
       {2600, 30, 300, 20, PixelLayout::Rgb8},
+      // Output rows of every channel count whose samples are no whole number
+      // of vectors, with an odd number of columns: the horizontal pass's tails.
+      {301, 203, 37, 45, PixelLayout::Grey8},
+      {350, 260, 29, 16, PixelLayout::GreyAlpha8},
+      {411, 97, 131, 24, PixelLayout::Rgb8},
+      {260, 90, 27, 17, PixelLayout::Rgba8},
+      {200, 150, 45, 31, PixelLayout::GreyAlpha16},
+      {120, 90, 19, 40, PixelLayout::Rgba32F},
+      // Columns whose taps span more source columns than the horizontal pass
+      // takes at once.
+      {2000, 64, 3, 16, PixelLayout::Rgb8},
+      {5000, 40, 11, 8, PixelLayout::Grey8},
   };
   for (const Case& c : cases) {
     const Image in = noise_image(c.w, c.h, c.layout);
@@ -255,6 +267,65 @@ TEST(BoxThumbnail, AveragesBlocksThatPartitionTheSource) {
     ASSERT_EQ(thin.pixels.size(), 320u);
     EXPECT_EQ(std::count(thin.pixels.begin(), thin.pixels.end(), 0), 319) << "pixel " << lit;
   }
+}
+
+// The box average written the plain way: every target sample sums its block
+// of source samples, then rounds the mean half up.
+Image reference_box(const Image& in, uint32_t width, uint32_t height) {
+  const int c = channel_count(in.layout);
+  auto bound = [](uint64_t o, uint64_t source, uint64_t target) { return (o * source + target - 1) / target; };
+  Image out = Image::blank(width, height, in.layout);
+  for (uint32_t y = 0; y < height; ++y) {
+    for (uint32_t x = 0; x < width; ++x) {
+      for (int ch = 0; ch < c; ++ch) {
+        uint64_t sum = 0, n = 0;
+        for (uint64_t sy = bound(y, in.height, height); sy < bound(y + 1, in.height, height); ++sy) {
+          for (uint64_t sx = bound(x, in.width, width); sx < bound(x + 1, in.width, width); ++sx, ++n) {
+            sum += uint64_t(read_sample(in, (sy * in.width + sx) * c + ch));
+          }
+        }
+        write_sample(out, (size_t(y) * width + x) * c + ch, float((sum + n / 2) / n));
+      }
+    }
+  }
+  return out;
+}
+
+TEST(BoxThumbnail, RowsFedInAnyRunsGiveThePlainAverages) {
+  struct Case {
+    uint32_t w, h, to_w, to_h;
+    PixelLayout layout;
+  };
+  const Case cases[] = {
+      {700, 530, 320, 242, PixelLayout::Rgb8},   // blocks of 2 or 3 rows
+      {333, 4000, 27, 240, PixelLayout::Rgba8},  // blocks of 16 or 17 rows, across the runs
+      {130, 5000, 3, 9, PixelLayout::Grey8},     // blocks of more rows than are summed at once
+      {97, 61, 40, 33, PixelLayout::GreyAlpha8}, {90, 70, 33, 20, PixelLayout::Rgb16},
+  };
+  const std::vector<std::vector<uint32_t>> feeds = {{1}, {resize::ROWS_PER_BLOCK}, {3, 29, 16, 1, 600}};
+  for (const Case& c : cases) {
+    const Image in = noise_image(c.w, c.h, c.layout, 7);
+    const Image expected = reference_box(in, c.to_w, c.to_h);
+    for (const auto& runs : feeds) {
+      SCOPED_TRACE(::testing::Message() << c.w << "x" << c.h << " -> " << c.to_w << "x" << c.to_h << ", runs of "
+                                        << runs.front() << " first");
+      for_each_vector_path([&] {
+        const auto rows = resize::box_thumbnail_rows(in.width, in.height, in.layout, c.to_w, c.to_h);
+        const size_t stride = in.row_bytes();
+        for (uint32_t y = 0, i = 0; y < in.height; ++i) {
+          const uint32_t count = std::min(runs[i % runs.size()], in.height - y);
+          rows->add_rows(in.pixels.data() + y * stride, stride, count);
+          y += count;
+        }
+        EXPECT_TRUE(rows->finish().pixels == expected.pixels);
+      });
+    }
+  }
+  // Blocks of hundreds of white rows: their sums must not wrap.
+  const Image white = flat_image(70, 3000, PixelLayout::Grey8, {255});
+  for_each_vector_path([&] {
+    EXPECT_TRUE(resize::box_thumbnail(white, 2, 5).pixels == flat_image(2, 5, PixelLayout::Grey8, {255}).pixels);
+  });
 }
 
 TEST(BoxThumbnail, KeepsFlatColoursAndInterpolatesWhenGrowing) {
