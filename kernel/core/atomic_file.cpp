@@ -93,7 +93,7 @@ IoStatus write_file_atomically(const std::filesystem::path& path, std::string_vi
 }
 
 IoResult<std::filesystem::path> write_temporary_for_later_sync(const std::filesystem::path& path,
-                                                              std::string_view bytes) {
+                                                               std::string_view bytes) {
   std::filesystem::path temporary = temporary_sibling(path);
   if (auto written = write_new_file_for_later_sync(temporary, bytes); !written) {
     if (written.error().kind != IoErrorKind::AlreadyExists) ::unlink(temporary.c_str());

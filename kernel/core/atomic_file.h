@@ -35,7 +35,7 @@ IoStatus write_file_atomically(const std::filesystem::path& path, std::string_vi
 // the batch durable, rename_into_place puts it over `path` (removing it when
 // the rename fails).
 IoResult<std::filesystem::path> write_temporary_for_later_sync(const std::filesystem::path& path,
-                                                              std::string_view bytes);
+                                                               std::string_view bytes);
 IoStatus rename_into_place(const std::filesystem::path& temporary, const std::filesystem::path& path);
 
 // The name of the file that a temporary file of write_file_atomically was

@@ -86,13 +86,13 @@ TEST(Quality, SharpnessKeepsTheBitsOfInOrderFloatSums) {
   Image bright_edge = flat_image(512, 384, PixelLayout::Grey8, {0});
   std::fill_n(bright_edge.pixels.begin(), 512 * 100, uint8_t(250));
   const Image cases[] = {
-      testing::noise_image(512, 384, PixelLayout::Grey8, 5),   // magnitudes far past 2^24
-      testing::noise_image(512, 512, PixelLayout::Grey8, 9),   //
-      testing::noise_image(37, 3, PixelLayout::Grey8, 2),      // the smallest height measured
-      checkerboard(128),                                       // just within 2^24
-      checkerboard(129),                                       // just past it
-      bright_edge,                                             // one long edge: a mean far from 0
-      flat_image(300, 200, PixelLayout::Grey8, {77}),          // no edges at all
+      testing::noise_image(512, 384, PixelLayout::Grey8, 5),  // magnitudes far past 2^24
+      testing::noise_image(512, 512, PixelLayout::Grey8, 9),  // the largest working image
+      testing::noise_image(37, 3, PixelLayout::Grey8, 2),     // the smallest height measured
+      checkerboard(128),                                      // just within 2^24
+      checkerboard(129),                                      // just past it
+      bright_edge,                                            // one long edge: a mean far from 0
+      flat_image(300, 200, PixelLayout::Grey8, {77}),         // no edges at all
   };
   for (const Image& grey : cases) {
     EXPECT_EQ(quality::score_quality_of_working(grey, 60.0f).sharpness, sharpness_in_floats(grey))

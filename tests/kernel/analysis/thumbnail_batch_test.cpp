@@ -16,7 +16,9 @@ using testing::TempDir;
 using thumbnail_writer::ThumbnailBatch;
 using thumbnail_writer::ThumbnailBatchScope;
 
-std::vector<uint8_t> batch_jpeg_bytes(const std::string& text) { return std::vector<uint8_t>(text.begin(), text.end()); }
+std::vector<uint8_t> batch_jpeg_bytes(const std::string& text) {
+  return std::vector<uint8_t>(text.begin(), text.end());
+}
 
 // The names in `dir`, in order.
 std::vector<std::string> batch_folder_names(const std::filesystem::path& dir) {
@@ -40,7 +42,7 @@ TEST(ThumbnailBatch, ThumbnailsAppearWholeOnlyOnceTheirGroupIsFlushed) {
   ThumbnailBatch batch(3);
   struct Step {
     const char* name;
-    size_t placed_after;     // thumbnails under their names after this step
+    size_t placed_after;  // thumbnails under their names after this step
     size_t temporaries_after;
   };
   const Step steps[] = {{"a.jpg", 0, 1}, {"b.jpg", 0, 2}, {"c.jpg", 3, 0}, {"d.jpg", 3, 1}};
@@ -51,7 +53,8 @@ TEST(ThumbnailBatch, ThumbnailsAppearWholeOnlyOnceTheirGroupIsFlushed) {
   }
   batch.finish();
   EXPECT_EQ(batch_folder_names(dir.path()), (std::vector<std::string>{"a.jpg", "b.jpg", "c.jpg", "d.jpg"}));
-  for (const char* name : {"a.jpg", "d.jpg"}) EXPECT_EQ(testing::file_contents(dir / name), std::string("bytes of ") + name);
+  for (const char* name : {"a.jpg", "d.jpg"})
+    EXPECT_EQ(testing::file_contents(dir / name), std::string("bytes of ") + name);
 }
 
 TEST(ThumbnailBatch, AnEndedBatchPutsWhatWaitsInPlace) {
