@@ -1,12 +1,15 @@
 #include "analysis/thumbnail_batch.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <string>
 #include <vector>
 
 #include "analysis/thumbnail_writer.h"
+#include "core/fault_point.h"
 #include "support/temp_dir.h"
 
 namespace tovrin {
@@ -55,6 +58,55 @@ TEST(ThumbnailBatch, ThumbnailsAppearWholeOnlyOnceTheirGroupIsFlushed) {
   EXPECT_EQ(batch_folder_names(dir.path()), (std::vector<std::string>{"a.jpg", "b.jpg", "c.jpg", "d.jpg"}));
   for (const char* name : {"a.jpg", "d.jpg"})
     EXPECT_EQ(testing::file_contents(dir / name), std::string("bytes of ") + name);
+}
+
+// A process killed at any step of a batch leaves each thumbnail whole under
+// its name or not there at all, and the next batch writes the missing ones.
+TEST(ThumbnailBatch, AProcessKilledAtAnyStepLeavesOnlyWholeThumbnails) {
+  struct Case {
+    const char* point;
+    int reached;  // the point's reach that ends the process
+    size_t placed;
+  };
+  const Case cases[] = {
+      {"thumbnail_batch.written", 1, 0}, {"thumbnail_batch.written", 3, 0}, {"thumbnail_batch.synced", 1, 0},
+      {"thumbnail_batch.renamed", 1, 1}, {"thumbnail_batch.renamed", 2, 2},
+  };
+  const std::vector<std::string> names = {"a.jpg", "b.jpg", "c.jpg"};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.point) + " #" + std::to_string(c.reached));
+    TempDir dir;
+    static const Case* killing;
+    static int reached;
+    killing = &c;
+    reached = 0;
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      fault::set_hook_for_testing([](std::string_view point) {
+        if (point == killing->point && ++reached == killing->reached) _exit(0);
+      });
+      ThumbnailBatch batch(names.size());
+      for (const std::string& name : names) batch.add(batch_jpeg_bytes("bytes of " + name), dir / name);
+      _exit(1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the batch never reached the point";
+    size_t placed = 0;
+    for (const std::string& name : names) {
+      if (!std::filesystem::exists(dir / name)) continue;
+      ++placed;
+      EXPECT_EQ(testing::file_contents(dir / name), "bytes of " + name);
+    }
+    EXPECT_EQ(placed, c.placed);
+    ThumbnailBatch again;
+    for (const std::string& name : names) {
+      if (!thumbnail_writer::anything_at(dir / name)) again.add(batch_jpeg_bytes("bytes of " + name), dir / name);
+    }
+    again.finish();
+    for (const std::string& name : names) EXPECT_EQ(testing::file_contents(dir / name), "bytes of " + name);
+  }
 }
 
 TEST(ThumbnailBatch, AnEndedBatchPutsWhatWaitsInPlace) {
