@@ -55,7 +55,7 @@ DecodedImage oriented(Image image, uint16_t orientation) {
   return DecodedImage{apply_orientation(std::move(image), orientation), std::nullopt};
 }
 
-uint16_t orientation_of(const std::optional<exif::ExifFields>& fields) {
+uint16_t orientation_of_fields(const std::optional<exif::ExifFields>& fields) {
   return fields ? exif::orientation_of(*fields) : 1;
 }
 
@@ -105,7 +105,7 @@ std::optional<Result<PhotoMetadata, DecodeError>> stream_library_file(const std:
   // The EXIF fields give the orientation first and the metadata after the rows.
   if (format == Format::Tiff) {
     const std::optional<exif::ExifFields> fields = exif::read_exif(path);
-    if (turns(orientation_of(fields))) return std::nullopt;
+    if (turns(orientation_of_fields(fields))) return std::nullopt;
     if (auto streamed = codecs::decode_tiff_rows(path, noting); !streamed) return Err{std::move(streamed).error()};
     return noting.metadata(path, fields);
   }
@@ -113,7 +113,7 @@ std::optional<Result<PhotoMetadata, DecodeError>> stream_library_file(const std:
   auto file = file_bytes::read_whole(path, decode_limits::kMaxWholeFileBytes);
   if (!file) return Err{DecodeError::other(std::move(file).error())};
   const std::optional<exif::ExifFields> fields = exif::read_exif(*file);
-  if (auto streamed = stream_in_memory(format, *file, orientation_of(fields), noting); !streamed) {
+  if (auto streamed = stream_in_memory(format, *file, orientation_of_fields(fields), noting); !streamed) {
     return Err{std::move(streamed).error()};
   }
   return noting.metadata(path, fields);
