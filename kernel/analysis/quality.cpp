@@ -14,8 +14,8 @@ namespace {
 
 constexpr uint32_t kWorkingSide = 512;
 
-// Largest integer up to which every integer is a float: sums of integers whose
-// magnitudes add up to at most this are exact in a float, whatever the order.
+// Largest integer up to which every integer is a float: a float sum of
+// integers whose partial sums all stay within it is exact.
 constexpr int64_t kExactFloatIntegers = int64_t(1) << 24;
 
 // Row `y` of the 4-neighbour Laplacian of a grey image at least 3 wide, edges
@@ -33,19 +33,21 @@ void laplacian_row(const Image& grey, uint32_t y, int32_t* out) {
 }
 
 // The Laplacian's values in row order, summed in one float as the stored
-// sharpness values were: exactly, from an integer sum, when no partial sum
-// can leave the floats' exact integers (nearly every photo), else in turn.
+// sharpness values were. The Laplacian's partial sums stay small (each row's
+// and each column's telescope), far within the floats' exact integers for any
+// working image, so the float sum is the integer sum, taken without a float
+// rounding per value; the floats are summed in turn only when they do not.
 float laplacian_sum(const Image& grey, std::vector<int32_t>& row) {
   int64_t sum = 0;
-  int64_t magnitudes = 0;
+  int64_t widest = 0;
   for (uint32_t y = 0; y < grey.height; ++y) {
     laplacian_row(grey, y, row.data());
     for (const int32_t l : row) {
       sum += l;
-      magnitudes += l < 0 ? -l : l;
+      widest = std::max(widest, sum < 0 ? -sum : sum);
     }
   }
-  if (magnitudes <= kExactFloatIntegers) return float(sum);
+  if (widest <= kExactFloatIntegers) return float(sum);
   float in_turn = 0.0f;
   for (uint32_t y = 0; y < grey.height; ++y) {
     laplacian_row(grey, y, row.data());

@@ -72,27 +72,37 @@ float sharpness_in_floats(const Image& grey) {
   return squares / float(values.size());
 }
 
-// Grey values whose Laplacian is +-1020 inside, so that its magnitudes add up
-// past the floats' exact integers (2^24) from 129 x 129 on.
+// Grey values whose Laplacian is +-1020 inside: large values whose partial
+// sums stay small.
 Image checkerboard(uint32_t side) {
   Image image = Image::blank(side, side, PixelLayout::Grey8);
   for (uint32_t i = 0; i < image.pixels.size(); ++i) image.pixels[i] = ((i / side + i % side) % 2) != 0 ? 255 : 0;
   return image;
 }
 
-// The sums may be taken exactly when no partial sum can be rounded; whether
-// they can or not, every working image keeps the bits of the in-order floats.
+// Three rows, black above white: the first row's Laplacian is 255 all along,
+// so that on a row this wide its partial sums pass 2^24, where the float sum
+// rounds.
+Image black_over_white(uint32_t width) {
+  Image image = flat_image(width, 3, PixelLayout::Grey8, {255});
+  std::fill_n(image.pixels.begin(), width, uint8_t(0));
+  return image;
+}
+
+// The sum may be taken from integers when no partial sum can be rounded;
+// whether it can or not, every image keeps the bits of the in-order floats.
 TEST(Quality, SharpnessKeepsTheBitsOfInOrderFloatSums) {
   Image bright_edge = flat_image(512, 384, PixelLayout::Grey8, {0});
   std::fill_n(bright_edge.pixels.begin(), 512 * 100, uint8_t(250));
   const Image cases[] = {
-      testing::noise_image(512, 384, PixelLayout::Grey8, 5),  // magnitudes far past 2^24
+      testing::noise_image(512, 384, PixelLayout::Grey8, 5),  // a working image of a grainy photo
       testing::noise_image(512, 512, PixelLayout::Grey8, 9),  // the largest working image
       testing::noise_image(37, 3, PixelLayout::Grey8, 2),     // the smallest height measured
-      checkerboard(128),                                      // just within 2^24
-      checkerboard(129),                                      // just past it
+      checkerboard(129),                                      // the largest values
       bright_edge,                                            // one long edge: a mean far from 0
       flat_image(300, 200, PixelLayout::Grey8, {77}),         // no edges at all
+      black_over_white(60000),                                // partial sums within 2^24
+      black_over_white(70000),                                // partial sums past it
   };
   for (const Image& grey : cases) {
     EXPECT_EQ(quality::score_quality_of_working(grey, 60.0f).sharpness, sharpness_in_floats(grey))
