@@ -46,6 +46,7 @@
 #include "analysis/embedding.h"
 #include "analysis/photo_analysis.h"
 #include "analysis/pipeline.h"
+#include "analysis/thumbnail_batch.h"
 
 namespace tovrin {
 namespace {
@@ -214,6 +215,25 @@ Spent time_parallel(const std::vector<const File*>& files, const Options& option
       before);
 }
 
+// The library's per-photo analysis of `files` as the scan runs it, its
+// thumbnails flushed to disk a group at a time.
+Spent time_analysis(const std::vector<const File*>& files, const Options& options, const PipelineConfig& config,
+                    const std::function<void()>& before) {
+  return time_rounds(
+      options,
+      [&] {
+        thumbnail_writer::ThumbnailBatch thumbnails;
+        tbb::task_arena arena(options.threads);
+        arena.execute([&] {
+          tbb::parallel_for(size_t(0), files.size(), [&](size_t i) {
+            const thumbnail_writer::ThumbnailBatchScope scope(thumbnails);
+            pipeline::analyze_one(files[i]->path, files[i]->size, files[i]->mtime, 0, config);
+          });
+        });
+      },
+      before);
+}
+
 void print_row(const char* name, size_t files, const Spent& decode, const Spent& network, const Spent& scan,
                const char* note = "") {
   std::printf("%-6s %6zu %8.3f %8.3f %8.3f %8.3f %8.3f %8.3f %6.2f %6.2f %6.2f %6.2f%s\n", name, files, decode.wall,
@@ -263,7 +283,6 @@ int run(const Options& options) {
   };
   PipelineConfig config;
   config.thumbnails_dir = thumbnails;
-  auto analyse = [&](const File& file) { pipeline::analyze_one(file.path, file.size, file.mtime, 0, config); };
 
   std::printf("%zu files, %d threads, best of %d; seconds of wall and process CPU time\n", files.size(),
               options.threads, options.rounds);
@@ -277,7 +296,7 @@ int run(const Options& options) {
   for (const auto& [kind, list] : by_kind) {
     const Spent decode = time_parallel(list, options, decode_only);
     const Spent network_floor = time_parallel(list, options, decode_and_network);
-    const Spent analysis = time_parallel(list, options, analyse, fresh_thumbnails);
+    const Spent analysis = time_analysis(list, options, config, fresh_thumbnails);
     add(decode_total, decode);
     add(network_total, network_floor);
     add(analysis_total, analysis);

@@ -9,6 +9,7 @@
 #include <limits>
 
 #include "analysis/frame_storage.h"
+#include "analysis/thumbnail_batch.h"
 
 namespace tovrin::pipeline {
 namespace {
@@ -42,18 +43,23 @@ std::vector<RawAnalysis> analyse_files(std::span<const FileToAnalyse> files, con
   // Each worker reuses the storage of its last decoded frame for its next,
   // for the length of the stage.
   tbb::enumerable_thread_specific<frame_storage::Kept> frames;
+  // The thumbnails are flushed to disk a group at a time, the last group
+  // before the outcomes are handed on.
+  thumbnail_writer::ThumbnailBatch thumbnails;
   run_on_analysis_pool([&] {
     tbb::parallel_for(tbb::blocked_range<size_t>(0, files.size(), 1), [&](const tbb::blocked_range<size_t>& range) {
       for (size_t i = range.begin(); i != range.end(); ++i) {
         if (is_cancelled()) continue;
         const FileToAnalyse& file = files[i];
         const frame_storage::Scope frame_scope(frames.local());
+        const thumbnail_writer::ThumbnailBatchScope thumbnail_scope(thumbnails);
         slots[i] = analyze(file.path, file.size, file.mtime, file.root, config);
         slots[i]->version = file.version;
         on_progress(done.fetch_add(1) + 1, total);
       }
     });
   });
+  thumbnails.finish();
   std::vector<RawAnalysis> outcomes;
   outcomes.reserve(files.size());
   for (std::optional<RawAnalysis>& slot : slots) {

@@ -21,7 +21,7 @@ Result<std::optional<PhotoMetadata>, DecodeError> decode_image_rows(const std::f
   if (!is_raw_extension(path)) {
     if (auto streamed = stream_library_file(path, sink)) {
       if (!*streamed) return Err{std::move(*streamed).error()};
-      return std::optional<PhotoMetadata>{};
+      return std::optional<PhotoMetadata>(std::move(*streamed).value());
     }
   }
   auto decoded = decode_image(path);

@@ -37,7 +37,9 @@ struct DecodedImage {
 Result<DecodedImage, DecodeError> decode_image(const std::filesystem::path& path);
 
 // decode_image handing the oriented image to `sink` row by row, and returning
-// the metadata it would carry. A JPEG, PNG or 8-bit RGB TIFF whose
+// the metadata it would carry; a JPEG, PNG or TIFF file that streams returns
+// the metadata exif::extract_metadata reads with the oriented image's size,
+// from the EXIF read once for both. A JPEG, PNG or 8-bit RGB TIFF whose
 // orientation leaves it as it is goes to the sink as it is decoded, without
 // its frame ever being held; other files are decoded whole first. The same
 // rows and failures as decode_image, except that a failure may come after

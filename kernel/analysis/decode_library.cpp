@@ -3,6 +3,7 @@
 #include "analysis/decode_limits.h"
 #include "analysis/decode_roads.h"
 #include "analysis/exif.h"
+#include "analysis/exif_reader.h"
 #include "analysis/file_bytes.h"
 #include "analysis/frame_storage.h"
 #include "analysis/image_codecs.h"
@@ -54,27 +55,68 @@ DecodedImage oriented(Image image, uint16_t orientation) {
   return DecodedImage{apply_orientation(std::move(image), orientation), std::nullopt};
 }
 
-}  // namespace
+uint16_t orientation_of_fields(const std::optional<exif::ExifFields>& fields) {
+  return fields ? exif::orientation_of(*fields) : 1;
+}
 
-std::optional<Status<DecodeError>> stream_library_file(const std::filesystem::path& path, ImageRowSink& sink) {
-  const Format format = format_of(lower_extension(path));
-  if (format == Format::Tiff) {
-    if (turns(exif::read_orientation(path))) return std::nullopt;
-    return codecs::decode_tiff_rows(path, sink);
+// Passes the rows on, noting the size of the image they make.
+class SizeNotingSink final : public ImageRowSink {
+ public:
+  explicit SizeNotingSink(ImageRowSink& sink) : sink_(sink) {}
+  void begin(uint32_t width, uint32_t height, PixelLayout layout) override {
+    width_ = width;
+    height_ = height;
+    sink_.begin(width, height, layout);
   }
-  if (format != Format::Jpeg && format != Format::Png) return std::nullopt;
-  auto file = file_bytes::read_whole(path, decode_limits::kMaxWholeFileBytes);
-  if (!file) return Err{DecodeError::other(std::move(file).error())};
-  const uint16_t orientation = exif::read_orientation_from_bytes(*file);
+  void add_row(const uint8_t* row) override { sink_.add_row(row); }
+  uint8_t* next_row_place() override { return sink_.next_row_place(); }
+
+  // The metadata of the file's EXIF fields, with the size of the image given.
+  PhotoMetadata metadata(const std::filesystem::path& path, const std::optional<exif::ExifFields>& fields) const {
+    return exif::metadata_from_fields(fields, width_, height_, exif::file_name_text(path));
+  }
+
+ private:
+  ImageRowSink& sink_;
+  uint32_t width_ = 0;
+  uint32_t height_ = 0;
+};
+
+// The rows of a JPEG or PNG file read whole, turned as `orientation` says.
+Status<DecodeError> stream_in_memory(Format format, std::span<const uint8_t> file, uint16_t orientation,
+                                     ImageRowSink& sink) {
   if (!turns(orientation)) {
-    return format == Format::Jpeg ? codecs::decode_jpeg_rows(*file, sink) : codecs::decode_png_rows(*file, sink);
+    return format == Format::Jpeg ? codecs::decode_jpeg_rows(file, sink) : codecs::decode_png_rows(file, sink);
   }
-  auto image = decode_in_memory(format, *file);
+  auto image = decode_in_memory(format, file);
   if (!image) return Err{std::move(image).error()};
   Image turned = apply_orientation(std::move(image).value(), orientation);
   feed_rows(turned, sink);
   frame_storage::release(std::move(turned.pixels));
   return Ok{};
+}
+
+}  // namespace
+
+std::optional<Result<PhotoMetadata, DecodeError>> stream_library_file(const std::filesystem::path& path,
+                                                                      ImageRowSink& sink) {
+  const Format format = format_of(lower_extension(path));
+  SizeNotingSink noting(sink);
+  // The EXIF fields give the orientation first and the metadata after the rows.
+  if (format == Format::Tiff) {
+    const std::optional<exif::ExifFields> fields = exif::read_exif(path);
+    if (turns(orientation_of_fields(fields))) return std::nullopt;
+    if (auto streamed = codecs::decode_tiff_rows(path, noting); !streamed) return Err{std::move(streamed).error()};
+    return noting.metadata(path, fields);
+  }
+  if (format != Format::Jpeg && format != Format::Png) return std::nullopt;
+  auto file = file_bytes::read_whole(path, decode_limits::kMaxWholeFileBytes);
+  if (!file) return Err{DecodeError::other(std::move(file).error())};
+  const std::optional<exif::ExifFields> fields = exif::read_exif(*file);
+  if (auto streamed = stream_in_memory(format, *file, orientation_of_fields(fields), noting); !streamed) {
+    return Err{std::move(streamed).error()};
+  }
+  return noting.metadata(path, fields);
 }
 
 Result<DecodedImage, DecodeError> decode_library_file(const std::filesystem::path& path) {

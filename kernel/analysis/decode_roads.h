@@ -24,10 +24,12 @@ Result<DecodedImage, DecodeError> decode_raw_file(const std::filesystem::path& p
 Result<DecodedImage, DecodeError> decode_library_file(const std::filesystem::path& path);
 
 // The library road for a JPEG, PNG or TIFF file, handing the oriented rows
-// to `sink`; nothing for other files, and for a TIFF file that needs turning.
-// A file whose orientation leaves it as it is streams its rows from the
-// decoder (TIFF: 8-bit RGB in strips, JPEG and PNG: every file but
-// interlaced PNG).
-std::optional<Status<DecodeError>> stream_library_file(const std::filesystem::path& path, ImageRowSink& sink);
+// to `sink` and returning the metadata of the file's EXIF, read once for the
+// orientation and the metadata, with the size of the oriented image; nothing
+// for other files, and for a TIFF file that needs turning. A file whose
+// orientation leaves it as it is streams its rows from the decoder (TIFF:
+// 8-bit RGB in strips, JPEG and PNG: every file but interlaced PNG).
+std::optional<Result<PhotoMetadata, DecodeError>> stream_library_file(const std::filesystem::path& path,
+                                                                      ImageRowSink& sink);
 
 }  // namespace tovrin::decode

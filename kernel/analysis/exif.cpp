@@ -144,15 +144,18 @@ PhotoMetadata extract_metadata(const std::filesystem::path& path, uint32_t width
     const auto fields = read_exif(*opened);
     return decode::heif_properties::metadata_from_exif(fields ? &*fields : nullptr, width, height, file_name);
   }
-  PhotoMetadata record = default_metadata(file_name, width, height);
-  if (const auto fields = read_exif(path)) populate_from_exif(record, *fields);
-  return record;
+  return metadata_from_fields(read_exif(path), width, height, file_name);
 }
 
 PhotoMetadata extract_metadata_from_bytes(std::span<const uint8_t> bytes, uint32_t width, uint32_t height,
                                           std::string_view file_name) {
+  return metadata_from_fields(read_exif(bytes), width, height, file_name);
+}
+
+PhotoMetadata metadata_from_fields(const std::optional<ExifFields>& fields, uint32_t width, uint32_t height,
+                                   std::string_view file_name) {
   PhotoMetadata record = default_metadata(file_name, width, height);
-  if (const auto fields = read_exif(bytes)) populate_from_exif(record, *fields);
+  if (fields) populate_from_exif(record, *fields);
   return record;
 }
 

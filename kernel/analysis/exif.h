@@ -37,6 +37,11 @@ PhotoMetadata extract_metadata(const std::filesystem::path& path, uint32_t width
 PhotoMetadata extract_metadata_from_bytes(std::span<const uint8_t> bytes, uint32_t width, uint32_t height,
                                           std::string_view file_name);
 
+// The metadata of EXIF fields already read (none: the default record), as
+// extract_metadata makes it for a file that is not HEIC/HEIF.
+PhotoMetadata metadata_from_fields(const std::optional<ExifFields>& fields, uint32_t width, uint32_t height,
+                                   std::string_view file_name);
+
 // Largest number of TIFF header positions that extract_metadata_from_embedded_tiff_blobs
 // parses; later positions are ignored so that a crafted file cannot keep it busy.
 inline constexpr size_t kMaxEmbeddedTiffCandidates = 256;

@@ -41,15 +41,18 @@ Result<std::vector<uint8_t>, std::string> read_whole(const std::filesystem::path
   // The size can change under us: read until end of file, growing within the cap.
   for (;;) {
     if (filled == bytes.size()) {
-      if (bytes.size() >= max_bytes) {
-        uint8_t probe;
-        const ssize_t extra = ::read(file.get(), &probe, 1);
-        if (extra < 0 && errno == EINTR) continue;
-        if (extra < 0) return Err{os_error_text(errno)};
-        if (extra == 0) break;
-        return Err{too_large(max_bytes)};
-      }
-      bytes.resize(std::min<uint64_t>(max_bytes, bytes.size() + 65536));
+      // Full: a small read tells the usual end of the file from a file that
+      // grew, before the buffer is grown (and moved) for more.
+      uint8_t probe[4096];
+      const ssize_t extra = ::read(file.get(), probe, sizeof probe);
+      if (extra < 0 && errno == EINTR) continue;
+      if (extra < 0) return Err{os_error_text(errno)};
+      if (extra == 0) break;
+      if (filled + uint64_t(extra) > max_bytes) return Err{too_large(max_bytes)};
+      bytes.resize(std::min<uint64_t>(max_bytes, filled + uint64_t(extra) + 65536));
+      std::memcpy(bytes.data() + filled, probe, size_t(extra));
+      filled += size_t(extra);
+      continue;
     }
     const ssize_t got = ::read(file.get(), bytes.data() + filled, bytes.size() - filled);
     if (got < 0 && errno == EINTR) continue;

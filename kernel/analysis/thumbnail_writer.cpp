@@ -10,6 +10,7 @@
 
 #include "analysis/pixel_convert.h"
 #include "analysis/resize.h"
+#include "analysis/thumbnail_batch.h"
 #include "core/atomic_file.h"
 
 namespace tovrin::thumbnail_writer {
@@ -69,6 +70,7 @@ bool anything_at(const std::filesystem::path& path) {
 }
 
 bool write_thumbnail_file(const std::vector<uint8_t>& jpeg, const std::filesystem::path& path) {
+  if (ThumbnailBatch* batch = current_batch()) return batch->add(jpeg, path);
   const std::string_view bytes(reinterpret_cast<const char*>(jpeg.data()), jpeg.size());
   // A thumbnail lost in a crash is simply written at the next scan.
   return write_file_atomically(path, bytes, Durability::ContentOnly).ok();

@@ -39,7 +39,8 @@ std::optional<std::vector<uint8_t>> render_scaled_thumbnail(const Image& scaled,
 bool anything_at(const std::filesystem::path& path);
 
 // Writes the JPEG bytes to `path` as write_thumbnail_if_missing does, without
-// looking whether anything is there first. Returns true when written.
+// looking whether anything is there first; into the thread's ThumbnailBatch
+// when one is open (thumbnail_batch.h). Returns true when written.
 bool write_thumbnail_file(const std::vector<uint8_t>& jpeg, const std::filesystem::path& path);
 
 // Writes the thumbnail of `image` to `path` unless anything is already there.

@@ -86,13 +86,28 @@ IoStatus write_file_atomically(const std::filesystem::path& path, std::string_vi
     return written;
   }
   fault::reach("atomic_write.temporary_synced");
+  if (auto renamed = rename_into_place(temporary, path); !renamed) return renamed;
+  if (durability == Durability::Durable)
+    sync_folder(path.has_parent_path() ? path.parent_path() : std::filesystem::path("."));
+  return Ok{};
+}
+
+IoResult<std::filesystem::path> write_temporary_for_later_sync(const std::filesystem::path& path,
+                                                               std::string_view bytes) {
+  std::filesystem::path temporary = temporary_sibling(path);
+  if (auto written = write_new_file_for_later_sync(temporary, bytes); !written) {
+    if (written.error().kind != IoErrorKind::AlreadyExists) ::unlink(temporary.c_str());
+    return Err{std::move(written).error()};
+  }
+  return temporary;
+}
+
+IoStatus rename_into_place(const std::filesystem::path& temporary, const std::filesystem::path& path) {
   if (::rename(temporary.c_str(), path.c_str()) != 0) {
     const int code = errno;
     ::unlink(temporary.c_str());
     return Err{IoError::from_errno(code)};
   }
-  if (durability == Durability::Durable)
-    sync_folder(path.has_parent_path() ? path.parent_path() : std::filesystem::path("."));
   return Ok{};
 }
 

@@ -28,6 +28,16 @@ enum class Durability {
 IoStatus write_file_atomically(const std::filesystem::path& path, std::string_view bytes,
                                Durability durability = Durability::Durable);
 
+// write_file_atomically in two halves, for a batch of files that may be lost
+// in a crash but never be there with partial content: the temporary file
+// beside `path` is written without waiting for the disk (its path returned,
+// none left on failure), and after a sync_file_system_of its folder has made
+// the batch durable, rename_into_place puts it over `path` (removing it when
+// the rename fails).
+IoResult<std::filesystem::path> write_temporary_for_later_sync(const std::filesystem::path& path,
+                                                               std::string_view bytes);
+IoStatus rename_into_place(const std::filesystem::path& temporary, const std::filesystem::path& path);
+
 // The name of the file that a temporary file of write_file_atomically was
 // written for, when `name` has the form of such a temporary file
 // (".<target>.tmp-<process id>-<number>"); nothing otherwise. A temporary file

@@ -374,7 +374,9 @@ void check_rows_match_whole(const std::filesystem::path& path, bool offers_place
   EXPECT_EQ(rows.image.width, whole->image.width);
   EXPECT_EQ(rows.image.layout, whole->image.layout);
   EXPECT_EQ(rows.image.pixels, whole->image.pixels);
-  EXPECT_EQ(streamed.value(), whole->metadata);
+  // What the analysis takes: the metadata read on the way, else the file's.
+  const auto file_metadata = [&] { return exif::extract_metadata(path, rows.image.width, rows.image.height); };
+  EXPECT_EQ(streamed.value().value_or(file_metadata()), whole->metadata.value_or(file_metadata()));
 }
 
 // Decoding row by row (a JPEG, PNG or 8-bit RGB TIFF that needs no turning
@@ -433,6 +435,44 @@ TEST(DecodeRows, SameRowsAndFailuresAsDecodingWhole) {
       SCOPED_TRACE(name + (offers_place ? ", into the sink's place" : ""));
       check_rows_match_whole(dir / name, offers_place);
     }
+  }
+}
+
+// A JPEG or PNG file read whole for its rows gives its metadata from the same
+// bytes: the EXIF fields and the size of the image as turned.
+TEST(DecodeRows, StreamedFilesGiveTheirMetadata) {
+  TempDir dir;
+  const Image pattern = testing::pattern_image();
+  const auto exif_block = [](uint16_t orientation) {
+    return testing::ExifBuilder()
+        .orientation(orientation)
+        .ascii(exif::Directory::Tiff, 0x010F, std::string("Maker\0", 6))                 // Make
+        .ascii(exif::Directory::Tiff, 0x0132, std::string("2021:05:06 07:08:09\0", 20))  // DateTime
+        .build();
+  };
+  struct Case {
+    const char* name;
+    std::vector<uint8_t> bytes;
+    uint32_t width, height;
+  };
+  const Case cases[] = {
+      {"kept.jpg", testing::jpeg_with_exif(testing::encode_jpeg(pattern), exif_block(1)), pattern.width,
+       pattern.height},
+      {"turned.jpg", testing::jpeg_with_exif(testing::encode_jpeg(pattern), exif_block(6)), pattern.height,
+       pattern.width},
+      {"kept.png", testing::png_with_exif(testing::encode_png(pattern), exif_block(1)), pattern.width, pattern.height},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CollectedRows rows(false);
+    const auto streamed = decode::decode_image_rows(testing::saved(dir, c.name, c.bytes), rows);
+    ASSERT_TRUE(streamed.ok());
+    ASSERT_TRUE(streamed->has_value());
+    const PhotoMetadata& metadata = **streamed;
+    EXPECT_EQ(metadata.make, "Maker");
+    EXPECT_EQ(metadata.capture_time, exif::parse_exif_datetime("2021:05:06 07:08:09"));
+    EXPECT_EQ(metadata.width, c.width);
+    EXPECT_EQ(metadata.height, c.height);
   }
 }
 

@@ -30,6 +30,19 @@ TEST(ReadWhole, ReadsUpToTheCapAndRefusesMore) {
   EXPECT_TRUE(file_bytes::read_whole(dir / "empty", 9)->empty());
 }
 
+// A photo's bytes are held through its whole decode: a file of the size found
+// takes a buffer of its size, not one grown for a longer file.
+TEST(ReadWhole, HoldsNoRoomBeyondAFileOfTheSizeFound) {
+  TempDir dir;
+  for (const size_t size : {size_t(1), size_t(4096), size_t(70000), size_t(1) << 20}) {
+    testing::write_file(dir / "f", std::string(size, 'x'));
+    auto read = file_bytes::read_whole(dir / "f", 1 << 30);
+    ASSERT_TRUE(read.ok()) << read.error();
+    EXPECT_EQ(read->size(), size);
+    EXPECT_EQ(read->capacity(), size);
+  }
+}
+
 // Files whose size the system reports as 0 (proc files, some FUSE mounts) are
 // read to their end all the same, within the cap.
 TEST(ReadWhole, FilesLargerThanTheirReportedSize) {

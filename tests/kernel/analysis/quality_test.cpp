@@ -51,6 +51,65 @@ TEST(Quality, SharpnessOfAWorkingImageStaysFixed) {
   EXPECT_EQ(quality::score_quality_from_image(photo, 60.0f).sharpness, 0x1.1a44f2p+12f);
 }
 
+// The variance as the stored values were made: every Laplacian value held,
+// each sum run in one float in row order.
+float sharpness_in_floats(const Image& grey) {
+  const uint32_t w = grey.width, h = grey.height;
+  std::vector<float> values;
+  for (uint32_t y = 0; y < h; ++y) {
+    for (uint32_t x = 0; x < w; ++x) {
+      auto at = [&](uint32_t cx, uint32_t cy) { return int(grey.pixels[size_t(cy) * w + cx]); };
+      const int around = at(x, y == 0 ? 0 : y - 1) + at(x, y + 1 == h ? y : y + 1) + at(x == 0 ? 0 : x - 1, y) +
+                         at(x + 1 == w ? x : x + 1, y);
+      values.push_back(float(around - 4 * at(x, y)));
+    }
+  }
+  float sum = 0.0f;
+  for (const float v : values) sum += v;
+  const float mean = sum / float(values.size());
+  float squares = 0.0f;
+  for (const float v : values) squares += (v - mean) * (v - mean);
+  return squares / float(values.size());
+}
+
+// Grey values whose Laplacian is +-1020 inside: large values whose partial
+// sums stay small.
+Image checkerboard(uint32_t side) {
+  Image image = Image::blank(side, side, PixelLayout::Grey8);
+  for (uint32_t i = 0; i < image.pixels.size(); ++i) image.pixels[i] = ((i / side + i % side) % 2) != 0 ? 255 : 0;
+  return image;
+}
+
+// Three rows, black above white: the first row's Laplacian is 255 all along,
+// so that on a row this wide its partial sums pass 2^24, where the float sum
+// rounds.
+Image black_over_white(uint32_t width) {
+  Image image = flat_image(width, 3, PixelLayout::Grey8, {255});
+  std::fill_n(image.pixels.begin(), width, uint8_t(0));
+  return image;
+}
+
+// The sum may be taken from integers when no partial sum can be rounded;
+// whether it can or not, every image keeps the bits of the in-order floats.
+TEST(Quality, SharpnessKeepsTheBitsOfInOrderFloatSums) {
+  Image bright_edge = flat_image(512, 384, PixelLayout::Grey8, {0});
+  std::fill_n(bright_edge.pixels.begin(), 512 * 100, uint8_t(250));
+  const Image cases[] = {
+      testing::noise_image(512, 384, PixelLayout::Grey8, 5),  // a working image of a grainy photo
+      testing::noise_image(512, 512, PixelLayout::Grey8, 9),  // the largest working image
+      testing::noise_image(37, 3, PixelLayout::Grey8, 2),     // the smallest height measured
+      checkerboard(129),                                      // the largest values
+      bright_edge,                                            // one long edge: a mean far from 0
+      flat_image(300, 200, PixelLayout::Grey8, {77}),         // no edges at all
+      black_over_white(60000),                                // partial sums within 2^24
+      black_over_white(70000),                                // partial sums past it
+  };
+  for (const Image& grey : cases) {
+    EXPECT_EQ(quality::score_quality_of_working(grey, 60.0f).sharpness, sharpness_in_floats(grey))
+        << grey.width << "x" << grey.height;
+  }
+}
+
 TEST(Quality, ExposureAndFlatnessOfUniformImages) {
   struct Case {
     uint8_t grey;
