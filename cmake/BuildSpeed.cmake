@@ -109,12 +109,13 @@ endfunction()
 # on the user interface's libraries (Qt's are compiled as position-independent code, and a
 # header is loaded only with the code model it was made with), "std" for one on the library
 # alone, none for the rest: the seed replays of the user interface's parsers have Qt Core
-# alone, and a benchmark that links QTest has definitions naming its own folders.
+# alone. A benchmark that links QTest takes them too: its definitions naming its own folders
+# reach only QTest's header, which the sets leave out.
 function(_tovrin_program_header_set target out)
   set(${out} "" PARENT_SCOPE)
   get_target_property(_type ${target} TYPE)
   get_target_property(_libraries ${target} LINK_LIBRARIES)
-  if(NOT _type STREQUAL "EXECUTABLE" OR "Qt6::Test" IN_LIST _libraries OR "fuzz_app_base" IN_LIST _libraries)
+  if(NOT _type STREQUAL "EXECUTABLE" OR "fuzz_app_base" IN_LIST _libraries)
     return()
   endif()
   foreach(_qt_library IN ITEMS App tovrin_host app_fakes)
