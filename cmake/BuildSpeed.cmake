@@ -48,12 +48,21 @@ set(CMAKE_LINK_DEPENDS_NO_SHARED ON)
 option(TOVRIN_UNITY_BUILD "Compile the large libraries' sources in batches" ON)
 # Sources per batch: a change to one file recompiles its batch, so a few only.
 set(TOVRIN_UNITY_BATCH_SIZE 8 CACHE STRING "Sources per unity batch")
+# Test files per batch of a test program (cmake/TovrinTests.cmake): more than the libraries',
+# as each batch loads the tests' large precompiled header and instantiates GoogleTest's
+# templates again, and the test programs' own code compiles without the optimiser.
+set(TOVRIN_TEST_UNITY_BATCH_SIZE 16 CACHE STRING "Test files per unity batch")
 
-# Unity builds for `target`: its sources compiled TOVRIN_UNITY_BATCH_SIZE at a time, in the
-# order of their paths, so a batch holds neighbours of one folder.
+# Unity builds for `target`: its sources compiled TOVRIN_UNITY_BATCH_SIZE (or the size given
+# after the target) at a time, in the order of their paths, so a batch holds neighbours of one
+# folder.
 function(tovrin_unity_build target)
   if(TOVRIN_UNITY_BUILD)
-    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${TOVRIN_UNITY_BATCH_SIZE})
+    set(_size ${TOVRIN_UNITY_BATCH_SIZE})
+    if(ARGC GREATER 1)
+      set(_size ${ARGV1})
+    endif()
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${_size})
     # In a batch every source is an included file, and g++ takes a coroutine frame that holds
     # an awaiter of a source's anonymous namespace for a header's type that does.
     target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
@@ -100,12 +109,13 @@ endfunction()
 # on the user interface's libraries (Qt's are compiled as position-independent code, and a
 # header is loaded only with the code model it was made with), "std" for one on the library
 # alone, none for the rest: the seed replays of the user interface's parsers have Qt Core
-# alone, and a benchmark that links QTest has definitions naming its own folders.
+# alone. A benchmark that links QTest takes them too: its definitions naming its own folders
+# reach only QTest's header, which the sets leave out.
 function(_tovrin_program_header_set target out)
   set(${out} "" PARENT_SCOPE)
   get_target_property(_type ${target} TYPE)
   get_target_property(_libraries ${target} LINK_LIBRARIES)
-  if(NOT _type STREQUAL "EXECUTABLE" OR "Qt6::Test" IN_LIST _libraries OR "fuzz_app_base" IN_LIST _libraries)
+  if(NOT _type STREQUAL "EXECUTABLE" OR "fuzz_app_base" IN_LIST _libraries)
     return()
   endif()
   foreach(_qt_library IN ITEMS App tovrin_host app_fakes)

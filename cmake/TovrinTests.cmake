@@ -35,7 +35,7 @@ function(_tovrin_add_test_program program)
   target_include_directories(${program} PRIVATE "${CMAKE_SOURCE_DIR}/tests")
   target_link_libraries(${program} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock ${ARG_MAIN})
   tovrin_use_precompiled_headers(${program} ${ARG_PCH})
-  tovrin_unity_build(${program})
+  tovrin_unity_build(${program} ${TOVRIN_TEST_UNITY_BATCH_SIZE})
   if(ARG_LAUNCHER)
     # ctest runs the program, and lists its tests, through the launcher.
     set_target_properties(${program} PROPERTIES CROSSCOMPILING_EMULATOR "${ARG_LAUNCHER}")

@@ -24,7 +24,7 @@ namespace {
 std::mutex releaseMutex;
 std::map<int32_t, int> releases;
 
-void countRelease(uint8_t* frame, int32_t length) {
+void countReleasePerId(uint8_t* frame, int32_t length) {
   int32_t id = -1;
   if (length >= 5) std::memcpy(&id, frame + 1, sizeof id);
   {
@@ -44,7 +44,7 @@ bool postFrame(ReplyPorts& ports, int64_t port, uint8_t action, int32_t id) {
   auto* frame = static_cast<uint8_t*>(std::malloc(5));
   frame[0] = action;
   std::memcpy(frame + 1, &id, sizeof id);
-  if (ports.post(port, frame, 5, &countRelease)) return true;
+  if (ports.post(port, frame, 5, &countReleasePerId)) return true;
   std::free(frame);
   return false;
 }

@@ -10,7 +10,7 @@
 namespace tovrin::cluster {
 namespace {
 
-constexpr size_t RANK = 100;  // projections longer than the bytes keep: the rest holds the others
+constexpr size_t PROJECTION_RANK = 100;  // projections longer than the bytes keep: the rest holds the others
 
 // Rows of projections with their rests and margins, set into a byte estimate.
 struct Rows {
@@ -42,7 +42,7 @@ Rows random_rows(size_t count, const std::vector<float>& scales, uint32_t seed) 
   rows.bytes = ByteEstimates(count + 1, LEAD, kept_directions());
   for (size_t r = 0; r < count; ++r) {
     const float scale = scales[r % scales.size()];
-    std::vector<float> p(RANK);
+    std::vector<float> p(PROJECTION_RANK);
     for (float& v : p) v = normal(rng) * scale;
     p[LEAD] = 0.7f * scale;
     if (r % 5 == 4) std::fill(p.begin(), p.end(), 0.0f);  // a row wholly outside the basis
@@ -60,7 +60,7 @@ Rows random_rows(size_t count, const std::vector<float>& scales, uint32_t seed) 
 // What the estimate must never fall below: the float estimate's value, in exact arithmetic.
 double float_estimate(const Rows& rows, size_t a, size_t b) {
   double sum = double(rows.rests[a]) * rows.rests[b] + double(rows.margins[a]) * rows.margins[b];
-  for (size_t k = 0; k < RANK; ++k) sum += double(rows.projections[a][k]) * rows.projections[b][k];
+  for (size_t k = 0; k < PROJECTION_RANK; ++k) sum += double(rows.projections[a][k]) * rows.projections[b][k];
   return sum;
 }
 
@@ -73,7 +73,7 @@ double unrounded_estimate(const Rows& rows, size_t a, size_t b) {
   for (size_t k : kept) product += double(rows.projections[a][k]) * rows.projections[b][k];
   const auto rest = [&](size_t r) {
     double squares = double(rows.rests[r]) * rows.rests[r];
-    for (size_t k = 0; k < RANK; ++k) {
+    for (size_t k = 0; k < PROJECTION_RANK; ++k) {
       if (std::find(kept.begin(), kept.end(), k) == kept.end())
         squares += double(rows.projections[r][k]) * rows.projections[r][k];
     }

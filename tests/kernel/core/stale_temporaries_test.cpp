@@ -20,7 +20,7 @@ using namespace std::chrono_literals;
 
 const std::string kThumbnail = std::string(64, 'a') + ".jpg";
 
-struct Leftover {
+struct AgedLeftover {
   const char* what;
   std::string folder;  // "thumbnails" or "trash"
   std::string name;
@@ -28,7 +28,7 @@ struct Leftover {
   bool removed;
 };
 
-const Leftover kLeftovers[] = {
+const AgedLeftover kAgedLeftovers[] = {
     {"stale temporary thumbnail", "thumbnails", "." + kThumbnail + ".tmp-4242-7", 25h, true},
     {"stale temporary manifest", "trash", ".manifest.json.tmp-4242-0", 25h, true},
     {"fresh temporary thumbnail (a scan still running)", "thumbnails", "." + kThumbnail + ".tmp-4242-8", 0h, false},
@@ -63,9 +63,10 @@ void sweep(const fs::path& data_dir) {
 
 TEST(StaleTemporaries, OnlyStaleTemporaryFilesOfTheLibrarysOwnNamesAreRemoved) {
   testing::TempDir data_dir;
-  for (const Leftover& leftover : kLeftovers) write_aged(data_dir / leftover.folder / leftover.name, leftover.age);
+  for (const AgedLeftover& leftover : kAgedLeftovers)
+    write_aged(data_dir / leftover.folder / leftover.name, leftover.age);
   sweep(data_dir.path());
-  for (const Leftover& leftover : kLeftovers) {
+  for (const AgedLeftover& leftover : kAgedLeftovers) {
     EXPECT_EQ(fs::exists(data_dir / leftover.folder / leftover.name), !leftover.removed) << leftover.what;
   }
 }

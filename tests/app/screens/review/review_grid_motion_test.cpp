@@ -41,7 +41,7 @@ struct FadeCase {
   int durationMs;
 };
 
-const FadeCase kCases[] = {
+const FadeCase kFadeCases[] = {
     {"checkbox chip on hover", ReviewTabKind::similar, similarGroup(1, {photo(11), photo(12)}),
      [](ReviewGridMotionTest& test) { test.hover(test.centreOf(11, PhotoCardPart::open)); },
      [](app::GroupedGridView& view) -> app::KeyedFades& { return view.checkboxFades(); },
@@ -64,7 +64,7 @@ app::GroupedGridView& openCase(ReviewGridMotionTest& test, const FadeCase& c) {
 
 TEST_F(ReviewGridMotionTest, FadesRunFromStartThroughTheMiddleToTheEnd) {
   AnimationsOn animations;
-  for (const FadeCase& c : kCases) {
+  for (const FadeCase& c : kFadeCases) {
     SCOPED_TRACE(c.name);
     app::GroupedGridView& view = openCase(*this, c);
     app::KeyedFades& fades = c.fades(view);
@@ -86,7 +86,7 @@ TEST_F(ReviewGridMotionTest, FadesRunFromStartThroughTheMiddleToTheEnd) {
 }
 
 TEST_F(ReviewGridMotionTest, ReducedMotionShowsTheEndAtOnce) {
-  for (const FadeCase& c : kCases) {
+  for (const FadeCase& c : kFadeCases) {
     SCOPED_TRACE(c.name);
     app::GroupedGridView& view = openCase(*this, c);
     c.trigger(*this);
