@@ -50,6 +50,8 @@ void ThumbnailBatch::make_durable(const std::vector<Waiting>& group) {
     (void)rename_into_place(waiting.temporary, waiting.path);
     fault::reach("thumbnail_batch.renamed");
   }
+  // The names are durable too before the scan stores the rows that point at them.
+  for (const std::filesystem::path& folder : folders) sync_folder(folder.empty() ? "." : folder);
 }
 
 ThumbnailBatchScope::ThumbnailBatchScope(ThumbnailBatch& batch) : previous_(innermost_batch) {

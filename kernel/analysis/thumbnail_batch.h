@@ -4,8 +4,9 @@
 // flush per thumbnail costs more than analysing a photo on some machines. In
 // a batch each thumbnail goes to a temporary file beside its place without
 // waiting for the disk, and a group of them is renamed into place after one
-// flush of the file system. A crash before that leaves temporary files only,
-// which the next scan removes.
+// flush of the file system; one sync of the folder then makes the names
+// durable, as each thumbnail's own was. A crash before the renames leaves
+// temporary files only, which the next scan removes.
 #pragma once
 
 #include <cstddef>
